@@ -69,3 +69,35 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadRunsOnTheMainThread) {
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeOut) {
     EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.1));
 }
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/OperationQueue.h"
+
+TEST_F(RunLoopTest, QueueRunsOneOperationAtATimeAndHandsResultsToTheMainThread) {
+    OperationQueue queue;
+    std::vector<int> order;
+    std::thread::id workerThread;
+    for (int i = 0; i < 3; ++i) {
+        queue.addOperation([&, i] {
+            workerThread = std::this_thread::get_id();
+            RunLoop::main().post([&, i] { order.push_back(i); });
+        });
+    }
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(5));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_NE(workerThread, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, NotificationObserversAreHeldWeakly) {
+    auto& center = NotificationCenter::defaultCenter();
+    int calls = 0;
+    auto observer = std::make_shared<int>(0);
+    center.addObserver(observer, "Changed", [&](const Notification& note) {
+        calls += note.userInfo["step"].intValue();
+    });
+    center.postNotificationName("Changed", nullptr, {{"step", 2}});
+    center.postNotificationName("Other");
+    observer.reset();
+    center.postNotificationName("Changed", nullptr, {{"step", 2}});
+    EXPECT_EQ(calls, 2);
+}
