@@ -22,7 +22,9 @@ void report(std::string* error, const std::string& text) {
     }
 }
 
-std::string lastSystemError() { return std::error_code(errno, std::generic_category()).message(); }
+std::string lastSystemError() {
+    return std::error_code(errno, std::generic_category()).message();
+}
 
 std::string parentFolder(const std::string& path) {
     std::string parent = fs::path(path).parent_path().string();
@@ -159,7 +161,8 @@ bool FileManager::setModificationDate(const std::string& path, Date date) {
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(whole);
-    times[1].tv_nsec = std::min(999999999L, static_cast<long>(std::lround((seconds - whole) * 1e9)));
+    times[1].tv_nsec =
+        std::min(999999999L, static_cast<long>(std::lround((seconds - whole) * 1e9)));
     return !path.empty() && ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 

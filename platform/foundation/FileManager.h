@@ -20,7 +20,8 @@ public:
     static bool isDirectory(const std::string& path);
 
     // The whole file, or nothing when it cannot be read.
-    static std::optional<Data> contentsAtPath(const std::string& path, std::string* error = nullptr);
+    static std::optional<Data> contentsAtPath(const std::string& path,
+                                              std::string* error = nullptr);
 
     // Writes a new file next to `path`, flushes it to the disk and renames it
     // over `path`: a reader sees the old file or the new one, never half of

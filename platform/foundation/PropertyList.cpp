@@ -247,7 +247,9 @@ Value valueOf(plist_t node) {
     }
 }
 
-PropertyListReading failure(std::string reason) { return PropertyListReading{Value(), std::move(reason)}; }
+PropertyListReading failure(std::string reason) {
+    return PropertyListReading{Value(), std::move(reason)};
+}
 
 }  // namespace
 

@@ -154,8 +154,8 @@ bool opensContainer(std::string_view text, std::size_t nameStart) {
     for (std::string_view name : {std::string_view("array"), std::string_view("dict")}) {
         if (startsWithAt(text, nameStart, name)) {
             std::size_t after = nameStart + name.size();
-            return after < text.size() &&
-                   (text[after] == '>' || text[after] == '/' || std::isspace(static_cast<unsigned char>(text[after])));
+            return after < text.size() && (text[after] == '>' || text[after] == '/' ||
+                                           std::isspace(static_cast<unsigned char>(text[after])));
         }
     }
     return false;

@@ -47,7 +47,8 @@ std::string UserDefaults::standardPath() {
     return FileManager::join(Home::preferencesDirectory(), fileName);
 }
 
-UserDefaults::UserDefaults(std::string path) : _path(std::move(path)), _values(Value::dictionary()) {
+UserDefaults::UserDefaults(std::string path)
+    : _path(std::move(path)), _values(Value::dictionary()) {
     load();
 }
 
@@ -81,9 +82,8 @@ void UserDefaults::keepUnreadableFileAside(const std::string& reason) {
         return;
     }
     _writable = false;
-    Log::line("Unreadable user defaults " + _path + " (" + reason +
-              ") could not be kept aside (" + error +
-              "); starting with empty defaults that will not be saved");
+    Log::line("Unreadable user defaults " + _path + " (" + reason + ") could not be kept aside (" +
+              error + "); starting with empty defaults that will not be saved");
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
@@ -101,8 +101,8 @@ void UserDefaults::setObject(const Value& value, const std::string& key) {
     updated.set(key, value);
     PropertyListWriting encoded = PropertyList::write(updated, PropertyList::Format::Binary);
     if (!encoded) {
-        Log::line("Attempt to set a non-property-list object " + value.description() +
-                  " for key " + key + " (" + encoded.error + ")");
+        Log::line("Attempt to set a non-property-list object " + value.description() + " for key " +
+                  key + " (" + encoded.error + ")");
         return;
     }
     _values = std::move(updated);
@@ -122,9 +122,13 @@ std::int64_t UserDefaults::integerForKey(const std::string& key) const {
     return objectForKey(key).integer();
 }
 
-bool UserDefaults::boolForKey(const std::string& key) const { return objectForKey(key).flag(); }
+bool UserDefaults::boolForKey(const std::string& key) const {
+    return objectForKey(key).flag();
+}
 
-double UserDefaults::doubleForKey(const std::string& key) const { return objectForKey(key).real(); }
+double UserDefaults::doubleForKey(const std::string& key) const {
+    return objectForKey(key).real();
+}
 
 std::string UserDefaults::stringForKey(const std::string& key) const {
     return objectForKey(key).string();
@@ -152,7 +156,9 @@ void UserDefaults::setInteger(std::int64_t number, const std::string& key) {
     setObject(Value(static_cast<long long>(number)), key);
 }
 
-void UserDefaults::setBool(bool flag, const std::string& key) { setObject(Value(flag), key); }
+void UserDefaults::setBool(bool flag, const std::string& key) {
+    setObject(Value(flag), key);
+}
 
 void UserDefaults::setDouble(double number, const std::string& key) {
     setObject(Value(number), key);
@@ -162,7 +168,9 @@ void UserDefaults::setString(const std::string& text, const std::string& key) {
     setObject(Value(text), key);
 }
 
-void UserDefaults::setDate(Date date, const std::string& key) { setObject(Value(date), key); }
+void UserDefaults::setDate(Date date, const std::string& key) {
+    setObject(Value(date), key);
+}
 
 Value UserDefaults::dictionaryRepresentation() const {
     std::lock_guard lock(_mutex);

@@ -44,9 +44,9 @@ public:
     std::int64_t integerForKey(const std::string& key) const;
     bool boolForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
-    std::string stringForKey(const std::string& key) const;   // empty for a container
-    Value arrayForKey(const std::string& key) const;           // none unless an array
-    Value dictionaryForKey(const std::string& key) const;      // none unless a dictionary
+    std::string stringForKey(const std::string& key) const;  // empty for a container
+    Value arrayForKey(const std::string& key) const;         // none unless an array
+    Value dictionaryForKey(const std::string& key) const;    // none unless a dictionary
     std::optional<Date> dateForKey(const std::string& key) const;
     void setInteger(std::int64_t number, const std::string& key);
     void setBool(bool flag, const std::string& key);

@@ -43,4 +43,6 @@ std::string TemporaryHome::preferencesPath() const {
     return platform::UserDefaults::standardPath();
 }
 
-void TemporaryHome::restart() const { platform::UserDefaults::resetStandardUserDefaults(); }
+void TemporaryHome::restart() const {
+    platform::UserDefaults::resetStandardUserDefaults();
+}

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "support/TemporaryHome.h"
 #include "platform/foundation/FileManager.h"
+#include "support/TemporaryHome.h"
 
 using platform::Array;
 using platform::Data;
@@ -60,7 +60,9 @@ Value roundTrip(const Value& value, PropertyList::Format format) {
     return reading.value;
 }
 
-Data bytesOf(const std::string& text) { return Data(text.begin(), text.end()); }
+Data bytesOf(const std::string& text) {
+    return Data(text.begin(), text.end());
+}
 
 std::string nestedXML(int depth) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
@@ -172,8 +174,8 @@ TEST(PropertyListTest, EveryKindRoundTripsInBothFormats) {
 
 TEST(PropertyListTest, BinaryDatesKeepFractionsOfASecond) {
     const double cases[] = {
-        1335866400.25,                           // after 2001
-        Date::referenceDateOffset - 4.75,        // a few seconds before 2001
+        1335866400.25,                     // after 2001
+        Date::referenceDateOffset - 4.75,  // a few seconds before 2001
         Date::referenceDateOffset - 86400 * 365.25 * 20 + 0.5,
         Date::referenceDateOffset + 0.000001,
     };
@@ -187,7 +189,8 @@ TEST(PropertyListTest, BinaryDatesKeepFractionsOfASecond) {
 
 TEST(PropertyListTest, FormatsAreRecognisedByTheirBytes) {
     Value document = storyDocument();
-    platform::PropertyListWriting binary = PropertyList::write(document, PropertyList::Format::Binary);
+    platform::PropertyListWriting binary =
+        PropertyList::write(document, PropertyList::Format::Binary);
     ASSERT_TRUE(binary.ok());
     EXPECT_EQ(std::string(binary.bytes.begin(), binary.bytes.begin() + 8), "bplist00");
     EXPECT_TRUE(PropertyList::isBinary(
@@ -254,7 +257,7 @@ TEST(PropertyListTest, UnreadableBytesGiveNoValueAndAReason) {
         {"plain text", bytesOf("hello, world")},
         {"binary header only", bytesOf("bplist00")},
         {"binary header and garbage", bytesOf("bplist00 this is not what follows a header at all")},
-        {"unknown binary version", bytesOf("bplist17") },
+        {"unknown binary version", bytesOf("bplist17")},
         {"truncated binary", truncatedBinary},
         {"damaged trailer", damagedTrailer},
         {"truncated XML", bytesOf(xml.substr(0, xml.size() / 2))},
@@ -283,7 +286,8 @@ TEST(PropertyListTest, NestingUpToTheLimitReads) {
     EXPECT_TRUE(identical(shallow.value, Value::array({Value::array({Value::array()})})));
     // …and up to the limit in both formats.
     EXPECT_TRUE(PropertyList::read(nestedBinary(PropertyList::maximumDepth)).ok());
-    platform::PropertyListReading xml = PropertyList::read(bytesOf(nestedXML(PropertyList::maximumDepth)));
+    platform::PropertyListReading xml =
+        PropertyList::read(bytesOf(nestedXML(PropertyList::maximumDepth)));
     EXPECT_TRUE(xml.ok()) << xml.error;
 }
 
@@ -300,7 +304,8 @@ TEST(PropertyListTest, DamagedBytesNeverCrash) {
     }
     Data xml = PropertyList::write(storyDocument(), PropertyList::Format::XML).bytes;
     for (std::size_t length = 0; length < xml.size(); ++length) {
-        platform::PropertyListReading reading = PropertyList::read(Data(xml.begin(), xml.begin() + length));
+        platform::PropertyListReading reading =
+            PropertyList::read(Data(xml.begin(), xml.begin() + length));
         EXPECT_TRUE(reading.ok() || !reading.error.empty());
     }
 }
@@ -326,7 +331,8 @@ TEST(PropertyListTest, FilesAreWrittenAndReadWhole) {
     TemporaryHome home;
     std::string path = home.path() + "/document.plist";
     std::string error;
-    ASSERT_TRUE(PropertyList::writeFile(storyDocument(), path, PropertyList::Format::Binary, &error))
+    ASSERT_TRUE(
+        PropertyList::writeFile(storyDocument(), path, PropertyList::Format::Binary, &error))
         << error;
     EXPECT_TRUE(identical(PropertyList::readFile(path).value, storyDocument()));
     EXPECT_TRUE(PropertyList::arrayWithContentsOfFile(path).isArray());
@@ -335,7 +341,8 @@ TEST(PropertyListTest, FilesAreWrittenAndReadWhole) {
     platform::PropertyListReading missing = PropertyList::readFile(home.path() + "/missing.plist");
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error.find("missing.plist"), std::string::npos);
-    EXPECT_TRUE(PropertyList::dictionaryWithContentsOfFile(home.path() + "/missing.plist").isNone());
+    EXPECT_TRUE(
+        PropertyList::dictionaryWithContentsOfFile(home.path() + "/missing.plist").isNone());
 
     EXPECT_FALSE(PropertyList::writeFile(Value::null(), path, PropertyList::Format::XML, &error));
     EXPECT_TRUE(identical(PropertyList::readFile(path).value, storyDocument()))
