@@ -157,7 +157,7 @@ std::optional<Date> FileManager::modificationDate(const std::string& path) {
 bool FileManager::setModificationDate(const std::string& path, Date date) {
     double seconds = date.timeIntervalSince1970();
     double whole = std::floor(seconds);
-    struct timespec times[2];
+    decltype(stat::st_mtim) times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(whole);

@@ -15,7 +15,7 @@ namespace {
 // Widths and precisions beyond this come from broken patterns, not from texts.
 constexpr int largestWidth = 1024;
 
-struct Specification {
+struct Placeholder {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -47,34 +47,34 @@ private:
     // False when the conversion is unknown; it is then copied as it stands.
     bool convert() {
         std::optional<std::size_t> argumentIndex = readPosition();
-        Specification spec;
+        Placeholder placeholder;
         while (_position < _pattern.size() &&
                std::string_view("-+ #0'").find(_pattern[_position]) != std::string_view::npos) {
-            spec.flags.push_back(_pattern[_position++]);
+            placeholder.flags.push_back(_pattern[_position++]);
         }
-        spec.width = readCount();
+        placeholder.width = readCount();
         if (_position < _pattern.size() && _pattern[_position] == '.') {
             ++_position;
-            spec.precision = std::max(0, readCount());
+            placeholder.precision = std::max(0, readCount());
         }
         while (_position < _pattern.size() &&
                std::string_view("hlqLzjt").find(_pattern[_position]) != std::string_view::npos) {
-            spec.length.push_back(_pattern[_position++]);
+            placeholder.length.push_back(_pattern[_position++]);
         }
         if (_position >= _pattern.size()) {
             return false;
         }
-        spec.conversion = _pattern[_position++];
-        if (spec.conversion == '%') {
+        placeholder.conversion = _pattern[_position++];
+        if (placeholder.conversion == '%') {
             _output.push_back('%');
             return true;
         }
-        if (std::string_view("@dDiuUxXoOfFeEgGcCsSp").find(spec.conversion) ==
+        if (std::string_view("@dDiuUxXoOfFeEgGcCsSp").find(placeholder.conversion) ==
             std::string_view::npos) {
             return false;
         }
         const Value& argument = nextArgument(argumentIndex);
-        write(spec, argument);
+        write(placeholder, argument);
         return true;
     }
 
@@ -117,12 +117,12 @@ private:
         return chosen < _arguments.size() ? _arguments[chosen] : missing;
     }
 
-    void write(const Specification& spec, const Value& argument) {
-        switch (spec.conversion) {
+    void write(const Placeholder& placeholder, const Value& argument) {
+        switch (placeholder.conversion) {
             case 'd':
             case 'D':
             case 'i':
-                writeNumber(spec, "lld", static_cast<long long>(argument.integer()));
+                writeNumber(placeholder, "lld", static_cast<long long>(argument.integer()));
                 return;
             case 'u':
             case 'U':
@@ -130,20 +130,20 @@ private:
             case 'X':
             case 'o':
             case 'O': {
-                char conversion = static_cast<char>(std::tolower(spec.conversion));
-                if (spec.conversion == 'X') {
+                char conversion = static_cast<char>(std::tolower(placeholder.conversion));
+                if (placeholder.conversion == 'X') {
                     conversion = 'X';
                 }
-                bool wide = spec.length.find('l') != std::string::npos ||
-                            spec.length.find('q') != std::string::npos ||
-                            spec.length.find('z') != std::string::npos ||
-                            spec.length.find('j') != std::string::npos || spec.conversion == 'U' ||
-                            spec.conversion == 'O';
+                bool wide = placeholder.length.find('l') != std::string::npos ||
+                            placeholder.length.find('q') != std::string::npos ||
+                            placeholder.length.find('z') != std::string::npos ||
+                            placeholder.length.find('j') != std::string::npos ||
+                            placeholder.conversion == 'U' || placeholder.conversion == 'O';
                 auto number = static_cast<unsigned long long>(argument.integer());
                 if (!wide) {
                     number = static_cast<std::uint32_t>(number);
                 }
-                writeNumber(spec, std::string("ll") + conversion, number);
+                writeNumber(placeholder, std::string("ll") + conversion, number);
                 return;
             }
             case 'f':
@@ -152,15 +152,15 @@ private:
             case 'E':
             case 'g':
             case 'G':
-                writeNumber(spec, std::string(1, spec.conversion), argument.real());
+                writeNumber(placeholder, std::string(1, placeholder.conversion), argument.real());
                 return;
             case 'c':
             case 'C':
-                writeText(spec, characterText(argument));
+                writeText(placeholder, characterText(argument));
                 return;
             default:
-                writeText(spec, argument.isNone() ? std::string("(null)")
-                                                  : StringFormat::objectText(argument));
+                writeText(placeholder, argument.isNone() ? std::string("(null)")
+                                                         : StringFormat::objectText(argument));
                 return;
         }
     }
@@ -185,13 +185,13 @@ private:
     }
 
     template <typename Number>
-    void writeNumber(const Specification& spec, const std::string& conversion, Number number) {
-        std::string format = "%" + spec.flags;
-        if (spec.width >= 0) {
-            format += std::to_string(spec.width);
+    void writeNumber(const Placeholder& placeholder, const std::string& conversion, Number number) {
+        std::string format = "%" + placeholder.flags;
+        if (placeholder.width >= 0) {
+            format += std::to_string(placeholder.width);
         }
-        if (spec.precision >= 0) {
-            format += "." + std::to_string(spec.precision);
+        if (placeholder.precision >= 0) {
+            format += "." + std::to_string(placeholder.precision);
         }
         format += conversion;
         int length = std::snprintf(nullptr, 0, format.c_str(), number);
@@ -204,14 +204,15 @@ private:
         _output += text;
     }
 
-    void writeText(const Specification& spec, std::string text) {
-        if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-            text.resize(static_cast<std::size_t>(spec.precision));
+    void writeText(const Placeholder& placeholder, std::string text) {
+        if (placeholder.precision >= 0 &&
+            static_cast<std::size_t>(placeholder.precision) < text.size()) {
+            text.resize(static_cast<std::size_t>(placeholder.precision));
         }
-        std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+        std::size_t width = placeholder.width > 0 ? static_cast<std::size_t>(placeholder.width) : 0;
         if (text.size() >= width) {
             _output += text;
-        } else if (spec.flags.find('-') != std::string::npos) {
+        } else if (placeholder.flags.find('-') != std::string::npos) {
             _output += text + std::string(width - text.size(), ' ');
         } else {
             _output += std::string(width - text.size(), ' ') + text;

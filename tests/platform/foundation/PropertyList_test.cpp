@@ -308,6 +308,14 @@ TEST(PropertyListTest, DamagedBytesNeverCrash) {
             PropertyList::read(Data(xml.begin(), xml.begin() + length));
         EXPECT_TRUE(reading.ok() || !reading.error.empty());
     }
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+        for (std::uint8_t replacement : {'\0', '<', '>', '&', '/', '"'}) {
+            Data damaged = xml;
+            damaged[i] = replacement;
+            platform::PropertyListReading reading = PropertyList::read(damaged);
+            EXPECT_TRUE(reading.ok() || !reading.error.empty());
+        }
+    }
 }
 
 TEST(PropertyListTest, ValuesWithoutAPropertyListFormRefuseToWriteAndSayWhere) {

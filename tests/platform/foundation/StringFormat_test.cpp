@@ -43,7 +43,7 @@ TEST(StringFormatTest, ConversionsAsTheApplicationWritesThem) {
         {"missing: %@ %d %f", {}, "missing: (null) 0 0.000000"},
         {"unknown %y and %", {1}, "unknown %y and %"},
         {"%3$@", {"a"}, "(null)"},
-        {"no specs at all", {"ignored"}, "no specs at all"},
+        {"plain text", {"ignored"}, "plain text"},
         {"Været: %@", {"sol"}, "Været: sol"},
     };
     for (const Case& c : cases) {
