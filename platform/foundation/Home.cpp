@@ -1,0 +1,95 @@
+#include "platform/foundation/Home.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* applicationFolderName = "vela-morvik";
+
+std::mutex homeMutex;
+std::optional<std::string> chosenPath;
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string userHomeFolder() {
+    std::string home = environmentValue("HOME");
+    if (!home.empty()) {
+        return home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return "/tmp/" + std::string(applicationFolderName) + "-" + std::to_string(::getuid());
+}
+
+std::string subfolder(const std::string& relativePath) {
+    std::string folder = FileManager::join(Home::path(), relativePath);
+    std::string error;
+    if (!FileManager::isDirectory(folder) && !FileManager::createDirectory(folder, &error)) {
+        Log::line(error);
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::string Home::path() {
+    std::lock_guard lock(homeMutex);
+    if (!chosenPath) {
+        chosenPath = pathFromEnvironment();
+    }
+    return *chosenPath;
+}
+
+void Home::setPath(const std::string& path) {
+    std::lock_guard lock(homeMutex);
+    chosenPath = path;
+}
+
+void Home::usePathFromEnvironment() {
+    std::lock_guard lock(homeMutex);
+    chosenPath.reset();
+}
+
+std::string Home::pathFromEnvironment() {
+    std::string explicitHome = environmentValue("VELA_HOME");
+    if (!explicitHome.empty()) {
+        return explicitHome;
+    }
+    std::string dataHome = environmentValue("XDG_DATA_HOME");
+    if (dataHome.empty() || dataHome.front() != '/') {
+        dataHome = FileManager::join(userHomeFolder(), ".local/share");
+    }
+    return FileManager::join(dataHome, applicationFolderName);
+}
+
+std::string Home::documentsDirectory() {
+    return subfolder("Documents");
+}
+
+std::string Home::libraryDirectory() {
+    return subfolder("Library");
+}
+
+std::string Home::preferencesDirectory() {
+    return subfolder("Library/Preferences");
+}
+
+std::string Home::cachesDirectory() {
+    return subfolder("Library/Caches");
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// The outcome of reading a property list: the value, or none and the reason.
+struct PropertyListReading {
+    Value value;
+    std::string error;
+
+    bool ok() const { return !value.isNone(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// The outcome of writing a property list: the bytes, or the reason why not.
+struct PropertyListWriting {
+    Data bytes;
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// XML and binary property lists (libplist) to and from Values.
+//
+// Every kind of property-list value round-trips: bool, integer (negative ones
+// too), real, string, data, date, array and dictionary. Dates keep
+// microseconds in the binary format and whole seconds in XML, and must lie
+// within about 68 years of 2001 (later or earlier ones are stored as the
+// nearest such date). A Value holding null or none cannot be written: the
+// writing fails and says where it was found.
+//
+// Unreadable bytes never crash: the reading answers none and a reason.
+class PropertyList {
+public:
+    enum class Format { Binary, XML };
+
+    // Containers nested deeper than this are refused, when reading and writing.
+    static constexpr int maximumDepth = 512;
+
+    // Binary or XML, told apart by the binary header "bplist00".
+    static PropertyListReading read(std::string_view bytes);
+    static PropertyListReading read(const Data& bytes);
+    static PropertyListReading readFile(const std::string& path);
+
+    static PropertyListWriting write(const Value& value, Format format);
+    // Writes atomically (FileManager::writeAtomically).
+    static bool writeFile(const Value& value, const std::string& path, Format format,
+                          std::string* error = nullptr);
+
+    static bool isBinary(std::string_view bytes);
+
+    // The root dictionary of a property-list file; none when the file is
+    // missing, unreadable, or its root is something else.
+    static Value dictionaryWithContentsOfFile(const std::string& path);
+    // The same for a root array.
+    static Value arrayWithContentsOfFile(const std::string& path);
+};
+
+}  // namespace platform
