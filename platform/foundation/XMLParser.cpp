@@ -1,0 +1,403 @@
+#include "platform/foundation/XMLParser.h"
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+namespace platform {
+
+namespace {
+
+std::mutex loaderMutex;
+XMLParser::ContentsLoader& contentsLoader() {
+    static XMLParser::ContentsLoader loader;
+    return loader;
+}
+
+void prepareLibxml() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+std::string_view view(const xmlChar* text) {
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+std::string_view view(const xmlChar* text, int length) {
+    return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+}
+
+void assignQualifiedName(std::string& name, const xmlChar* prefix, const xmlChar* localName) {
+    name.clear();
+    if (prefix) {
+        name.append(view(prefix));
+        name.push_back(':');
+    }
+    name.append(view(localName));
+}
+
+std::string trimmedMessage(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+// The state of one parse() call. libxml2 hands it to every callback as its
+// user data; the name buffers and attributes are reused from event to event.
+struct XMLParser::Session {
+    XMLParser& parser;
+    std::shared_ptr<XMLParserDelegate> delegate;
+    xmlParserCtxtPtr context = nullptr;
+    bool processNamespaces;
+    bool reportPrefixes;
+    bool started = false;
+    bool failed = false;
+
+    std::string elementName;
+    std::string namespaceURI;
+    std::string qualifiedName;
+    std::string scratch;
+    XMLAttributes attributes;
+    std::vector<std::string> declaredPrefixes;
+    std::vector<std::size_t> prefixesPerElement;
+
+    Session(XMLParser& parser, std::shared_ptr<XMLParserDelegate> delegate)
+        : parser(parser),
+          delegate(std::move(delegate)),
+          processNamespaces(parser._shouldProcessNamespaces),
+          reportPrefixes(parser._shouldReportNamespacePrefixes) {}
+
+    static Session& of(void* userData) { return *static_cast<Session*>(userData); }
+    bool listening() const { return delegate && !failed; }
+
+    void fail(int code, std::string description, int line, int column) {
+        if (failed) {
+            return;
+        }
+        failed = true;
+        if (context) {
+            xmlStopParser(context);
+        }
+        parser._error = XMLParserError{code, std::move(description), line, column};
+        if (delegate) {
+            delegate->parseErrorOccurred(parser, *parser._error);
+        }
+    }
+
+    void fail(int code, std::string description) {
+        int line = context ? xmlSAX2GetLineNumber(context) : 0;
+        int column = context ? xmlSAX2GetColumnNumber(context) : 0;
+        fail(code, std::move(description), line, column);
+    }
+
+    // With the default options libxml2 leaves "&#38;" for "&amp;" (and the
+    // references to declared entities) in attribute values for the tree
+    // builder to decode; this parser builds no tree, so it decodes them here.
+    void decodeAttributeValue(std::string& value) {
+        if (value.find('&') == std::string::npos) {
+            return;
+        }
+        xmlChar* decoded = xmlStringLenDecodeEntities(
+            context, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()),
+            XML_SUBSTITUTE_REF, 0, 0, 0);
+        if (decoded) {
+            value.assign(reinterpret_cast<const char*>(decoded));
+            xmlFree(decoded);
+        }
+    }
+
+    void collectAttributes(int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                           const xmlChar** attributeData) {
+        attributes.clear();
+        if (!processNamespaces) {
+            // Without namespace processing the declarations are plain attributes.
+            for (int index = 0; index < namespaceCount; ++index) {
+                const xmlChar* prefix = namespaces[2 * index];
+                assignQualifiedName(scratch, prefix ? BAD_CAST "xmlns" : nullptr,
+                                    prefix ? prefix : BAD_CAST "xmlns");
+                attributes.add(scratch, view(namespaces[2 * index + 1]));
+            }
+        }
+        for (int index = 0; index < attributeCount; ++index) {
+            const xmlChar** attribute = attributeData + 5 * index;
+            assignQualifiedName(scratch, attribute[1], attribute[0]);
+            std::string& value = attributes.add(
+                scratch, view(attribute[3], static_cast<int>(attribute[4] - attribute[3])));
+            decodeAttributeValue(value);
+        }
+    }
+
+    void assignNames(const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+        if (processNamespaces) {
+            elementName.assign(view(localName));
+            namespaceURI.assign(view(uri));
+            assignQualifiedName(qualifiedName, prefix, localName);
+        } else {
+            assignQualifiedName(elementName, prefix, localName);
+            namespaceURI.clear();
+            qualifiedName.clear();
+        }
+    }
+
+    void startMappingPrefixes(int namespaceCount, const xmlChar** namespaces) {
+        for (int index = 0; index < namespaceCount; ++index) {
+            declaredPrefixes.emplace_back(view(namespaces[2 * index]));
+            scratch.assign(view(namespaces[2 * index + 1]));
+            delegate->didStartMappingPrefix(parser, declaredPrefixes.back(), scratch);
+        }
+        prefixesPerElement.push_back(static_cast<std::size_t>(namespaceCount));
+    }
+
+    void endMappingPrefixes() {
+        if (prefixesPerElement.empty()) {
+            return;
+        }
+        std::size_t count = prefixesPerElement.back();
+        prefixesPerElement.pop_back();
+        for (; count > 0 && !declaredPrefixes.empty(); --count) {
+            std::string prefix = std::move(declaredPrefixes.back());
+            declaredPrefixes.pop_back();
+            delegate->didEndMappingPrefix(parser, prefix);
+            if (failed) {
+                return;
+            }
+        }
+    }
+
+    // libxml2's callbacks.
+
+    static void startDocument(void* userData) {
+        Session& session = of(userData);
+        xmlSAX2StartDocument(session.context);  // keeps declared entities for later look-up
+        session.started = true;
+        if (session.listening()) {
+            session.delegate->parserDidStartDocument(session.parser);
+        }
+    }
+
+    static void endDocument(void* userData) {
+        Session& session = of(userData);
+        if (session.listening() && session.started) {
+            session.delegate->parserDidEndDocument(session.parser);
+        }
+    }
+
+    static void startElement(void* userData, const xmlChar* localName, const xmlChar* prefix,
+                             const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                             int attributeCount, int /*defaulted*/, const xmlChar** attributeData) {
+        Session& session = of(userData);
+        if (!session.listening()) {
+            return;
+        }
+        if (session.reportPrefixes) {
+            session.startMappingPrefixes(namespaceCount, namespaces);
+            if (session.failed) {
+                return;
+            }
+        }
+        session.collectAttributes(namespaceCount, namespaces, attributeCount, attributeData);
+        session.assignNames(localName, prefix, uri);
+        session.delegate->didStartElement(session.parser, session.elementName,
+                                          session.namespaceURI, session.qualifiedName,
+                                          session.attributes);
+    }
+
+    static void endElement(void* userData, const xmlChar* localName, const xmlChar* prefix,
+                           const xmlChar* uri) {
+        Session& session = of(userData);
+        if (!session.listening()) {
+            return;
+        }
+        session.assignNames(localName, prefix, uri);
+        session.delegate->didEndElement(session.parser, session.elementName, session.namespaceURI,
+                                        session.qualifiedName);
+        if (session.reportPrefixes && !session.failed) {
+            session.endMappingPrefixes();
+        }
+    }
+
+    static void characters(void* userData, const xmlChar* text, int length) {
+        Session& session = of(userData);
+        if (session.listening()) {
+            session.delegate->foundCharacters(session.parser, view(text, length));
+        }
+    }
+
+    static void cdataBlock(void* userData, const xmlChar* text, int length) {
+        Session& session = of(userData);
+        if (session.listening()) {
+            session.delegate->foundCDATA(session.parser, view(text, length));
+        }
+    }
+
+    static void comment(void* userData, const xmlChar* text) {
+        Session& session = of(userData);
+        if (session.listening()) {
+            session.delegate->foundComment(session.parser, view(text));
+        }
+    }
+
+    static void processingInstruction(void* userData, const xmlChar* target,
+                                      const xmlChar* data) {
+        Session& session = of(userData);
+        if (session.listening()) {
+            session.scratch.assign(view(target));
+            session.delegate->foundProcessingInstruction(session.parser, session.scratch,
+                                                         view(data));
+        }
+    }
+
+    // The document's own declarations are kept so that its entities can be
+    // decoded; nothing outside the document is ever loaded.
+    static void internalSubset(void* userData, const xmlChar* name, const xmlChar* externalID,
+                               const xmlChar* systemID) {
+        xmlSAX2InternalSubset(of(userData).context, name, externalID, systemID);
+    }
+
+    static void entityDeclaration(void* userData, const xmlChar* name, int type,
+                                  const xmlChar* publicID, const xmlChar* systemID,
+                                  xmlChar* content) {
+        xmlSAX2EntityDecl(of(userData).context, name, type, publicID, systemID, content);
+    }
+
+    static xmlEntityPtr entity(void* userData, const xmlChar* name) {
+        return xmlSAX2GetEntity(of(userData).context, name);
+    }
+
+    static xmlEntityPtr parameterEntity(void* userData, const xmlChar* name) {
+        return xmlSAX2GetParameterEntity(of(userData).context, name);
+    }
+
+    static void error(void* userData, xmlErrorPtr error) {
+        Session& session = of(userData);
+        if (!error || error->level < XML_ERR_ERROR) {
+            return;  // warnings do not stop the parse
+        }
+        if (error->domain == XML_FROM_NAMESPACE && !session.processNamespaces) {
+            return;  // an undeclared prefix is just part of the name
+        }
+        session.fail(error->code, trimmedMessage(error->message), error->line, error->int2);
+    }
+
+    static const xmlSAXHandler& handler() {
+        static const xmlSAXHandler handler = [] {
+            xmlSAXHandler h;
+            std::memset(&h, 0, sizeof h);
+            h.initialized = XML_SAX2_MAGIC;
+            h.internalSubset = internalSubset;
+            h.entityDecl = entityDeclaration;
+            h.getEntity = entity;
+            h.getParameterEntity = parameterEntity;
+            h.startDocument = startDocument;
+            h.endDocument = endDocument;
+            h.startElementNs = startElement;
+            h.endElementNs = endElement;
+            h.characters = characters;
+            h.ignorableWhitespace = characters;
+            h.cdataBlock = cdataBlock;
+            h.comment = comment;
+            h.processingInstruction = processingInstruction;
+            h.serror = Session::error;
+            return h;
+        }();
+        return handler;
+    }
+
+    void run(const std::string& bytes) {
+        if (bytes.empty()) {
+            fail(XMLParserError::documentEmpty, "Document is empty", 1, 1);
+            return;
+        }
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+            fail(XMLParserError::internalError, "Document is too large", 0, 0);
+            return;
+        }
+        context = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+        if (!context) {
+            fail(XMLParserError::internalError, "No parser could be made", 0, 0);
+            return;
+        }
+        xmlCtxtUseOptions(context, XML_PARSE_NONET);
+        std::memcpy(context->sax, &handler(), sizeof(xmlSAXHandler));
+        context->userData = this;
+        xmlParseDocument(context);
+        if (!context->wellFormed && !failed) {
+            fail(XMLParserError::internalError, "The document is not well-formed");
+        }
+        if (context->myDoc) {
+            xmlFreeDoc(context->myDoc);
+            context->myDoc = nullptr;
+        }
+        xmlFreeParserCtxt(context);
+        context = nullptr;
+    }
+};
+
+XMLParser::XMLParser(std::string bytes) : _bytes(std::move(bytes)) {}
+
+XMLParser::XMLParser(const Data& bytes) : _bytes(bytes.begin(), bytes.end()) {}
+
+XMLParser::~XMLParser() = default;
+
+std::shared_ptr<XMLParser> XMLParser::withContentsOfURL(const std::string& address) {
+    ContentsLoader loader;
+    {
+        std::lock_guard<std::mutex> lock(loaderMutex);
+        loader = contentsLoader();
+    }
+    std::optional<std::string> contents;
+    if (loader) {
+        contents = loader(address);
+    }
+    std::shared_ptr<XMLParser> parser(new XMLParser());
+    if (contents) {
+        parser->_bytes = std::move(*contents);
+    } else {
+        parser->_contentsUnavailable = true;
+    }
+    return parser;
+}
+
+void XMLParser::setContentsLoader(ContentsLoader loader) {
+    std::lock_guard<std::mutex> lock(loaderMutex);
+    contentsLoader() = std::move(loader);
+}
+
+bool XMLParser::parse() {
+    prepareLibxml();
+    _error.reset();
+    Session session(*this, _delegate.lock());
+    _session = &session;
+    if (_contentsUnavailable) {
+        session.fail(XMLParserError::contentsUnavailable, "The contents could not be read", 0, 0);
+    } else {
+        session.run(_bytes);
+    }
+    _session = nullptr;
+    return !session.failed;
+}
+
+void XMLParser::abortParsing() {
+    if (_session) {
+        _session->fail(XMLParserError::delegateAbortedParse, "The parse was stopped");
+    }
+}
+
+int XMLParser::lineNumber() const {
+    return _session && _session->context ? xmlSAX2GetLineNumber(_session->context) : 0;
+}
+
+int XMLParser::columnNumber() const {
+    return _session && _session->context ? xmlSAX2GetColumnNumber(_session->context) : 0;
+}
+
+}  // namespace platform
