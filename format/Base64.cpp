@@ -20,11 +20,13 @@ std::string encodeBytes(const unsigned char* bytes, std::size_t length) {
     return text;
 }
 
-bool isSkipped(char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
+bool isSkipped(char c) {
+    return c == '\n' || c == '\r' || c == ' ' || c == '\t';
+}
 
 bool isAlphabet(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
 
 // The characters without line breaks, padded to whole groups of four; nothing
@@ -77,8 +79,9 @@ std::optional<std::vector<std::uint8_t>> Base64::decode(std::string_view text) {
     if (input->empty()) {
         return bytes;
     }
-    int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(input->data()),
-                                  static_cast<int>(input->size()));
+    int decoded =
+        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(input->data()),
+                        static_cast<int>(input->size()));
     if (decoded < 0) {
         return std::nullopt;
     }

@@ -127,7 +127,9 @@ Regex Regex::compile(std::string_view pattern, std::uint32_t options) {
     return regex;
 }
 
-bool Regex::isValid() const { return _compiled && _compiled->regex; }
+bool Regex::isValid() const {
+    return _compiled && _compiled->regex;
+}
 
 const std::string& Regex::error() const {
     if (!_compiled) {
@@ -137,7 +139,9 @@ const std::string& Regex::error() const {
     return _compiled->error;
 }
 
-const std::string& Regex::pattern() const { return _compiled ? _compiled->pattern : emptyText(); }
+const std::string& Regex::pattern() const {
+    return _compiled ? _compiled->pattern : emptyText();
+}
 
 std::size_t Regex::numberOfCaptureGroups() const {
     if (!isValid()) {

@@ -57,7 +57,8 @@ public:
         _context->error = recordXPathError;
         _context->userData = &_errors;
         std::string source(expression);
-        _result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(source.c_str()), _context);
+        _result =
+            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(source.c_str()), _context);
     }
     ~Evaluation() {
         if (_result) {
@@ -115,7 +116,9 @@ std::optional<XMLDocument> XMLDocument::parse(std::string_view bytes, std::strin
     return XMLDocument(std::make_shared<const XMLTree>(document));
 }
 
-XMLNode XMLDocument::documentNode() const { return XMLNode(_tree, _tree->document); }
+XMLNode XMLDocument::documentNode() const {
+    return XMLNode(_tree, _tree->document);
+}
 
 XMLNode XMLDocument::rootElement() const {
     return XMLNode(_tree, xmlDocGetRootElement(_tree->document));

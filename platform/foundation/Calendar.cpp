@@ -21,11 +21,15 @@ std::unique_ptr<icu::Calendar> icuCalendar(const TimeZone& zone) {
     return calendar;
 }
 
-UDate milliseconds(Date date) { return date.timeIntervalSince1970() * 1000.0; }
+UDate milliseconds(Date date) {
+    return date.timeIntervalSince1970() * 1000.0;
+}
 
 }  // namespace
 
-Calendar Calendar::currentCalendar() { return Calendar(TimeZone::defaultTimeZone()); }
+Calendar Calendar::currentCalendar() {
+    return Calendar(TimeZone::defaultTimeZone());
+}
 
 Calendar::Components Calendar::componentsFromDate(Date date) const {
     auto calendar = icuCalendar(_zone);

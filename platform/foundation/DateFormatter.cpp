@@ -238,7 +238,9 @@ void DateFormatter::setLenient(bool lenient) {
     forgetFormatters();
 }
 
-void DateFormatter::forgetFormatters() { _formatters.reset(); }
+void DateFormatter::forgetFormatters() {
+    _formatters.reset();
+}
 
 DateFormatter::Formatters& DateFormatter::formatters() const {
     TimeZone zone = timeZone();
@@ -251,8 +253,8 @@ DateFormatter::Formatters& DateFormatter::formatters() const {
     auto built = std::make_unique<Formatters>();
     icu::Locale locale = icuLocale(_locale);
     if (_dateStyle != Style::None || _timeStyle != Style::None) {
-        built->writer.reset(
-            icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle), icuStyle(_timeStyle), locale));
+        built->writer.reset(icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle),
+                                                                    icuStyle(_timeStyle), locale));
     } else if (isInternetDatePattern(_pattern)) {
         icu::Locale english(posixEnglish);
         built->writer = patternFormat(_pattern, english);
@@ -300,16 +302,18 @@ std::string DateFormatter::stringFromDate(Date date) const {
     return U_FAILURE(status) ? std::string() : utf8(text);
 }
 
-std::string DateFormatter::currentLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
+std::string DateFormatter::currentLocaleIdentifier() {
+    return icu::Locale::getDefault().getName();
+}
 
 bool DateFormatter::isInternetDatePattern(std::string_view pattern) {
     std::string_view rest = withoutWeekday(pattern);
     return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) &&
            takeAny(rest, {"yyyy ", "yy "}) && takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
-           (rest.empty() ||
-            (take(rest, " ") && takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ",
-                                               "ZZ", "Z", "xx", "XX"}) &&
-             rest.empty()));
+           (rest.empty() || (take(rest, " ") &&
+                             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ",
+                                            "Z", "xx", "XX"}) &&
+                             rest.empty()));
 }
 
 }  // namespace platform

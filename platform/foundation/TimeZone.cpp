@@ -63,7 +63,9 @@ TimeZone TimeZone::forSecondsFromGMT(int seconds) {
     return zone ? *zone : gmt();
 }
 
-TimeZone TimeZone::gmt() { return TimeZone("GMT"); }
+TimeZone TimeZone::gmt() {
+    return TimeZone("GMT");
+}
 
 TimeZone TimeZone::systemTimeZone() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
@@ -113,6 +115,8 @@ int TimeZone::secondsFromGMT(Date date) const {
     return U_FAILURE(status) ? 0 : (raw + daylight) / 1000;
 }
 
-int TimeZone::secondsFromGMT() const { return secondsFromGMT(Clock::now()); }
+int TimeZone::secondsFromGMT() const {
+    return secondsFromGMT(Clock::now());
+}
 
 }  // namespace platform

@@ -26,7 +26,7 @@ public:
     static TimeZone defaultTimeZone();
     static void setDefaultTimeZone(const TimeZone& zone);
     static bool setDefault(std::string_view name);  // false (and no change) for an unknown name
-    static void resetDefaultTimeZone();              // back to the system's
+    static void resetDefaultTimeZone();             // back to the system's
 
     const std::string& name() const { return _name; }
     int secondsFromGMT(Date date) const;

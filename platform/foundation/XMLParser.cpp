@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <libxml/SAX2.h>
@@ -41,6 +42,61 @@ void assignQualifiedName(std::string& name, const xmlChar* prefix, const xmlChar
     name.append(view(localName));
 }
 
+// Replaces every "&#38;" by "&"; false (and `value` unspecified) when the
+// value holds some other reference.
+bool decodeOnlyAmpersands(std::string& value) {
+    static constexpr std::string_view ampersand = "&#38;";
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < value.size();) {
+        if (value[read] == '&') {
+            if (std::string_view(value).substr(read, ampersand.size()) != ampersand) {
+                return false;
+            }
+            value[write++] = '&';
+            read += ampersand.size();
+        } else {
+            value[write++] = value[read++];
+        }
+    }
+    value.resize(write);
+    return true;
+}
+
+// Names as strings, made once per parse. libxml2 keeps names and namespaces
+// in its dictionary, so within one parse the same name comes with the same
+// pointers; only names the dictionary owns are kept, anything else is spelled
+// out into `spare` each time.
+class NameCache {
+public:
+    const std::string& name(xmlDictPtr dictionary, const xmlChar* prefix, const xmlChar* localName,
+                            std::string& spare) {
+        Key key{prefix, localName};
+        if (auto found = _names.find(key); found != _names.end()) {
+            return found->second;
+        }
+        if (!isOwned(dictionary, prefix) || !isOwned(dictionary, localName)) {
+            assignQualifiedName(spare, prefix, localName);
+            return spare;
+        }
+        std::string& name = _names[key];
+        assignQualifiedName(name, prefix, localName);
+        return name;
+    }
+
+private:
+    static bool isOwned(xmlDictPtr dictionary, const xmlChar* text) {
+        return !text || (dictionary && xmlDictOwns(dictionary, text) == 1);
+    }
+
+    using Key = std::pair<const xmlChar*, const xmlChar*>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<Key, std::string, KeyHash> _names;
+};
+
 std::string trimmedMessage(const char* message) {
     std::string text = message ? message : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
@@ -62,10 +118,12 @@ struct XMLParser::Session {
     bool started = false;
     bool failed = false;
 
-    std::string elementName;
-    std::string namespaceURI;
-    std::string qualifiedName;
+    NameCache names;
+    const std::string* elementName = nullptr;
+    const std::string* namespaceURI = nullptr;
+    const std::string* qualifiedName = nullptr;
     std::string scratch;
+    std::string spareNames[3];
     XMLAttributes attributes;
     std::vector<std::string> declaredPrefixes;
     std::vector<std::size_t> prefixesPerElement;
@@ -102,17 +160,22 @@ struct XMLParser::Session {
     // With the default options libxml2 leaves "&#38;" for "&amp;" (and the
     // references to declared entities) in attribute values for the tree
     // builder to decode; this parser builds no tree, so it decodes them here.
-    void decodeAttributeValue(std::string& value) {
-        if (value.find('&') == std::string::npos) {
+    void decodeAttributeValue(std::string& value, std::string_view original) {
+        if (value.find('&') == std::string::npos || decodeOnlyAmpersands(value)) {
             return;
         }
-        xmlChar* decoded = xmlStringLenDecodeEntities(
-            context, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()),
-            XML_SUBSTITUTE_REF, 0, 0, 0);
+        value.assign(original);
+        xmlChar* decoded =
+            xmlStringLenDecodeEntities(context, reinterpret_cast<const xmlChar*>(value.data()),
+                                       static_cast<int>(value.size()), XML_SUBSTITUTE_REF, 0, 0, 0);
         if (decoded) {
             value.assign(reinterpret_cast<const char*>(decoded));
             xmlFree(decoded);
         }
+    }
+
+    const std::string& name(const xmlChar* prefix, const xmlChar* localName, int spare = 0) {
+        return names.name(context->dict, prefix, localName, spareNames[spare]);
     }
 
     void collectAttributes(int namespaceCount, const xmlChar** namespaces, int attributeCount,
@@ -122,29 +185,30 @@ struct XMLParser::Session {
             // Without namespace processing the declarations are plain attributes.
             for (int index = 0; index < namespaceCount; ++index) {
                 const xmlChar* prefix = namespaces[2 * index];
-                assignQualifiedName(scratch, prefix ? BAD_CAST "xmlns" : nullptr,
-                                    prefix ? prefix : BAD_CAST "xmlns");
-                attributes.add(scratch, view(namespaces[2 * index + 1]));
+                const xmlChar* xmlns = context->str_xmlns;
+                attributes.add(name(prefix ? xmlns : nullptr, prefix ? prefix : xmlns),
+                               view(namespaces[2 * index + 1]));
             }
         }
         for (int index = 0; index < attributeCount; ++index) {
             const xmlChar** attribute = attributeData + 5 * index;
-            assignQualifiedName(scratch, attribute[1], attribute[0]);
-            std::string& value = attributes.add(
-                scratch, view(attribute[3], static_cast<int>(attribute[4] - attribute[3])));
-            decodeAttributeValue(value);
+            std::string_view original =
+                view(attribute[3], static_cast<int>(attribute[4] - attribute[3]));
+            std::string& value = attributes.add(name(attribute[1], attribute[0]), original);
+            decodeAttributeValue(value, original);
         }
     }
 
     void assignNames(const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+        static const std::string none;
         if (processNamespaces) {
-            elementName.assign(view(localName));
-            namespaceURI.assign(view(uri));
-            assignQualifiedName(qualifiedName, prefix, localName);
+            elementName = &name(nullptr, localName, 0);
+            namespaceURI = uri ? &name(nullptr, uri, 1) : &none;
+            qualifiedName = &name(prefix, localName, 2);
         } else {
-            assignQualifiedName(elementName, prefix, localName);
-            namespaceURI.clear();
-            qualifiedName.clear();
+            elementName = &name(prefix, localName, 0);
+            namespaceURI = &none;
+            qualifiedName = &none;
         }
     }
 
@@ -206,8 +270,8 @@ struct XMLParser::Session {
         }
         session.collectAttributes(namespaceCount, namespaces, attributeCount, attributeData);
         session.assignNames(localName, prefix, uri);
-        session.delegate->didStartElement(session.parser, session.elementName,
-                                          session.namespaceURI, session.qualifiedName,
+        session.delegate->didStartElement(session.parser, *session.elementName,
+                                          *session.namespaceURI, *session.qualifiedName,
                                           session.attributes);
     }
 
@@ -218,8 +282,8 @@ struct XMLParser::Session {
             return;
         }
         session.assignNames(localName, prefix, uri);
-        session.delegate->didEndElement(session.parser, session.elementName, session.namespaceURI,
-                                        session.qualifiedName);
+        session.delegate->didEndElement(session.parser, *session.elementName, *session.namespaceURI,
+                                        *session.qualifiedName);
         if (session.reportPrefixes && !session.failed) {
             session.endMappingPrefixes();
         }
@@ -246,8 +310,7 @@ struct XMLParser::Session {
         }
     }
 
-    static void processingInstruction(void* userData, const xmlChar* target,
-                                      const xmlChar* data) {
+    static void processingInstruction(void* userData, const xmlChar* target, const xmlChar* data) {
         Session& session = of(userData);
         if (session.listening()) {
             session.scratch.assign(view(target));

@@ -55,7 +55,7 @@ public:
     void abortParsing();
 
     const std::optional<XMLParserError>& parserError() const { return _error; }
-    int lineNumber() const;    // while parsing: where the parser is
+    int lineNumber() const;  // while parsing: where the parser is
     int columnNumber() const;
 
     struct Session;

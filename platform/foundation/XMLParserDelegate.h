@@ -27,12 +27,10 @@ public:
     virtual void parserDidEndDocument(XMLParser& parser) {}
 
     virtual void didStartElement(XMLParser& parser, const std::string& elementName,
-                                 const std::string& namespaceURI,
-                                 const std::string& qualifiedName,
+                                 const std::string& namespaceURI, const std::string& qualifiedName,
                                  const XMLAttributes& attributes) {}
     virtual void didEndElement(XMLParser& parser, const std::string& elementName,
-                               const std::string& namespaceURI,
-                               const std::string& qualifiedName) {}
+                               const std::string& namespaceURI, const std::string& qualifiedName) {}
 
     // Sent only when the parser reports namespace prefixes: before the element
     // that declares the prefix starts, and after it ends.

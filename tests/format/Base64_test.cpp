@@ -31,12 +31,8 @@ TEST(Base64Test, KnownTextsBothWays) {
         std::string text;
     };
     const Case cases[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {std::string("\0\xff\xfe", 3), "AP/+"},
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\xfe", 3), "AP/+"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -24,9 +24,13 @@ TEST(RegexTest, CapturesOfTheApplicationsPatterns) {
         std::vector<std::string> groups;  // empty: no match
     };
     const Case cases[] = {
-        {fileNamePattern, "http://img.test/images/2012/pic.jpg", {"http://img.test/images/2012/pic.jpg", "pic.jpg", "g"}},
+        {fileNamePattern,
+         "http://img.test/images/2012/pic.jpg",
+         {"http://img.test/images/2012/pic.jpg", "pic.jpg", "g"}},
         // "$" also matches before a final line break, which stays out of the match.
-        {fileNamePattern, "http://img.test/a/b\ncd.jpg\n", {"http://img.test/a/b\ncd.jpg", "b\ncd.jpg", "g"}},
+        {fileNamePattern,
+         "http://img.test/a/b\ncd.jpg\n",
+         {"http://img.test/a/b\ncd.jpg", "b\ncd.jpg", "g"}},
         {fileNamePattern, "http://img.test/folder/", {"http://img.test/folder/", "", ""}},
         {fileNamePattern, "no-slash-here.jpg", {}},
         {extensionPattern, "archive.tar.gz", {"archive.tar.gz", "tar.gz"}},
@@ -34,8 +38,12 @@ TEST(RegexTest, CapturesOfTheApplicationsPatterns) {
         {extensionPattern, "no extension", {}},
         {notHexPattern, "<0a1b 2c3d>", {"<"}},
         {notHexPattern, "0123456789abcdef", {}},
-        {tournamentPattern, "http://stats.test/table?tournamentId=230&season=2012", {"tournamentId=230&", "230", "&"}},
-        {tournamentPattern, "http://stats.test/table?season=2012&tournamentId=17", {"tournamentId=17", "17", ""}},
+        {tournamentPattern,
+         "http://stats.test/table?tournamentId=230&season=2012",
+         {"tournamentId=230&", "230", "&"}},
+        {tournamentPattern,
+         "http://stats.test/table?season=2012&tournamentId=17",
+         {"tournamentId=17", "17", ""}},
         {tournamentPattern, "http://stats.test/table?season=2012", {}},
     };
     for (const Case& c : cases) {
@@ -89,7 +97,8 @@ TEST(RegexTest, ReplaceAll) {
         const char* expected;
     };
     const Case cases[] = {
-        {notHexPattern, "<0a1b2c3d 4e5f6789 0a1b2c3d 4e5f6789>", "", "0a1b2c3d4e5f67890a1b2c3d4e5f6789"},
+        {notHexPattern, "<0a1b2c3d 4e5f6789 0a1b2c3d 4e5f6789>", "",
+         "0a1b2c3d4e5f67890a1b2c3d4e5f6789"},
         {"(\\w+)@(\\w+)", "ola@vela and kari@tv", "$2 at $1", "vela at ola and tv at kari"},
         {"\\.jpg", "a.jpg b.jpg", "_thumb.jpg", "a_thumb.jpg b_thumb.jpg"},
         {"cost", "cost", "\\$5", "$5"},

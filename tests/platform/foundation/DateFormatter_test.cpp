@@ -79,8 +79,8 @@ TEST_F(DateFormatterTest, EveryMonthOfAFeedDateParsesInBritishAndNorwegian) {
         DateFormatter formatter(rssPattern, locale);
         std::optional<double> previous;
         for (int month = 0; month < 12; ++month) {
-            std::string text = std::string(weekdays[month]) + ", 15 " + months[month] +
-                               " 2012 12:00:00 GMT";
+            std::string text =
+                std::string(weekdays[month]) + ", 15 " + months[month] + " 2012 12:00:00 GMT";
             SCOPED_TRACE(std::string(locale) + " " + text);
             std::optional<double> seconds = secondsFrom(formatter, text);
             ASSERT_TRUE(seconds.has_value());
@@ -220,16 +220,11 @@ TEST(DateFormatterPatternTest, InternetDatePatterns) {
         bool internet;
     };
     const Case cases[] = {
-        {"EEE, dd MMM yyyy HH:mm:ss zzz", true},
-        {"EEE, dd LLL yyyy HH:mm:ss zzz", true},
-        {"EEE, d MMM yyyy HH:mm:ss Z", true},
-        {"dd MMM yyyy HH:mm", true},
-        {"EEEE, dd MMM yyyy HH:mm:ss zzz", true},
-        {"d. MMMM", false},
-        {"yyyy-MM-dd'T'HH:mm:ss'Z'", false},
-        {"EEE, dd MMMM yyyy HH:mm:ss zzz", false},
-        {"EEE, dd MMM yyyy HH:mm:ss zzz'x'", false},
-        {"", false},
+        {"EEE, dd MMM yyyy HH:mm:ss zzz", true},     {"EEE, dd LLL yyyy HH:mm:ss zzz", true},
+        {"EEE, d MMM yyyy HH:mm:ss Z", true},        {"dd MMM yyyy HH:mm", true},
+        {"EEEE, dd MMM yyyy HH:mm:ss zzz", true},    {"d. MMMM", false},
+        {"yyyy-MM-dd'T'HH:mm:ss'Z'", false},         {"EEE, dd MMMM yyyy HH:mm:ss zzz", false},
+        {"EEE, dd MMM yyyy HH:mm:ss zzz'x'", false}, {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

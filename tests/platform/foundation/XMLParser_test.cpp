@@ -109,7 +109,8 @@ TEST(XMLParserTest, EventSequencesOfWellFormedDocuments) {
          {"document", "<a x=[1 & 2] y=[<åå\"'>]>", "text t & u å<>\"", "</a>", "end document"}},
         {"an enclosure address with a query",
          R"(<item><enclosure url="http://img.vela.test/p.jpg?w=100&amp;h=50" type="image/jpeg"/></item>)",
-         {"document", "<item>", "<enclosure url=[http://img.vela.test/p.jpg?w=100&h=50] type=[image/jpeg]>",
+         {"document", "<item>",
+          "<enclosure url=[http://img.vela.test/p.jpg?w=100&h=50] type=[image/jpeg]>",
           "</enclosure>", "</item>", "end document"}},
         {"CDATA as its own event",
          "<description> <![CDATA[<p>Hi &amp; bye</p>]]> </description>",
@@ -126,11 +127,17 @@ TEST(XMLParserTest, EventSequencesOfWellFormedDocuments) {
         {"entities the document declares",
          "<!DOCTYPE a [<!ENTITY who \"Vela\">]><a t=\"by &who;\">&who; news</a>",
          {"document", "<a t=[by Vela]>", "text Vela news", "</a>", "end document"}},
+        {"markup inside a declared entity",
+         "<!DOCTYPE a [<!ENTITY e \"<b x='1&amp;2 &w;'>bold &w;</b>\"><!ENTITY w \"W\">]>"
+         "<a>&e;&e;</a>",
+         {"document", "<a>", "<b x=[1&2 W]>", "text bold W", "</b>", "<b x=[1&2 W]>", "text bold W",
+          "</b>", "</a>", "end document"}},
         {"comments and processing instructions",
          "<?xml version=\"1.0\"?><a><!--note--><?render fast?></a>",
          {"document", "<a>", "comment note", "pi render fast", "</a>", "end document"}},
         {"Latin-1 arrives as UTF-8",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xf8\">bl\xe5" "b\xe6r</a>",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xf8\">bl\xe5"
+         "b\xe6r</a>",
          {"document", "<a b=[ø]>", "text blåbær", "</a>", "end document"}},
         {"a byte order mark",
          "\xef\xbb\xbf<a>x</a>",
@@ -196,16 +203,45 @@ TEST(XMLParserTest, NamespaceProcessingAndPrefixReporting) {
     EXPECT_EQ(parse(document, true, true).events,
               (Events{"document", "map media=http://media.test/", "map =http://rss.test/",
                       "<rss {http://rss.test/}rss>", "<title {http://media.test/}media:title>",
-                      "</title>", "<title {http://rss.test/}title>", "</title>", "</rss>",
-                      "unmap ", "unmap media", "end document"}));
+                      "</title>", "<title {http://rss.test/}title>", "</title>", "</rss>", "unmap ",
+                      "unmap media", "end document"}));
     Outcome undeclared = parse("<a><x:b/></a>", true);
     EXPECT_FALSE(undeclared.parsed);
     EXPECT_EQ(undeclared.errors.size(), 1u);
 }
 
+TEST(XMLParserTest, NamesStayRightAcrossManyElements) {
+    for (bool processNamespaces : {false, true}) {
+        SCOPED_TRACE(processNamespaces ? "namespaces" : "no namespaces");
+        std::string document = "<root xmlns:p=\"urn:p\" xmlns:q=\"urn:q\">";
+        Events expected = {"document", processNamespaces
+                                           ? "<root {}root>"
+                                           : "<root xmlns:p=[urn:p] xmlns:q=[urn:q]>"};
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 300; ++i) {
+                std::string n = std::to_string(i);
+                std::string prefix = i % 3 == 0 ? "p" : i % 3 == 1 ? "q" : "";
+                std::string qualified = prefix.empty() ? "e" + n : prefix + ":e" + n;
+                std::string uri = prefix.empty() ? "" : "urn:" + prefix;
+                document += "<" + qualified + " a" + n + "=\"" + n + "\"/>";
+                expected.push_back(processNamespaces
+                                       ? "<e" + n + " {" + uri + "}" + qualified + " a" + n + "=[" +
+                                             n + "]>"
+                                       : "<" + qualified + " a" + n + "=[" + n + "]>");
+                expected.push_back(processNamespaces ? "</e" + n + ">" : "</" + qualified + ">");
+            }
+        }
+        document += "</root>";
+        expected.insert(expected.end(), {"</root>", "end document"});
+        Outcome outcome = parse(document, processNamespaces);
+        EXPECT_TRUE(outcome.parsed);
+        EXPECT_EQ(outcome.events, expected);
+    }
+}
+
 TEST(XMLParserTest, ExternalEntitiesAreNeverRead) {
-    std::filesystem::path secret = std::filesystem::temp_directory_path() /
-                                   ("vela-parser-secret-" + std::to_string(getpid()));
+    std::filesystem::path secret =
+        std::filesystem::temp_directory_path() / ("vela-parser-secret-" + std::to_string(getpid()));
     std::ofstream(secret) << "SECRET-CONTENT";
     std::filesystem::path dtd = secret;
     dtd += ".dtd";
@@ -308,7 +344,8 @@ TEST(XMLParserTest, ContentsOfAnAddressComeThroughTheLoader) {
     EXPECT_FALSE(parser->parse());
     EXPECT_EQ(unreachable->events,
               (Events{"error " + std::to_string(XMLParserError::contentsUnavailable)}));
-    EXPECT_EQ(asked, (std::vector<std::string>{"http://feeds.vela.test/rss", "http://down.vela.test/rss"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://feeds.vela.test/rss",
+                                               "http://down.vela.test/rss"}));
 
     XMLParser::setContentsLoader(nullptr);
     EXPECT_FALSE(XMLParser::withContentsOfURL("http://feeds.vela.test/rss")->parse());
