@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
-#include <time.h>
-
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/foundation/XMLParser.h"
@@ -114,23 +113,21 @@ void BM_BareLibxml2SAX(benchmark::State& state) {
     reportFeed(state);
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+double processorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// Both parses in every iteration, timed apart by the thread's processor time
+// Both parses in every iteration, timed apart by processor time
 // (other work on the machine does not count), so the ratio compares like with like.
 void BM_ParserAgainstBareLibxml2(benchmark::State& state) {
     double ours = 0;
     double bare = 0;
     for (auto _ : state) {
-        double start = threadSeconds();
+        double start = processorSeconds();
         Tally withParser = parseWithXMLParser(feed());
-        double middle = threadSeconds();
+        double middle = processorSeconds();
         Tally withLibxml2 = parseWithBareLibxml2(feed());
-        double end = threadSeconds();
+        double end = processorSeconds();
         ours += middle - start;
         bare += end - middle;
         if (withParser.elements != withLibxml2.elements) {

@@ -42,7 +42,7 @@ void assignQualifiedName(std::string& name, const xmlChar* prefix, const xmlChar
     name.append(view(localName));
 }
 
-// Replaces every "&#38;" by "&"; false (and `value` unspecified) when the
+// Replaces every "&#38;" by "&"; false (leaving `value` half done) when the
 // value holds some other reference.
 bool decodeOnlyAmpersands(std::string& value) {
     static constexpr std::string_view ampersand = "&#38;";
