@@ -203,7 +203,7 @@ struct Newsroom::Implementation {
         std::lock_guard lock(mutex);
         const Endpoint* best = nullptr;
         for (const auto& endpoint : endpoints) {
-            bool methodMatches = endpoint.method == request.method ||
+            bool methodMatches = endpoint.method == "*" || endpoint.method == request.method ||
                                  (endpoint.method == "GET" && request.method == "HEAD");
             if (methodMatches && endpoint.route.matches(request.host, request.path) &&
                 (!best || endpoint.route.specificity() > best->route.specificity())) {

@@ -51,7 +51,7 @@ public:
     // registered documents and endpoints.
     std::vector<std::string> hostNames() const;
 
-    // Live endpoints. A GET endpoint also answers HEAD. The most specific
+    // Live endpoints for one method ("*": any). A GET endpoint also answers HEAD. The most specific
     // route wins; endpoints go before the content's documents.
     void handle(const std::string& method, const Route& route, Handler handler);
 
