@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -138,6 +139,10 @@ public:
 
 private:
     bool process_and_close_socket(socket_t socket) override {
+        // Headers and body go out in separate writes; without this the body
+        // waits for the client's delayed acknowledgement on a kept-alive connection.
+        int on = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         SocketStream stream(socket, read_timeout_sec_, write_timeout_sec_);
         currentStream = &stream;
         bool answered = true;
