@@ -23,7 +23,7 @@ public:
     void setHTTPMethod(std::string method) { _HTTPMethod = std::move(method); }
 
     // Seconds the request may go without progress (no connection, no bytes)
-    // before it fails as timed out.
+    // before it fails as timed out; none (0) means the default.
     double timeoutInterval() const { return _timeoutInterval; }
     void setTimeoutInterval(double seconds) { _timeoutInterval = seconds; }
 

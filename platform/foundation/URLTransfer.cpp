@@ -103,7 +103,7 @@ std::optional<URLError> URLTransfer::prepare() {
         _connectRules = curl_slist_append(nullptr, connectRule->c_str());
         curl_easy_setopt(_handle, CURLOPT_CONNECT_TO, _connectRules);
     }
-    auto timeout = static_cast<long>(std::max(1.0, _request.timeoutInterval() * 1000));
+    auto timeout = static_cast<long>(std::max(1.0, timeoutSeconds() * 1000));
     curl_easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT_MS, timeout);
 
     curl_easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &URLTransfer::receiveHeader);
@@ -246,10 +246,15 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
     return next;
 }
 
+double URLTransfer::timeoutSeconds() const {
+    double seconds = _request.timeoutInterval();
+    return seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+}
+
 URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {
     auto last = Clock::time_point(Clock::duration(_lastProgress.load()));
     auto allowed = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::max(0.0, _request.timeoutInterval())));
+        std::chrono::duration<double>(timeoutSeconds()));
     return last + allowed;
 }
 

@@ -47,7 +47,9 @@ public:
     // The request a redirect answer asks for, with the method the status code calls for.
     std::optional<URLRequest> redirectRequest() const;
 
-    // The request's time-out counts from the last sign of progress.
+    // The request's time-out (the default when it has none) counts from the
+    // last sign of progress.
+    double timeoutSeconds() const;
     Clock::time_point idleDeadline() const;
     bool hasTimedOut(Clock::time_point now) const { return now >= idleDeadline(); }
 
