@@ -302,19 +302,33 @@ std::string GXStringAdditions::ltrim(std::string_view text) {
     return std::string(text.substr(position));
 }
 
-std::string GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
-    std::size_t start = text.size();
-    std::size_t end = 0;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        DecodedCharacter character = decodeCharacterAt(text, position);
+std::string_view GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        DecodedCharacter character = decodeCharacterAt(text, start);
         if (!isWhitespaceOrNewline(character.codePoint)) {
-            start = std::min(start, position);
-            end = position + character.length;
+            break;
         }
-        position += character.length;
+        start += character.length;
     }
-    return start < end ? std::string(text.substr(start, end - start)) : std::string();
+    std::size_t end = text.size();
+    while (end > start) {
+        std::size_t last = end - 1;
+        while (last > start && end - last < 4 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+            --last;
+        }
+        DecodedCharacter character = decodeCharacterAt(text, last);
+        // A malformed sequence ends the trimming like any other non-space.
+        if (last + character.length != end || !isWhitespaceOrNewline(character.codePoint)) {
+            break;
+        }
+        end = last;
+    }
+    return text.substr(start, end - start);
+}
+
+std::string GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
+    return std::string(viewByTrimmingWhitespaceAndNewlines(text));
 }
 
 // --- Counting and splitting ----------------------------------------------------------

@@ -38,4 +38,5 @@ public:
     // The text without white space and newlines at either end (the platform
     // string's own trimming, which node and feed readers share).
     static std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text);
+    static std::string_view viewByTrimmingWhitespaceAndNewlines(std::string_view text);
 };

@@ -52,13 +52,41 @@ bool carriesOwnText(xmlElementType type) {
 
 Value dictionaryForNode(xmlNode* node, Dictionary* parent);
 
+// Text children only add to their parent's content; every other child
+// yields a dictionary. Arrays are sized once: a large feed makes hundreds of
+// thousands of small allocations, and every one saved shows.
+std::size_t childrenYieldingDictionaries(xmlNode* node) {
+    std::size_t count = 0;
+    for (xmlNode* child = node->children; child; child = child->next) {
+        count += child->type != XML_TEXT_NODE;
+    }
+    return count;
+}
+
+std::size_t attributeCount(xmlNode* element) {
+    std::size_t count = 0;
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        ++count;
+    }
+    return count;
+}
+
+// The keys are inserted in descending order ("nodeName", "nodeContent",
+// "nodeChildArray", "nodeAttributeArray"), so each goes to the front.
+template <typename Content>
+void insertFirst(Dictionary& entries, const char* key, Content&& content) {
+    entries.emplace_hint(entries.begin(), key, std::forward<Content>(content));
+}
+
 // Text children run together into their parent's content, each trimmed,
 // without separators.
 void mergeTextIntoParent(const char* characters, Dictionary& parent) {
-    std::string trimmed = GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(characters);
-    auto [entry, inserted] = parent.try_emplace("nodeContent", trimmed);
-    if (!inserted && !trimmed.empty()) {
-        entry->second = Value(entry->second.stringRef() + trimmed);
+    std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
+    auto existing = parent.find("nodeContent");
+    if (existing == parent.end()) {
+        parent.emplace("nodeContent", std::string(trimmed));
+    } else if (!trimmed.empty()) {
+        existing->second = Value(existing->second.stringRef() + std::string(trimmed));
     }
 }
 
@@ -67,12 +95,12 @@ void mergeTextIntoParent(const char* characters, Dictionary& parent) {
 Value attributeDictionary(xmlAttr* attribute) {
     Dictionary entries;
     if (attribute->name) {
-        entries.emplace("attributeName", text(attribute->name));
+        insertFirst(entries, "attributeName", text(attribute->name));
     }
     if (attribute->children) {
         Value content = dictionaryForNode(attribute->children, &entries);
         if (content) {
-            entries.emplace("attributeContent", std::move(content));
+            insertFirst(entries, "attributeContent", std::move(content));
         }
     }
     return Value(std::move(entries));
@@ -80,6 +108,7 @@ Value attributeDictionary(xmlAttr* attribute) {
 
 void addAttributes(xmlNode* element, Dictionary& entries) {
     Array attributes;
+    attributes.reserve(attributeCount(element));
     for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
         Value dictionary = attributeDictionary(attribute);
         if (!dictionary.empty()) {
@@ -87,12 +116,13 @@ void addAttributes(xmlNode* element, Dictionary& entries) {
         }
     }
     if (!attributes.empty()) {
-        entries.emplace("nodeAttributeArray", std::move(attributes));
+        insertFirst(entries, "nodeAttributeArray", std::move(attributes));
     }
 }
 
 void addChildren(xmlNode* node, Dictionary& entries) {
     Array children;
+    children.reserve(childrenYieldingDictionaries(node));
     for (xmlNode* child = node->children; child; child = child->next) {
         Value dictionary = dictionaryForNode(child, &entries);
         if (dictionary) {
@@ -100,7 +130,7 @@ void addChildren(xmlNode* node, Dictionary& entries) {
         }
     }
     if (!children.empty()) {
-        entries.emplace("nodeChildArray", std::move(children));
+        insertFirst(entries, "nodeChildArray", std::move(children));
     }
 }
 
@@ -121,25 +151,28 @@ Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
     if (node->type == XML_NAMESPACE_DECL) {
         return namespaceDictionary(reinterpret_cast<xmlNs*>(node));
     }
-    Dictionary entries;
-    if (node->name) {
-        entries.emplace("nodeName", text(node->name));
-    }
     // Only the node kinds that carry text have a content field; documents,
     // document types and declarations are laid out differently.
-    if (carriesOwnText(node->type) && node->content) {
-        if (parent && node->name && xmlStrEqual(node->name, BAD_CAST "text")) {
-            mergeTextIntoParent(text(node->content), *parent);
-            return Value();
-        }
-        entries.emplace("nodeContent", text(node->content));
+    bool hasOwnText = carriesOwnText(node->type) && node->content;
+    if (hasOwnText && parent && node->name && xmlStrEqual(node->name, BAD_CAST "text")) {
+        mergeTextIntoParent(text(node->content), *parent);
+        return Value();
+    }
+    Dictionary entries;
+    if (node->name) {
+        insertFirst(entries, "nodeName", text(node->name));
+    }
+    if (hasOwnText) {
+        insertFirst(entries, "nodeContent", text(node->content));
+    }
+    // An entity reference's children are the entity's declaration. Children
+    // come before attributes only for the order of the keys: attributes never
+    // touch the node's own content.
+    if (node->type != XML_ENTITY_REF_NODE && node->children) {
+        addChildren(node, entries);
     }
     if (node->type == XML_ELEMENT_NODE && node->properties) {
         addAttributes(node, entries);
-    }
-    // An entity reference's children are the entity's declaration.
-    if (node->type != XML_ENTITY_REF_NODE && node->children) {
-        addChildren(node, entries);
     }
     return Value(std::move(entries));
 }
