@@ -20,18 +20,30 @@ std::string generatedFeed(int itemCount) {
         "<description>Siste nytt fra Vela</description>\n";
     for (int index = 0; index < itemCount; ++index) {
         std::string number = std::to_string(index);
-        feed += "<item>\n"
-                "  <title>Sak " + number + ": Bl&#229;b&#230;r &amp; fl&#248;te i &#216;stfold</title>\n"
-                "  <link>http://www.vela.test/nyheter/artikkel/" + number + "?wf=iphoneApp</link>\n"
-                "  <description><![CDATA[<p>Ingress for sak " + number +
-                " med <b>uthevet</b> tekst om v\xC3\xA6ret p\xC3\xA5 \xC3\x98stlandet.</p>]]></description>\n"
-                "  <pubDate>Tue, 01 May 2012 12:00:00 +0200</pubDate>\n"
-                "  <guid isPermaLink=\"false\">" + std::to_string(100000 + index) + "</guid>\n"
-                "  <category>Innenriks</category>\n"
-                "  <enclosure url=\"http://img.vela.test/" + number +
-                ".jpg\" length=\"12345\" type=\"image/jpeg\"/>\n"
-                "  <media:thumbnail url=\"http://img.vela.test/thumb/" + number + ".jpg\"/>\n"
-                "</item>\n";
+        feed +=
+            "<item>\n"
+            "  <title>Sak " +
+            number +
+            ": Bl&#229;b&#230;r &amp; fl&#248;te i &#216;stfold</title>\n"
+            "  <link>http://www.vela.test/nyheter/artikkel/" +
+            number +
+            "?wf=iphoneApp</link>\n"
+            "  <description><![CDATA[<p>Ingress for sak " +
+            number +
+            " med <b>uthevet</b> tekst om v\xC3\xA6ret p\xC3\xA5 "
+            "\xC3\x98stlandet.</p>]]></description>\n"
+            "  <pubDate>Tue, 01 May 2012 12:00:00 +0200</pubDate>\n"
+            "  <guid isPermaLink=\"false\">" +
+            std::to_string(100000 + index) +
+            "</guid>\n"
+            "  <category>Innenriks</category>\n"
+            "  <enclosure url=\"http://img.vela.test/" +
+            number +
+            ".jpg\" length=\"12345\" type=\"image/jpeg\"/>\n"
+            "  <media:thumbnail url=\"http://img.vela.test/thumb/" +
+            number +
+            ".jpg\"/>\n"
+            "</item>\n";
     }
     feed += "</channel>\n</rss>\n";
     return feed;
@@ -45,8 +57,8 @@ const std::string& feed() {
 void BM_BareLibxml2ParseAndXPath(benchmark::State& state) {
     const std::string& text = feed();
     for (auto _ : state) {
-        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "",
-                                           nullptr, XML_PARSE_RECOVER);
+        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
+                                           XML_PARSE_RECOVER);
         xmlXPathContextPtr context = xmlXPathNewContext(document);
         xmlXPathObjectPtr result =
             xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);

@@ -93,7 +93,9 @@ void replaceAll(std::string& text, std::string_view target, std::string_view rep
 
 // --- Entity decoding ---------------------------------------------------------
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexDigitValue(char c) {
     if (isDecimalDigit(c)) {
@@ -314,7 +316,8 @@ std::string_view GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(std::str
     std::size_t end = text.size();
     while (end > start) {
         std::size_t last = end - 1;
-        while (last > start && end - last < 4 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+        while (last > start && end - last < 4 &&
+               (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
             --last;
         }
         DecodedCharacter character = decodeCharacterAt(text, last);

@@ -15,9 +15,9 @@ bool isSchemeName(std::string_view text) {
 }
 
 std::optional<int> portNumber(std::string_view text) {
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        })) {
         return std::nullopt;
     }
     int number = std::stoi(std::string(text));
@@ -58,8 +58,7 @@ void GXURLBuilder::readAuthority(std::string_view authority) {
     }
     // A bracketed IPv6 host has colons of its own.
     std::size_t hostEnd = authority.starts_with('[') ? authority.find(']') : 0;
-    std::size_t colon =
-        hostEnd == std::string_view::npos ? hostEnd : authority.find(':', hostEnd);
+    std::size_t colon = hostEnd == std::string_view::npos ? hostEnd : authority.find(':', hostEnd);
     if (colon != std::string_view::npos) {
         if (auto port = portNumber(authority.substr(colon + 1))) {
             _port = port;
@@ -121,4 +120,6 @@ std::string GXURLBuilder::string() const {
     return address;
 }
 
-std::string GXURLBuilder::description() const { return "<GXURLBuilder: '" + string() + "'>"; }
+std::string GXURLBuilder::description() const {
+    return "<GXURLBuilder: '" + string() + "'>";
+}

@@ -4,7 +4,9 @@
 
 using platform::Value;
 
-GXXPathQuery::GXXPathQuery() { reset(); }
+GXXPathQuery::GXXPathQuery() {
+    reset();
+}
 
 void GXXPathQuery::reset() {
     content = Value::dictionary();
@@ -51,4 +53,6 @@ void GXXPathQuery::setObject(const Value& object, const std::string& forKey) {
     content.set(forKey, object);
 }
 
-Value GXXPathQuery::objectForKey(const std::string& key) const { return content[key]; }
+Value GXXPathQuery::objectForKey(const std::string& key) const {
+    return content[key];
+}

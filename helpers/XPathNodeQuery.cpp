@@ -43,7 +43,9 @@ private:
     void* _previousContext;
 };
 
-const char* text(const xmlChar* characters) { return reinterpret_cast<const char*>(characters); }
+const char* text(const xmlChar* characters) {
+    return reinterpret_cast<const char*>(characters);
+}
 
 bool carriesOwnText(xmlElementType type) {
     return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE ||

@@ -33,8 +33,8 @@ TEST(GXStringAdditionsTest, DecodesEntitiesAndLeavesEverythingElseAsWritten) {
         {"&#65", "A"},  // a numeric reference does not
         {"&#65abc;", "Aabc;"},
         {"&#x4a;&#x4A;", "JJ"},
-        {"&#65601;", "A"},           // 65601 keeps its low 16 bits: 65
-        {"&#128512;", "\uF600"},     // 0x1F600 keeps 0xF600
+        {"&#65601;", "A"},        // 65601 keeps its low 16 bits: 65
+        {"&#128512;", "\uF600"},  // 0x1F600 keeps 0xF600
         {"&#xyz;", "&#xyz;"},
         {"&#abc def", "&#abc def"},
         {"&#foo&amp;bar;", "&#foo&amp;bar;"},  // an unreadable number swallows up to the ";"
@@ -80,7 +80,8 @@ TEST(GXStringAdditionsTest, StripsTagsToSpacesExceptPlainInlineTags) {
         {"Hello <b>world</b>", "Hello  world "},
         {"Hello <em>world</em>", "Hello world"},
         {"<span>x</span><strong>y</strong>", "xy"},
-        {"a <a href=\"/x\">link</a> b", "a  link b"},  // an anchor with attributes is a tag like any
+        // An anchor with attributes is a tag like any other.
+        {"a <a href=\"/x\">link</a> b", "a  link b"},
         {"<p>Para</p><br/>", " Para  "},
         {"x <b> y <b>", "x   y  "},
         {"<EM>x</EM>", " x "},
@@ -117,6 +118,7 @@ TEST(GXStringAdditionsTest, CollapsesWhitespaceRuns) {
 }
 
 TEST(GXStringAdditionsTest, TrimsWhitespaceAndNewlines) {
+    // clang-format off
     const Case leftCases[] = {
         {"  \n\tabc  ", "abc  "},
         {"\u00A0\u3000x y", "x y"},
@@ -124,9 +126,11 @@ TEST(GXStringAdditionsTest, TrimsWhitespaceAndNewlines) {
         {"", ""},
         {"abc", "abc"},
     };
+    // clang-format on
     for (const auto& c : leftCases) {
         EXPECT_EQ(S::ltrim(c.input), c.expected) << c.input;
     }
+    // clang-format off
     const Case bothCases[] = {
         {"  Hello\n", "Hello"},
         {"\u2028 x \u00A0", "x"},
@@ -134,6 +138,7 @@ TEST(GXStringAdditionsTest, TrimsWhitespaceAndNewlines) {
         {"a b", "a b"},
         {"\xff x \xff", "\xff x \xff"},  // malformed bytes are kept, not trimmed
     };
+    // clang-format on
     for (const auto& c : bothCases) {
         EXPECT_EQ(S::stringByTrimmingWhitespaceAndNewlines(c.input), c.expected) << c.input;
     }

@@ -34,26 +34,26 @@ TEST(XPathNodeQueryTest, ReadsFeedItemsIntoNodeDictionaries) {
     LogCapture log;
     Value items = nodeArrayFromXMLData(std::string_view(feed), "/rss/channel/item");
 
-    Value first = {
-        {"nodeName", "item"},
-        {"nodeContent", ""},  // the whitespace between its elements
-        {"nodeChildArray",
-         Value::array({
-             {{"nodeName", "title"}, {"nodeContent", "Hello"}},
-             {{"nodeName", "link"}, {"nodeContent", "http://www.vela.test/a/1"}},
-             {{"nodeName", "description"},
-              {"nodeContent", ""},
-              {"nodeChildArray",
-               Value::array({{{"nodeContent", "<p>Some <b>bold</b> text</p> "}}})}},
-             {{"nodeName", "guid"},
-              {"nodeContent", "1"},
-              {"nodeAttributeArray",
-               Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}}})}},
-             {{"nodeName", "thumbnail"},
-              {"nodeAttributeArray", Value::array({{{"attributeName", "url"},
-                                                    {"nodeContent", "http://img.vela.test/1.jpg"}}})}},
-             {{"nodeName", "comment"}, {"nodeContent", " checked "}},
-         })}};
+    Value first = {{"nodeName", "item"},
+                   {"nodeContent", ""},  // the whitespace between its elements
+                   {"nodeChildArray",
+                    Value::array({
+                        {{"nodeName", "title"}, {"nodeContent", "Hello"}},
+                        {{"nodeName", "link"}, {"nodeContent", "http://www.vela.test/a/1"}},
+                        {{"nodeName", "description"},
+                         {"nodeContent", ""},
+                         {"nodeChildArray",
+                          Value::array({{{"nodeContent", "<p>Some <b>bold</b> text</p> "}}})}},
+                        {{"nodeName", "guid"},
+                         {"nodeContent", "1"},
+                         {"nodeAttributeArray",
+                          Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}}})}},
+                        {{"nodeName", "thumbnail"},
+                         {"nodeAttributeArray",
+                          Value::array({{{"attributeName", "url"},
+                                         {"nodeContent", "http://img.vela.test/1.jpg"}}})}},
+                        {{"nodeName", "comment"}, {"nodeContent", " checked "}},
+                    })}};
     Value second = {{"nodeName", "item"},
                     {"nodeChildArray", Value::array({
                                            {{"nodeName", "title"}, {"nodeContent", "Second"}},
@@ -75,21 +75,21 @@ struct NodeCase {
 TEST(XPathNodeQueryTest, NodeKinds) {
     const NodeCase cases[] = {
         {"mixed content runs trimmed texts together", "<r><p> x <b>y</b> z </p></r>", "/r/p",
-         Value::array({{{"nodeName", "p"},
-                        {"nodeContent", "xz"},
-                        {"nodeChildArray", Value::array({{{"nodeName", "b"}, {"nodeContent", "y"}}})}}})},
+         Value::array(
+             {{{"nodeName", "p"},
+               {"nodeContent", "xz"},
+               {"nodeChildArray", Value::array({{{"nodeName", "b"}, {"nodeContent", "y"}}})}}})},
         {"only a CDATA section", "<d><![CDATA[ <i>a</i> ]]></d>", "/d",
          Value::array({{{"nodeName", "d"},
                         {"nodeChildArray", Value::array({{{"nodeContent", " <i>a</i> "}}})}}})},
         {"processing instruction", "<r><?target  some data ?></r>", "/r",
          Value::array({{{"nodeName", "r"},
-                        {"nodeChildArray",
-                         Value::array({{{"nodeName", "target"}, {"nodeContent", "some data "}}})}}})},
-        {"predefined and character entities are replaced",
-         "<t>Fish &amp; chips &#229; &lt;3</t>", "/t",
-         Value::array({{{"nodeName", "t"}, {"nodeContent", "Fish & chips å <3"}}})},
-        {"declared entity becomes a child", "<!DOCTYPE r [<!ENTITY who \"World\">]><r>Hello &who;!</r>",
-         "/r",
+                        {"nodeChildArray", Value::array({{{"nodeName", "target"},
+                                                          {"nodeContent", "some data "}}})}}})},
+        {"predefined and character entities are replaced", "<t>Fish &amp; chips &#229; &lt;3</t>",
+         "/t", Value::array({{{"nodeName", "t"}, {"nodeContent", "Fish & chips å <3"}}})},
+        {"declared entity becomes a child",
+         "<!DOCTYPE r [<!ENTITY who \"World\">]><r>Hello &who;!</r>", "/r",
          Value::array({{{"nodeName", "r"},
                         {"nodeContent", "Hello!"},
                         {"nodeChildArray",
@@ -109,7 +109,8 @@ TEST(XPathNodeQueryTest, NodeKinds) {
         {"selected text keeps its white space", "<r> a <b/> c </r>", "/r/text()",
          Value::array({{{"nodeName", "text"}, {"nodeContent", " a "}},
                        {{"nodeName", "text"}, {"nodeContent", " c "}}})},
-        {"document node", "<r/>", "/", Value::array({{{"nodeChildArray", Value::array({{{"nodeName", "r"}}})}}})},
+        {"document node", "<r/>", "/",
+         Value::array({{{"nodeChildArray", Value::array({{{"nodeName", "r"}}})}}})},
         {"declared prefix is dropped", "<r xmlns:m=\"urn:m\"><m:t>x</m:t></r>", "/r/*",
          Value::array({{{"nodeName", "t"}, {"nodeContent", "x"}}})},
         {"undeclared prefix stays in the name", "<r><m:t>x</m:t></r>", "/r/*",
