@@ -2,47 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/TimeZone.h"
 
 using platform::Date;
 
 namespace {
 
 Date localTime(int year, int month, int day, int hour, int minute) {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_isdst = -1;
-    return Date(static_cast<double>(std::mktime(&fields)));
+    return *platform::Calendar::currentCalendar().dateFromComponents(
+        {year, month, day, hour, minute, 0});
 }
 
-// Runs the test in another device time zone and restores the previous one.
+// Runs the test in another device time zone and restores the system's.
 class TimeZoneOverride {
 public:
-    explicit TimeZoneOverride(const char* zone) {
-        if (const char* current = std::getenv("TZ")) {
-            _previous = current;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneOverride() {
-        if (_previous) {
-            setenv("TZ", _previous->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _previous;
+    explicit TimeZoneOverride(const char* zone) { platform::TimeZone::setDefault(zone); }
+    ~TimeZoneOverride() { platform::TimeZone::resetDefaultTimeZone(); }
 };
 
 TEST(GXDateAdditionsTest, FirstAndLastMinuteAreTheSameDay) {
