@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "newsroom/src/AnalyticsCollector.h"
 #include "platform/foundation/Clock.h"
