@@ -52,4 +52,10 @@ void Control::sendActionsForControlEvents(int events) {
     }
 }
 
+void Control::tapped() {
+    auto keep = sharedAs<Control>();
+    sendActionsForControlEvents(ControlEvents::TouchDown);
+    sendActionsForControlEvents(ControlEvents::TouchUpInside);
+}
+
 }  // namespace platform

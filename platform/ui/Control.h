@@ -44,6 +44,10 @@ public:
     int allControlEvents() const;
     void sendActionsForControlEvents(int events);
 
+    // A finger lifted inside the control: touch-down and touch-up-inside, plus
+    // whatever the kind of control does with a tap (a switch turns over).
+    virtual void tapped();
+
 private:
     struct Registration {
         TargetAction action;

@@ -19,8 +19,8 @@ class ScrollViewDelegate;
 // (willDecelerate is true); otherwise it stays where it was let go.
 class ScrollView : public View {
 public:
-    ScrollView() = default;
-    explicit ScrollView(const Rect& frame) : View(frame) {}
+    ScrollView() { setClipsToBounds(true); }
+    explicit ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
 
     Size contentSize() const { return _contentSize; }
     virtual void setContentSize(Size size) { _contentSize = size; }

@@ -285,6 +285,17 @@ bool View::endEditing(bool force) {
     return resigned;
 }
 
+namespace {
+std::weak_ptr<View>& firstResponderSlot() {
+    static std::weak_ptr<View> slot;
+    return slot;
+}
+}  // namespace
+
+std::shared_ptr<View> View::currentFirstResponder() { return firstResponderSlot().lock(); }
+
+void View::setCurrentFirstResponder(const std::shared_ptr<View>& view) { firstResponderSlot() = view; }
+
 void View::animateWithDuration(double, const std::function<void()>& animations,
                                std::function<void(bool)> completion) {
     if (animations) {

@@ -115,6 +115,9 @@ public:
     virtual bool resignFirstResponder() { return true; }
     virtual bool isFirstResponder() const { return false; }
     bool endEditing(bool force);  // resigns the first responder among its descendants
+    // The view taking typed text now, if any (text fields and text views).
+    static std::shared_ptr<View> currentFirstResponder();
+    static void setCurrentFirstResponder(const std::shared_ptr<View>& view);
 
     // Called when the view joined or left a superview or a window.
     virtual void didMoveToSuperview() {}
@@ -122,6 +125,9 @@ public:
 
     // The kind of view for screen dumps ("view", "label", "button"…).
     virtual std::string kindName() const { return "view"; }
+    // A view of a kind the screen dumps do not know may describe itself in one
+    // line ("web view \"http://…\""); empty for plain containers.
+    virtual std::string textTreeLine() const { return ""; }
 
     // Animations take effect at once; the completion runs at the next turn of
     // the run loop, as after a finished animation.
