@@ -168,32 +168,41 @@ bool Interaction::tapBarButtonItem(const std::shared_ptr<BarButtonItem>& item) {
     return tapped;
 }
 
+namespace {
+// The navigation bars on screen, frontmost first.
+std::vector<std::shared_ptr<NavigationBar>> visibleNavigationBars() {
+    auto bars = ViewFinder::viewsOfClass<NavigationBar>();
+    std::reverse(bars.begin(), bars.end());
+    return bars;
+}
+}  // namespace
+
 bool Interaction::tapBackButton() {
-    auto navigation = visibleNavigationController();
-    if (!navigation || navigation->isNavigationBarHidden() || !navigation->navigationBar()->showsBackButton()) {
-        return false;
+    for (const auto& bar : visibleNavigationBars()) {
+        if (bar->showsBackButton()) {
+            bar->tapBackButton();
+            settle();
+            return true;
+        }
     }
-    navigation->popViewControllerAnimated(true);
-    settle();
-    return true;
+    return false;
 }
 
 bool Interaction::tapNavigationBarButton(const std::string& title) {
-    auto navigation = visibleNavigationController();
-    if (!navigation || navigation->isNavigationBarHidden()) {
-        return false;
-    }
-    auto bar = navigation->navigationBar();
-    if (bar->showsBackButton() && bar->backButtonTitle() == title) {
-        return tapBackButton();
-    }
-    auto top = bar->topItem();
-    if (!top) {
-        return false;
-    }
-    for (const auto& item : {top->leftBarButtonItem(), top->rightBarButtonItem()}) {
-        if (item && item->displayTitle() == title) {
-            return tapBarButtonItem(item);
+    for (const auto& bar : visibleNavigationBars()) {
+        if (bar->showsBackButton() && bar->backButtonTitle() == title) {
+            bar->tapBackButton();
+            settle();
+            return true;
+        }
+        auto top = bar->topItem();
+        if (!top) {
+            continue;
+        }
+        for (const auto& item : {top->leftBarButtonItem(), top->rightBarButtonItem()}) {
+            if (item && item->displayTitle() == title) {
+                return tapBarButtonItem(item);
+            }
         }
     }
     return false;

@@ -71,6 +71,16 @@ std::string NavigationBar::backButtonTitle() const {
     return below->title().empty() ? "Back" : below->title();
 }
 
+bool NavigationBar::tapBackButton() {
+    if (!showsBackButton()) {
+        return false;
+    }
+    if (!_backAction.perform(sharedAs<Object>())) {
+        popNavigationItemAnimated(true);
+    }
+    return true;
+}
+
 NavigationBar::DrawingOperation NavigationBar::setDrawingOperation(DrawingOperation operation) {
     auto replaced = sharedDrawingOperation();
     sharedDrawingOperation() = operation ? std::move(operation) : defaultDrawingOperation();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/BarStyle.h"
+#include "platform/ui/TargetAction.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -43,6 +44,9 @@ public:
     // item below's back button title, else its title, else "Back".
     bool showsBackButton() const;
     std::string backButtonTitle() const;
+    // What the back button does (a navigation controller pops its stack).
+    void setBackAction(TargetAction action) { _backAction = std::move(action); }
+    bool tapBackButton();
 
     // Drawing. Every bar draws with one operation shared by all bars, which the
     // application may replace at start-up; setDrawingOperation answers the one
@@ -61,6 +65,7 @@ private:
     bool _translucent = false;
     std::map<BarMetrics, std::shared_ptr<Image>> _backgroundImages;
     std::vector<std::shared_ptr<NavigationItem>> _items;
+    TargetAction _backAction;
 };
 
 }  // namespace platform

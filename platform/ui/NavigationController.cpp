@@ -35,6 +35,12 @@ NavigationController::~NavigationController() {
 std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
     if (!_navigationBar) {
         _navigationBar = std::make_shared<NavigationBar>(Rect(0, 0, 320, barHeight));
+        std::weak_ptr<Object> weakSelf = weak_from_this();
+        _navigationBar->setBackAction(TargetAction::block([weakSelf](const std::shared_ptr<Object>&) {
+            if (auto self = std::dynamic_pointer_cast<NavigationController>(weakSelf.lock())) {
+                self->popViewControllerAnimated(true);
+            }
+        }));
         updateBarItems();
     }
     return _navigationBar;

@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenText.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -103,9 +104,44 @@ public:
         if (!descendsInto(*view)) {
             return;
         }
-        for (const auto& subview : view->subviews()) {
+        for (const auto& subview : inReadingOrder(uncovered(view->subviews()))) {
             this->view(subview, depth);
         }
+    }
+
+    // Views hidden behind an opaque sibling in front of them are not seen.
+    static std::vector<std::shared_ptr<View>> uncovered(const std::vector<std::shared_ptr<View>>& views) {
+        std::vector<std::shared_ptr<View>> seen;
+        for (std::size_t index = 0; index < views.size(); ++index) {
+            bool covered = false;
+            for (std::size_t front = index + 1; front < views.size() && !covered; ++front) {
+                const auto& cover = views[front];
+                const auto& color = cover->backgroundColor();
+                bool opaque = !cover->isHidden() && cover->alpha() >= 1 && color && color->alpha() >= 1;
+                Rect under = views[index]->frame();
+                covered = opaque && cover->frame().intersection(under) == under && !under.isEmpty();
+            }
+            if (!covered) {
+                seen.push_back(views[index]);
+            }
+        }
+        return seen;
+    }
+
+    // Bars at the top first, the screen's content, bars at the bottom last.
+    static std::vector<std::shared_ptr<View>> inReadingOrder(std::vector<std::shared_ptr<View>> views) {
+        auto rank = [](const std::shared_ptr<View>& view) {
+            if (std::dynamic_pointer_cast<NavigationBar>(view)) {
+                return 0;
+            }
+            if (std::dynamic_pointer_cast<TabBar>(view) || std::dynamic_pointer_cast<Toolbar>(view)) {
+                return 2;
+            }
+            return 1;
+        };
+        std::stable_sort(views.begin(), views.end(),
+                         [&](const auto& left, const auto& right) { return rank(left) < rank(right); });
+        return views;
     }
 
     void navigationBar(NavigationBar& bar, int depth) {
@@ -327,7 +363,7 @@ std::string ScreenText::describe(const std::shared_ptr<Window>& window) {
     View::layoutAndDisplayAllWindows();
     Writer writer;
     if (window) {
-        for (const auto& subview : window->subviews()) {
+        for (const auto& subview : Writer::inReadingOrder(Writer::uncovered(window->subviews()))) {
             writer.view(subview, 0);
         }
     }

@@ -322,6 +322,7 @@ void TabBarController::beginCustomizingTabBar() {
     hint->setTextAlignment(TextAlignment::Center);
     hint->setFont(Font::systemFontOfSize(15));
     _customizingView->addSubview(hint);
+    updateCustomizingGrid();
     view()->insertSubview(_customizingView, 1);
     if (auto listener = delegate()) {
         listener->willBeginCustomizingViewControllers(*this, _customizable);
@@ -340,6 +341,7 @@ bool TabBarController::moveViewController(int fromIndex, int toIndex) {
     _controllers.erase(_controllers.begin() + fromIndex);
     _controllers.insert(_controllers.begin() + toIndex, moving);
     updateTabBar();
+    updateCustomizingGrid();
     return true;
 }
 
@@ -359,6 +361,7 @@ void TabBarController::endCustomizingTabBar() {
     }
     _customizingView.reset();
     _customizingBar.reset();
+    _customizingGrid.clear();
     // The chosen tab may have moved into the bar or under More.
     auto selection = _selected;
     if (selection && selection != _moreNavigationController) {
@@ -375,6 +378,32 @@ void TabBarController::endCustomizingTabBar() {
     }
     if (auto listener = delegate()) {
         listener->didEndCustomizingViewControllers(*this, _controllers, changed);
+    }
+}
+
+// The tabs that can be dragged, four to a row, in their current order.
+void TabBarController::updateCustomizingGrid() {
+    for (const auto& cell : _customizingGrid) {
+        cell->removeFromSuperview();
+    }
+    _customizingGrid.clear();
+    if (!_customizingView) {
+        return;
+    }
+    int position = 0;
+    for (const auto& controller : _controllers) {
+        if (std::find(_customizable.begin(), _customizable.end(), controller) == _customizable.end()) {
+            continue;
+        }
+        auto label = std::make_shared<Label>(Rect(4 + (position % 4) * 78, 90 + (position / 4) * 80, 76, 21));
+        label->setText(controller->tabBarItem()->title());
+        label->setBackgroundColor(Color::clearColor());
+        label->setTextColor(Color::whiteColor());
+        label->setTextAlignment(TextAlignment::Center);
+        label->setFont(Font::boldSystemFontOfSize(10));
+        _customizingView->addSubview(label);
+        _customizingGrid.push_back(label);
+        ++position;
     }
 }
 

@@ -87,6 +87,7 @@ private:
     void lend(const std::shared_ptr<ViewController>& controller, bool animated);
     void takeBackLent();
     void updateTabBar();
+    void updateCustomizingGrid();
     bool bottomBarHidden() const;
 
     std::vector<std::shared_ptr<ViewController>> _controllers;
@@ -105,6 +106,7 @@ private:
     std::vector<std::shared_ptr<ViewController>> _orderBeforeCustomizing;
     std::shared_ptr<View> _customizingView;
     std::shared_ptr<NavigationBar> _customizingBar;
+    std::vector<std::shared_ptr<View>> _customizingGrid;
 };
 
 }  // namespace platform

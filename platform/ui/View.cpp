@@ -259,9 +259,8 @@ std::vector<View::DrawnImage>& View::drawnImagesForDrawing() { return _drawnImag
 Rect View::convertRectToWindow(const Rect& rect) const {
     Rect converted = rect;
     for (const View* view = this; view && view->_superview; view = view->_superview) {
-        const View* parent = view->_superview;
-        converted = converted.offsetBy(view->_frame.x() - parent->_boundsOrigin.x,
-                                       view->_frame.y() - parent->_boundsOrigin.y);
+        converted = converted.offsetBy(view->_frame.x() - view->_boundsOrigin.x,
+                                       view->_frame.y() - view->_boundsOrigin.y);
     }
     return converted;
 }
