@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -299,7 +300,9 @@ TextMeasurement::Layout TextMeasurement::sizeWithFont(const std::string& text, c
     Measurer measurer(font);
     std::u32string characters = decode(text);
     double lineHeight = measurer.lineHeight();
-    int allowed = std::max(1, static_cast<int>(std::floor(height / lineHeight + 1e-6)));
+    double fitting = lineHeight > 0 ? std::floor(height / lineHeight + 1e-6) : 1;
+    int allowed = fitting >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                             : std::max(1, static_cast<int>(fitting));
     if (maximumLines > 0) {
         allowed = std::min(allowed, maximumLines);
     }

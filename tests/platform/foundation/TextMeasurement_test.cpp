@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace platform;
 
@@ -54,6 +55,12 @@ TEST(TextMeasurementTest, AWordWiderThanTheLineIsBrokenInside) {
     ASSERT_GE(layout.numberOfLines, 2);
     EXPECT_EQ(layout.lines[0], "Mellom");
     EXPECT_LE(layout.width, std::ceil(width));
+}
+
+TEST(TextMeasurementTest, UnboundedHeightTakesEveryLine) {
+    auto layout = TextMeasurement::sizeWithFont("one two three four five six", system17, 40,
+                                                std::numeric_limits<double>::max(), LineBreakMode::WordWrap);
+    EXPECT_EQ(layout.numberOfLines, 6);
 }
 
 TEST(TextMeasurementTest, NewlinesEndLines) {
