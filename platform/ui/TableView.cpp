@@ -283,6 +283,7 @@ void TableView::tile() {
     auto source = dataSource();
     auto listener = delegate();
 
+    bool cellsAdded = false;
     std::map<IndexPath, Rect> needed;
     std::map<int, Rect> headers;
     for (int index = 0; index < static_cast<int>(_sections.size()); ++index) {
@@ -328,6 +329,7 @@ void TableView::tile() {
         }
         addSubview(cell);
         _visibleCells[indexPath] = cell;
+        cellsAdded = true;
     }
 
     for (auto it = _visibleHeaders.begin(); it != _visibleHeaders.end();) {
@@ -341,7 +343,9 @@ void TableView::tile() {
     for (const auto& [section, rect] : headers) {
         if (auto header = headerViewForSection(section)) {
             header->setFrame(rect);
-            addSubview(header);  // in front of the rows
+            if (header->superview().get() != this || cellsAdded) {
+                addSubview(header);  // in front of the rows
+            }
             _visibleHeaders[section] = header;
         }
     }

@@ -102,6 +102,10 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     auto before = view->window();
     auto keep = view;  // it may be held only by its old superview
     if (view->_superview == this) {
+        std::size_t last = _subviews.size() - 1;
+        if ((index >= last && _subviews.back() == view) || (index < _subviews.size() && _subviews[index] == view)) {
+            return;  // already there
+        }
         auto position = std::find(_subviews.begin(), _subviews.end(), view);
         std::size_t oldIndex = static_cast<std::size_t>(position - _subviews.begin());
         _subviews.erase(position);

@@ -43,6 +43,7 @@ TEST_F(SampleApplicationTest, StartsOnTheFirstTabWithTheRowsThatFit) {
                   rows(1, 9) + "tab bar: [News] | Settings | Live | Blog | More\n");
     EXPECT_EQ(app->stories->cellsAsked, 9) << "cells are asked only for visible rows";
     EXPECT_EQ(app->events, (std::vector<std::string>{"launch", "did become active"}));
+    EXPECT_FALSE(RunLoop::main().runOnce(0)) << "a screen at rest asks for no more layout";
 }
 
 TEST_F(SampleApplicationTest, ScrollingShowsLaterRowsAndReusesCells) {
