@@ -107,10 +107,10 @@ void ViewController::endAppearanceTransition() {
     } else {
         return;
     }
-    appearanceTransitionDidEnd(appeared, _transitionAnimated);
     for (const auto& child : childViewControllersShown()) {
         child->endAppearanceTransition();
     }
+    appearanceTransitionDidEnd(appeared, _transitionAnimated);
 }
 
 void ViewController::setTitle(const std::string& title) {
