@@ -5,6 +5,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewController.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationControllerDelegate.h"
@@ -331,4 +333,47 @@ TEST_F(TabsTest, ATallScreenGivesScreensMoreRoom) {
     tall->setRootViewController(std::make_shared<NavigationController>(root));
     tall->makeKeyAndVisible();
     EXPECT_EQ(root->view()->frameInWindow(), Rect(0, 64, 320, 504));
+}
+
+namespace {
+// Restyles the More list's rows while its own data source still decides them.
+class Restyled : public TableViewDataSource {
+public:
+    explicit Restyled(const std::shared_ptr<TableViewDataSource>& original) : _original(original) {}
+    int numberOfRowsInSection(TableView& table, int section) override {
+        auto original = _original.lock();
+        return original ? original->numberOfRowsInSection(table, section) : 0;
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) override {
+        auto old = _original.lock()->cellForRowAtIndexPath(table, indexPath);
+        auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Value1, "MoreCell");
+        auto label = std::make_shared<Label>(Rect(48, 0, 270, 46));
+        label->setText(old->textLabel()->text() + "!");
+        cell->contentView()->addSubview(label);
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+
+private:
+    std::weak_ptr<TableViewDataSource> _original;
+};
+}  // namespace
+
+TEST_F(TabsTest, TheMoreListsDataSourceCanBeWrapped) {
+    auto list = std::dynamic_pointer_cast<TableViewController>(tabs->moreNavigationController()->viewControllers().front());
+    ASSERT_TRUE(list);
+    auto wrapper = std::make_shared<Restyled>(list->tableView()->dataSource());
+    list->tableView()->setDataSource(wrapper);
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    EXPECT_EQ(ScreenText::describe(),
+              "navigation bar \"More\"\n"
+              "  right \"Edit\"\n"
+              "table plain\n"
+              "  section\n"
+              "    row \"Five!\" >\n"
+              "    row \"Six!\" >\n"
+              "    row \"Seven!\" >\n"
+              "tab bar: One | Two | Three | Four | [More]\n");
+    ASSERT_TRUE(Interaction::selectMoreRow("Seven!"));
+    EXPECT_EQ(tabs->selectedIndex(), 6) << "choosing still goes through the list's own delegate";
 }
