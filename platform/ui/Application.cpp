@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/ViewController.h"
@@ -50,6 +51,16 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const Va
     post(DidFinishLaunchingNotification);
     becomeActive();
     return launched;
+}
+
+void Application::run(std::shared_ptr<ApplicationDelegate> delegate, const Value& launchOptions,
+                      const std::function<bool()>& finished) {
+    RunLoop::main().adoptCurrentThread();
+    launch(std::move(delegate), launchOptions);
+    while (!finished()) {
+        RunLoop::main().runOnce(0.05);
+    }
+    terminate();
 }
 
 void Application::resignActive() {

@@ -40,6 +40,11 @@ public:
     std::shared_ptr<ApplicationDelegate> delegate() const { return _delegate; }
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { _delegate = std::move(delegate); }
 
+    // The program's main loop: launches with the delegate, turns the main run
+    // loop until `finished` answers true, then terminates.
+    void run(std::shared_ptr<ApplicationDelegate> delegate, const Value& launchOptions,
+             const std::function<bool()>& finished);
+
     // Life cycle.
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const Value& launchOptions = {});
     void resignActive();     // will resign active

@@ -14,7 +14,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -313,6 +315,24 @@ bool Interaction::dragUp(const std::shared_ptr<ScrollView>& scrollView, double p
     return drag(scrollView, 0, -points);
 }
 
+bool Interaction::tapSegment(const std::shared_ptr<SegmentedControl>& control, int index) {
+    if (!control || !ViewFinder::isVisible(*control) || !takesTouches(*control)) {
+        return false;
+    }
+    bool tapped = control->tapSegment(index);
+    settle();
+    return tapped;
+}
+
+bool Interaction::pickRow(const std::shared_ptr<PickerView>& picker, int row, int component) {
+    if (!picker || !ViewFinder::isVisible(*picker) || !takesTouches(*picker)) {
+        return false;
+    }
+    bool picked = picker->pickRow(row, component);
+    settle();
+    return picked;
+}
+
 bool Interaction::pressAlertButton(const std::string& title) {
     auto shown = PresentedAlerts::all();
     if (shown.empty()) {
@@ -389,6 +409,11 @@ void Interaction::sendToBackground(double seconds) {
     Clock::advance(seconds);
     settle();
     application->enterForeground();
+    settle();
+}
+
+void Interaction::receivePushNotification(const Value& payload) {
+    Application::sharedApplication()->receiveRemoteNotification(payload);
     settle();
 }
 

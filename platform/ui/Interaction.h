@@ -3,12 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/IndexPath.h"
 
 namespace platform {
 
 class BarButtonItem;
+class PickerView;
+class SegmentedControl;
 class NavigationController;
 class ScrollView;
 class TabBarController;
@@ -51,6 +54,9 @@ public:
     static bool dragUp(const std::shared_ptr<ScrollView>& scrollView, double points);
     static bool drag(const std::shared_ptr<ScrollView>& scrollView, double dx, double dy);
 
+    static bool tapSegment(const std::shared_ptr<SegmentedControl>& control, int index);
+    static bool pickRow(const std::shared_ptr<PickerView>& picker, int row, int component);
+
     // The frontmost alert or action sheet.
     static bool pressAlertButton(const std::string& title);
 
@@ -62,6 +68,8 @@ public:
     // Home button, `seconds` away by the test clock, and back.
     static void sendToBackground(double seconds);
     static void receiveMemoryWarning();
+    // A push notification arrives (opened from outside while in the background, or while active).
+    static void receivePushNotification(const Value& payload);
 
     // Runs what was posted to the run loop until nothing is left (no waiting).
     static void settle();

@@ -37,6 +37,7 @@ std::shared_ptr<NavigationController> TabBarController::moreNavigationController
     if (!_moreNavigationController) {
         auto self = sharedAs<TabBarController>();
         auto list = std::make_shared<MoreListController>(self);
+        _moreList = list;
         _moreNavigationController = std::make_shared<MoreNavigationController>(list, self);
         _moreNavigationController->setTitle("More");
         _moreNavigationController->setTabBarItem(std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0));
@@ -139,8 +140,7 @@ std::shared_ptr<ViewController> TabBarController::contentFor(const std::shared_p
 // lends its screens, any other screen goes on the stack itself.
 void TabBarController::lend(const std::shared_ptr<ViewController>& controller, bool animated) {
     auto more = moreNavigationController();
-    auto list = more->viewControllers().front();
-    std::vector<std::shared_ptr<ViewController>> stack{list};
+    std::vector<std::shared_ptr<ViewController>> stack{_moreList};
     if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller)) {
         auto lent = navigation->viewControllers();
         _lentRoot = lent.empty() ? nullptr : lent.front();
@@ -165,9 +165,12 @@ void TabBarController::takeBackLent() {
         return;
     }
     auto stack = _moreNavigationController->viewControllers();
-    std::vector<std::shared_ptr<ViewController>> lent(stack.begin() + 1, stack.end());
+    std::vector<std::shared_ptr<ViewController>> lent;
+    if (stack.size() > 1) {
+        lent.assign(stack.begin() + 1, stack.end());
+    }
     _takingBack = true;
-    _moreNavigationController->setViewControllers({stack.front()}, false);
+    _moreNavigationController->setViewControllers({_moreList}, false);
     _takingBack = false;
     if (auto navigation = std::dynamic_pointer_cast<NavigationController>(from)) {
         if (lent.empty() && _lentRoot) {
@@ -371,8 +374,7 @@ void TabBarController::endCustomizingTabBar() {
     }
     updateTabBar();
     if (_moreNavigationController) {
-        if (auto list = std::dynamic_pointer_cast<TableViewController>(_moreNavigationController->viewControllers().front());
-            list && list->isViewLoaded()) {
+        if (auto list = std::dynamic_pointer_cast<TableViewController>(_moreList); list && list->isViewLoaded()) {
             list->tableView()->reloadData();
         }
     }

@@ -96,6 +96,7 @@ private:
     std::weak_ptr<ViewController> _content;
     std::weak_ptr<TabBarControllerDelegate> _delegate;
     std::shared_ptr<NavigationController> _moreNavigationController;
+    std::shared_ptr<ViewController> _moreList;
     std::shared_ptr<TabBar> _tabBar;
 
     std::weak_ptr<ViewController> _lentFrom;   // the tab whose screens the More stack shows

@@ -133,6 +133,14 @@ TEST_F(ApplicationTest, LifeCycleWithNotifications) {
     EXPECT_EQ(application->registeredRemoteNotificationTypes(), 5);
 }
 
+TEST_F(ApplicationTest, RunsTheMainLoopUntilToldToStop) {
+    auto delegate = std::make_shared<Lifecycle>();
+    int turns = 0;
+    RunLoop::main().post([&] { delegate->events.push_back("posted work"); });
+    Application::sharedApplication()->run(delegate, Value{{"d", "a"}}, [&] { return ++turns > 3; });
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"launched with a", "active", "posted work", "terminate"}));
+}
+
 TEST_F(ApplicationTest, AddressesOpenWhenAnApplicationAnswersTheirScheme) {
     auto application = Application::sharedApplication();
     struct Case {
