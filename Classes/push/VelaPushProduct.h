@@ -12,7 +12,8 @@
 class VelaPushProduct {
 public:
     VelaPushProduct() = default;
-    VelaPushProduct(std::uint32_t productId, std::string name) : productId(productId), name(std::move(name)) {}
+    VelaPushProduct(std::uint32_t productId, std::string name)
+        : productId(productId), name(std::move(name)) {}
 
     std::uint32_t productId = 0;
     std::string name;

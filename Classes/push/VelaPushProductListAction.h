@@ -9,13 +9,15 @@
 // not owned. When the target has gone by the time the answer arrives, nobody
 // is called.
 //
-//     client->productListWithTarget(screen, &VelaPushProductListViewController::didReceiveProductList);
+//     client->productListWithTarget(screen,
+//     &VelaPushProductListViewController::didReceiveProductList);
 class VelaPushProductListAction {
 public:
     VelaPushProductListAction() = default;
 
     template <class Target>
-    VelaPushProductListAction(std::weak_ptr<Target> target, void (Target::*action)(const VelaPushProductList&))
+    VelaPushProductListAction(std::weak_ptr<Target> target,
+                              void (Target::*action)(const VelaPushProductList&))
         : _target(std::move(target)) {
         if (action) {
             _call = [action](void* receiver, const VelaPushProductList& products) {

@@ -40,9 +40,11 @@ VelaPushProductListParser::VelaPushProductListParser(VelaPushProductListAction a
 
 VelaPushProductListParser::~VelaPushProductListParser() = default;
 
-std::optional<platform::Date> VelaPushProductListParser::expiryDateFromString(const std::string& text) {
+std::optional<platform::Date> VelaPushProductListParser::expiryDateFromString(
+    const std::string& text) {
     // A formatter serves one thread at a time.
-    thread_local const platform::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", "en_US_POSIX");
+    thread_local const platform::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss.SSSZZZ",
+                                                         "en_US_POSIX");
     return formatter.dateFromString(text);
 }
 
@@ -90,15 +92,19 @@ void VelaPushProductListParser::parserDidStartDocument(platform::XMLParser&) {
     _tempSubscription.reset();
 }
 
-void VelaPushProductListParser::parserDidEndDocument(platform::XMLParser&) { deliver(); }
+void VelaPushProductListParser::parserDidEndDocument(platform::XMLParser&) {
+    deliver();
+}
 
-void VelaPushProductListParser::parseErrorOccurred(platform::XMLParser&, const platform::XMLParserError& error) {
+void VelaPushProductListParser::parseErrorOccurred(platform::XMLParser&,
+                                                   const platform::XMLParserError& error) {
     platform::Log::line("Push product list unreadable: " + error.description);
     deliver();
 }
 
-void VelaPushProductListParser::didStartElement(platform::XMLParser&, const std::string& elementName,
-                                                const std::string&, const std::string&,
+void VelaPushProductListParser::didStartElement(platform::XMLParser&,
+                                                const std::string& elementName, const std::string&,
+                                                const std::string&,
                                                 const platform::XMLAttributes& attributes) {
     if (elementName == "product") {
         VelaPushProduct product(idFromText(attributes.value("id")), attributes.value("name"));
@@ -108,8 +114,9 @@ void VelaPushProductListParser::didStartElement(platform::XMLParser&, const std:
         _tempProduct = std::move(product);
     } else if (elementName == "subscription") {
         // Read even outside a product; it is dropped at its end.
-        _tempSubscription = VelaPushSubscription(_tempProduct ? _tempProduct->productId : 0,
-                                                 idFromText(attributes.value("id")), attributes.value("name"));
+        _tempSubscription =
+            VelaPushSubscription(_tempProduct ? _tempProduct->productId : 0,
+                                 idFromText(attributes.value("id")), attributes.value("name"));
     }
 }
 

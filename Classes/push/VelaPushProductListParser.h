@@ -32,8 +32,8 @@ class VelaPushProductListParser : public platform::URLConnectionDelegate,
                                   public std::enable_shared_from_this<VelaPushProductListParser> {
 public:
     // Starts loading `request` at once.
-    static std::shared_ptr<VelaPushProductListParser> parserWithRequest(const platform::URLRequest& request,
-                                                                        VelaPushProductListAction action);
+    static std::shared_ptr<VelaPushProductListParser> parserWithRequest(
+        const platform::URLRequest& request, VelaPushProductListAction action);
 
     explicit VelaPushProductListParser(VelaPushProductListAction action);
     ~VelaPushProductListParser() override;
@@ -60,7 +60,8 @@ public:
                          const platform::XMLAttributes& attributes) override;
     void didEndElement(platform::XMLParser& parser, const std::string& elementName,
                        const std::string& namespaceURI, const std::string& qualifiedName) override;
-    void parseErrorOccurred(platform::XMLParser& parser, const platform::XMLParserError& error) override;
+    void parseErrorOccurred(platform::XMLParser& parser,
+                            const platform::XMLParserError& error) override;
 
 private:
     void start(const platform::URLRequest& request);

@@ -33,7 +33,8 @@ std::string VelaPushRegistration::deviceIdFromTokenDescription(std::string_view 
     return notHexadecimal.replaceAll(description, "");
 }
 
-bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& token, VelaPushProductListAction action) {
+bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& token,
+                                                      VelaPushProductListAction action) {
     return didRegisterWithDeviceTokenDescription(deviceTokenDescription(token), std::move(action));
 }
 
@@ -45,7 +46,8 @@ bool VelaPushRegistration::didRegisterWithDeviceTokenDescription(std::string_vie
         return false;
     }
     if (!action.isSet()) {
-        action = VelaPushProductListAction(weak_from_this(), &VelaPushRegistration::registerForPushProducts);
+        action = VelaPushProductListAction(weak_from_this(),
+                                           &VelaPushRegistration::registerForPushProducts);
     }
     _client->productListWithTarget(std::move(action));
     return true;

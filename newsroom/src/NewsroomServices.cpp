@@ -5,8 +5,10 @@
 
 namespace newsroom {
 
-void installNewsroomServices(Newsroom& newsroom, const std::string& dataDirectory) {
-    PushSubscriptionService::install(newsroom, dataDirectory);
+NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDirectory) {
+    NewsroomServices services;
+    services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
+    return services;
 }
 
 }  // namespace newsroom

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace newsroom {
 
 class Newsroom;
+class PushSubscriptionService;
 
-// Installs every live service of the broadcaster into the newsroom; services
-// that keep records keep them below `dataDirectory`.
-void installNewsroomServices(Newsroom& newsroom, const std::string& dataDirectory);
+// The live services the newsroom offers besides its content's documents, as
+// installed on one newsroom. Install them before the newsroom starts, so that
+// their host names are among the ones it answers for.
+struct NewsroomServices {
+    std::shared_ptr<PushSubscriptionService> push;
+};
+
+// Services that keep records keep them below `dataDirectory`; without one
+// they keep them in memory for as long as the newsroom runs.
+NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDirectory = {});
 
 }  // namespace newsroom

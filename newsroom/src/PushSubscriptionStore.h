@@ -47,13 +47,14 @@ public:
 
     // Products are known by their id alone across applications.
     Outcome subscribe(const std::string& deviceId, std::uint32_t productId);
-    Outcome addNotification(const std::string& appId, const std::string& deviceId, std::uint32_t productId,
-                            std::uint32_t subscriptionId);
-    Outcome removeNotification(const std::string& appId, const std::string& deviceId, std::uint32_t productId,
-                               std::uint32_t subscriptionId);
+    Outcome addNotification(const std::string& appId, const std::string& deviceId,
+                            std::uint32_t productId, std::uint32_t subscriptionId);
+    Outcome removeNotification(const std::string& appId, const std::string& deviceId,
+                               std::uint32_t productId, std::uint32_t subscriptionId);
 
     std::set<std::uint32_t> subscribedProducts(const std::string& deviceId);
-    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOnNotifications(const std::string& deviceId);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOnNotifications(
+        const std::string& deviceId);
 
     void addProduct(const std::string& appId, const Product& product);
 

@@ -42,7 +42,9 @@ long daysFromCivil(long year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<long>(dayOfEra) - 719468;
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -64,7 +66,8 @@ std::optional<WSSEAuthenticator::Token> WSSEAuthenticator::parseHeader(std::stri
     std::map<std::string, std::string> fields;
     while (!(rest = trimmed(rest)).empty()) {
         std::size_t equals = rest.find('=');
-        if (equals == std::string_view::npos || equals + 1 >= rest.size() || rest[equals + 1] != '"') {
+        if (equals == std::string_view::npos || equals + 1 >= rest.size() ||
+            rest[equals + 1] != '"') {
             return std::nullopt;
         }
         std::string name(trimmed(rest.substr(0, equals)));
@@ -85,8 +88,10 @@ std::optional<WSSEAuthenticator::Token> WSSEAuthenticator::parseHeader(std::stri
         }
     }
     Token token;
-    for (auto [name, target] : {std::pair{"Username", &token.username}, std::pair{"PasswordDigest", &token.passwordDigest},
-                                std::pair{"Nonce", &token.nonce}, std::pair{"Created", &token.created}}) {
+    for (auto [name, target] :
+         {std::pair{"Username", &token.username},
+          std::pair{"PasswordDigest", &token.passwordDigest}, std::pair{"Nonce", &token.nonce},
+          std::pair{"Created", &token.created}}) {
         auto found = fields.find(name);
         if (found == fields.end()) {
             return std::nullopt;
@@ -106,16 +111,17 @@ std::optional<platform::Date> WSSEAuthenticator::createdDate(std::string_view cr
         return std::nullopt;
     }
     int year, month, day, hour, minute, second;
-    if (!readDigits(created, 0, 4, year) || !readDigits(created, 5, 2, month) || !readDigits(created, 8, 2, day) ||
-        !readDigits(created, 11, 2, hour) || !readDigits(created, 14, 2, minute) ||
-        !readDigits(created, 17, 2, second)) {
+    if (!readDigits(created, 0, 4, year) || !readDigits(created, 5, 2, month) ||
+        !readDigits(created, 8, 2, day) || !readDigits(created, 11, 2, hour) ||
+        !readDigits(created, 14, 2, minute) || !readDigits(created, 17, 2, second)) {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
-        second > 59) {
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
         return std::nullopt;
     }
-    double seconds = static_cast<double>(daysFromCivil(year, month, day)) * 86400 + hour * 3600 + minute * 60 + second;
+    double seconds = static_cast<double>(daysFromCivil(year, month, day)) * 86400 + hour * 3600 +
+                     minute * 60 + second;
     return platform::Date(seconds);
 }
 
@@ -127,7 +133,8 @@ std::string WSSEAuthenticator::digest(const std::string& password, const std::st
     EVP_Digest(input.data(), input.size(), hash, &hashLength, EVP_sha1(), nullptr);
     unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
     int encodedLength = EVP_EncodeBlock(encoded, hash, static_cast<int>(hashLength));
-    return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(encodedLength));
+    return std::string(reinterpret_cast<const char*>(encoded),
+                       static_cast<std::size_t>(encodedLength));
 }
 
 WSSEAuthenticator::Verdict WSSEAuthenticator::check(const std::string& header, platform::Date now) {
@@ -168,13 +175,20 @@ void WSSEAuthenticator::forgetNoncesBefore(platform::Date moment) {
 
 const char* WSSEAuthenticator::describe(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Accepted: return "accepted";
-        case Verdict::Missing: return "no X-WSSE header";
-        case Verdict::Malformed: return "the X-WSSE header cannot be read";
-        case Verdict::UnknownUser: return "unknown user";
-        case Verdict::WrongDigest: return "wrong password digest";
-        case Verdict::OutOfWindow: return "created time outside the accepted window";
-        case Verdict::ReusedNonce: return "nonce already used";
+        case Verdict::Accepted:
+            return "accepted";
+        case Verdict::Missing:
+            return "no X-WSSE header";
+        case Verdict::Malformed:
+            return "the X-WSSE header cannot be read";
+        case Verdict::UnknownUser:
+            return "unknown user";
+        case Verdict::WrongDigest:
+            return "wrong password digest";
+        case Verdict::OutOfWindow:
+            return "created time outside the accepted window";
+        case Verdict::ReusedNonce:
+            return "nonce already used";
     }
     return "refused";
 }

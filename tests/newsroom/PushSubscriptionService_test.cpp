@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/NewsroomServices.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/HostMap.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
-#include "support/NewsroomFixture.h"
 
 using namespace platform;
 using newsroom::PushSubscriptionService;
@@ -22,14 +23,17 @@ namespace {
 using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
 
 std::string makeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vela-push-service-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vela-push-service-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     return made ? made : "";
 }
 
+// A newsroom of its own with the push service on a fresh data folder.
 class PushSubscriptionServiceTest : public ::testing::Test {
 protected:
-    NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
+    newsroom::Newsroom server;
+    HostMap previousHostMap = HostMap::current();
     std::string dataDirectory = makeTemporaryFolder();
     std::shared_ptr<PushSubscriptionService> service;
     int nonce = 1000;
@@ -37,10 +41,13 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dataDirectory.empty());
         Clock::setNow(Date(1367409600));  // 2013-05-01T12:00:00Z
-        service = PushSubscriptionService::install(server.newsroom(), dataDirectory);
-        server.mapHost("push.vela.test");
+        service = PushSubscriptionService::installIn(server, dataDirectory);
+        ASSERT_TRUE(server.start());
+        HostMap::setCurrent(HostMap(server.hostNames(), "127.0.0.1", server.port()));
     }
     void TearDown() override {
+        server.stop();
+        HostMap::setCurrent(previousHostMap);
         Clock::useSystemTime();
         FileManager::removeItem(dataDirectory);
     }
@@ -50,8 +57,8 @@ protected:
         std::string number = std::to_string(++nonce);
         std::string created = "2013-05-01T14:00:00Z";
         return "UsernameToken Username=\"aaaa\", PasswordDigest=\"" +
-               WSSEAuthenticator::digest("zvkqt", created, number) + "\", Nonce=\"" + number + "\", Created=\"" +
-               created + "\"";
+               WSSEAuthenticator::digest("zvkqt", created, number) + "\", Nonce=\"" + number +
+               "\", Created=\"" + created + "\"";
     }
 
     URLConnection::Result send(const std::string& query, const std::optional<std::string>& header) {
@@ -79,7 +86,8 @@ TEST_F(PushSubscriptionServiceTest, RefusesRequestsWithoutAValidHeader) {
 
     auto refusedTampered = send(query, tampered);
     EXPECT_EQ(status(refusedTampered), 401);
-    EXPECT_EQ(refusedTampered.response->valueForHTTPHeaderField("WWW-Authenticate"), "WSSE profile=\"UsernameToken\"");
+    EXPECT_EQ(refusedTampered.response->valueForHTTPHeaderField("WWW-Authenticate"),
+              "WSSE profile=\"UsernameToken\"");
     EXPECT_NE(body(refusedTampered).find("<status>unauthorized</status>"), std::string::npos);
     EXPECT_EQ(status(send(query, std::nullopt)), 401);
     EXPECT_EQ(status(send(query, "UsernameToken nonsense")), 401);
@@ -93,26 +101,35 @@ TEST_F(PushSubscriptionServiceTest, ListsTheApplicationsProducts) {
     ASSERT_EQ(status(answer), 200);
     EXPECT_EQ(answer.response->MIMEType(), "text/xml");
     std::string document = body(answer);
-    for (const char* expected : {R"(<product id="1" name="Nyheter">)", R"(<subscription id="101" name="Siste nytt"/>)",
-                                 R"(<product id="2" name="Sport">)",
-                                 R"(<product id="3" name="Vær" expires="2031-03-31T23:59:59.000+0200">)"}) {
+    for (const char* expected :
+         {R"(<product id="1" name="Nyheter">)", R"(<subscription id="101" name="Siste nytt"/>)",
+          R"(<product id="2" name="Sport">)",
+          R"(<product id="3" name="Vær" expires="2031-03-31T23:59:59.000+0200">)"}) {
         EXPECT_NE(document.find(expected), std::string::npos) << expected << "\n" << document;
     }
 
-    EXPECT_EQ(body(send("type=listappsub&appid=other.app&version=1")).find("<product "), std::string::npos);
+    EXPECT_EQ(body(send("type=listappsub&appid=other.app&version=1")).find("<product "),
+              std::string::npos);
 }
 
 TEST_F(PushSubscriptionServiceTest, RecordsSubscriptionsAndNotificationsPerDevice) {
-    EXPECT_NE(body(send("type=createsub&version=1&productid=2&deviceid=d1")).find("<status>ok</status>"),
-              std::string::npos);
+    EXPECT_NE(
+        body(send("type=createsub&version=1&productid=2&deviceid=d1")).find("<status>ok</status>"),
+        std::string::npos);
     for (const char* subscription : {"201", "203"}) {
-        EXPECT_EQ(status(send(std::string("type=addnotification&appid=test.vela.morvik&version=1&productid=2&"
-                                          "subscriptionid=") +
-                              subscription + "&deviceid=d1")),
-                  200);
+        EXPECT_EQ(
+            status(send(
+                std::string("type=addnotification&appid=test.vela.morvik&version=1&productid=2&"
+                            "subscriptionid=") +
+                subscription + "&deviceid=d1")),
+            200);
     }
-    send("type=addnotification&appid=test.vela.morvik&version=1&productid=1&subscriptionid=101&deviceid=d2");
-    send("type=removenotification&appid=test.vela.morvik&version=1&productid=2&subscriptionid=201&deviceid=d1");
+    send(
+        "type=addnotification&appid=test.vela.morvik&version=1&productid=1&subscriptionid=101&"
+        "deviceid=d2");
+    send(
+        "type=removenotification&appid=test.vela.morvik&version=1&productid=2&subscriptionid=201&"
+        "deviceid=d1");
 
     EXPECT_EQ(service->store().subscribedProducts("d1"), std::set<std::uint32_t>{2});
     EXPECT_EQ(service->store().switchedOnNotifications("d1"), (Pairs{{2, 203}}));
@@ -135,8 +152,12 @@ TEST_F(PushSubscriptionServiceTest, AnswersMalformedRequestsWithoutRecordingThem
         {"type=createsub&version=1&productid=2", 400},
         {"type=createsub&version=1&productid=99&deviceid=d3", 404},
         {"type=addnotification&version=1&productid=2&subscriptionid=201&deviceid=d3", 400},
-        {"type=addnotification&appid=test.vela.morvik&version=1&productid=2&subscriptionid=101&deviceid=d3", 404},
-        {"type=addnotification&appid=other.app&version=1&productid=2&subscriptionid=201&deviceid=d3", 404},
+        {"type=addnotification&appid=test.vela.morvik&version=1&productid=2&subscriptionid=101&"
+         "deviceid=d3",
+         404},
+        {"type=addnotification&appid=other.app&version=1&productid=2&subscriptionid=201&deviceid="
+         "d3",
+         404},
         {"type=addnotification&appid=test.vela.morvik&version=1&productid=2&deviceid=d3", 400},
         {"type=dropeverything&appid=test.vela.morvik&version=1&productid=2&deviceid=d3", 400},
         {"appid=test.vela.morvik&version=1", 400},
@@ -152,7 +173,9 @@ TEST_F(PushSubscriptionServiceTest, AnswersMalformedRequestsWithoutRecordingThem
 
 TEST_F(PushSubscriptionServiceTest, RecordsSurviveARestartAndTheSeedIsNotRepeated) {
     send("type=createsub&version=1&productid=4&deviceid=d4");
-    send("type=addnotification&appid=test.vela.morvik&version=1&productid=4&subscriptionid=402&deviceid=d4");
+    send(
+        "type=addnotification&appid=test.vela.morvik&version=1&productid=4&subscriptionid=402&"
+        "deviceid=d4");
     std::size_t products = service->store().products("test.vela.morvik").size();
     service.reset();
 
@@ -174,6 +197,21 @@ TEST_F(PushSubscriptionServiceTest, MakesItsDataFolderAndSurvivesAnUnusableOne) 
     EXPECT_FALSE(unusable.store().isOpen());
     EXPECT_TRUE(unusable.store().products("test.vela.morvik").empty());
     EXPECT_EQ(unusable.store().subscribe("d5", 1), PushSubscriptionStore::Outcome::Failed);
+}
+
+TEST(NewsroomServicesTest, PushServiceWithoutADataFolderKeepsItsRecordsInMemory) {
+    newsroom::Newsroom first;
+    newsroom::NewsroomServices services = newsroom::installServices(first);
+    ASSERT_TRUE(services.push);
+    EXPECT_TRUE(services.push->store().isOpen());
+    EXPECT_EQ(services.push->store().products("test.vela.morvik").size(), 4u);
+    EXPECT_EQ(services.push->store().subscribe("d6", 1), PushSubscriptionStore::Outcome::Done);
+
+    newsroom::Newsroom second;
+    EXPECT_TRUE(newsroom::installServices(second).push->store().subscribedProducts("d6").empty());
+
+    auto hosts = first.hostNames();
+    EXPECT_NE(std::find(hosts.begin(), hosts.end(), "push.vela.test"), hosts.end());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "PushServiceFixture.h"
 #include "format/Regex.h"
 #include "platform/foundation/Clock.h"
@@ -101,8 +100,10 @@ TEST_F(VelaPushClientTest, CreatedFollowsTheDevicesTimeZone) {
     struct Case {
         const char* zone;
         const char* created;
-    } cases[] = {{"UTC+2", "2013-05-01T14:00:00Z"}, {"UTC", "2013-05-01T12:00:00Z"},
-                 {"UTC-05:30", "2013-05-01T06:30:00Z"}, {"UTC+14", "2013-05-02T02:00:00Z"}};
+    } cases[] = {{"UTC+2", "2013-05-01T14:00:00Z"},
+                 {"UTC", "2013-05-01T12:00:00Z"},
+                 {"UTC-05:30", "2013-05-01T06:30:00Z"},
+                 {"UTC+14", "2013-05-02T02:00:00Z"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(TimeZone::setDefault(c.zone));
         EXPECT_EQ(VelaPushClient::createdTextForDate(noon), c.created) << c.zone;
@@ -117,7 +118,8 @@ TEST_F(VelaPushClientTest, RequestSentAtNoonUTCInUTCPlus2CarriesTheDevicesLocalT
     HeaderFields header = readHeader(requests[0].headers.value("X-WSSE"));
     EXPECT_EQ(header.created, "2013-05-01T14:00:00Z");
     EXPECT_EQ(header.username, "aaaa");
-    EXPECT_EQ(header.digest, VelaPushClient::digestWithPassword("zvkqt", header.created, header.nonce));
+    EXPECT_EQ(header.digest,
+              VelaPushClient::digestWithPassword("zvkqt", header.created, header.nonce));
 }
 
 TEST_F(VelaPushClientTest, TwoRequestsInTheSameSecondCarryDifferentNoncesAndDigests) {
@@ -147,18 +149,28 @@ TEST_F(VelaPushClientTest, EveryOperationSendsItsParameters) {
     using Parameters = std::multimap<std::string, std::string>;
     auto parametersOf = [&](const std::string& type) {
         auto requests = push.serviceRequests(type);
-        return requests.size() == 1 ? requests[0].parameters : Parameters{{"requests", std::to_string(requests.size())}};
+        return requests.size() == 1 ? requests[0].parameters
+                                    : Parameters{{"requests", std::to_string(requests.size())}};
     };
-    EXPECT_EQ(parametersOf("createsub"),
-              (Parameters{{"type", "createsub"}, {"version", "1"}, {"productid", "2"}, {"deviceid", "a1b2c3d4"}}));
-    EXPECT_EQ(parametersOf("addnotification"),
-              (Parameters{{"type", "addnotification"}, {"appid", "test.vela.morvik"}, {"version", "1"},
-                          {"productid", "2"}, {"subscriptionid", "201"}, {"deviceid", "a1b2c3d4"}}));
-    EXPECT_EQ(parametersOf("removenotification"),
-              (Parameters{{"type", "removenotification"}, {"appid", "test.vela.morvik"}, {"version", "1"},
-                          {"productid", "2"}, {"subscriptionid", "202"}, {"deviceid", "a1b2c3d4"}}));
-    EXPECT_EQ(parametersOf("listappsub"),
-              (Parameters{{"type", "listappsub"}, {"appid", "test.vela.morvik"}, {"version", "1"}}));
+    EXPECT_EQ(parametersOf("createsub"), (Parameters{{"type", "createsub"},
+                                                     {"version", "1"},
+                                                     {"productid", "2"},
+                                                     {"deviceid", "a1b2c3d4"}}));
+    EXPECT_EQ(parametersOf("addnotification"), (Parameters{{"type", "addnotification"},
+                                                           {"appid", "test.vela.morvik"},
+                                                           {"version", "1"},
+                                                           {"productid", "2"},
+                                                           {"subscriptionid", "201"},
+                                                           {"deviceid", "a1b2c3d4"}}));
+    EXPECT_EQ(parametersOf("removenotification"), (Parameters{{"type", "removenotification"},
+                                                              {"appid", "test.vela.morvik"},
+                                                              {"version", "1"},
+                                                              {"productid", "2"},
+                                                              {"subscriptionid", "202"},
+                                                              {"deviceid", "a1b2c3d4"}}));
+    EXPECT_EQ(
+        parametersOf("listappsub"),
+        (Parameters{{"type", "listappsub"}, {"appid", "test.vela.morvik"}, {"version", "1"}}));
     EXPECT_EQ(parametersOf("listusersub"), (Parameters{{"type", "listusersub"},
                                                        {"appid", "test.vela.morvik"},
                                                        {"version", "1"},
@@ -172,11 +184,14 @@ TEST_F(VelaPushClientTest, DefaultNotificationRequestsAreBuiltButNotSent) {
     RunLoop::main().runUntilIdle(1);
 
     EXPECT_TRUE(push.serviceRequests().empty());
-    for (const auto& [request, type] : {std::pair{on, "adddefaultnotification"}, {off, "removedefaultnotification"}}) {
-        EXPECT_EQ(request.URL().rfind("http://push.vela.test/MobileMessaging-war/ipsubscription?", 0), 0u)
+    for (const auto& [request, type] :
+         {std::pair{on, "adddefaultnotification"}, {off, "removedefaultnotification"}}) {
+        EXPECT_EQ(
+            request.URL().rfind("http://push.vela.test/MobileMessaging-war/ipsubscription?", 0), 0u)
             << request.URL();
-        for (const std::string& pair : {"type=" + std::string(type), std::string("appid=test.vela.morvik"),
-                                        std::string("version=1"), std::string("deviceid=a1b2")}) {
+        for (const std::string& pair :
+             {"type=" + std::string(type), std::string("appid=test.vela.morvik"),
+              std::string("version=1"), std::string("deviceid=a1b2")}) {
             EXPECT_NE(request.URL().find(pair), std::string::npos) << request.URL();
         }
         EXPECT_FALSE(request.valueForHTTPHeaderField("X-WSSE").empty());
@@ -289,7 +304,8 @@ TEST_F(VelaPushClientTest, ListAnsweredWithoutAProductDocumentGivesNoProducts) {
 }
 
 TEST_F(VelaPushClientTest, RequestsRefusedByTheServiceAreReportedAsNotTaken) {
-    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::serverError());
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
+                             newsroom::Fault::serverError());
     EXPECT_FALSE(client->addNotification(subscription(2, 201)));
     EXPECT_FALSE(client->subscribeToProduct(VelaPushProduct(2, "Sport")));
     push.newsroom().clearFaults();

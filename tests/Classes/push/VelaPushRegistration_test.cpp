@@ -31,12 +31,14 @@ TEST(VelaPushDeviceTokenTest, PrintedTokenBecomesItsLowerCaseHexadecimalDigits) 
         {"a1-b2\n", "a1b2"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VelaPushRegistration::deviceIdFromTokenDescription(c.printed), c.deviceId) << c.printed;
+        EXPECT_EQ(VelaPushRegistration::deviceIdFromTokenDescription(c.printed), c.deviceId)
+            << c.printed;
     }
 }
 
 TEST(VelaPushDeviceTokenTest, TokenIsPrintedInGroupsOfFourBytes) {
-    EXPECT_EQ(VelaPushRegistration::deviceTokenDescription({0xa1, 0xb2, 0xc3, 0xd4, 0x05, 0x06}), "<a1b2c3d4 0506>");
+    EXPECT_EQ(VelaPushRegistration::deviceTokenDescription({0xa1, 0xb2, 0xc3, 0xd4, 0x05, 0x06}),
+              "<a1b2c3d4 0506>");
     std::string printed = VelaPushRegistration::deviceTokenDescription(deviceToken());
     EXPECT_EQ(printed.size(), 2 + 64 + 7u);
     EXPECT_EQ(printed.front(), '<');
@@ -102,7 +104,7 @@ TEST_F(VelaPushRegistrationTest, FirstLaunchSubscribesToEverythingAndLaterLaunch
     EXPECT_EQ(order[2], "addnotification:1");
     EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("isRegisteredForPush"));
 
-    push.server->clearRequests();
+    push.newsroom().clearRequests();
     push.home.restart();
     launchWithToken(deviceToken());
 
@@ -124,7 +126,8 @@ TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
     delegate->registration = std::make_shared<VelaPushRegistration>(client);
 
     EXPECT_TRUE(delegate->registration->didRegisterWithDeviceTokenDescription(
-        "<a1b2c3d4 e5f60718>", VelaPushProductListAction(delegate, &Delegate::registerForPushProducts)));
+        "<a1b2c3d4 e5f60718>",
+        VelaPushProductListAction(delegate, &Delegate::registerForPushProducts)));
     RunLoop::main().runUntilIdle(10);
 
     EXPECT_EQ(delegate->answers, 1);
@@ -133,7 +136,8 @@ TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
 }
 
 TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
-    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::serverError());
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
+                             newsroom::Fault::serverError());
     launchWithToken(deviceToken());
     EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
 
