@@ -199,7 +199,7 @@ TEST_F(PushSubscriptionServiceTest, MakesItsDataFolderAndSurvivesAnUnusableOne) 
     EXPECT_EQ(unusable.store().subscribe("d5", 1), PushSubscriptionStore::Outcome::Failed);
 }
 
-TEST(NewsroomServicesTest, PushServiceWithoutADataFolderKeepsItsRecordsInMemory) {
+TEST(PushSubscriptionServiceSetupTest, WithoutADataFolderRecordsAreKeptInMemory) {
     newsroom::Newsroom first;
     newsroom::NewsroomServices services = newsroom::installServices(first);
     ASSERT_TRUE(services.push);
