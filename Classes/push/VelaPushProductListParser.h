@@ -18,8 +18,9 @@ class XMLParser;
 }  // namespace platform
 
 // Fetches one product list document and reads it into products for its
-// action. Made per request; it keeps itself alive until its connection has
-// ended. The HTTP status is not looked at: whatever came back is read.
+// action. Made per request, always in a shared_ptr (it hears the parser's
+// events through a weak reference to itself); it keeps itself alive until its
+// connection has ended. The HTTP status is not looked at: whatever came back is read.
 //
 // The document's "product" elements (attributes "id", "name" and optionally
 // "expires") become products, their "subscription" elements ("id", "name")
