@@ -130,10 +130,17 @@ std::shared_ptr<ViewController> Interaction::visibleViewController() {
 
 bool Interaction::tap(const std::shared_ptr<View>& view) {
     View::layoutAndDisplayAllWindows();
-    if (!view || !ViewFinder::isVisible(*view) || !takesTouches(*view)) {
+    if (!view || !ViewFinder::isVisible(*view)) {
         return false;
     }
+    // A view that takes no touches lets them through to the one behind it.
+    std::shared_ptr<View> touched = view;
     for (auto current = view; current; current = current->superview()) {
+        if (!current->isUserInteractionEnabled()) {
+            touched = current->superview();
+        }
+    }
+    for (auto current = touched; current; current = current->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(current)) {
             if (!control->isEnabled()) {
                 return false;

@@ -129,6 +129,11 @@ TEST_F(TableViewTest, TappingRowsSelectsThroughTheDelegate) {
     table->deselectRowAtIndexPath({1, 2}, true);
     EXPECT_FALSE(table->cellForRowAtIndexPath({1, 2})->isSelected());
     EXPECT_FALSE(table->tapRowAtIndexPath({1, 40})) << "no such row";
+
+    auto label = table->cellForRowAtIndexPath({1, 4})->textLabel();
+    label->setUserInteractionEnabled(false);
+    ASSERT_TRUE(Interaction::tap(label)) << "the touch goes through the label to its row";
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 4}));
 }
 
 TEST_F(TableViewTest, AccessoriesAndDeleting) {
