@@ -306,9 +306,10 @@ bool Interaction::drag(const std::shared_ptr<ScrollView>& scrollView, double dx,
     scrollView->beginDragging();
     double distance = std::max(std::fabs(dx), std::fabs(dy));
     int steps = std::max(1, static_cast<int>(std::ceil(distance / 10)));
-    for (int step = 0; step < steps; ++step) {
-        scrollView->dragBy(dx / steps, dy / steps);
+    for (int step = 1; step < steps; ++step) {
+        scrollView->dragTo(dx * step / steps, dy * step / steps);
     }
+    scrollView->dragTo(dx, dy);  // exactly where the finger stops
     scrollView->endDragging();
     settle();
     return true;

@@ -166,6 +166,35 @@ TEST_F(TableViewTest, ReloadAsksAgainAndForgetsTheSelection) {
     EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
+namespace {
+class OwnHeader : public Sections {
+public:
+    std::string titleForHeaderInSection(TableView&, int) override { return ""; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int section) override {
+        if (section != 1) {
+            return nullptr;
+        }
+        auto header = std::make_shared<View>(Rect(0, 0, 320, 30));
+        auto label = std::make_shared<Label>(Rect(10, 5, 200, 20));
+        label->setText("Kategorier");
+        header->addSubview(label);
+        return header;
+    }
+};
+}  // namespace
+
+TEST_F(TableViewTest, AHeaderViewOfTheDelegatesOwnShowsAtItsHeight) {
+    auto own = std::make_shared<OwnHeader>();
+    table->setDataSource(own);
+    table->setDelegate(own);
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 0);
+    EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 370, 320, 30));
+    table->setContentOffset(Point{0, 300});
+    auto headers = table->visibleHeaderViews();
+    ASSERT_EQ(headers.count(1), 1u);
+    EXPECT_EQ(headers[1]->frame(), Rect(0, 370, 320, 30));
+}
+
 TEST_F(TableViewTest, GroupedSectionsAndCellStyles) {
     auto grouped = std::make_shared<TableView>(Rect(0, 0, 320, 400), TableView::Style::Grouped);
     EXPECT_EQ(grouped->defaultHeightForHeaderInSection(0), 10) << "no data source, no titles";
