@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace newsroom {
+
+// A way for the newsroom to misbehave on one host and path, for tests and
+// demonstrations.
+struct Fault {
+    enum class Kind {
+        None,
+        Down,            // the connection closes without an answer
+        Slow,            // the answer starts `milliseconds` late
+        ServerError,     // status 500 with a short error page
+        CutOff,          // declares a longer "Content-Length" and closes halfway
+        Garbage,         // status 200, the body replaced by bytes that mean nothing
+        NoLastModified,  // the answer lacks "Last-Modified"
+    };
+
+    Kind kind = Kind::None;
+    int milliseconds = 0;
+
+    static Fault down() { return {Kind::Down}; }
+    static Fault slow(int milliseconds) { return {Kind::Slow, milliseconds}; }
+    static Fault serverError() { return {Kind::ServerError}; }
+    static Fault cutOff() { return {Kind::CutOff}; }
+    static Fault garbage() { return {Kind::Garbage}; }
+    static Fault noLastModified() { return {Kind::NoLastModified}; }
+
+    // "down", "slow:1500", "500", "cut-off", "garbage", "no-last-modified", "none".
+    static std::optional<Fault> parse(const std::string& text);
+    std::string name() const;
+
+    bool operator==(const Fault&) const = default;
+};
+
+}  // namespace newsroom

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/HTTPHeaderFields.h"
+
+namespace newsroom {
+
+// A request as the newsroom saw it: in the request log (without the body)
+// and as handed to live endpoints.
+struct Request {
+    struct Part {  // one part of a multipart/form-data body
+        std::string name;
+        std::string filename;
+        std::string contentType;
+        std::string content;
+    };
+
+    std::string method;
+    std::string host;   // from "Host", lower case, without the port
+    std::string path;   // decoded, without the query
+    std::string query;  // as sent, without "?"
+    platform::HTTPHeaderFields headers;
+    std::size_t bodySize = 0;
+    std::string body;
+    std::vector<Part> parts;
+    std::multimap<std::string, std::string> parameters;  // query and form fields, decoded
+
+    std::string target() const { return query.empty() ? path : path + "?" + query; }
+    std::string parameter(const std::string& name) const;  // empty when absent
+    const Part* part(const std::string& name) const;
+};
+
+}  // namespace newsroom

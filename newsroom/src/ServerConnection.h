@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace httplib {
+class Server;
+}
+
+namespace newsroom {
+
+// The connections of the newsroom's HTTP server. The server it makes reads
+// and writes every connection itself, so that a request handler can hang up
+// on the client without sending a byte (a server that went down mid-request).
+class ServerConnection {
+public:
+    static std::unique_ptr<httplib::Server> makeServer();
+
+    // Called from a request handler: the connection it serves closes without
+    // an answer.
+    static void dropCurrent();
+};
+
+}  // namespace newsroom

@@ -1,0 +1,319 @@
+#include "platform/foundation/DateFormatter.h"
+
+#include <vector>
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/uchar.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* posixEnglish = "en_US_POSIX";
+
+icu::UnicodeString unicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+icu::Locale icuLocale(const std::string& identifier) {
+    if (identifier.empty()) {
+        return icu::Locale::getDefault();
+    }
+    if (identifier.find('-') != std::string::npos) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale locale = icu::Locale::forLanguageTag(identifier, status);
+        if (U_SUCCESS(status) && !locale.isBogus()) {
+            return locale;
+        }
+    }
+    return icu::Locale::createFromName(identifier.c_str());
+}
+
+icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
+    switch (style) {
+        case DateFormatter::Style::Short:
+            return icu::DateFormat::kShort;
+        case DateFormatter::Style::Medium:
+            return icu::DateFormat::kMedium;
+        case DateFormatter::Style::Long:
+            return icu::DateFormat::kLong;
+        case DateFormatter::Style::Full:
+            return icu::DateFormat::kFull;
+        case DateFormatter::Style::None:
+            break;
+    }
+    return icu::DateFormat::kNone;
+}
+
+std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern,
+                                               const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), locale, status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    return format;
+}
+
+// Consumes `token` at the front of `rest` when it is there.
+bool take(std::string_view& rest, std::string_view token) {
+    if (rest.substr(0, token.size()) != token) {
+        return false;
+    }
+    rest.remove_prefix(token.size());
+    return true;
+}
+
+bool takeAny(std::string_view& rest, std::initializer_list<std::string_view> tokens) {
+    for (std::string_view token : tokens) {  // longest first where one starts the other
+        if (take(rest, token)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view withoutWeekday(std::string_view pattern) {
+    std::string_view rest = pattern;
+    if (takeAny(rest, {"EEEE, ", "EEE, "})) {
+        return rest;
+    }
+    return pattern;
+}
+
+// The reading forms of an internet date pattern: days of one or two digits,
+// with and without the weekday.
+std::vector<std::string> internetReadingPatterns(const std::string& pattern) {
+    std::string oneDigitDays = pattern;
+    if (std::size_t at = oneDigitDays.find("dd"); at != std::string::npos) {
+        oneDigitDays.erase(at, 1);
+    }
+    std::vector<std::string> patterns{oneDigitDays};
+    std::string_view bare = withoutWeekday(oneDigitDays);
+    if (bare.size() != oneDigitDays.size()) {
+        patterns.emplace_back(bare);
+    }
+    return patterns;
+}
+
+std::string_view trimmed(std::string_view text) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+// The ICU formatters for the current settings: one that writes (and reads),
+// and for internet date patterns the further forms that are tried in turn.
+struct DateFormatter::Formatters {
+    std::string zoneName;
+    std::unique_ptr<icu::DateFormat> writer;
+    std::vector<std::unique_ptr<icu::DateFormat>> readers;
+
+    void adoptZone(const TimeZone& zone) {
+        zoneName = zone.name();
+        std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(unicode(zoneName)));
+        if (writer) {
+            writer->setTimeZone(*icuZone);
+        }
+        for (auto& reader : readers) {
+            reader->setTimeZone(*icuZone);
+        }
+    }
+
+    void configure(bool lenient) {
+        if (writer) {
+            writer->setLenient(lenient);
+        }
+        for (auto& reader : readers) {
+            reader->setLenient(lenient);
+        }
+    }
+
+    static std::optional<Date> parse(const icu::DateFormat& format,
+                                     const icu::UnicodeString& text) {
+        icu::ParsePosition position(0);
+        UDate parsed = format.parse(text, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) {
+            return std::nullopt;
+        }
+        return Date(parsed / 1000.0);
+    }
+};
+
+DateFormatter::DateFormatter() = default;
+
+DateFormatter::DateFormatter(std::string pattern, std::string localeIdentifier)
+    : _pattern(std::move(pattern)), _locale(std::move(localeIdentifier)) {}
+
+DateFormatter::DateFormatter(const DateFormatter& other)
+    : _pattern(other._pattern),
+      _dateStyle(other._dateStyle),
+      _timeStyle(other._timeStyle),
+      _locale(other._locale),
+      _timeZone(other._timeZone),
+      _lenient(other._lenient) {}
+
+DateFormatter& DateFormatter::operator=(const DateFormatter& other) {
+    if (this != &other) {
+        DateFormatter copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
+DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
+DateFormatter::~DateFormatter() = default;
+
+DateFormatter DateFormatter::rfc822() {
+    DateFormatter formatter("EEE, dd MMM yyyy HH:mm:ss zzz", posixEnglish);
+    formatter.setTimeZone(TimeZone::gmt());
+    return formatter;
+}
+
+void DateFormatter::setDateFormat(std::string pattern) {
+    _pattern = std::move(pattern);
+    _dateStyle = Style::None;
+    _timeStyle = Style::None;
+    forgetFormatters();
+}
+
+std::string DateFormatter::dateFormat() const {
+    if (_dateStyle == Style::None && _timeStyle == Style::None) {
+        return _pattern;
+    }
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(formatters().writer.get());
+    icu::UnicodeString pattern;
+    if (simple) {
+        simple->toPattern(pattern);
+    }
+    return utf8(pattern);
+}
+
+void DateFormatter::setDateStyle(Style style) {
+    _dateStyle = style;
+    _pattern.clear();
+    forgetFormatters();
+}
+
+void DateFormatter::setTimeStyle(Style style) {
+    _timeStyle = style;
+    _pattern.clear();
+    forgetFormatters();
+}
+
+void DateFormatter::setLocale(std::string identifier) {
+    _locale = std::move(identifier);
+    forgetFormatters();
+}
+
+void DateFormatter::setTimeZone(TimeZone zone) {
+    _timeZone = std::move(zone);
+    forgetFormatters();
+}
+
+TimeZone DateFormatter::timeZone() const {
+    return _timeZone ? *_timeZone : TimeZone::defaultTimeZone();
+}
+
+void DateFormatter::setLenient(bool lenient) {
+    _lenient = lenient;
+    forgetFormatters();
+}
+
+void DateFormatter::forgetFormatters() {
+    _formatters.reset();
+}
+
+DateFormatter::Formatters& DateFormatter::formatters() const {
+    TimeZone zone = timeZone();
+    if (_formatters) {
+        if (_formatters->zoneName != zone.name()) {
+            _formatters->adoptZone(zone);  // the device's zone has changed
+        }
+        return *_formatters;
+    }
+    auto built = std::make_unique<Formatters>();
+    icu::Locale locale = icuLocale(_locale);
+    if (_dateStyle != Style::None || _timeStyle != Style::None) {
+        built->writer.reset(icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle),
+                                                                    icuStyle(_timeStyle), locale));
+    } else if (isInternetDatePattern(_pattern)) {
+        icu::Locale english(posixEnglish);
+        built->writer = patternFormat(_pattern, english);
+        for (const icu::Locale* reading : {&english, &locale}) {
+            for (const std::string& pattern : internetReadingPatterns(_pattern)) {
+                if (auto reader = patternFormat(pattern, *reading)) {
+                    built->readers.push_back(std::move(reader));
+                }
+            }
+        }
+    } else {
+        built->writer = patternFormat(_pattern, locale);
+    }
+    built->configure(_lenient);
+    built->adoptZone(zone);
+    _formatters = std::move(built);
+    return *_formatters;
+}
+
+std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
+    Formatters& active = formatters();
+    icu::UnicodeString input = unicode(trimmed(text));
+    if (input.isEmpty()) {
+        return std::nullopt;
+    }
+    if (active.readers.empty()) {
+        return active.writer ? Formatters::parse(*active.writer, input) : std::nullopt;
+    }
+    for (const auto& reader : active.readers) {
+        if (std::optional<Date> date = Formatters::parse(*reader, input)) {
+            return date;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DateFormatter::stringFromDate(Date date) const {
+    Formatters& active = formatters();
+    if (!active.writer) {
+        return {};
+    }
+    icu::UnicodeString text;
+    UErrorCode status = U_ZERO_ERROR;
+    active.writer->format(date.timeIntervalSince1970() * 1000.0, text, nullptr, status);
+    return U_FAILURE(status) ? std::string() : utf8(text);
+}
+
+std::string DateFormatter::currentLocaleIdentifier() {
+    return icu::Locale::getDefault().getName();
+}
+
+bool DateFormatter::isInternetDatePattern(std::string_view pattern) {
+    std::string_view rest = withoutWeekday(pattern);
+    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) &&
+           takeAny(rest, {"yyyy ", "yy "}) && takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
+           (rest.empty() || (take(rest, " ") &&
+                             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ",
+                                            "Z", "xx", "XX"}) &&
+                             rest.empty()));
+}
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+#include "platform/foundation/URLTransfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "platform/foundation/HostMap.h"
+
+namespace platform {
+
+namespace {
+
+void initialiseLibcurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(const std::string& text) {
+    auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
+    auto end = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+    return begin < end ? std::string(begin, end) : std::string();
+}
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+struct ParsedAddress {
+    std::string scheme;
+    std::string host;
+};
+
+std::optional<ParsedAddress> parseAddress(const std::string& address, URLError::Code& failure) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    CURLUcode result = curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0);
+    if (result != CURLUE_OK) {
+        failure = result == CURLUE_UNSUPPORTED_SCHEME ? URLError::UnsupportedURL : URLError::BadURL;
+        return std::nullopt;
+    }
+    ParsedAddress parsed;
+    char* part = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        parsed.scheme = lowercased(part);
+        curl_free(part);
+    }
+    part = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        parsed.host = part;
+        curl_free(part);
+    }
+    if (parsed.scheme != "http" && parsed.scheme != "https") {
+        failure = URLError::UnsupportedURL;
+        return std::nullopt;
+    }
+    if (parsed.host.empty()) {
+        failure = URLError::BadURL;
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+}  // namespace
+
+URLTransfer::URLTransfer(URLRequest request) : _request(std::move(request)) { madeProgress(); }
+
+URLTransfer::~URLTransfer() {
+    if (_handle) {
+        curl_easy_cleanup(_handle);
+    }
+    curl_slist_free_all(_headerList);
+    curl_slist_free_all(_connectRules);
+}
+
+std::optional<URLError> URLTransfer::prepare() {
+    initialiseLibcurlOnce();
+    URLError::Code failure = URLError::BadURL;
+    std::optional<ParsedAddress> address = parseAddress(_request.URL(), failure);
+    if (!address) {
+        return error(failure);
+    }
+    std::optional<std::string> connectRule = HostMap::current().connectRuleFor(address->host);
+    if (!connectRule) {
+        return error(URLError::CannotFindHost);
+    }
+
+    _handle = curl_easy_init();
+    if (!_handle) {
+        return error(URLError::Unknown);
+    }
+    curl_easy_setopt(_handle, CURLOPT_URL, _request.URL().c_str());
+    curl_easy_setopt(_handle, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(_handle, CURLOPT_PROXY, "");  // never through a proxy from the environment
+    curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 0L);
+    if (!connectRule->empty()) {
+        _connectRules = curl_slist_append(nullptr, connectRule->c_str());
+        curl_easy_setopt(_handle, CURLOPT_CONNECT_TO, _connectRules);
+    }
+    auto timeout = static_cast<long>(std::max(1.0, timeoutSeconds() * 1000));
+    curl_easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+
+    curl_easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &URLTransfer::receiveHeader);
+    curl_easy_setopt(_handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &URLTransfer::receiveBody);
+    curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(_handle, CURLOPT_XFERINFOFUNCTION, &URLTransfer::reportProgress);
+    curl_easy_setopt(_handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(_handle, CURLOPT_NOPROGRESS, 0L);
+
+    configureMethodAndBody();
+    configureHeaders();
+    madeProgress();
+    return std::nullopt;
+}
+
+void URLTransfer::configureMethodAndBody() {
+    const std::string& method = _request.HTTPMethod();
+    const Data& body = _request.HTTPBody();
+    if (method == "HEAD") {
+        curl_easy_setopt(_handle, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    if (method == "GET" || method.empty()) {
+        curl_easy_setopt(_handle, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (method != "POST") {
+        curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (body.empty()) {
+            return;
+        }
+    }
+    // The body lives in _request as long as the handle does.
+    static const char nothing[] = "";
+    curl_easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(_handle, CURLOPT_POSTFIELDS,
+                     body.empty() ? nothing : reinterpret_cast<const char*>(body.data()));
+}
+
+void URLTransfer::configureHeaders() {
+    bool hasExpect = false;
+    for (const auto& [name, value] : _request.allHTTPHeaderFields().fields()) {
+        // "Name;" is libcurl's way of sending a field with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        _headerList = curl_slist_append(_headerList, line.c_str());
+        hasExpect = hasExpect || HTTPHeaderFields::namesEqual(name, "Expect");
+    }
+    if (!hasExpect) {
+        // Large bodies go at once rather than waiting for "100 Continue".
+        _headerList = curl_slist_append(_headerList, "Expect:");
+    }
+    curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, _headerList);
+}
+
+std::size_t URLTransfer::receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer) {
+    auto* self = static_cast<URLTransfer*>(transfer);
+    self->madeProgress();
+    self->headerLine(std::string(bytes, size * count));
+    return size * count;
+}
+
+std::size_t URLTransfer::receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer) {
+    auto* self = static_cast<URLTransfer*>(transfer);
+    self->madeProgress();
+    self->bodyBytes(bytes, size * count);
+    return size * count;
+}
+
+int URLTransfer::reportProgress(void* transfer, long long, long long downloaded, long long,
+                                long long uploaded) {
+    auto* self = static_cast<URLTransfer*>(transfer);
+    if (downloaded != self->_downloaded || uploaded != self->_uploaded) {
+        self->_downloaded = downloaded;
+        self->_uploaded = uploaded;
+        self->madeProgress();
+    }
+    return 0;
+}
+
+void URLTransfer::headerLine(const std::string& line) {
+    if (line.rfind("HTTP/", 0) == 0) {
+        _receivedHeaders = HTTPHeaderFields();
+        size_t space = line.find(' ');
+        _statusCode = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
+        return;
+    }
+    if (line == "\r\n" || line == "\n") {
+        headerBlockEnded();
+        return;
+    }
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        _receivedHeaders.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    }
+}
+
+void URLTransfer::headerBlockEnded() {
+    if (_statusCode >= 100 && _statusCode < 200) {
+        return;  // "100 Continue" and friends: the real answer follows
+    }
+    _response = URLResponse(_request.URL(), _statusCode, _receivedHeaders);
+    if (!_response->isRedirect() && onResponse) {
+        onResponse(*_response);
+    }
+}
+
+void URLTransfer::bodyBytes(const char* bytes, std::size_t length) {
+    if (!_response) {
+        return;
+    }
+    if (_response->isRedirect()) {
+        _redirectBody.insert(_redirectBody.end(), bytes, bytes + length);
+    } else if (onData) {
+        onData(bytes, length);
+    }
+}
+
+std::optional<URLRequest> URLTransfer::redirectRequest() const {
+    if (!receivedRedirect() || !_handle) {
+        return std::nullopt;
+    }
+    char* location = nullptr;
+    if (curl_easy_getinfo(_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+        return std::nullopt;
+    }
+    URLRequest next = _request;
+    next.setURL(location);
+    int status = _response->statusCode();
+    const std::string& method = _request.HTTPMethod();
+    bool becomesGet = (status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST");
+    if (becomesGet) {
+        next.setHTTPMethod("GET");
+        next.setHTTPBody({});
+        HTTPHeaderFields headers = next.allHTTPHeaderFields();
+        headers.remove("Content-Type");
+        headers.remove("Content-Length");
+        next.setAllHTTPHeaderFields(std::move(headers));
+    }
+    return next;
+}
+
+double URLTransfer::timeoutSeconds() const {
+    double seconds = _request.timeoutInterval();
+    return seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+}
+
+URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {
+    auto last = Clock::time_point(Clock::duration(_lastProgress.load()));
+    auto allowed = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(timeoutSeconds()));
+    return last + allowed;
+}
+
+std::optional<URLError> URLTransfer::errorForResult(int resultCode) const {
+    switch (static_cast<CURLcode>(resultCode)) {
+        case CURLE_OK:
+            if (!_response) {
+                return error(URLError::BadServerResponse);
+            }
+            return std::nullopt;
+        case CURLE_URL_MALFORMAT:
+            return error(URLError::BadURL);
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return error(URLError::CannotFindHost);
+        case CURLE_COULDNT_CONNECT:
+            return error(URLError::CannotConnectToHost);
+        case CURLE_OPERATION_TIMEDOUT:
+            return error(URLError::TimedOut);
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return error(URLError::NetworkConnectionLost);
+        case CURLE_UNSUPPORTED_PROTOCOL:  // the address was checked: this is a reply that is not HTTP
+        case CURLE_WEIRD_SERVER_REPLY:
+            return error(URLError::BadServerResponse);
+        case CURLE_TOO_MANY_REDIRECTS:
+            return error(URLError::HTTPTooManyRedirects);
+        default:
+            return error(URLError::Unknown);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/HTTPHeaderFields.h"
+#include "platform/foundation/URLError.h"
+#include "platform/foundation/URLRequest.h"
+#include "platform/foundation/URLResponse.h"
+
+struct curl_slist;
+
+namespace platform {
+
+// One request and its answer on one libcurl handle, without following
+// redirects: a redirect answer is kept aside (with its body) for the owner to
+// decide on. The handlers are called on the thread that drives the transfer
+// (see URLTransferGroup).
+class URLTransfer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit URLTransfer(URLRequest request);
+    ~URLTransfer();
+    URLTransfer(const URLTransfer&) = delete;
+    URLTransfer& operator=(const URLTransfer&) = delete;
+
+    // Checks the address and whether its host may be reached, and sets the
+    // handle up. An error means the transfer must not be started.
+    std::optional<URLError> prepare();
+
+    // The final header block (not for 1xx or redirect answers), then the body.
+    std::function<void(const URLResponse&)> onResponse;
+    std::function<void(const char* bytes, std::size_t length)> onData;
+
+    const URLRequest& request() const { return _request; }
+    void* handle() const { return _handle; }
+
+    // The answer so far: the last complete header block.
+    const std::optional<URLResponse>& response() const { return _response; }
+    bool receivedRedirect() const { return _response && _response->isRedirect(); }
+    const Data& redirectBody() const { return _redirectBody; }
+    // The request a redirect answer asks for, with the method the status code calls for.
+    std::optional<URLRequest> redirectRequest() const;
+
+    // The request's time-out (the default when it has none) counts from the
+    // last sign of progress.
+    double timeoutSeconds() const;
+    Clock::time_point idleDeadline() const;
+    bool hasTimedOut(Clock::time_point now) const { return now >= idleDeadline(); }
+
+    // What libcurl's result code means for the application.
+    std::optional<URLError> errorForResult(int resultCode) const;
+    URLError error(URLError::Code code) const { return URLError(code, _request.URL()); }
+
+private:
+    static std::size_t receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
+    static int reportProgress(void* transfer, long long downloadTotal, long long downloaded,
+                              long long uploadTotal, long long uploaded);
+
+    void headerLine(const std::string& line);
+    void headerBlockEnded();
+    void bodyBytes(const char* bytes, std::size_t length);
+    void madeProgress() { _lastProgress = Clock::now().time_since_epoch().count(); }
+    void configureMethodAndBody();
+    void configureHeaders();
+
+    URLRequest _request;
+    void* _handle = nullptr;
+    curl_slist* _headerList = nullptr;
+    curl_slist* _connectRules = nullptr;
+
+    int _statusCode = 0;
+    HTTPHeaderFields _receivedHeaders;
+    std::optional<URLResponse> _response;
+    Data _redirectBody;
+    long long _downloaded = 0;
+    long long _uploaded = 0;
+    std::atomic<Clock::rep> _lastProgress;
+};
+
+}  // namespace platform

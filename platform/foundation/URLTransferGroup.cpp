@@ -1,0 +1,116 @@
+#include "platform/foundation/URLTransferGroup.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "platform/foundation/URLTransfer.h"
+
+namespace platform {
+
+URLTransferGroup::URLTransferGroup() : URLTransferGroup(Limits{0, 0}) {}
+
+URLTransferGroup::URLTransferGroup(Limits limits) : _multi(curl_multi_init()) {
+    if (limits.connectionsPerHost > 0) {
+        curl_multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS, limits.connectionsPerHost);
+    }
+    if (limits.connections > 0) {
+        curl_multi_setopt(_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, limits.connections);
+        curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, limits.connections);
+    }
+}
+
+URLTransferGroup::~URLTransferGroup() {
+    for (auto& [handle, entry] : _entries) {
+        curl_multi_remove_handle(_multi, handle);
+    }
+    _entries.clear();
+    curl_multi_cleanup(_multi);
+}
+
+void URLTransferGroup::add(std::shared_ptr<URLTransfer> transfer, Completion completion) {
+    void* handle = transfer->handle();
+    if (!handle || _entries.count(handle)) {
+        return;
+    }
+    curl_multi_add_handle(_multi, handle);
+    _entries.emplace(handle, Entry{std::move(transfer), std::move(completion)});
+}
+
+void URLTransferGroup::remove(const URLTransfer* transfer) {
+    auto found = std::find_if(_entries.begin(), _entries.end(),
+                              [&](const auto& entry) { return entry.second.transfer.get() == transfer; });
+    if (found != _entries.end()) {
+        curl_multi_remove_handle(_multi, found->first);
+        _entries.erase(found);
+    }
+}
+
+void URLTransferGroup::wakeUp() { curl_multi_wakeup(_multi); }
+
+void URLTransferGroup::run(double maxWaitSeconds) {
+    int running = 0;
+    curl_multi_perform(_multi, &running);
+    std::vector<std::pair<Entry, std::optional<URLError>>> finished;
+    collectFinished(finished);
+    collectTimedOut(finished);
+    // Completions may add or remove transfers, so they run after the bookkeeping.
+    for (auto& [entry, error] : finished) {
+        if (entry.completion) {
+            entry.completion(error);
+        }
+    }
+    if (finished.empty()) {
+        curl_multi_poll(_multi, nullptr, 0, millisecondsToWait(maxWaitSeconds), nullptr);
+    }
+}
+
+void URLTransferGroup::collectFinished(std::vector<std::pair<Entry, std::optional<URLError>>>& finished) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        auto found = _entries.find(message->easy_handle);
+        if (found == _entries.end()) {
+            continue;
+        }
+        CURLcode result = message->data.result;  // read before the handle is removed
+        Entry entry = std::move(found->second);
+        curl_multi_remove_handle(_multi, found->first);
+        _entries.erase(found);
+        finished.emplace_back(entry, entry.transfer->errorForResult(result));
+    }
+}
+
+void URLTransferGroup::collectTimedOut(std::vector<std::pair<Entry, std::optional<URLError>>>& finished) {
+    auto now = URLTransfer::Clock::now();
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (!it->second.transfer->hasTimedOut(now)) {
+            ++it;
+            continue;
+        }
+        Entry entry = std::move(it->second);
+        curl_multi_remove_handle(_multi, it->first);
+        it = _entries.erase(it);
+        finished.emplace_back(entry, entry.transfer->error(URLError::TimedOut));
+    }
+}
+
+int URLTransferGroup::millisecondsToWait(double maxWaitSeconds) const {
+    auto now = URLTransfer::Clock::now();
+    auto wait = std::chrono::duration<double>(std::max(0.0, maxWaitSeconds));
+    for (const auto& [handle, entry] : _entries) {
+        wait = std::min<std::chrono::duration<double>>(wait, entry.transfer->idleDeadline() - now);
+    }
+    if (wait.count() <= 0) {
+        return 0;
+    }
+    // One millisecond past the deadline, so that the next turn sees it passed.
+    return static_cast<int>(std::ceil(wait.count() * 1000)) + 1;
+}
+
+}  // namespace platform

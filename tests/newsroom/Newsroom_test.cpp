@@ -1,0 +1,299 @@
+#include "newsroom/src/Newsroom.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLConnection.h"
+#include "support/NewsroomFixture.h"
+
+using namespace platform;
+using newsroom::Fault;
+using newsroom::Route;
+
+namespace {
+
+const std::string feedPath = "/rss/nyheter.xml";
+
+std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
+
+URLConnection::Result fetch(const std::string& URL, const std::string& method = "GET", double timeout = 10) {
+    URLRequest request(URL, timeout);
+    request.setHTTPMethod(method);
+    return URLConnection::sendSynchronousRequest(request);
+}
+
+class NewsroomTest : public ::testing::Test {
+protected:
+    NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
+
+    void SetUp() override {
+        server.writeDocument("a.vela.test", "/doc.txt", "from a");
+        server.writeDocument("b.vela.test", "/doc.txt", "from b");
+        server.writeDocument("www.vela.test", feedPath, "<rss version=\"2.0\"><channel/></rss>");
+        std::ofstream(server.contentDirectory() + "/published.txt")
+            << "* 2012-01-01T00:00:00Z\nwww.vela.test/rss/* 2012-09-04T10:00:00Z\n";
+    }
+};
+
+TEST_F(NewsroomTest, ChoosesTheContentFolderByTheHostName) {
+    EXPECT_EQ(text(fetch("http://a.vela.test/doc.txt").data), "from a");
+    EXPECT_EQ(text(fetch("http://b.vela.test/doc.txt").data), "from b");
+    EXPECT_EQ(text(fetch("http://a.vela.test:8080/doc.txt").data), "from a") << "the port is not part of the name";
+    auto other = fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/doc.txt");
+    ASSERT_FALSE(other.error);
+    EXPECT_EQ(other.response->statusCode(), 404) << "no folder for a bare address";
+}
+
+TEST_F(NewsroomTest, DocumentsCarryTheirPublicationDateNotTheFileTime) {
+    // A newsroom started after SetUp wrote the dates list.
+    NewsroomFixture fresh(server.contentDirectory());
+    auto feed = fetch("http://www.vela.test" + feedPath);
+    ASSERT_FALSE(feed.error);
+    EXPECT_EQ(feed.response->valueForHTTPHeaderField("Last-Modified"), "Tue, 04 Sep 2012 10:00:00 GMT");
+    EXPECT_EQ(fetch("http://a.vela.test/doc.txt").response->valueForHTTPHeaderField("Last-Modified"),
+              "Sun, 01 Jan 2012 00:00:00 GMT");
+
+    // A checkout gives the file a new time; a restart reads everything again.
+    std::filesystem::last_write_time(server.contentDirectory() + "/www.vela.test" + feedPath,
+                                     std::filesystem::file_time_type::clock::now());
+    fresh->stop();
+    NewsroomFixture restarted(server.contentDirectory());
+    EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->valueForHTTPHeaderField("Last-Modified"),
+              "Tue, 04 Sep 2012 10:00:00 GMT");
+}
+
+TEST_F(NewsroomTest, TheShippedContentIsDatedFromItsList) {
+    NewsroomFixture shipped;
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://m.vela.test/", "Tue, 04 Sep 2012 07:30:00 GMT"},
+        {"http://m.vela.test/nyheter/ferja-innstilt-1234.html", "Tue, 04 Sep 2012 09:12:00 GMT"},
+        {"http://www.vela.test/rss/nyheter.xml", "Tue, 04 Sep 2012 10:00:00 GMT"},
+        {"http://static.vela.test/images/logo.png", "Mon, 20 Aug 2012 12:00:00 GMT"},
+    };
+    for (const auto& [URL, lastModified] : cases) {
+        auto result = fetch(URL, "HEAD");
+        ASSERT_FALSE(result.error) << URL;
+        EXPECT_EQ(result.response->statusCode(), 200) << URL;
+        EXPECT_EQ(result.response->valueForHTTPHeaderField("Last-Modified"), lastModified) << URL;
+    }
+}
+
+TEST_F(NewsroomTest, HeadAnswersLikeGetWithoutTheBody) {
+    auto get = fetch("http://www.vela.test" + feedPath);
+    auto head = fetch("http://www.vela.test" + feedPath, "HEAD");
+    ASSERT_FALSE(get.error);
+    ASSERT_FALSE(head.error);
+    EXPECT_FALSE(get.data.empty());
+    EXPECT_TRUE(head.data.empty());
+    EXPECT_EQ(head.response->statusCode(), 200);
+    EXPECT_EQ(head.response->expectedContentLength(), static_cast<std::int64_t>(get.data.size()));
+    EXPECT_EQ(head.response->valueForHTTPHeaderField("Last-Modified"),
+              get.response->valueForHTTPHeaderField("Last-Modified"));
+    EXPECT_EQ(head.response->MIMEType(), "text/xml");
+}
+
+TEST_F(NewsroomTest, MissingDocumentsAndHostsAre404) {
+    for (const std::string URL : {"http://a.vela.test/missing.txt", "http://a.vela.test/", "http://c.vela.test/doc.txt"}) {
+        server.mapHost("c.vela.test");
+        auto result = fetch(URL);
+        ASSERT_FALSE(result.error) << URL;
+        EXPECT_EQ(result.response->statusCode(), 404) << URL;
+        EXPECT_FALSE(result.response->allHeaderFields().has("Last-Modified")) << URL;
+    }
+}
+
+TEST_F(NewsroomTest, ServesEachKindOfDocumentWithItsMediaType) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/f.xml", "text/xml"},        {"/f.rss", "application/rss+xml"}, {"/f.html", "text/html"},
+        {"/f.jpg", "image/jpeg"},      {"/f.png", "image/png"},           {"/f.gif", "image/gif"},
+        {"/f.js", "application/javascript"}, {"/f.css", "text/css"},     {"/f.json", "application/json"},
+        {"/f.plist", "application/x-plist"},
+    };
+    for (const auto& [path, type] : cases) {
+        server.writeDocument("static.vela.test", path, "x");
+        auto result = fetch("http://static.vela.test" + path);
+        ASSERT_FALSE(result.error) << path;
+        EXPECT_EQ(result.response->MIMEType(), type) << path;
+    }
+}
+
+// ---- faults
+
+TEST_F(NewsroomTest, EachFaultMisbehavesOnItsPathOnly) {
+    const std::string feed = "http://www.vela.test" + feedPath;
+    const std::string document = text(fetch(feed).data);
+    struct Case {
+        Fault fault;
+        std::function<void(const URLConnection::Result&)> check;
+    };
+    const Case cases[] = {
+        {Fault::down(),
+         [](const auto& result) {
+             ASSERT_TRUE(result.error);
+             EXPECT_EQ(result.error->code(), URLError::NetworkConnectionLost);
+         }},
+        {Fault::serverError(),
+         [](const auto& result) {
+             ASSERT_FALSE(result.error);
+             EXPECT_EQ(result.response->statusCode(), 500);
+             EXPECT_NE(text(result.data).find("500"), std::string::npos);
+         }},
+        {Fault::cutOff(),
+         [](const auto& result) {
+             ASSERT_TRUE(result.error);
+             EXPECT_EQ(result.error->code(), URLError::NetworkConnectionLost);
+         }},
+        {Fault::garbage(),
+         [&](const auto& result) {
+             ASSERT_FALSE(result.error);
+             EXPECT_EQ(result.response->statusCode(), 200);
+             EXPECT_GE(result.data.size(), 512u);
+             EXPECT_EQ(text(result.data).find("<rss"), std::string::npos);
+         }},
+        {Fault::noLastModified(),
+         [&](const auto& result) {
+             ASSERT_FALSE(result.error);
+             EXPECT_FALSE(result.response->allHeaderFields().has("Last-Modified"));
+             EXPECT_EQ(text(result.data), document);
+         }},
+        {Fault::slow(20'000),
+         [](const auto& result) {
+             ASSERT_TRUE(result.error) << "the answer came before the client's time-out";
+             EXPECT_EQ(result.error->code(), URLError::TimedOut);
+         }},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.fault.name());
+        server->setFault({"www.vela.test", feedPath}, example.fault);
+        example.check(fetch(feed, "GET", 0.5));
+        auto unaffected = fetch("http://a.vela.test/doc.txt");
+        ASSERT_FALSE(unaffected.error);
+        EXPECT_EQ(text(unaffected.data), "from a");
+    }
+    server->clearFaults();
+    auto healthy = fetch(feed);
+    ASSERT_FALSE(healthy.error);
+    EXPECT_EQ(text(healthy.data), document);
+    EXPECT_TRUE(healthy.response->allHeaderFields().has("Last-Modified"));
+}
+
+TEST_F(NewsroomTest, ASlowAnswerStillArrivesWhenTheClientWaits) {
+    server->setFault({"www.vela.test", feedPath}, Fault::slow(300));
+    auto result = fetch("http://www.vela.test" + feedPath, "GET", 30);
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.response->statusCode(), 200);
+}
+
+TEST_F(NewsroomTest, FaultsAreSetFromOutsideThroughTheControlPaths) {
+    const std::string control = "http://127.0.0.1:" + std::to_string(server.port()) + "/_newsroom/";
+    auto set = fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=500");
+    ASSERT_FALSE(set.error);
+    EXPECT_EQ(set.response->statusCode(), 200);
+    EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 500);
+    EXPECT_EQ(fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=sometimes").response->statusCode(), 400);
+
+    EXPECT_EQ(fetch(control + "faults/clear").response->statusCode(), 200);
+    EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 200);
+
+    std::string log = text(fetch(control + "requests").data);
+    EXPECT_EQ(log, "GET www.vela.test /rss/nyheter.xml 0\nGET www.vela.test /rss/nyheter.xml 0\n")
+        << "control requests are not logged";
+}
+
+// ---- the request log and live endpoints
+
+TEST_F(NewsroomTest, TheLogKeepsMethodHostPathQueryHeadersAndBodySize) {
+    URLRequest request("http://a.vela.test/doc.txt?x=1&y=%C3%A6", 10);
+    request.setHTTPMethod("POST");
+    request.setValue("vela", "X-Client");
+    request.setHTTPBody(Data(1000, 'b'));
+    URLConnection::sendSynchronousRequest(request);
+    fetch("http://A.Vela.Test:80/doc.txt", "HEAD");
+
+    auto log = server->requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].method, "POST");
+    EXPECT_EQ(log[0].host, "a.vela.test");
+    EXPECT_EQ(log[0].path, "/doc.txt");
+    EXPECT_EQ(log[0].query, "x=1&y=%C3%A6");
+    EXPECT_EQ(log[0].target(), "/doc.txt?x=1&y=%C3%A6");
+    EXPECT_EQ(log[0].headers.value("x-client"), "vela");
+    EXPECT_EQ(log[0].bodySize, 1000u);
+    EXPECT_TRUE(log[0].body.empty()) << "the log keeps sizes, not bodies";
+    EXPECT_EQ(log[1].method, "HEAD");
+    EXPECT_EQ(log[1].host, "a.vela.test");
+    EXPECT_EQ(server->requestsFor("a.vela.test", "/doc.txt").size(), 2u);
+    server->clearRequests();
+    EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(NewsroomTest, EndpointsAnswerBeforeDocumentsAndTheMostSpecificWins) {
+    using newsroom::Request;
+    using newsroom::Response;
+    server->handle("GET", {"a.vela.test", "/doc.txt"}, [](const Request&) {
+        return Response::withBody("live", "text/plain");
+    });
+    server->handle("GET", {"a.vela.test", "/api/*"}, [](const Request& request) {
+        return Response::withBody("any " + request.parameter("q"), "text/plain");
+    });
+    server->handle("GET", {"a.vela.test", "/api/special"}, [](const Request&) {
+        return Response::withBody("special", "text/plain");
+    });
+    server->handle("POST", {"*", "/submit"}, [](const Request& request) {
+        return Response::withBody(request.host + " " + request.body, "text/plain", 201);
+    });
+    server->handle("GET", {"a.vela.test", "/broken"}, [](const Request&) -> Response {
+        throw std::runtime_error("endpoint fault");
+    });
+    EXPECT_EQ(text(fetch("http://a.vela.test/doc.txt").data), "live");
+    EXPECT_EQ(text(fetch("http://a.vela.test/api/search?q=%C3%A6").data), "any \xC3\xA6");
+    EXPECT_EQ(text(fetch("http://a.vela.test/api/special").data), "special");
+    EXPECT_EQ(fetch("http://a.vela.test/api/special", "HEAD").response->statusCode(), 200);
+    EXPECT_EQ(fetch("http://a.vela.test/broken").response->statusCode(), 500);
+
+    URLRequest post("http://b.vela.test/submit", 10);
+    post.setHTTPMethod("POST");
+    post.setHTTPBody(Data{'h', 'i'});
+    auto answer = URLConnection::sendSynchronousRequest(post);
+    EXPECT_EQ(answer.response->statusCode(), 201);
+    EXPECT_EQ(text(answer.data), "b.vela.test hi");
+    EXPECT_EQ(fetch("http://b.vela.test/submit").response->statusCode(), 404) << "a POST endpoint does not answer GET";
+}
+
+TEST_F(NewsroomTest, DocumentsInMemoryAndTheirDatesChangeWhileRunning) {
+    server->setDocument("a.vela.test", "/live.xml", "<v>1</v>");
+    server->setLastModified({"a.vela.test", "/live.xml"}, platform::Date(1346752800));
+    auto first = fetch("http://a.vela.test/live.xml");
+    EXPECT_EQ(text(first.data), "<v>1</v>");
+    EXPECT_EQ(first.response->MIMEType(), "text/xml");
+    EXPECT_EQ(first.response->valueForHTTPHeaderField("Last-Modified"), "Tue, 04 Sep 2012 10:00:00 GMT");
+
+    server->setDocument("a.vela.test", "/live.xml", "<v>2</v>");
+    server->setLastModified({"a.vela.test", "/live.xml"}, platform::Date(1346756400));
+    auto second = fetch("http://a.vela.test/live.xml");
+    EXPECT_EQ(text(second.data), "<v>2</v>");
+    EXPECT_EQ(second.response->valueForHTTPHeaderField("Last-Modified"), "Tue, 04 Sep 2012 11:00:00 GMT");
+
+    server->removeDocument("a.vela.test", "/live.xml");
+    EXPECT_EQ(fetch("http://a.vela.test/live.xml").response->statusCode(), 404);
+}
+
+TEST(NewsroomLifeTest, StartsOnAFreePortStopsAndFreesIt) {
+    newsroom::Newsroom first;
+    newsroom::Newsroom second;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_NE(first.port(), second.port());
+    int port = first.port();
+    first.stop();
+    EXPECT_FALSE(first.isRunning());
+    newsroom::Newsroom again;
+    EXPECT_TRUE(again.start(port)) << "the port is free again";
+}
+
+}  // namespace
