@@ -12,6 +12,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StringFormat.h"
@@ -268,6 +269,56 @@ bool GXContentCache::writeDocument(const Value& document, const std::string& nam
          GXDatabase::textEntry(3, timestamp)});
 }
 
+bool GXContentCache::writeDocumentWithImages(const Value& items, const std::string& name,
+                                             const Images& images, bool update) {
+    Value document = Value::array();
+    for (const Value& item : items.arrayRef()) {
+        Value copy = item;
+        if (copy.isDictionary()) {
+            copy.set("filename", filenameForImageAddress(item["image"].string()));
+        }
+        document.append(std::move(copy));
+    }
+    if (!writeDocument(document, name, update)) {
+        return false;
+    }
+    std::string folder = folderPathForName(name);
+    if (!update) {
+        removeFolderIfPresent(folder);
+    }
+    FileManager::createDirectory(folder);
+    for (std::size_t index = 0; index < document.count() && index < images.size(); ++index) {
+        std::string filename = document[index]["filename"].string();
+        if (filename.empty() || !images[index]) {
+            continue;
+        }
+        std::string path = FileManager::join(folder, safeFileName(filename));
+        if (!update && FileManager::fileExists(path)) {
+            continue;
+        }
+        writeImage(*images[index], filename, path);
+    }
+    if (update) {
+        removeLeftoverImages(folder);
+    }
+    return true;
+}
+
+void GXContentCache::removeLeftoverImages(const std::string& folder) const {
+    std::vector<StoredFile> files = filesOfFolder(folder);
+    if (files.empty()) {
+        return;
+    }
+    double newest = std::max_element(files.begin(), files.end(), [](auto& a, auto& b) {
+                        return a.modified < b.modified;
+                    })->modified;
+    for (const StoredFile& file : files) {
+        if (file.modified < newest - leftoverImageAge) {
+            FileManager::removeItem(file.path);
+        }
+    }
+}
+
 void GXContentCache::deleteObject(const std::string& name) {
     if (_db) {
         _db->queryWithSql("DELETE FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
@@ -447,6 +498,111 @@ void GXContentCache::cleanPages() {
     commitTransaction(begun);
 }
 
+// MARK: Images
+
+bool GXContentCache::writeImage(const platform::Image& image, const std::string& filename,
+                                const std::string& path) const {
+    std::string extension = extensionOfFilename(filename);
+    Data bytes;
+    if (extension == "jpg" || extension == "jpeg" || extension == "gif") {
+        bytes = image.JPEGRepresentation(1.0);
+    } else if (extension == "png") {
+        bytes = image.PNGRepresentation();
+    } else {
+        return false;
+    }
+    if (bytes.empty() || !FileManager::writeAtomically(path, bytes)) {
+        return false;
+    }
+    stampWithNow(path);
+    return true;
+}
+
+bool GXContentCache::addImage(const std::shared_ptr<platform::Image>& image,
+                              const std::string& filename, const std::string& folder) {
+    std::string folderPath = folderPathForName(folder);
+    FileManager::createDirectory(folderPath);
+    if (filename.empty() || extensionOfFilename(filename).empty()) {
+        return false;
+    }
+    std::string path = FileManager::join(folderPath, safeFileName(filename));
+    if (FileManager::fileExists(path)) {
+        return false;
+    }
+    std::string extension = extensionOfFilename(filename);
+    bool written = extension == "jpg" || extension == "jpeg" || extension == "gif" ||
+                   extension == "png";
+    if (!written) {
+        return true;  // a kind of file the cache does not keep
+    }
+    return image && writeImage(*image, filename, path);
+}
+
+bool GXContentCache::fileExists(const std::string& filename, const std::string& folder) const {
+    if (filename.empty()) {
+        return false;
+    }
+    return FileManager::fileExists(
+        FileManager::join(folderPathForName(folder), safeFileName(filename)));
+}
+
+GXContentCache::Images GXContentCache::getImages(const std::string& folder, const Value& objects) {
+    std::string folderPath = folderPathForName(folder);
+    std::map<std::string, std::shared_ptr<platform::Image>> stored;
+    for (const std::string& name : FileManager::contentsOfDirectory(folderPath)) {
+        if (name.size() >= 4 && (endsWith(name, "jpg") || endsWith(name, "png"))) {
+            stored.emplace(name, nullptr);  // decoded when an item asks for it
+        }
+    }
+    std::shared_ptr<platform::Image> placeholder =
+        platform::Image::named(_defines["placeholderImageName"].string());
+    _images.clear();
+    for (const Value& item : objects.arrayRef()) {
+        auto found = stored.find(item["filename"].string());
+        if (found != stored.end() && !found->second) {
+            found->second =
+                platform::Image::imageWithContentsOfFile(FileManager::join(folderPath, found->first));
+        }
+        bool usable = found != stored.end() && found->second;
+        _images.push_back(usable ? found->second : placeholder);
+    }
+    return _images;
+}
+
+void GXContentCache::cleanImages(const std::string& folder, int maximum) {
+    _maxImages = maximum;
+    cleanImages(folder);
+}
+
+void GXContentCache::cleanImages(const std::string& folder) {
+    std::string folderPath = folderPathForName(folder) + "/";
+    std::vector<StoredFile> files = filesOfFolder(folderPath);
+    std::int64_t limit = _maxImages >= 1 ? _maxImages : _defines["maximumImages"].integer();
+    if (static_cast<std::int64_t>(files.size()) <= limit) {
+        return;
+    }
+    double oldest = platform::Clock::now().timeIntervalSince1970() - _defines["maxAgeImages"].real();
+    std::vector<StoredFile> kept;
+    for (StoredFile& file : files) {
+        if (file.modified < oldest) {
+            FileManager::removeItem(file.path);
+        } else {
+            kept.push_back(std::move(file));
+        }
+    }
+    // Without a limit the age pass is all there is.
+    if (limit < 1 || static_cast<std::int64_t>(kept.size()) <= limit) {
+        return;
+    }
+    std::sort(kept.begin(), kept.end(), [](const StoredFile& a, const StoredFile& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.path < b.path;
+    });
+    std::size_t surplus = kept.size() - static_cast<std::size_t>(limit);
+    for (std::size_t index = 0; index < surplus; ++index) {
+        FileManager::removeItem(kept[index].path);
+    }
+}
+
 // MARK: The server's time
 
 std::int64_t GXContentCache::getTimeInterval() const {
@@ -456,7 +612,9 @@ std::int64_t GXContentCache::getTimeInterval() const {
     platform::URLRequest request(_timestampAddress, timestampRequestTimeout);
     request.setHTTPMethod("HEAD");
     platform::URLConnection::Result answer = platform::URLConnection::sendSynchronousRequest(request);
-    if (answer.error || !answer.response) {
+    // An error page's date says nothing about the document.
+    if (answer.error || !answer.response || answer.response->statusCode() < 200 ||
+        answer.response->statusCode() > 299) {
         return unknownServerTime;
     }
     std::string lastModified = answer.response->valueForHTTPHeaderField("Last-Modified");
