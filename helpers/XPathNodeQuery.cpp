@@ -1,0 +1,251 @@
+#include "helpers/XPathNodeQuery.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+
+#include <climits>
+
+#include "helpers/GXStringAdditions.h"
+#include "platform/foundation/Log.h"
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+
+namespace {
+
+void initialiseLibxmlOnce() {
+    static const bool initialised = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)initialised;
+}
+
+// libxml2 describes every error it recovers from on standard error. The
+// application writes its own log line for what matters, so the library's
+// reports are dropped while a query runs (the handler is per thread).
+class LibxmlErrorsSilenced {
+public:
+    LibxmlErrorsSilenced()
+        : _previousHandler(xmlStructuredError), _previousContext(xmlStructuredErrorContext) {
+        xmlSetStructuredErrorFunc(nullptr, ignore);
+    }
+    ~LibxmlErrorsSilenced() { xmlSetStructuredErrorFunc(_previousContext, _previousHandler); }
+    LibxmlErrorsSilenced(const LibxmlErrorsSilenced&) = delete;
+    LibxmlErrorsSilenced& operator=(const LibxmlErrorsSilenced&) = delete;
+
+private:
+    static void ignore(void*, xmlErrorPtr) {}
+    xmlStructuredErrorFunc _previousHandler;
+    void* _previousContext;
+};
+
+const char* text(const xmlChar* characters) {
+    return reinterpret_cast<const char*>(characters);
+}
+
+bool carriesOwnText(xmlElementType type) {
+    return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE ||
+           type == XML_PI_NODE || type == XML_ENTITY_REF_NODE;
+}
+
+Value dictionaryForNode(xmlNode* node, Dictionary* parent);
+
+// Text children only add to their parent's content; every other child
+// yields a dictionary. Arrays are sized once: a large feed makes hundreds of
+// thousands of small allocations, and every one saved shows.
+std::size_t childrenYieldingDictionaries(xmlNode* node) {
+    std::size_t count = 0;
+    for (xmlNode* child = node->children; child; child = child->next) {
+        count += child->type != XML_TEXT_NODE;
+    }
+    return count;
+}
+
+std::size_t attributeCount(xmlNode* element) {
+    std::size_t count = 0;
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        ++count;
+    }
+    return count;
+}
+
+// The keys are inserted in descending order ("nodeName", "nodeContent",
+// "nodeChildArray", "nodeAttributeArray"), so each goes to the front.
+template <typename Content>
+void insertFirst(Dictionary& entries, const char* key, Content&& content) {
+    entries.emplace_hint(entries.begin(), key, std::forward<Content>(content));
+}
+
+// Text children run together into their parent's content, each trimmed,
+// without separators.
+void mergeTextIntoParent(const char* characters, Dictionary& parent) {
+    std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
+    auto existing = parent.find("nodeContent");
+    if (existing == parent.end()) {
+        parent.emplace("nodeContent", std::string(trimmed));
+    } else if (!trimmed.empty()) {
+        existing->second = Value(existing->second.stringRef() + std::string(trimmed));
+    }
+}
+
+// Only an attribute's first child is read: normally its text, which becomes
+// the attribute's "nodeContent".
+Value attributeDictionary(xmlAttr* attribute) {
+    Dictionary entries;
+    if (attribute->name) {
+        insertFirst(entries, "attributeName", text(attribute->name));
+    }
+    if (attribute->children) {
+        Value content = dictionaryForNode(attribute->children, &entries);
+        if (content) {
+            insertFirst(entries, "attributeContent", std::move(content));
+        }
+    }
+    return Value(std::move(entries));
+}
+
+void addAttributes(xmlNode* element, Dictionary& entries) {
+    Array attributes;
+    attributes.reserve(attributeCount(element));
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        Value dictionary = attributeDictionary(attribute);
+        if (!dictionary.empty()) {
+            attributes.push_back(std::move(dictionary));
+        }
+    }
+    if (!attributes.empty()) {
+        insertFirst(entries, "nodeAttributeArray", std::move(attributes));
+    }
+}
+
+void addChildren(xmlNode* node, Dictionary& entries) {
+    Array children;
+    children.reserve(childrenYieldingDictionaries(node));
+    for (xmlNode* child = node->children; child; child = child->next) {
+        Value dictionary = dictionaryForNode(child, &entries);
+        if (dictionary) {
+            children.push_back(std::move(dictionary));
+        }
+    }
+    if (!children.empty()) {
+        insertFirst(entries, "nodeChildArray", std::move(children));
+    }
+}
+
+// XPath hands namespace nodes over as copies of their declaration, which
+// share no fields with other nodes beyond the type.
+Value namespaceDictionary(xmlNs* declaration) {
+    Dictionary entries;
+    if (declaration->prefix) {
+        entries.emplace("nodeName", text(declaration->prefix));
+    }
+    if (declaration->href) {
+        entries.emplace("nodeContent", text(declaration->href));
+    }
+    return Value(std::move(entries));
+}
+
+Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
+    if (node->type == XML_NAMESPACE_DECL) {
+        return namespaceDictionary(reinterpret_cast<xmlNs*>(node));
+    }
+    // Only the node kinds that carry text have a content field; documents,
+    // document types and declarations are laid out differently.
+    bool hasOwnText = carriesOwnText(node->type) && node->content;
+    if (hasOwnText && parent && node->name && xmlStrEqual(node->name, BAD_CAST "text")) {
+        mergeTextIntoParent(text(node->content), *parent);
+        return Value();
+    }
+    Dictionary entries;
+    if (node->name) {
+        insertFirst(entries, "nodeName", text(node->name));
+    }
+    if (hasOwnText) {
+        insertFirst(entries, "nodeContent", text(node->content));
+    }
+    // An entity reference's children are the entity's declaration. Children
+    // come before attributes only for the order of the keys: attributes never
+    // touch the node's own content.
+    if (node->type != XML_ENTITY_REF_NODE && node->children) {
+        addChildren(node, entries);
+    }
+    if (node->type == XML_ELEMENT_NODE && node->properties) {
+        addAttributes(node, entries);
+    }
+    return Value(std::move(entries));
+}
+
+}  // namespace
+
+Value nodeArrayFromXMLData(std::string_view data, const std::string& query) {
+    if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX)) {
+        platform::Log::line("Unable to parse.");
+        return Value();
+    }
+    initialiseLibxmlOnce();
+    LibxmlErrorsSilenced silenced;
+    xmlDocPtr document =
+        xmlReadMemory(data.data(), static_cast<int>(data.size()), "", nullptr, XML_PARSE_RECOVER);
+    // Recovery turns even random bytes into a document, but one without a
+    // root element: nothing could be built from them.
+    if (!document || !xmlDocGetRootElement(document)) {
+        xmlFreeDoc(document);
+        platform::Log::line("Unable to parse.");
+        return Value();
+    }
+    Value nodes = nodeArrayFromDocument(document, query);
+    xmlFreeDoc(document);
+    return nodes;
+}
+
+Value nodeArrayFromXMLData(const platform::Data& data, const std::string& query) {
+    return nodeArrayFromXMLData(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), query);
+}
+
+Value nodeArrayFromDocument(_xmlDoc* document, const std::string& query) {
+    initialiseLibxmlOnce();
+    LibxmlErrorsSilenced silenced;
+    xmlXPathContextPtr context = document ? xmlXPathNewContext(document) : nullptr;
+    if (!context) {
+        platform::Log::line("Unable to create XPath context.");
+        return Value();
+    }
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context);
+    if (!result) {
+        platform::Log::line("Unable to evaluate XPath.");
+        xmlXPathFreeContext(context);
+        return Value();
+    }
+    Value nodes;
+    if (result->type != XPATH_NODESET) {
+        platform::Log::line("Nodes was nil.");
+    } else {
+        nodes = Value::array();
+        if (xmlNodeSetPtr set = result->nodesetval) {
+            Array& items = nodes.mutableArray();
+            items.reserve(static_cast<std::size_t>(set->nodeNr));
+            for (int index = 0; index < set->nodeNr; ++index) {
+                Value dictionary = dictionaryForNode(set->nodeTab[index], nullptr);
+                if (dictionary) {
+                    items.push_back(std::move(dictionary));
+                }
+            }
+        }
+    }
+    xmlXPathFreeObject(result);
+    xmlXPathFreeContext(context);
+    return nodes;
+}
+
+Value nodeDictionaryForNode(_xmlNode* node, Value* parent) {
+    if (!node) {
+        return Value();
+    }
+    return dictionaryForNode(node, parent ? &parent->mutableDictionary() : nullptr);
+}
