@@ -33,7 +33,7 @@ std::string withoutLineBreaks(std::string text) {
     return text;
 }
 
-std::string text(long long number) {
+std::string decimal(long long number) {
     return std::to_string(number);
 }
 
@@ -249,7 +249,7 @@ bool GXContentCache::writeDocument(const Value& document, const std::string& nam
         return false;
     }
     platform::Date now = platform::Clock::now();
-    std::string seconds = text(nowInSeconds());
+    std::string seconds = decimal(nowInSeconds());
     std::string timestamp = platform::StringFormat::dateText(now);
     if (update) {
         Value row = firstRow("SELECT id FROM xmlobject WHERE name=?",
@@ -257,7 +257,7 @@ bool GXContentCache::writeDocument(const Value& document, const std::string& nam
         if (row) {
             return _db->queryWithSql(
                 "UPDATE xmlobject SET object=?, timestamp=?, secondsSinceEpoch=" + seconds +
-                    " WHERE id=" + text(row["id"].integer()),
+                    " WHERE id=" + decimal(row["id"].integer()),
                 {GXDatabase::blobEntry(1, std::move(*bytes)), GXDatabase::textEntry(2, timestamp)});
         }
         // Nothing stored under this name yet: the update stores it.
@@ -328,11 +328,11 @@ void GXContentCache::deleteObject(const std::string& name) {
 // MARK: Pages
 
 bool GXContentCache::hasDataWithInt(int pageId) {
-    std::string layerKey = text(pageId) + "_data";
+    std::string layerKey = decimal(pageId) + "_data";
     if (_result.has(layerKey)) {
         return true;
     }
-    Value row = firstRow("SELECT * FROM html WHERE pageId='" + text(pageId) + "'");
+    Value row = firstRow("SELECT * FROM html WHERE pageId='" + decimal(pageId) + "'");
     if (!row) {
         return false;
     }
@@ -341,19 +341,19 @@ bool GXContentCache::hasDataWithInt(int pageId) {
 }
 
 Value GXContentCache::getValue(const std::string& column, int pageId) {
-    const Value& row = _result[text(pageId) + "_data"];
+    const Value& row = _result[decimal(pageId) + "_data"];
     return row ? deserialise(row[column]) : Value();
 }
 
 bool GXContentCache::isTooOld(std::int64_t maximumAge, int pageId) {
-    return isStoredTimeOlderThan(maximumAge, text(pageId) + "_secondsSinceEpoch",
+    return isStoredTimeOlderThan(maximumAge, decimal(pageId) + "_secondsSinceEpoch",
                                  "SELECT secondsSinceEpoch FROM html WHERE pageId='" +
-                                     text(pageId) + "'",
+                                     decimal(pageId) + "'",
                                  {});
 }
 
 bool GXContentCache::isExpiredWithInt(int pageId) {
-    return _result[text(pageId) + "_secondsSinceEpoch"].integer() < getTimeInterval();
+    return _result[decimal(pageId) + "_secondsSinceEpoch"].integer() < getTimeInterval();
 }
 
 bool GXContentCache::addToCacheWithHTML(const std::string& html, const std::string& objectName,
@@ -372,37 +372,37 @@ bool GXContentCache::writePage(const std::string& html, const std::string& name,
     if (!bytes || !_db) {
         return false;
     }
-    std::string seconds = text(nowInSeconds());
+    std::string seconds = decimal(nowInSeconds());
     std::string timestamp = platform::StringFormat::dateText(platform::Clock::now());
     if (update) {
-        Value row = firstRow("SELECT id FROM html WHERE pageId=" + text(pageId));
+        Value row = firstRow("SELECT id FROM html WHERE pageId=" + decimal(pageId));
         if (row) {
             return _db->queryWithSql(
                 "UPDATE html SET html=?, timestamp=?, secondsSinceEpoch=" + seconds +
-                    ", name=? WHERE id=" + text(row["id"].integer()),
+                    ", name=? WHERE id=" + decimal(row["id"].integer()),
                 {GXDatabase::blobEntry(1, std::move(*bytes)), GXDatabase::textEntry(2, timestamp),
                  GXDatabase::textEntry(3, name)});
         }
     }
     return _db->queryWithSql(
         "INSERT INTO html(name, html, timestamp, secondsSinceEpoch, pageId) VALUES(?, ?, ?, " +
-            seconds + ", " + text(pageId) + ")",
+            seconds + ", " + decimal(pageId) + ")",
         {GXDatabase::textEntry(1, name), GXDatabase::blobEntry(2, std::move(*bytes)),
          GXDatabase::textEntry(3, timestamp)});
 }
 
 void GXContentCache::deleteHTMLWithId(int rowId, int pageId) {
     if (_db) {
-        _db->queryWithSql("DELETE FROM html WHERE id=" + text(rowId), {});
+        _db->queryWithSql("DELETE FROM html WHERE id=" + decimal(rowId), {});
     }
-    removeFolderIfPresent(FileManager::join(platform::Home::documentsDirectory(), text(pageId)));
+    removeFolderIfPresent(FileManager::join(platform::Home::documentsDirectory(), decimal(pageId)));
 }
 
 std::string GXContentCache::findImagesScriptsAndCssFilesInHTML(const std::string& html,
                                                                int pageId) {
     static const format::Regex references = format::Regex::compile(
         "<img.*src=\"((.|\\n)*?)\".*>|<link.*href=\"((.|\\n)*?)\".*>|<script.*src=\"((.|\\n)*?)\".*>");
-    std::string folder = FileManager::join(platform::Home::documentsDirectory(), text(pageId));
+    std::string folder = FileManager::join(platform::Home::documentsDirectory(), decimal(pageId));
     std::string page = html;
     for (const format::RegexMatch& match : references.matches(html)) {
         std::string reference = !match.group(1).empty()   ? match.group(1)
@@ -430,7 +430,7 @@ std::string GXContentCache::findImagesScriptsAndCssFilesInHTML(const std::string
         // A resource that could not be fetched keeps its address, so the page
         // still finds it on the network.
         if (FileManager::fileExists(path)) {
-            page = replacingOccurrences(page, reference, text(pageId) + "/" + localName);
+            page = replacingOccurrences(page, reference, decimal(pageId) + "/" + localName);
         }
     }
     return page;
@@ -458,13 +458,13 @@ void GXContentCache::cleanCacheWithType(const std::string& type) {
 
 void GXContentCache::cleanDocuments() {
     std::int64_t oldest = nowInSeconds() - _defines["maxAgeObjects"].integer();
-    Array rows = rowsForQuery("SELECT id, name FROM xmlobject WHERE secondsSinceEpoch<" + text(oldest));
+    Array rows = rowsForQuery("SELECT id, name FROM xmlobject WHERE secondsSinceEpoch<" + decimal(oldest));
     if (rows.empty()) {
         return;
     }
     bool begun = beginTransaction();
     for (const Value& row : rows) {
-        _db->queryWithSql("DELETE FROM xmlobject WHERE id=" + text(row["id"].integer()), {});
+        _db->queryWithSql("DELETE FROM xmlobject WHERE id=" + decimal(row["id"].integer()), {});
     }
     commitTransaction(begun);
     for (const Value& row : rows) {
@@ -475,7 +475,7 @@ void GXContentCache::cleanDocuments() {
 void GXContentCache::cleanPages() {
     std::int64_t oldest = nowInSeconds() - _defines["maxAgePages"].integer();
     Array expired =
-        rowsForQuery("SELECT id, pageId FROM html WHERE secondsSinceEpoch<" + text(oldest));
+        rowsForQuery("SELECT id, pageId FROM html WHERE secondsSinceEpoch<" + decimal(oldest));
     Array surplus;
     bool begun = false;
     if (!expired.empty()) {
@@ -487,7 +487,7 @@ void GXContentCache::cleanPages() {
     }
     surplus = rowsForQuery(
         "SELECT id, pageId FROM html ORDER BY secondsSinceEpoch DESC, id DESC LIMIT " +
-        text(surplusPagesPerCleanup) + " OFFSET " + text(_defines["maximumPages"].integer()));
+        decimal(surplusPagesPerCleanup) + " OFFSET " + decimal(_defines["maximumPages"].integer()));
     if (surplus.empty()) {
         return;
     }
@@ -558,7 +558,7 @@ GXContentCache::Images GXContentCache::getImages(const std::string& folder, cons
         platform::Image::named(_defines["placeholderImageName"].string());
     _images.clear();
     for (const Value& item : objects.arrayRef()) {
-        auto found = stored.find(item["filename"].string());
+        auto found = stored.find(safeFileName(item["filename"].string()));
         if (found != stored.end() && !found->second) {
             found->second =
                 platform::Image::imageWithContentsOfFile(FileManager::join(folderPath, found->first));

@@ -94,8 +94,8 @@ public:
     const Images& images() const { return _images; }
     int maxImages() const { return _maxImages; }
 
-    // The file name "item image address" gives: the text after its last "/",
-    // without line breaks (empty for an item without an image).
+    // The file name an item's image is stored under: the image address after
+    // its last "/", without line breaks; empty for an item without an image.
     static std::string filenameForImageAddress(const std::string& address);
     // Everything after a file name's first "."; empty when it has none.
     static std::string extensionOfFilename(const std::string& filename);

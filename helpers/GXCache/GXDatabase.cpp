@@ -82,12 +82,16 @@ bool GXDatabase::copyPackagedDatabase(std::string* error) const {
     if (!FileManager::copyItem(packaged, temporary, error)) {
         return false;
     }
-    bool linked = ::link(temporary.c_str(), _databasePath.c_str()) == 0 || errno == EEXIST;
-    if (!linked) {
+    bool placed = ::link(temporary.c_str(), _databasePath.c_str()) == 0 || errno == EEXIST;
+    if (!placed && errno != ENOENT && errno != EACCES) {
+        // A file system without hard links: a move that refuses to replace.
+        placed = FileManager::moveItem(temporary, _databasePath, error) ||
+                 isRegularFile(_databasePath);
+    } else if (!placed) {
         *error = "cannot place the copy at " + _databasePath + ": " + std::strerror(errno);
     }
     FileManager::removeItem(temporary);
-    return linked;
+    return placed;
 }
 
 bool GXDatabase::open() {
