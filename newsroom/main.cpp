@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     std::string address = "127.0.0.1";
     std::string content = newsroom::Newsroom::defaultContentDirectory();
     std::vector<std::string> faults;
+    std::string data;
     app.add_option("--port", port, "port to listen on (0: any free port)")->capture_default_str();
     app.add_option("--address", address, "address to listen on")->capture_default_str();
     app.add_option("--content", content, "content folder, one folder per host name")->capture_default_str();
+    app.add_option("--data", data, "folder for the services' records (push subscriptions); none: kept in memory");
     app.add_option("--fault", faults,
                    "misbehave on a path: HOST/PATH=down|slow:MS|500|cut-off|garbage|no-last-modified");
     CLI11_PARSE(app, argc, argv);
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     newsroom::Newsroom server(content);
-    newsroom::installServices(server);
+    newsroom::installServices(server, data);
     for (const auto& fault : faults) {
         if (!addFault(server, fault)) {
             std::cerr << "vela-newsroom: cannot read the fault \"" << fault << "\"\n";

@@ -2,16 +2,18 @@
 
 #include "newsroom/src/AnalyticsCollector.h"
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
 #include "newsroom/src/StreamService.h"
 
 namespace newsroom {
 
-NewsroomServices installServices(Newsroom& newsroom) {
+NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDirectory) {
     NewsroomServices services;
     services.analytics = AnalyticsCollector::installIn(newsroom);
     services.streamResolver = StreamResolverService::installIn(newsroom);
     services.streams = StreamService::installIn(newsroom);
+    services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
     return services;
 }
 

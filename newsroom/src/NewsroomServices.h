@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace newsroom {
 
 class Newsroom;
 class AnalyticsCollector;
+class PushSubscriptionService;
 class StreamResolverService;
 class StreamService;
 
@@ -16,8 +18,11 @@ struct NewsroomServices {
     std::shared_ptr<AnalyticsCollector> analytics;
     std::shared_ptr<StreamResolverService> streamResolver;
     std::shared_ptr<StreamService> streams;
+    std::shared_ptr<PushSubscriptionService> push;
 };
 
-NewsroomServices installServices(Newsroom& newsroom);
+// Services that keep records keep them below `dataDirectory`; without one
+// they keep them in memory for as long as the newsroom runs.
+NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDirectory = {});
 
 }  // namespace newsroom

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/push/VelaPushProduct.h"
+#include "Classes/push/VelaPushProductListAction.h"
+#include "platform/foundation/URLConnectionDelegate.h"
+#include "platform/foundation/URLRequest.h"
+#include "platform/foundation/Value.h"
+#include "platform/foundation/XMLParserDelegate.h"
+
+namespace platform {
+class URLConnection;
+class XMLParser;
+}  // namespace platform
+
+// Fetches one product list document and reads it into products for its
+// action. Made per request, always in a shared_ptr (it hears the parser's
+// events through a weak reference to itself); it keeps itself alive until its
+// connection has ended. The HTTP status is not looked at: whatever came back is read.
+//
+// The document's "product" elements (attributes "id", "name" and optionally
+// "expires") become products, their "subscription" elements ("id", "name")
+// the products' notifications; everything else is ignored. The action hears
+// once: at the end of the document, or at the first error with the products
+// completed before it, or with none when no document started at all. When the
+// connection fails the action is never called.
+class VelaPushProductListParser : public platform::URLConnectionDelegate,
+                                  public platform::XMLParserDelegate,
+                                  public std::enable_shared_from_this<VelaPushProductListParser> {
+public:
+    // Starts loading `request` at once.
+    static std::shared_ptr<VelaPushProductListParser> parserWithRequest(
+        const platform::URLRequest& request, VelaPushProductListAction action);
+
+    explicit VelaPushProductListParser(VelaPushProductListAction action);
+    ~VelaPushProductListParser() override;
+
+    // Reads a whole answer and tells the action (what the parser does when its
+    // connection has finished).
+    void parseData(const platform::Data& bytes);
+
+    // "expires" is written "2013-05-01T12:00:00.000+0200".
+    static std::optional<platform::Date> expiryDateFromString(const std::string& text);
+
+    // URLConnectionDelegate
+    void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
+                        const platform::Data& data) override;
+    void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
+    void didFailWithError(const std::shared_ptr<platform::URLConnection>& connection,
+                          const platform::URLError& error) override;
+
+    // XMLParserDelegate
+    void parserDidStartDocument(platform::XMLParser& parser) override;
+    void parserDidEndDocument(platform::XMLParser& parser) override;
+    void didStartElement(platform::XMLParser& parser, const std::string& elementName,
+                         const std::string& namespaceURI, const std::string& qualifiedName,
+                         const platform::XMLAttributes& attributes) override;
+    void didEndElement(platform::XMLParser& parser, const std::string& elementName,
+                       const std::string& namespaceURI, const std::string& qualifiedName) override;
+    void parseErrorOccurred(platform::XMLParser& parser,
+                            const platform::XMLParserError& error) override;
+
+private:
+    void start(const platform::URLRequest& request);
+    void finishConnection();
+    void deliver();
+
+    std::shared_ptr<platform::URLConnection> _connection;
+    platform::Data _rawData;
+    std::unique_ptr<platform::XMLParser> _xmlParser;  // while parsing
+    VelaPushProductList _products;                    // none until a document starts
+    std::optional<VelaPushProduct> _tempProduct;
+    std::optional<VelaPushSubscription> _tempSubscription;
+    VelaPushProductListAction _action;
+    bool _delivered = false;
+    std::shared_ptr<VelaPushProductListParser> _self;  // alive while loading
+};

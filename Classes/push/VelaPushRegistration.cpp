@@ -1,0 +1,77 @@
+#include "Classes/push/VelaPushRegistration.h"
+
+#include <cstdio>
+
+#include "format/Regex.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
+                                           std::shared_ptr<platform::UserDefaults> userDefaults)
+    : _client(client ? std::move(client) : VelaPushClient::defaultClient()),
+      _userDefaults(std::move(userDefaults)) {}
+
+std::shared_ptr<platform::UserDefaults> VelaPushRegistration::userDefaults() const {
+    return _userDefaults ? _userDefaults : platform::UserDefaults::standardUserDefaults();
+}
+
+std::string VelaPushRegistration::deviceTokenDescription(const platform::Data& token) {
+    std::string text = "<";
+    char digits[3];
+    for (std::size_t index = 0; index < token.size(); ++index) {
+        if (index > 0 && index % 4 == 0) {
+            text += ' ';
+        }
+        std::snprintf(digits, sizeof digits, "%02x", token[index]);
+        text += digits;
+    }
+    return text + ">";
+}
+
+std::string VelaPushRegistration::deviceIdFromTokenDescription(std::string_view description) {
+    static const format::Regex notHexadecimal = format::Regex::compile("[^0-9a-f]");
+    return notHexadecimal.replaceAll(description, "");
+}
+
+bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& token,
+                                                      VelaPushProductListAction action) {
+    return didRegisterWithDeviceTokenDescription(deviceTokenDescription(token), std::move(action));
+}
+
+bool VelaPushRegistration::didRegisterWithDeviceTokenDescription(std::string_view description,
+                                                                 VelaPushProductListAction action) {
+    _client->setDeviceId(deviceIdFromTokenDescription(description));
+    _client->addDefaultNotification();
+    if (isRegisteredForPush()) {
+        return false;
+    }
+    if (!action.isSet()) {
+        action = VelaPushProductListAction(weak_from_this(),
+                                           &VelaPushRegistration::registerForPushProducts);
+    }
+    _client->productListWithTarget(std::move(action));
+    return true;
+}
+
+void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& products) {
+    if (!products || products->empty()) {
+        platform::Log::line("No push products to register for");
+        return;
+    }
+    bool everythingTaken = true;
+    for (const VelaPushProduct& product : *products) {
+        everythingTaken = _client->subscribeToProduct(product) && everythingTaken;
+        for (const VelaPushSubscription& subscription : product.subscriptions) {
+            everythingTaken = _client->addNotification(subscription) && everythingTaken;
+        }
+    }
+    if (!everythingTaken) {
+        platform::Log::line("Push registration incomplete; it is tried again at the next launch");
+        return;
+    }
+    userDefaults()->setBool(true, isRegisteredForPushKey);
+}
+
+bool VelaPushRegistration::isRegisteredForPush() const {
+    return !userDefaults()->objectForKey(isRegisteredForPushKey).isNone();
+}

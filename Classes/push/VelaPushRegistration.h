@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Classes/push/VelaPushClient.h"
+#include "Classes/push/VelaPushProduct.h"
+#include "Classes/push/VelaPushProductListAction.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class UserDefaults;
+}
+
+// Hands the device token to the push client and, the very first time,
+// subscribes the device to every product and every notification. The
+// application delegate keeps one and calls it when the platform reports the
+// token:
+//
+//     _pushRegistration->didRegisterWithDeviceToken(token, weak delegate,
+//                                                   &velaMorvikAppDelegate::registerForPushProducts);
+//     void velaMorvikAppDelegate::registerForPushProducts(const VelaPushProductList& products) {
+//         _pushRegistration->registerForPushProducts(products);
+//     }
+//
+// or lets it answer the product list itself (didRegisterWithDeviceToken(token)).
+// Lives in a shared_ptr when it answers the product list itself.
+class VelaPushRegistration : public std::enable_shared_from_this<VelaPushRegistration> {
+public:
+    static constexpr const char* isRegisteredForPushKey = "isRegisteredForPush";
+
+    // The default client and the standard user defaults when not given.
+    explicit VelaPushRegistration(std::shared_ptr<VelaPushClient> client = nullptr,
+                                  std::shared_ptr<platform::UserDefaults> userDefaults = nullptr);
+
+    // The token as the platform prints it, "<a1b2c3d4 e5f6a7b8 ...>": groups of
+    // four bytes in lower-case hexadecimal between angle brackets.
+    static std::string deviceTokenDescription(const platform::Data& token);
+    // Only the lower-case hexadecimal digits of the printed token.
+    static std::string deviceIdFromTokenDescription(std::string_view description);
+
+    // The device token arrived: the client takes it as its device id and adds
+    // the default notification. Unless the device has registered before, the
+    // product list is asked for, answered to `action` (or to this object when
+    // none is given). Answers whether the list was asked for.
+    bool didRegisterWithDeviceToken(const platform::Data& token,
+                                    VelaPushProductListAction action = {});
+    bool didRegisterWithDeviceTokenDescription(std::string_view description,
+                                               VelaPushProductListAction action = {});
+
+    // Subscribes to each product in order and switches on each of its
+    // notifications; then remembers that the device is registered. When the
+    // list is missing or empty, or the service refused something, nothing is
+    // remembered and the next launch registers again.
+    void registerForPushProducts(const VelaPushProductList& products);
+
+    bool isRegisteredForPush() const;
+
+private:
+    std::shared_ptr<platform::UserDefaults> userDefaults() const;
+
+    std::shared_ptr<VelaPushClient> _client;
+    std::shared_ptr<platform::UserDefaults> _userDefaults;  // none: the standard ones at each use
+};

@@ -1,0 +1,160 @@
+#include "Classes/push/VelaPushRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include "PushServiceFixture.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+using namespace platform;
+
+namespace {
+
+using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
+
+Data deviceToken() {
+    Data token;
+    for (int index = 0; index < 32; ++index) {
+        token.push_back(static_cast<std::uint8_t>(index * 37 + 171));
+    }
+    return token;
+}
+
+TEST(VelaPushDeviceTokenTest, PrintedTokenBecomesItsLowerCaseHexadecimalDigits) {
+    struct Case {
+        const char* printed;
+        const char* deviceId;
+    } cases[] = {
+        {"<a1b2 c3d4>", "a1b2c3d4"},
+        {"<a1b2c3d4 e5f60718>", "a1b2c3d4e5f60718"},
+        {"<>", ""},
+        {"a1-b2\n", "a1b2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VelaPushRegistration::deviceIdFromTokenDescription(c.printed), c.deviceId)
+            << c.printed;
+    }
+}
+
+TEST(VelaPushDeviceTokenTest, TokenIsPrintedInGroupsOfFourBytes) {
+    EXPECT_EQ(VelaPushRegistration::deviceTokenDescription({0xa1, 0xb2, 0xc3, 0xd4, 0x05, 0x06}),
+              "<a1b2c3d4 0506>");
+    std::string printed = VelaPushRegistration::deviceTokenDescription(deviceToken());
+    EXPECT_EQ(printed.size(), 2 + 64 + 7u);
+    EXPECT_EQ(printed.front(), '<');
+    EXPECT_EQ(printed.back(), '>');
+}
+
+class VelaPushRegistrationTest : public ::testing::Test {
+protected:
+    PushServiceFixture push;
+    std::shared_ptr<VelaPushClient> client = std::make_shared<VelaPushClient>();
+
+    // What a launch does with the token: a new registration each time, as
+    // each launch makes its own application delegate.
+    void launchWithToken(const Data& token) {
+        auto registration = std::make_shared<VelaPushRegistration>(client);
+        registration->didRegisterWithDeviceToken(token);
+        RunLoop::main().runUntilIdle(10);
+    }
+
+    Pairs everyNotificationOffered() {
+        Pairs all;
+        for (const auto& product : push.store().products("test.vela.morvik")) {
+            for (const auto& subscription : product.subscriptions) {
+                all.emplace(product.productId, subscription.subscriptionId);
+            }
+        }
+        return all;
+    }
+};
+
+TEST_F(VelaPushRegistrationTest, BeforeAnyTokenRequestsCarryThePlaceholder) {
+    client->addNotification(VelaPushSubscription(1, 101, ""));
+    auto requests = push.serviceRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].parameter("deviceid"), "4048734877DCEBDC4245821212BAABBA");
+    EXPECT_EQ(requests[0].parameter("deviceid").size(), 32u);
+}
+
+TEST_F(VelaPushRegistrationTest, FirstLaunchSubscribesToEverythingAndLaterLaunchesDoNot) {
+    launchWithToken(deviceToken());
+
+    std::string deviceId = client->deviceId();
+    EXPECT_EQ(deviceId.size(), 64u);
+    EXPECT_EQ(deviceId.find_first_not_of("0123456789abcdef"), std::string::npos) << deviceId;
+    EXPECT_EQ(deviceId, VelaPushRegistration::deviceIdFromTokenDescription(
+                            VelaPushRegistration::deviceTokenDescription(deviceToken())));
+
+    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId), everyNotificationOffered());
+    for (const auto& request : push.serviceRequests()) {
+        if (request.parameter("type") != "listappsub") {
+            EXPECT_EQ(request.parameter("deviceid"), deviceId) << request.target();
+        }
+    }
+    // Each product is subscribed before its notifications are switched on.
+    std::vector<std::string> order;
+    for (const auto& request : push.serviceRequests()) {
+        order.push_back(request.parameter("type") + ":" + request.parameter("productid"));
+    }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0], "listappsub:");
+    EXPECT_EQ(order[1], "createsub:1");
+    EXPECT_EQ(order[2], "addnotification:1");
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("isRegisteredForPush"));
+
+    push.newsroom().clearRequests();
+    push.home.restart();
+    launchWithToken(deviceToken());
+
+    EXPECT_TRUE(push.serviceRequests("createsub").empty());
+    EXPECT_TRUE(push.serviceRequests("listappsub").empty());
+    EXPECT_TRUE(push.serviceRequests().empty()) << "the default notification is not sent either";
+}
+
+TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
+    struct Delegate {
+        std::shared_ptr<VelaPushRegistration> registration;
+        int answers = 0;
+        void registerForPushProducts(const VelaPushProductList& products) {
+            ++answers;
+            registration->registerForPushProducts(products);
+        }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    delegate->registration = std::make_shared<VelaPushRegistration>(client);
+
+    EXPECT_TRUE(delegate->registration->didRegisterWithDeviceTokenDescription(
+        "<a1b2c3d4 e5f60718>",
+        VelaPushProductListAction(delegate, &Delegate::registerForPushProducts)));
+    RunLoop::main().runUntilIdle(10);
+
+    EXPECT_EQ(delegate->answers, 1);
+    EXPECT_EQ(push.store().switchedOnNotifications("a1b2c3d4e5f60718"), everyNotificationOffered());
+    EXPECT_TRUE(delegate->registration->isRegisteredForPush());
+}
+
+TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
+                             newsroom::Fault::serverError());
+    launchWithToken(deviceToken());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
+
+    push.newsroom().clearFaults();
+    auto registration = std::make_shared<VelaPushRegistration>(client);
+    VelaPushProduct unknown(999, "Gone");
+    unknown.subscriptions = {VelaPushSubscription(999, 9, "x")};
+    registration->registerForPushProducts(std::vector<VelaPushProduct>{unknown});
+    EXPECT_FALSE(registration->isRegisteredForPush()) << "the service refused the product";
+
+    registration->registerForPushProducts(std::nullopt);
+    registration->registerForPushProducts(std::vector<VelaPushProduct>{});
+    EXPECT_FALSE(registration->isRegisteredForPush());
+
+    launchWithToken(deviceToken());
+    EXPECT_TRUE(registration->isRegisteredForPush()) << "the next launch registers";
+    EXPECT_EQ(push.store().switchedOnNotifications(client->deviceId()), everyNotificationOffered());
+}
+
+}  // namespace
