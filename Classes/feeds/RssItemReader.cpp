@@ -11,13 +11,18 @@ namespace {
 // written over several lines comes out as its pieces joined directly.
 std::string storyText(std::string_view buffer) {
     std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(buffer);
+    std::size_t lineFeed = trimmed.find('\n');
+    if (lineFeed == std::string_view::npos) {
+        return std::string(trimmed);
+    }
     std::string text;
     text.reserve(trimmed.size());
-    for (char character : trimmed) {
-        if (character != '\n') {
-            text.push_back(character);
-        }
+    while (lineFeed != std::string_view::npos) {
+        text.append(trimmed.substr(0, lineFeed));
+        trimmed.remove_prefix(lineFeed + 1);
+        lineFeed = trimmed.find('\n');
     }
+    text.append(trimmed);
     return text;
 }
 
@@ -38,19 +43,20 @@ void RssItemReader::parserDidEndDocument(platform::XMLParser&) {
 void RssItemReader::didStartElement(platform::XMLParser&, const std::string& elementName,
                                     const std::string&, const std::string&,
                                     const platform::XMLAttributes& attributes) {
-    if (elementName == "item") {
+    std::string_view name = elementName;
+    if (name == "item") {
         beginItem();
-    } else if (elementName == "enclosure" && _hasItem) {
+    } else if (name == "enclosure" && _hasItem) {
         if (const std::string* url = attributes.find("url")) {
             currentImage.append(*url);
         }
     }
-    currentElementBuffer = bufferForElement(elementName);
+    currentElementBuffer = bufferForElement(name);
 }
 
 void RssItemReader::didEndElement(platform::XMLParser&, const std::string& elementName,
                                   const std::string&, const std::string&) {
-    if (elementName == "item") {
+    if (std::string_view(elementName) == "item") {
         endItem();
     }
 }
@@ -85,10 +91,12 @@ void RssItemReader::endItem() {
     _stories.emplace_back(std::move(item));
 }
 
-std::string* RssItemReader::bufferForElement(const std::string& elementName) {
+std::string* RssItemReader::bufferForElement(std::string_view elementName) {
     if (!_hasItem) {
         return nullptr;
     }
+    // Most elements of a feed are one of these five; comparing views checks
+    // the length first.
     if (elementName == "title") {
         return &currentTitle;
     }

@@ -36,7 +36,7 @@ public:
 private:
     void beginItem();
     void endItem();
-    std::string* bufferForElement(const std::string& elementName);
+    std::string* bufferForElement(std::string_view elementName);
 
     std::string _guidKey;
     platform::Array _stories;
