@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/NewsroomServices.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     newsroom::Newsroom server(content);
+    newsroom::installServices(server);
     for (const auto& fault : faults) {
         if (!addFault(server, fault)) {
             std::cerr << "vela-newsroom: cannot read the fault \"" << fault << "\"\n";

@@ -268,6 +268,9 @@ struct Newsroom::Implementation {
             std::lock_guard lock(mutex);
             log.clear();
             out.set_content("ok\n", "text/plain");
+        } else if (Handler handler = endpointFor(request)) {
+            // A service's own control path ("/_newsroom/analytics").
+            writeAnswer(answer(request), Fault{}, out);
         } else {
             Response missing = notFound();
             out.status = missing.status;

@@ -27,6 +27,7 @@ namespace newsroom {
 //   /_newsroom/faults/clear
 //   /_newsroom/requests            the log, one request a line
 //   /_newsroom/requests/clear
+// and any other "/_newsroom/..." path a service registered as an endpoint.
 //
 // Every member is thread-safe; handlers run on the server's threads.
 class Newsroom {

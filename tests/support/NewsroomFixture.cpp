@@ -25,6 +25,7 @@ NewsroomFixture::NewsroomFixture(TemporaryContent) {
 void NewsroomFixture::start(const std::string& contentDirectory) {
     _previousHostMap = platform::HostMap::current();
     _newsroom = std::make_unique<newsroom::Newsroom>(contentDirectory);
+    _services = newsroom::installServices(*_newsroom);
     if (!_newsroom->start()) {
         ADD_FAILURE() << "the newsroom did not start";
     }

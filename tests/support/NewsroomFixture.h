@@ -4,6 +4,7 @@
 #include <string>
 
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/NewsroomServices.h"
 #include "platform/foundation/HostMap.h"
 
 // An in-process newsroom on a free loopback port for one test, with the host
@@ -31,6 +32,8 @@ public:
     newsroom::Newsroom* operator->() { return _newsroom.get(); }
     int port() const { return _newsroom->port(); }
     const std::string& contentDirectory() const { return _newsroom->contentDirectory(); }
+    // The live services installed on it (analytics collector, stream resolver, ...).
+    const newsroom::NewsroomServices& services() const { return _services; }
 
     // "http://<host><path>": the address the application would use.
     static std::string URL(const std::string& host, const std::string& path);
@@ -46,5 +49,6 @@ private:
 
     std::string _temporaryDirectory;
     std::unique_ptr<newsroom::Newsroom> _newsroom;
+    newsroom::NewsroomServices _services;
     platform::HostMap _previousHostMap;
 };

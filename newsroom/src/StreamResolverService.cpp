@@ -1,0 +1,113 @@
+#include "newsroom/src/StreamResolverService.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "newsroom/src/ContentFolder.h"
+#include "newsroom/src/Newsroom.h"
+
+namespace newsroom {
+
+namespace {
+
+std::optional<std::int64_t> progIdFrom(const std::string& text) {
+    std::int64_t progId = 0;
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, progId);
+    if (text.empty() || error != std::errc() || last != end) {
+        return std::nullopt;
+    }
+    return progId;
+}
+
+bool isWholeAddress(const std::string& text) {
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+// Enough for the addresses and numbers we put into XML text and attributes.
+std::string escapedForXML(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string xmlAnswer(const std::string& element, const std::string& progId, const std::string& text) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " progId=\"" + escapedForXML(progId) + "\">" +
+           escapedForXML(text) + "</" + element + ">\n";
+}
+
+const std::string xmlType = "text/xml; charset=utf-8";
+
+}  // namespace
+
+std::shared_ptr<StreamResolverService> StreamResolverService::installIn(Newsroom& newsroom) {
+    auto service = std::make_shared<StreamResolverService>(newsroom.contentDirectory());
+    newsroom.handle("GET", {hostName, resolvePath}, [service](const Request& request) {
+        return service->resolve(request);
+    });
+    return service;
+}
+
+StreamResolverService::StreamResolverService(std::string contentDirectory)
+    : _contentDirectory(std::move(contentDirectory)) {}
+
+StreamResolverService::Table StreamResolverService::readTable(std::string_view text) {
+    Table table;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string id, stream, extra;
+        if (!(fields >> id >> stream) || (fields >> extra)) {
+            continue;
+        }
+        std::optional<std::int64_t> progId = progIdFrom(id);
+        if (!progId) {
+            continue;
+        }
+        if (stream[0] == '/') {
+            table[*progId] = std::string("http://") + streamHostName + stream;
+        } else if (isWholeAddress(stream)) {
+            table[*progId] = stream;
+        }
+    }
+    return table;
+}
+
+StreamResolverService::Table StreamResolverService::table() const {
+    std::optional<ContentFolder::Document> document =
+        ContentFolder(_contentDirectory).documentFor(hostName, std::string("/") + tableName);
+    return document ? readTable(document->body) : Table{};
+}
+
+std::optional<std::string> StreamResolverService::streamURLFor(std::int64_t progId) const {
+    Table streams = table();
+    auto found = streams.find(progId);
+    if (found == streams.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+Response StreamResolverService::resolve(const Request& request) const {
+    std::string text = request.parameter("progId");
+    std::optional<std::int64_t> progId = progIdFrom(text);
+    if (!progId) {
+        return Response::withBody(xmlAnswer("error", text, "progId must be a whole number"), xmlType, 400);
+    }
+    std::optional<std::string> stream = streamURLFor(*progId);
+    if (!stream) {
+        return Response::withBody(xmlAnswer("error", text, "no stream"), xmlType, 404);
+    }
+    return Response::withBody(xmlAnswer("stream", std::to_string(*progId), *stream), xmlType);
+}
+
+}  // namespace newsroom

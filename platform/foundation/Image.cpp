@@ -1,0 +1,202 @@
+#include "platform/foundation/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+bool startsWith(const Data& bytes, const char* magic, std::size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// stb also reads formats without a signature (TGA), which would turn garbage
+// into a picture: only bytes that announce one of our three formats are decoded.
+bool looksLikeSupportedPicture(const Data& bytes) {
+    return startsWith(bytes, "\x89PNG\r\n\x1a\n", 8) || startsWith(bytes, "\xFF\xD8\xFF", 3) ||
+           startsWith(bytes, "GIF87a", 6) || startsWith(bytes, "GIF89a", 6);
+}
+
+void appendToData(void* context, void* bytes, int size) {
+    auto* data = static_cast<Data*>(context);
+    auto* first = static_cast<std::uint8_t*>(bytes);
+    data->insert(data->end(), first, first + size);
+}
+
+struct NamedImages {
+    std::mutex mutex;
+    Image::Locator locator;
+    std::map<std::string, std::shared_ptr<Image>> loaded;
+    std::map<std::string, std::string> fileIndex;  // file name → path, below the resources
+    std::string indexedFolder;
+    Image::DrawHandler drawHandler;
+};
+
+NamedImages& namedImages() {
+    static NamedImages state;
+    return state;
+}
+
+void indexFolder(NamedImages& state, const std::string& folder) {
+    if (state.indexedFolder == folder) {
+        return;
+    }
+    state.fileIndex.clear();
+    state.indexedFolder = folder;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            state.fileIndex.emplace(it->path().filename().string(), it->path().string());
+        }
+    }
+}
+
+// The default locator: the file directly below the resources folder, else a
+// file of that name anywhere below it.
+std::string pathInResources(NamedImages& state, const std::string& name) {
+    std::string folder = Image::resourcesFolder();
+    if (folder.empty() || name.empty() || name.find("..") != std::string::npos) {
+        return "";
+    }
+    std::error_code error;
+    std::filesystem::path direct = std::filesystem::path(folder) / name;
+    if (std::filesystem::is_regular_file(direct, error)) {
+        return direct.string();
+    }
+    indexFolder(state, folder);
+    auto found = state.fileIndex.find(std::filesystem::path(name).filename().string());
+    return found == state.fileIndex.end() ? "" : found->second;
+}
+
+std::string locate(NamedImages& state, const std::string& name) {
+    return state.locator ? state.locator(name) : pathInResources(state, name);
+}
+
+}  // namespace
+
+Image::Image(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba, double scale)
+    : _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _rgba(std::move(rgba)),
+      _scale(scale > 0 ? scale : 1) {}
+
+std::shared_ptr<Image> Image::imageWithData(const Data& bytes, double scale) {
+    if (!looksLikeSupportedPicture(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                            &height, &channels, 4);
+    if (!pixels) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return std::make_shared<Image>(width, height, std::move(rgba), scale);
+}
+
+std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string fileName = std::filesystem::path(path).filename().string();
+    double scale = fileName.find("@2x") != std::string::npos ? 2 : 1;
+    auto image = imageWithData(bytes, scale);
+    if (image) {
+        image->setName(fileName);
+    }
+    return image;
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name) {
+    auto& state = namedImages();
+    std::lock_guard lock(state.mutex);
+    std::string fileName = std::filesystem::path(name).extension().empty() ? name + ".png" : name;
+    if (auto found = state.loaded.find(fileName); found != state.loaded.end()) {
+        return found->second;
+    }
+    std::string path = locate(state, fileName);
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto image = imageWithContentsOfFile(path);
+    if (image) {
+        image->setName(fileName);
+        state.loaded[fileName] = image;
+    }
+    return image;
+}
+
+void Image::setLocator(Locator locator) {
+    auto& state = namedImages();
+    std::lock_guard lock(state.mutex);
+    state.locator = std::move(locator);
+    state.loaded.clear();
+}
+
+void Image::forgetNamedImages() {
+    auto& state = namedImages();
+    std::lock_guard lock(state.mutex);
+    state.loaded.clear();
+    state.indexedFolder.clear();
+    state.fileIndex.clear();
+}
+
+std::string Image::resourcesFolder() {
+    if (const char* fromEnvironment = std::getenv("VELA_RESOURCES"); fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+#ifdef VELA_SOURCE_RESOURCES
+    return VELA_SOURCE_RESOURCES;
+#else
+    return "";
+#endif
+}
+
+Data Image::JPEGRepresentation(double quality) const {
+    Data encoded;
+    int stbQuality = std::clamp(static_cast<int>(quality * 100 + 0.5), 1, 100);
+    stbi_write_jpg_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(),
+                           stbQuality);
+    return encoded;
+}
+
+Data Image::PNGRepresentation() const {
+    Data encoded;
+    stbi_write_png_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(),
+                           _pixelWidth * 4);
+    return encoded;
+}
+
+void Image::drawInRect(double x, double y, double width, double height) const {
+    DrawHandler handler;
+    {
+        auto& state = namedImages();
+        std::lock_guard lock(state.mutex);
+        handler = state.drawHandler;
+    }
+    if (handler) {
+        handler(*this, x, y, width, height);
+    }
+}
+
+void Image::setDrawHandler(DrawHandler handler) {
+    auto& state = namedImages();
+    std::lock_guard lock(state.mutex);
+    state.drawHandler = std::move(handler);
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/foundation/Image.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace platform {
+
+namespace {
+NavigationBar::DrawingOperation& sharedDrawingOperation() {
+    static NavigationBar::DrawingOperation operation = NavigationBar::defaultDrawingOperation();
+    return operation;
+}
+}  // namespace
+
+NavigationBar::NavigationBar() : View(Rect(0, 0, 320, 44)) {}
+
+NavigationBar::NavigationBar(const Rect& frame) : View(frame) {}
+
+void NavigationBar::setBackgroundImage(std::shared_ptr<Image> image, BarMetrics metrics) {
+    _backgroundImages[metrics] = std::move(image);
+    setNeedsDisplay();
+}
+
+std::shared_ptr<Image> NavigationBar::backgroundImageForBarMetrics(BarMetrics metrics) const {
+    auto found = _backgroundImages.find(metrics);
+    return found == _backgroundImages.end() ? nullptr : found->second;
+}
+
+void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool) {
+    _items = std::move(items);
+    setNeedsLayout();
+}
+
+void NavigationBar::pushNavigationItem(std::shared_ptr<NavigationItem> item, bool) {
+    if (item) {
+        _items.push_back(std::move(item));
+        setNeedsLayout();
+    }
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::popNavigationItemAnimated(bool) {
+    if (_items.empty()) {
+        return nullptr;
+    }
+    auto top = _items.back();
+    _items.pop_back();
+    setNeedsLayout();
+    return top;
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::topItem() const { return _items.empty() ? nullptr : _items.back(); }
+
+std::shared_ptr<NavigationItem> NavigationBar::backItem() const {
+    return _items.size() < 2 ? nullptr : _items[_items.size() - 2];
+}
+
+bool NavigationBar::showsBackButton() const {
+    auto top = topItem();
+    return backItem() && top && !top->hidesBackButton() && !top->leftBarButtonItem();
+}
+
+std::string NavigationBar::backButtonTitle() const {
+    auto below = backItem();
+    if (!below) {
+        return "";
+    }
+    if (below->backBarButtonItem() && !below->backBarButtonItem()->title().empty()) {
+        return below->backBarButtonItem()->title();
+    }
+    return below->title().empty() ? "Back" : below->title();
+}
+
+bool NavigationBar::tapBackButton() {
+    if (!showsBackButton()) {
+        return false;
+    }
+    if (!_backAction.perform(sharedAs<Object>())) {
+        popNavigationItemAnimated(true);
+    }
+    return true;
+}
+
+NavigationBar::DrawingOperation NavigationBar::setDrawingOperation(DrawingOperation operation) {
+    auto replaced = sharedDrawingOperation();
+    sharedDrawingOperation() = operation ? std::move(operation) : defaultDrawingOperation();
+    return replaced;
+}
+
+NavigationBar::DrawingOperation NavigationBar::defaultDrawingOperation() {
+    return [](NavigationBar& bar, const Rect& rect) {
+        if (auto image = bar.backgroundImageForBarMetrics(BarMetrics::Default)) {
+            image->drawInRect(rect.x(), rect.y(), rect.width(), rect.height());
+        }
+    };
+}
+
+void NavigationBar::drawRect(const Rect& rect) {
+    auto operation = sharedDrawingOperation();
+    operation(*this, rect);
+}
+
+}  // namespace platform

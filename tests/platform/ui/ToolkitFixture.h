@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+// Every toolkit test starts on the main thread with a frozen clock, a fresh
+// application, an upright iPhone and no alerts, and leaves them that way.
+class ToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RunLoop::main().adoptCurrentThread();
+        platform::Clock::setNow(platform::Date(1'340'000'000));
+        resetToolkit();
+    }
+    void TearDown() override {
+        resetToolkit();
+        platform::RunLoop::main().runUntilIdle(1);
+        platform::Clock::useSystemTime();
+    }
+    static void resetToolkit() {
+        platform::PresentedAlerts::clear();
+        platform::Application::sharedApplication()->reset();
+        platform::Screen::mainScreen()->reset();
+        platform::Device::currentDevice()->reset();
+        platform::View::setCurrentFirstResponder(nullptr);
+        platform::Interaction::settle();
+    }
+};
