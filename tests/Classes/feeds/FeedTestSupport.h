@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Classes/feeds/RssObjectParent.h"
-#include "platform/foundation/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/PresentedAlerts.h"
 
 // A screen that created a feed reader: it notes every call, with the thread
 // it came on.
@@ -44,13 +45,22 @@ private:
     std::vector<Call> _calls;
 };
 
-// The loading-error alerts shown since the watcher was made.
+// The alerts on screen, cleared when the watcher is made and when it goes.
 class FeedAlertWatcher {
 public:
-    int count() const { return _log.count("Error loading content"); }
+    FeedAlertWatcher() { platform::PresentedAlerts::clear(); }
+    ~FeedAlertWatcher() { platform::PresentedAlerts::clear(); }
 
-private:
-    platform::LogCapture _log;
+    std::vector<std::shared_ptr<platform::AlertView>> alerts() const {
+        std::vector<std::shared_ptr<platform::AlertView>> shown;
+        for (const auto& view : platform::PresentedAlerts::all()) {
+            if (auto alert = std::dynamic_pointer_cast<platform::AlertView>(view)) {
+                shown.push_back(alert);
+            }
+        }
+        return shown;
+    }
+    int count() const { return static_cast<int>(alerts().size()); }
 };
 
 inline const std::vector<std::string> parseErrorCalls = {"hideLoadingIndicators", "setUpdateLocked:NO"};

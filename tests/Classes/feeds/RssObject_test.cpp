@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "support/NewsroomFixture.h"
 
 using platform::RunLoop;
@@ -178,6 +179,39 @@ TEST_P(FeedQuirkTest, VideoReaderKeepsTheGuidAsProgrammeId) {
     VideoRssObject reader(url, parent);
 
     expectStories(reader.stories(), expected, "progId");
+}
+
+struct AlertTexts {
+    std::string language;
+    std::string title;
+    std::string message;
+    std::string button;
+};
+
+TEST_F(FeedReaderTest, AlertIsLocalisedAndTurnsTheActivityIndicatorOff) {
+    const AlertTexts languages[] = {
+        {"en", "Error loading content", "The server is not responding, Please try again later", "OK"},
+        {"nb", "Feil ved lasting av innhold", "Serveren svarer ikke, prøv igjen senere", "OK"},
+    };
+    std::string url = serve("/broken.rss", rssBrokenOff("<item><title>Hel"));
+    for (const AlertTexts& texts : languages) {
+        SCOPED_TRACE(texts.language);
+        platform::Localization::setLanguage(texts.language);
+        platform::Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
+        FeedAlertWatcher watcher;
+
+        RssObject reader(url, parent);
+
+        ASSERT_EQ(watcher.count(), 1);
+        auto alert = watcher.alerts().front();
+        EXPECT_EQ(alert->title(), texts.title);
+        EXPECT_EQ(alert->message(), texts.message);
+        EXPECT_EQ(alert->buttonTitles(), std::vector<std::string>{texts.button});
+        EXPECT_FALSE(platform::Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+        EXPECT_TRUE(alert->pressButtonWithTitle(texts.button));
+        EXPECT_EQ(watcher.count(), 0);
+    }
+    platform::Localization::setLanguage("en");
 }
 
 TEST_F(FeedReaderTest, ReadingAgainStartsANewList) {
