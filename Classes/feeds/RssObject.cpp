@@ -1,5 +1,7 @@
 #include "Classes/feeds/RssObject.h"
 
+#include <functional>
+
 #include "Classes/feeds/FeedErrorAlert.h"
 #include "Classes/feeds/RssItemReader.h"
 #include "platform/foundation/Log.h"
