@@ -54,6 +54,7 @@ class TemporaryPackage {
 public:
     explicit TemporaryPackage(const TemporaryHome& home) : _path(home.path() + "/package") {
         platform::FileManager::createDirectory(_path);
+        copyShippedPictures();
         platform::Bundle::setMainBundlePath(_path);
         GXDefines::sharedGXDefines()->reloadDefines();
     }
@@ -70,5 +71,14 @@ public:
     }
 
 private:
+    // The package's pictures stay available; its property lists are the test's.
+    void copyShippedPictures() const {
+        auto shipped = platform::Bundle::mainBundle();
+        for (const auto& picture : shipped->pathsForResourcesOfType("png")) {
+            auto name = picture.substr(picture.find_last_of('/') + 1);
+            platform::FileManager::copyItem(picture, _path + "/" + name);
+        }
+    }
+
     std::string _path;
 };
