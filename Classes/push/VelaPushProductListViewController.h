@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+// The Push-notifications tab's root, where the reader switches notifications
+// on and off. So far it shows its title.
+class VelaPushProductListViewController : public platform::ViewController {
+public:
+    VelaPushProductListViewController();
+};
