@@ -1,8 +1,7 @@
 #pragma once
 
-// Whoever can bring the reader back to the News start page, freshly loaded:
-// the application delegate. The home button in the navigation bars finds it
-// through the application's delegate.
+// What the home button asks of the application's delegate: to show the News
+// tab's start page, refreshed.
 class VelaHomePageDelegate {
 public:
     virtual ~VelaHomePageDelegate() = default;

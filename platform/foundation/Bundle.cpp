@@ -12,6 +12,11 @@
 #ifndef VELA_SOURCE_RESOURCES
 #define VELA_SOURCE_RESOURCES ""
 #endif
+// Resources made by the build (the prepared databases), looked for after the
+// package's own folder.
+#ifndef VELA_GENERATED_RESOURCES
+#define VELA_GENERATED_RESOURCES ""
+#endif
 
 namespace platform {
 
@@ -107,10 +112,17 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
     if (!staysInside(fileName) || (!directory.empty() && !staysInside(directory))) {
         return {};
     }
-    std::string folder =
-        directory.empty() ? _resourcePath : FileManager::join(_resourcePath, directory);
-    std::string path = FileManager::join(folder, fileName);
-    return isRegularFile(path) ? path : std::string();
+    for (const std::string& top : {_resourcePath, std::string(VELA_GENERATED_RESOURCES)}) {
+        if (top.empty()) {
+            continue;
+        }
+        std::string folder = directory.empty() ? top : FileManager::join(top, directory);
+        std::string path = FileManager::join(folder, fileName);
+        if (isRegularFile(path)) {
+            return path;
+        }
+    }
+    return {};
 }
 
 std::optional<Data> Bundle::contentsOfResource(const std::string& name,

@@ -31,7 +31,9 @@ public:
     // The path of resource "<name>.<type>" (or just `name` when `type` is
     // empty), in the package's top folder or in `directory` below it; empty
     // when there is no such file. Names that would leave the package ("..",
-    // absolute paths) find nothing.
+    // absolute paths) find nothing. Resources the build makes (the prepared
+    // databases) are found in the build's generated resources folder when the
+    // package's folder has no file of that name.
     std::string pathForResource(const std::string& name, const std::string& type) const;
     std::string pathForResource(const std::string& name, const std::string& type,
                                 const std::string& directory) const;

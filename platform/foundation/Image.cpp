@@ -1,5 +1,7 @@
 #include "platform/foundation/Image.h"
 
+#include "platform/foundation/Bundle.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -37,8 +39,6 @@ struct NamedImages {
     std::mutex mutex;
     Image::Locator locator;
     std::map<std::string, std::shared_ptr<Image>> loaded;
-    std::map<std::string, std::string> fileIndex;  // file name → path, below the resources
-    std::string indexedFolder;
     Image::DrawHandler drawHandler;
 };
 
@@ -47,40 +47,8 @@ NamedImages& namedImages() {
     return state;
 }
 
-void indexFolder(NamedImages& state, const std::string& folder) {
-    if (state.indexedFolder == folder) {
-        return;
-    }
-    state.fileIndex.clear();
-    state.indexedFolder = folder;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file(error)) {
-            state.fileIndex.emplace(it->path().filename().string(), it->path().string());
-        }
-    }
-}
-
-// The default locator: the file directly below the resources folder, else a
-// file of that name anywhere below it.
-std::string pathInResources(NamedImages& state, const std::string& name) {
-    std::string folder = Image::resourcesFolder();
-    if (folder.empty() || name.empty() || name.find("..") != std::string::npos) {
-        return "";
-    }
-    std::error_code error;
-    std::filesystem::path direct = std::filesystem::path(folder) / name;
-    if (std::filesystem::is_regular_file(direct, error)) {
-        return direct.string();
-    }
-    indexFolder(state, folder);
-    auto found = state.fileIndex.find(std::filesystem::path(name).filename().string());
-    return found == state.fileIndex.end() ? "" : found->second;
-}
-
 std::string locate(NamedImages& state, const std::string& name) {
-    return state.locator ? state.locator(name) : pathInResources(state, name);
+    return state.locator ? state.locator(name) : Bundle::mainBundle()->pathForImageResource(name);
 }
 
 }  // namespace
@@ -151,19 +119,6 @@ void Image::forgetNamedImages() {
     auto& state = namedImages();
     std::lock_guard lock(state.mutex);
     state.loaded.clear();
-    state.indexedFolder.clear();
-    state.fileIndex.clear();
-}
-
-std::string Image::resourcesFolder() {
-    if (const char* fromEnvironment = std::getenv("VELA_RESOURCES"); fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
-    }
-#ifdef VELA_SOURCE_RESOURCES
-    return VELA_SOURCE_RESOURCES;
-#else
-    return "";
-#endif
 }
 
 Data Image::JPEGRepresentation(double quality) const {

@@ -26,12 +26,10 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
 
     // Where named pictures are found: a function from a name to a file path, or
-    // "" when there is none. The default looks in resourcesFolder().
+    // "" when there is none. The default asks the application package.
     using Locator = std::function<std::string(const std::string& name)>;
     static void setLocator(Locator locator);  // an empty locator restores the default
     static void forgetNamedImages();
-    // VELA_RESOURCES from the environment, else the source tree's resources.
-    static std::string resourcesFolder();
 
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }

@@ -1,6 +1,7 @@
 #include "platform/ui/BarButtonItem.h"
 
 #include "platform/foundation/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
 
@@ -64,8 +65,16 @@ std::string BarButtonItem::displayTitle() const {
     if (_image) {
         return "image:" + _image->name();
     }
+    if (auto button = std::dynamic_pointer_cast<Button>(_customView)) {
+        if (!button->currentTitle().empty()) {
+            return button->currentTitle();
+        }
+        auto image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+        return image ? "image:" + image->name() : "button";
+    }
     if (_customView) {
-        return _customView->kindName();
+        std::string described = _customView->textTreeLine();
+        return described.empty() ? _customView->kindName() : described;
     }
     return "";
 }

@@ -130,10 +130,17 @@ std::shared_ptr<ViewController> Interaction::visibleViewController() {
 
 bool Interaction::tap(const std::shared_ptr<View>& view) {
     View::layoutAndDisplayAllWindows();
-    if (!view || !ViewFinder::isVisible(*view) || !takesTouches(*view)) {
+    if (!view || !ViewFinder::isVisible(*view)) {
         return false;
     }
+    // A view that takes no touches lets them through to the one behind it.
+    std::shared_ptr<View> touched = view;
     for (auto current = view; current; current = current->superview()) {
+        if (!current->isUserInteractionEnabled()) {
+            touched = current->superview();
+        }
+    }
+    for (auto current = touched; current; current = current->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(current)) {
             if (!control->isEnabled()) {
                 return false;
@@ -299,9 +306,10 @@ bool Interaction::drag(const std::shared_ptr<ScrollView>& scrollView, double dx,
     scrollView->beginDragging();
     double distance = std::max(std::fabs(dx), std::fabs(dy));
     int steps = std::max(1, static_cast<int>(std::ceil(distance / 10)));
-    for (int step = 0; step < steps; ++step) {
-        scrollView->dragBy(dx / steps, dy / steps);
+    for (int step = 1; step < steps; ++step) {
+        scrollView->dragTo(dx * step / steps, dy * step / steps);
     }
+    scrollView->dragTo(dx, dy);  // exactly where the finger stops
     scrollView->endDragging();
     settle();
     return true;

@@ -1,5 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Image.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
@@ -29,13 +31,49 @@ std::shared_ptr<Image> NavigationBar::backgroundImageForBarMetrics(BarMetrics me
 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool) {
     _items = std::move(items);
+    auto self = sharedAs<View>();
+    for (const auto& item : _items) {
+        item->setShowingBar(self);
+    }
     setNeedsLayout();
 }
 
 void NavigationBar::pushNavigationItem(std::shared_ptr<NavigationItem> item, bool) {
     if (item) {
+        item->setShowingBar(sharedAs<View>());
         _items.push_back(std::move(item));
         setNeedsLayout();
+    }
+}
+
+void NavigationBar::layoutSubviews() {
+    constexpr double margin = 5;
+    std::vector<std::pair<std::shared_ptr<View>, double>> wanted;  // view and its x
+    if (auto top = topItem()) {
+        if (auto left = top->leftBarButtonItem(); left && left->customView()) {
+            wanted.emplace_back(left->customView(), margin);
+        }
+        if (auto right = top->rightBarButtonItem(); right && right->customView()) {
+            wanted.emplace_back(right->customView(), frame().width() - margin - right->customView()->frame().width());
+        }
+        if (auto titleView = top->titleView()) {
+            wanted.emplace_back(titleView, (frame().width() - titleView->frame().width()) / 2);
+        }
+    }
+    for (const auto& placed : _placedViews) {
+        bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == placed; });
+        if (!stays && placed->superview().get() == this) {
+            placed->removeFromSuperview();
+        }
+    }
+    _placedViews.clear();
+    for (const auto& [view, x] : wanted) {
+        Rect frame = view->frame();
+        view->setFrame(Rect(x, (this->frame().height() - frame.height()) / 2, frame.width(), frame.height()));
+        if (view->superview().get() != this) {
+            addSubview(view);
+        }
+        _placedViews.push_back(view);
     }
 }
 

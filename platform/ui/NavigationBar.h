@@ -56,6 +56,9 @@ public:
     static DrawingOperation setDrawingOperation(DrawingOperation operation);
     static DrawingOperation defaultDrawingOperation();
     void drawRect(const Rect& rect) override;
+    // Places the top item's views: the left and right buttons' own views and
+    // the title view.
+    void layoutSubviews() override;
 
     std::string kindName() const override { return "navigation bar"; }
 
@@ -66,6 +69,7 @@ private:
     std::map<BarMetrics, std::shared_ptr<Image>> _backgroundImages;
     std::vector<std::shared_ptr<NavigationItem>> _items;
     TargetAction _backAction;
+    std::vector<std::shared_ptr<View>> _placedViews;
 };
 
 }  // namespace platform

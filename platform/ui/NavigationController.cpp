@@ -138,6 +138,14 @@ void NavigationController::transitionTo(std::vector<std::shared_ptr<ViewControll
     if (topChanges && newTop && delegate) {
         delegate->willShowViewController(*this, newTop, animated);
     }
+    // A screen coming into view already belongs to the stack (its will-appear
+    // sees its navigation controller and the new stack); one leaving it
+    // belongs to it until its will-disappear is over.
+    auto old = std::move(_stack);
+    for (const auto& controller : stack) {
+        adopt(*this, *controller);
+    }
+    _stack = std::move(stack);
     if (topChanges && showing) {
         if (oldTop) {
             oldTop->beginAppearanceTransition(false, animated);
@@ -146,16 +154,11 @@ void NavigationController::transitionTo(std::vector<std::shared_ptr<ViewControll
             newTop->beginAppearanceTransition(true, animated);
         }
     }
-    auto old = std::move(_stack);
     for (const auto& controller : old) {
-        if (std::find(stack.begin(), stack.end(), controller) == stack.end()) {
+        if (std::find(_stack.begin(), _stack.end(), controller) == _stack.end()) {
             release(*this, *controller);
         }
     }
-    for (const auto& controller : stack) {
-        adopt(*this, *controller);
-    }
-    _stack = std::move(stack);
     updateBarItems();
     layoutContainer();
     if (topChanges && showing) {

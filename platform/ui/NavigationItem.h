@@ -21,18 +21,21 @@ public:
     const std::string& title() const { return _title; }
     void setTitle(const std::string& title) { _title = title; }
     const std::shared_ptr<View>& titleView() const { return _titleView; }
-    void setTitleView(std::shared_ptr<View> view) { _titleView = std::move(view); }
+    void setTitleView(std::shared_ptr<View> view);
     const std::string& prompt() const { return _prompt; }
     void setPrompt(const std::string& prompt) { _prompt = prompt; }
 
     const std::shared_ptr<BarButtonItem>& leftBarButtonItem() const { return _left; }
-    void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false) { _left = std::move(item); }
+    void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false);
     const std::shared_ptr<BarButtonItem>& rightBarButtonItem() const { return _right; }
-    void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false) { _right = std::move(item); }
+    void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated = false);
     const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return _back; }
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) { _back = std::move(item); }
     bool hidesBackButton() const { return _hidesBackButton; }
-    void setHidesBackButton(bool hides, bool animated = false) { _hidesBackButton = hides; }
+    void setHidesBackButton(bool hides, bool animated = false);
+
+    // The bar showing this item hears of changes, to place its views anew.
+    void setShowingBar(const std::shared_ptr<View>& bar) { _bar = bar; }
 
 private:
     std::string _title;
@@ -42,6 +45,9 @@ private:
     std::shared_ptr<BarButtonItem> _right;
     std::shared_ptr<BarButtonItem> _back;
     bool _hidesBackButton = false;
+    std::weak_ptr<View> _bar;
+
+    void changed();
 };
 
 }  // namespace platform

@@ -47,18 +47,12 @@ std::string quoted(const std::string& text) {
     return result + "\"";
 }
 
+// Titles quoted; pictures ("image:NAME"), system items and views as they are named.
 std::string itemText(const BarButtonItem& item) {
-    std::string text = item.title().empty() && !item.systemItem() ? item.displayTitle() : quoted(item.displayTitle());
-    if (item.customView()) {
-        if (auto button = std::dynamic_pointer_cast<Button>(item.customView())) {
-            text = !button->currentTitle().empty() ? quoted(button->currentTitle())
-                   : button->currentImage()        ? "image:" + button->currentImage()->name()
-                                                   : "button";
-        } else {
-            std::string described = item.customView()->textTreeLine();
-            text = described.empty() ? item.customView()->kindName() : described;
-        }
-    }
+    std::string shown = item.displayTitle();
+    bool titled = !item.title().empty() || item.systemItem() ||
+                  (item.customView() && shown.rfind("image:", 0) != 0 && shown != item.customView()->kindName());
+    std::string text = titled ? quoted(shown) : shown;
     if (!item.isEnabled()) {
         text += " (disabled)";
     }
@@ -76,7 +70,7 @@ public:
             return;
         }
         if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
-            navigationBar(*bar, depth);
+            navigationBar(*bar, depth);  // its buttons' views are written as its items
             return;
         }
         if (auto tabBar = std::dynamic_pointer_cast<TabBar>(view)) {

@@ -64,18 +64,22 @@ void ScrollView::beginDragging() {
     }
     _dragging = true;
     _decelerating = false;
+    _dragStart = contentOffset();
+    _dragTranslation = Point{};
     if (auto listener = delegate()) {
         listener->scrollViewWillBeginDragging(*this);
     }
 }
 
-void ScrollView::dragBy(double dx, double dy) {
+void ScrollView::dragBy(double dx, double dy) { dragTo(_dragTranslation.x + dx, _dragTranslation.y + dy); }
+
+void ScrollView::dragTo(double dx, double dy) {
     if (!_dragging) {
         return;
     }
-    Point offset = contentOffset();
+    _dragTranslation = Point{dx, dy};
     bool horizontal = _contentSize.width > frame().width();
-    applyContentOffset(Point{horizontal ? offset.x - dx : offset.x, offset.y - dy});
+    applyContentOffset(Point{horizontal ? _dragStart.x - dx : contentOffset().x, _dragStart.y - dy});
 }
 
 void ScrollView::endDragging() {

@@ -51,6 +51,8 @@ public:
 
     void beginDragging();
     void dragBy(double dx, double dy);  // dy > 0: the finger moves down and pulls the content down
+    // The finger `dx`, `dy` away from where the drag began.
+    void dragTo(double dx, double dy);
     void endDragging();
 
     // The offsets the content rests between.
@@ -78,6 +80,8 @@ private:
     bool _scrollEnabled = true;
     bool _scrollsToTop = true;
     bool _dragging = false;
+    Point _dragStart;
+    Point _dragTranslation;
     bool _decelerating = false;
     std::weak_ptr<ScrollViewDelegate> _delegate;
 };

@@ -218,6 +218,7 @@ void TabBarController::show(std::shared_ptr<ViewController> selection, bool anim
     } else if (selection && isListedUnderMore(selection)) {
         if (_lentFrom.lock() != selection) {
             takeBackLent();
+            _selected = selection;  // the lent screens appear as the selected tab's
             lend(selection, false);
         }
     } else {
@@ -291,8 +292,8 @@ bool TabBarController::selectFromMoreList(int row) {
     }
     auto keep = sharedAs<TabBarController>();
     takeBackLent();
+    _selected = listed[row];  // the lent screens appear as the selected tab's
     lend(listed[row], true);
-    _selected = listed[row];
     updateTabBar();
     return true;
 }

@@ -170,6 +170,12 @@ std::string TableView::titleOfSection(int section) {
 
 double TableView::defaultHeightForHeaderInSection(int section) {
     bool titled = !titleOfSection(section).empty();
+    if (!titled) {
+        // A header view of the delegate's own shows at its own height.
+        if (auto header = headerViewForSection(section)) {
+            return header->frame().height() > 0 ? header->frame().height() : 22;
+        }
+    }
     if (_style == Style::Plain) {
         return titled ? _sectionHeaderHeight : 0;
     }

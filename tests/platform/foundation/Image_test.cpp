@@ -1,4 +1,5 @@
 #include "platform/foundation/Image.h"
+#include "platform/foundation/Bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -89,11 +90,11 @@ protected:
                  ("vela-images-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         writeFile(folder / "logo.png", checkerboard(6, 4)->PNGRepresentation());
         writeFile(folder / "images" / "arrow@2x.png", checkerboard(30, 110)->PNGRepresentation());
-        setenv("VELA_RESOURCES", folder.c_str(), 1);
+        Bundle::setMainBundlePath(folder.string());
         Image::forgetNamedImages();
     }
     void TearDown() override {
-        unsetenv("VELA_RESOURCES");
+        Bundle::useDefaultMainBundle();
         Image::setLocator({});
         Image::forgetNamedImages();
         std::filesystem::remove_all(folder);

@@ -3,7 +3,9 @@
 #include "ToolkitFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/TableViewCell.h"
@@ -376,4 +378,29 @@ TEST_F(TabsTest, TheMoreListsDataSourceCanBeWrapped) {
               "tab bar: One | Two | Three | Four | [More]\n");
     ASSERT_TRUE(Interaction::selectMoreRow("Seven!"));
     EXPECT_EQ(tabs->selectedIndex(), 6) << "choosing still goes through the list's own delegate";
+}
+
+TEST_F(ScreensTest, ButtonsOfTheApplicationsOwnInTheNavigationBar) {
+    show();
+    auto logo = std::make_shared<Image>(30, 20, std::vector<std::uint8_t>(30 * 20 * 4, 255));
+    logo->setName("velamorvik_navlogo.png");
+    auto home = Button::buttonWithType(Button::Type::Custom);
+    home->setImage(logo, ControlState::Normal);
+    home->setBounds(Rect(0, 0, 44, 44));
+    int homeTaps = 0;
+    home->addTarget(TargetAction::block([&](const std::shared_ptr<Object>&) { ++homeTaps; }),
+                    ControlEvents::TouchUpInside);
+    auto header = std::make_shared<Label>(Rect(0, 0, 100, 25));
+    header->setText("12°");
+    // Set after the screen is shown, as a screen does in its viewWillAppear.
+    first->navigationItem()->setLeftBarButtonItem(std::make_shared<BarButtonItem>(home));
+    first->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(header));
+    EXPECT_EQ(ScreenText::describe(),
+              "navigation bar \"A\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right label\n");
+    EXPECT_EQ(home->frameInWindow(), Rect(5, 20, 44, 44));
+    EXPECT_EQ(header->frameInWindow(), Rect(215, 29.5, 100, 25));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("image:velamorvik_navlogo.png"));
+    EXPECT_EQ(homeTaps, 1);
 }

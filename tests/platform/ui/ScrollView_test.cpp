@@ -61,6 +61,16 @@ TEST_F(ScrollViewTest, PulledPastTheTopItSpringsBackAfterLettingGo) {
     EXPECT_FALSE(scroll->isDecelerating());
 }
 
+TEST_F(ScrollViewTest, TheFingerStopsExactlyWhereTold) {
+    for (double points : {65.0, 64.0, 0.3, 123.7}) {
+        scroll->setContentOffset(Point{0, 0});
+        recorder->offsets.clear();
+        Interaction::dragDown(scroll, points);
+        ASSERT_GE(recorder->offsets.size(), 2u);
+        EXPECT_EQ(recorder->offsets[recorder->offsets.size() - 2], -points);
+    }
+}
+
 TEST_F(ScrollViewTest, LetGoInsideTheContentItStays) {
     Interaction::dragUp(scroll, 100);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"will begin dragging", "did scroll", "did end dragging"}));

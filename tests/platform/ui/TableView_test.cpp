@@ -129,6 +129,11 @@ TEST_F(TableViewTest, TappingRowsSelectsThroughTheDelegate) {
     table->deselectRowAtIndexPath({1, 2}, true);
     EXPECT_FALSE(table->cellForRowAtIndexPath({1, 2})->isSelected());
     EXPECT_FALSE(table->tapRowAtIndexPath({1, 40})) << "no such row";
+
+    auto label = table->cellForRowAtIndexPath({1, 4})->textLabel();
+    label->setUserInteractionEnabled(false);
+    ASSERT_TRUE(Interaction::tap(label)) << "the touch goes through the label to its row";
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 4}));
 }
 
 TEST_F(TableViewTest, AccessoriesAndDeleting) {
@@ -159,6 +164,35 @@ TEST_F(TableViewTest, ReloadAsksAgainAndForgetsTheSelection) {
     EXPECT_EQ(sections->asked.front(), (IndexPath{0, 0}));
     EXPECT_EQ(sections->asked.size(), cells.size());
     EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+namespace {
+class OwnHeader : public Sections {
+public:
+    std::string titleForHeaderInSection(TableView&, int) override { return ""; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int section) override {
+        if (section != 1) {
+            return nullptr;
+        }
+        auto header = std::make_shared<View>(Rect(0, 0, 320, 30));
+        auto label = std::make_shared<Label>(Rect(10, 5, 200, 20));
+        label->setText("Kategorier");
+        header->addSubview(label);
+        return header;
+    }
+};
+}  // namespace
+
+TEST_F(TableViewTest, AHeaderViewOfTheDelegatesOwnShowsAtItsHeight) {
+    auto own = std::make_shared<OwnHeader>();
+    table->setDataSource(own);
+    table->setDelegate(own);
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 0);
+    EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 370, 320, 30));
+    table->setContentOffset(Point{0, 300});
+    auto headers = table->visibleHeaderViews();
+    ASSERT_EQ(headers.count(1), 1u);
+    EXPECT_EQ(headers[1]->frame(), Rect(0, 370, 320, 30));
 }
 
 TEST_F(TableViewTest, GroupedSectionsAndCellStyles) {

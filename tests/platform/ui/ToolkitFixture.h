@@ -21,6 +21,8 @@ protected:
         resetToolkit();
     }
     void TearDown() override {
+        // Layout passes that keep asking for more would spin the program's loop.
+        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(1)) << "the screens came to rest";
         resetToolkit();
         platform::RunLoop::main().runUntilIdle(1);
         platform::Clock::useSystemTime();

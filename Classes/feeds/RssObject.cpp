@@ -1,0 +1,91 @@
+#include "Classes/feeds/RssObject.h"
+
+#include <functional>
+
+#include "Classes/feeds/FeedErrorAlert.h"
+#include "Classes/feeds/RssItemReader.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/URLConnection.h"
+#include "platform/foundation/XMLParser.h"
+
+namespace {
+
+void performOnMainThread(std::function<void()> block) {
+    platform::RunLoop& mainLoop = platform::RunLoop::main();
+    if (mainLoop.isMainThread()) {
+        block();
+    } else {
+        mainLoop.post(std::move(block));
+    }
+}
+
+}  // namespace
+
+RssObject::RssObject(const std::string& url, std::weak_ptr<RssObjectParent> parent)
+    : RssObject(std::move(parent), "guid") {
+    parseXMLFileAtURL(url);
+}
+
+RssObject::RssObject(std::weak_ptr<RssObjectParent> parent) : RssObject(std::move(parent), "guid") {}
+
+RssObject::RssObject(std::weak_ptr<RssObjectParent> parent, std::string guidKey)
+    : _guidKey(std::move(guidKey)), _parent(std::move(parent)) {}
+
+void RssObject::parseXMLFileAtURL(const std::string& url) {
+    _stories = platform::Array();
+    std::optional<std::string> contents = contentsOfURL(url);
+    if (!contents) {
+        reportLoadingError();
+        return;
+    }
+    parseXMLData(std::move(*contents));
+}
+
+void RssObject::parseXMLData(std::string bytes) {
+    _stories = platform::Array();
+    auto reader = std::make_shared<RssItemReader>(_guidKey);
+    platform::XMLParser rssParser(std::move(bytes));
+    rssParser.setDelegate(reader);
+    rssParser.setShouldProcessNamespaces(false);
+    rssParser.setShouldReportNamespacePrefixes(false);
+    rssParser.setShouldResolveExternalEntities(false);
+    bool complete = rssParser.parse();
+    _stories = std::move(reader->stories());
+    _images = std::move(reader->images());
+    if (!complete) {
+        reportLoadingError();
+    }
+}
+
+// The feed's bytes, or none when there is no answer or the answer is not a
+// success: an error page is no feed, even when it happens to be XML.
+std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
+    platform::URLConnection::Result result =
+        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
+    if (result.error || !result.response) {
+        std::string reason = result.error ? result.error->localizedDescription() : "no answer";
+        platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: %@", {url, reason}));
+        return std::nullopt;
+    }
+    int status = result.response->statusCode();
+    if (status < 200 || status > 299) {
+        platform::Log::line(
+            platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
+        return std::nullopt;
+    }
+    return std::string(result.data.begin(), result.data.end());
+}
+
+// The screen that asked for the feed lives on the main thread, and so does
+// the alert; the reader usually runs on a loading queue.
+void RssObject::reportLoadingError() {
+    performOnMainThread([parent = _parent] {
+        FeedErrorAlert::show();
+        if (auto screen = parent.lock()) {
+            screen->hideLoadingIndicators();
+            screen->setUpdateLocked(false);
+        }
+    });
+}

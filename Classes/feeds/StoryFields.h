@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
+
+// Reading the fields of a story dictionary into an item record.
+class StoryFields {
+public:
+    // The text under `key`, or none when the story lacks the key (the feed
+    // readers never set "category" and "template", nor "guid" for clips).
+    static std::optional<std::string> optionalText(const platform::Value& story, const std::string& key);
+
+    // The file name under which a thumbnail is kept: the text after the last
+    // "/" of its address, without line feeds; empty when there is no "/".
+    static std::string thumbnailFileName(std::string_view imageURLString);
+
+    // An RSS publication date ("Tue, 04 Sep 2012 10:00:00 GMT"), or none.
+    static std::optional<platform::Date> publicationDate(std::string_view dateText);
+};

@@ -1,0 +1,42 @@
+#include "Classes/feeds/Video.h"
+
+#include "Classes/feeds/StoryFields.h"
+
+Video Video::withStory(const platform::Value& story, const std::string& imagePostfix) {
+    Video video;
+    video.title = story["title"].string();
+    video.category = StoryFields::optionalText(story, "category");
+    video.date = story["date"].string();
+    video.guid = StoryFields::optionalText(story, "guid");
+    video.progId = story["progId"].string();
+    video.imageURLString = imageAddressWithPostfix(story["image"].string(), imagePostfix);
+    video.link = story["link"].string();
+    video.summary = story["summary"].string();
+    video.template_ = StoryFields::optionalText(story, "template");
+    return video;
+}
+
+std::string Video::imageAddressWithPostfix(const std::string& address, const std::string& imagePostfix) {
+    static const std::string extension = ".jpg";
+    if (imagePostfix.empty()) {
+        return address;
+    }
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t found = address.find(extension); found != std::string::npos;
+         found = address.find(extension, start)) {
+        result.append(address, start, found - start);
+        result.append(imagePostfix);
+        start = found + extension.size();
+    }
+    result.append(address, start);
+    return result;
+}
+
+std::string Video::thumbnailFileName() const {
+    return StoryFields::thumbnailFileName(imageURLString);
+}
+
+std::optional<platform::Date> Video::publicationDate() const {
+    return StoryFields::publicationDate(date);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+class View;
+}
+
+// The base of the application's content screens. Each time it is shown it
+// stores its tab's index as "activeTab"; a tab's first screen gets the home
+// logo as its left button (unless it has one), and every screen the header
+// view as its right button (unless its creator set one).
+//
+// Subclasses that override viewWillAppear or viewDidAppear call these first.
+class VelaBaseViewController : public platform::ViewController {
+public:
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    virtual void addLogoToNavBar();
+    virtual void addWeatherToNavBar();
+
+    const std::shared_ptr<platform::View>& headerView() const { return _headerView; }
+    void setHeaderView(std::shared_ptr<platform::View> headerView) { _headerView = std::move(headerView); }
+
+private:
+    std::shared_ptr<platform::View> _headerView;
+};

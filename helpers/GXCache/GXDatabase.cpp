@@ -1,0 +1,264 @@
+#include "helpers/GXCache/GXDatabase.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Home.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Random.h"
+#include "platform/foundation/StringFormat.h"
+
+using platform::Array;
+using platform::Data;
+using platform::FileManager;
+using platform::Value;
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    return FileManager::fileSize(path).has_value();
+}
+
+std::string temporaryCopyPath(const std::string& path) {
+    return path + ".copying-" + std::to_string(platform::Random::next32());
+}
+
+}  // namespace
+
+GXDatabase::GXDatabase(std::string databaseName) : GXDatabase(std::move(databaseName), false) {}
+
+GXDatabase::GXDatabase(std::string databaseName, bool writesLog)
+    : _databaseName(std::move(databaseName)),
+      _databasePath(platform::Home::documentsDirectory() + "/" + _databaseName),
+      _writesLog(writesLog) {
+    createDatabaseIfNeeded();
+}
+
+GXDatabase::~GXDatabase() {
+    if (_db && sqlite3_close(_db) != SQLITE_OK) {
+        log(platform::stringWithFormat("Error closing db: %s", {errorMessage()}));
+    }
+}
+
+void GXDatabase::log(const std::string& line) const {
+    if (_writesLog) {
+        platform::Log::line(line);
+    }
+}
+
+std::string GXDatabase::errorMessage() const {
+    return _db ? sqlite3_errmsg(_db) : "the database is not open";
+}
+
+bool GXDatabase::createDatabaseIfNeeded() {
+    if (isRegularFile(_databasePath)) {
+        _copyFailed = false;
+        return true;
+    }
+    std::string error;
+    _copyFailed = !copyPackagedDatabase(&error);
+    if (_copyFailed) {
+        log(platform::stringWithFormat("Failed to copy database. Error: %@", {error}));
+    }
+    return !_copyFailed;
+}
+
+// The copy is made under a temporary name and then linked into place, so
+// that a half-written copy is never taken for the database, and a connection
+// that copied at the same moment keeps the file it already uses.
+bool GXDatabase::copyPackagedDatabase(std::string* error) const {
+    std::string packaged = platform::Bundle::mainBundle()->pathForResource(_databaseName, "");
+    if (packaged.empty()) {
+        *error = "the application package has no database named \"" + _databaseName + "\"";
+        return false;
+    }
+    std::string temporary = temporaryCopyPath(_databasePath);
+    if (!FileManager::copyItem(packaged, temporary, error)) {
+        return false;
+    }
+    bool placed = ::link(temporary.c_str(), _databasePath.c_str()) == 0 || errno == EEXIST;
+    if (!placed && errno != ENOENT && errno != EACCES) {
+        // A file system without hard links: a move that refuses to replace.
+        placed = FileManager::moveItem(temporary, _databasePath, error) ||
+                 isRegularFile(_databasePath);
+    } else if (!placed) {
+        *error = "cannot place the copy at " + _databasePath + ": " + std::strerror(errno);
+    }
+    FileManager::removeItem(temporary);
+    return placed;
+}
+
+bool GXDatabase::open() {
+    if (_db) {
+        return true;
+    }
+    if (_copyFailed) {
+        return false;
+    }
+    // Without SQLITE_OPEN_CREATE: an empty database made here would stand in
+    // for the packaged one on every later run.
+    int code = sqlite3_open_v2(_databasePath.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        log(platform::stringWithFormat("error opening!: %d", {code}));
+        sqlite3_close(_db);
+        _db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
+    return true;
+}
+
+sqlite3_stmt* GXDatabase::prepare(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    int code = _db ? sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) : SQLITE_MISUSE;
+    if (code != SQLITE_OK || !statement) {
+        log(platform::stringWithFormat("query failed: %@. Error: \u00b4%s\u00b4", {sql, errorMessage()}));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+std::string GXDatabase::queryWithSql(const std::string& sql) {
+    return queryRowsWithSql(sql, {});
+}
+
+std::string GXDatabase::queryRowsWithSql(const std::string& sql, const Array& bindArray) {
+    sqlite3_stmt* statement = prepare(sql);
+    if (!statement) {
+        return noResult;
+    }
+    bind(statement, bindArray);
+    return collectRows(statement);
+}
+
+std::string GXDatabase::collectRows(sqlite3_stmt* statement) {
+    Value rows = Value::array();
+    while (true) {
+        int code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            Value row = Value::dictionary();
+            int columns = sqlite3_column_count(statement);
+            for (int column = 0; column < columns; ++column) {
+                if (Value value = columnData(statement, column)) {
+                    row.set(columnName(statement, column), std::move(value));
+                }
+            }
+            rows.append(std::move(row));
+            continue;
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_DONE || rows.empty()) {
+            return noResult;
+        }
+        std::string key = createUniqueId();
+        _results.set(key, std::move(rows));
+        return key;
+    }
+}
+
+bool GXDatabase::queryWithSql(const std::string& sql, const Array& bindArray) {
+    sqlite3_stmt* statement = prepare(sql);
+    if (!statement) {
+        return false;
+    }
+    bind(statement, bindArray);
+    int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) {
+        log(platform::stringWithFormat("SQLite_step failed: %d. Error: %s", {code, errorMessage()}));
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE;
+}
+
+void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
+    for (const Value& entry : bindArray) {
+        const std::string& type = entry["type"].stringRef();
+        int number = entry["number"].intValue();
+        const Value& data = entry["data"];
+        if (type == "blob") {
+            if (!data.isData()) {
+                sqlite3_bind_null(statement, number);
+            } else if (data.data().empty()) {
+                // A null pointer would bind NULL instead of an empty blob.
+                sqlite3_bind_zeroblob(statement, number, 0);
+            } else {
+                const Data bytes = data.data();
+                sqlite3_bind_blob64(statement, number, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+            }
+        } else if (type == "text") {
+            std::string text = data.string();
+            sqlite3_bind_text(statement, number, text.c_str(), -1, SQLITE_TRANSIENT);
+        }
+    }
+}
+
+Value GXDatabase::blobEntry(int number, Data bytes) {
+    return Value{{"type", "blob"}, {"number", number}, {"data", Value(std::move(bytes))}};
+}
+
+Value GXDatabase::nullBlobEntry(int number) {
+    return Value{{"type", "blob"}, {"number", number}};
+}
+
+Value GXDatabase::textEntry(int number, std::string text) {
+    return Value{{"type", "text"}, {"number", number}, {"data", Value(std::move(text))}};
+}
+
+Array GXDatabase::takeResult(const std::string& key) {
+    if (!_results.has(key)) {
+        return {};
+    }
+    Array rows = _results[key].arrayRef();
+    _results.remove(key);
+    return rows;
+}
+
+std::string GXDatabase::createUniqueId() const {
+    while (true) {
+        auto drawn = static_cast<std::int32_t>(platform::Random::next32());
+        if (drawn == INT32_MIN) {
+            continue;  // has no positive counterpart
+        }
+        std::string key = std::to_string(drawn < 0 ? -drawn : drawn);
+        if (!_results.has(key)) {
+            return key;
+        }
+    }
+}
+
+Value GXDatabase::columnData(sqlite3_stmt* statement, int columnIndex) const {
+    switch (sqlite3_column_type(statement, columnIndex)) {
+    case SQLITE_INTEGER:
+        // Numbers of row dictionaries are 32-bit: larger ones keep their low 32 bits.
+        return Value(static_cast<int>(
+            static_cast<std::int32_t>(sqlite3_column_int64(statement, columnIndex))));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(statement, columnIndex));
+    case SQLITE_TEXT: {
+        const auto* text = sqlite3_column_text(statement, columnIndex);
+        int length = sqlite3_column_bytes(statement, columnIndex);
+        return Value(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, columnIndex));
+        int length = sqlite3_column_bytes(statement, columnIndex);
+        return Value(bytes ? Data(bytes, bytes + length) : Data());
+    }
+    case SQLITE_NULL:
+        return Value::null();
+    default:
+        return {};
+    }
+}
+
+std::string GXDatabase::columnName(sqlite3_stmt* statement, int columnIndex) const {
+    const char* name = sqlite3_column_name(statement, columnIndex);
+    return name ? name : "";
+}

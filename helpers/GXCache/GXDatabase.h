@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One connection to one SQLite file in the documents folder. The file is
+// copied from the application package the first time it is needed; later
+// runs use the copy with everything written to it since.
+//
+// Rows come back as dictionaries from column name to value (integers as 32-bit
+// numbers, NULL as the null marker), kept in `results` under a random key until
+// cleanResults. A query that yields no rows, or fails, answers "NULL".
+//
+// GXDatabase writes no log lines; Database (the content cache's connection)
+// is the same with its failures written to the log.
+//
+// Used by one thread at a time. Several connections may share a file; a
+// connection waits up to busyTimeoutMilliseconds for another one's lock.
+class GXDatabase {
+public:
+    static constexpr const char* noResult = "NULL";
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
+    explicit GXDatabase(std::string databaseName);
+    virtual ~GXDatabase();  // closes the connection
+    GXDatabase(const GXDatabase&) = delete;
+    GXDatabase& operator=(const GXDatabase&) = delete;
+
+    const std::string& databaseName() const { return _databaseName; }
+    const std::string& databasePath() const { return _databasePath; }
+
+    // Copies the packaged file when the documents folder has none yet; false
+    // when that copy was needed and failed (no connection will be opened then).
+    bool createDatabaseIfNeeded();
+    bool open();
+    bool isOpen() const { return _db != nullptr; }
+
+    // A statement that returns rows: the key of its rows in `results`, or "NULL".
+    std::string queryWithSql(const std::string& sql);
+    // A statement with bound parameters that returns no rows: whether it completed.
+    bool queryWithSql(const std::string& sql, const platform::Array& bindArray);
+    // A statement with bound parameters that returns rows, answered like
+    // queryWithSql(sql): values taken from outside (names from feeds) are
+    // bound, never written into the SQL text.
+    std::string queryRowsWithSql(const std::string& sql, const platform::Array& bindArray);
+
+    // Bind entries: {"type": "blob" or "text", "number": position from 1, "data": value}.
+    // A blob entry without data binds NULL; one with an empty buffer a zero-length blob.
+    static platform::Value blobEntry(int number, platform::Data bytes);
+    static platform::Value nullBlobEntry(int number);
+    static platform::Value textEntry(int number, std::string text);
+
+    // Result key → array of row dictionaries.
+    const platform::Value& results() const { return _results; }
+    void setResults(platform::Value results) { _results = std::move(results); }
+    void cleanResults() { _results = platform::Value::dictionary(); }
+    // The rows stored under `key` (none for "NULL"), forgotten afterwards.
+    platform::Array takeResult(const std::string& key);
+
+    std::string createUniqueId() const;
+    platform::Value columnData(sqlite3_stmt* statement, int columnIndex) const;
+    std::string columnName(sqlite3_stmt* statement, int columnIndex) const;
+
+protected:
+    GXDatabase(std::string databaseName, bool writesLog);
+
+private:
+    void log(const std::string& line) const;
+    sqlite3_stmt* prepare(const std::string& sql);
+    void bind(sqlite3_stmt* statement, const platform::Array& bindArray) const;
+    std::string collectRows(sqlite3_stmt* statement);
+    std::string errorMessage() const;
+    bool copyPackagedDatabase(std::string* error) const;
+
+    std::string _databaseName;
+    std::string _databasePath;
+    sqlite3* _db = nullptr;
+    platform::Value _results = platform::Value::dictionary();
+    bool _writesLog;
+    bool _copyFailed = false;
+};

@@ -1,0 +1,11 @@
+#include "helpers/TransparentToolbar.h"
+
+TransparentToolbar::TransparentToolbar() { makeTransparent(); }
+
+TransparentToolbar::TransparentToolbar(const platform::Rect& frame) : platform::Toolbar(frame) { makeTransparent(); }
+
+void TransparentToolbar::makeTransparent() {
+    setBackgroundColor(platform::Color::clearColor());
+    setOpaque(false);
+    setTranslucent(true);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "helpers/GXDefines.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "support/TemporaryHome.h"
+
+// Screens and views of the framework are tested on the main thread, in a
+// home of their own, in English, with a fresh application, an upright
+// iPhone on system 5.1 and a frozen clock (2012-05-01 10:00 UTC).
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RunLoop::main().adoptCurrentThread();
+        platform::Clock::setNow(platform::Date(1'335'866'400));
+        platform::Localization::setLanguage("en");
+        resetToolkit();
+    }
+    void TearDown() override {
+        resetToolkit();
+        platform::RunLoop::main().runUntilIdle(1);
+        platform::Clock::useSystemTime();
+        platform::Localization::useLanguageFromEnvironment();
+    }
+    static void resetToolkit() {
+        platform::PresentedAlerts::clear();
+        platform::Application::sharedApplication()->reset();
+        platform::Screen::mainScreen()->reset();
+        platform::Device::currentDevice()->reset();
+        platform::View::setCurrentFirstResponder(nullptr);
+        platform::Interaction::settle();
+    }
+
+    TemporaryHome home;
+};
+
+// A package of the test's own property lists, in place of the application's
+// while it lives; GXDefines reads the package in use.
+class TemporaryPackage {
+public:
+    explicit TemporaryPackage(const TemporaryHome& home) : _path(home.path() + "/package") {
+        platform::FileManager::createDirectory(_path);
+        platform::Bundle::setMainBundlePath(_path);
+        GXDefines::sharedGXDefines()->reloadDefines();
+    }
+    ~TemporaryPackage() {
+        platform::Bundle::useDefaultMainBundle();
+        GXDefines::sharedGXDefines()->reloadDefines();
+    }
+    TemporaryPackage(const TemporaryPackage&) = delete;
+    TemporaryPackage& operator=(const TemporaryPackage&) = delete;
+
+    void write(const std::string& name, const platform::Value& dictionary) const {
+        ASSERT_TRUE(platform::PropertyList::writeFile(dictionary, _path + "/" + name + ".plist",
+                                                      platform::PropertyList::Format::XML));
+    }
+
+private:
+    std::string _path;
+};
