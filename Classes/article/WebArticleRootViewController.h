@@ -5,25 +5,22 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/ViewController.h"
+#include "Classes/shell/VelaBaseViewController.h"
 
 namespace platform {
 class Object;
-class View;
-}  // namespace platform
+}
 
 // The News tab's root: the browser over the mobile web site. So far it keeps
 // its settings and records the navigation asked of it from outside (start
 // page, an article, an address), showing the latest request.
-class WebArticleRootViewController : public platform::ViewController {
+class WebArticleRootViewController : public VelaBaseViewController {
 public:
     explicit WebArticleRootViewController(const platform::Value& moduleDefines);
 
     const platform::Value& moduleDefines() const { return _moduleDefines; }
     const std::string& rootURL() const { return _rootURL; }
     void setRootURL(const std::string& rootURL) { _rootURL = rootURL; }
-    std::shared_ptr<platform::View> headerView() const { return _headerView; }
-    void setHeaderView(std::shared_ptr<platform::View> headerView) { _headerView = std::move(headerView); }
     std::weak_ptr<platform::Object> delegate() const { return _delegate; }
     void setDelegate(std::weak_ptr<platform::Object> delegate) { _delegate = std::move(delegate); }
 
@@ -38,7 +35,6 @@ public:
 private:
     platform::Value _moduleDefines;
     std::string _rootURL;
-    std::shared_ptr<platform::View> _headerView;
     std::weak_ptr<platform::Object> _delegate;
     ScreenCallRecord _calls;
 };

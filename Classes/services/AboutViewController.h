@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/ViewController.h"
+#include "Classes/shell/VelaBaseViewController.h"
 
 // The About tab's root, showing the page about the application. So far it
 // keeps the application plist and shows its title.
-class AboutViewController : public platform::ViewController {
+class AboutViewController : public VelaBaseViewController {
 public:
     explicit AboutViewController(const platform::Value& defines);
 

@@ -4,6 +4,6 @@
 
 MoreAppsViewController::MoreAppsViewController(const platform::Value& moduleDefines,
                                                platform::TableView::Style style)
-    : _moduleDefines(moduleDefines), _style(style) {
+    : VelaBaseTableViewController(style), _moduleDefines(moduleDefines) {
     setTitle(platform::localizedString(moduleDefines["moduleTitle"].string()));
 }

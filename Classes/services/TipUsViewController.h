@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/ViewController.h"
+#include "Classes/shell/VelaBaseViewController.h"
 
 // The Tip us tab's root, where readers send the newsroom a tip. So far it
 // keeps the application plist and shows its title.
-class TipUsViewController : public platform::ViewController {
+class TipUsViewController : public VelaBaseViewController {
 public:
     explicit TipUsViewController(const platform::Value& defines);
 

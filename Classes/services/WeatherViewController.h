@@ -4,12 +4,12 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/ViewController.h"
+#include "Classes/shell/VelaBaseViewController.h"
 
 // The Weather tab's root, showing the broadcaster's weather pages. So far it
 // keeps the application plist and the address to show (the weather start
 // page until another is set), and records the addresses set from outside.
-class WeatherViewController : public platform::ViewController {
+class WeatherViewController : public VelaBaseViewController {
 public:
     WeatherViewController(const platform::Value& defines, bool changeToolBar);
 

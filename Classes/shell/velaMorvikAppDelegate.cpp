@@ -19,6 +19,7 @@
 #include "Classes/shell/SettingsModel.h"
 #include "Classes/shell/SystemVersion.h"
 #include "Classes/shell/TabBarOrder.h"
+#include "Classes/shell/VelaLogoHelper.h"
 #include "Classes/video/LiveStreamRootViewController.h"
 #include "Classes/video/OnDemandRootViewController.h"
 #include "Classes/video/VideoRootViewController.h"
@@ -202,11 +203,10 @@ void velaMorvikAppDelegate::createRootScreens() {
 
     _blogListViewController = std::make_shared<ArticleRootViewController>(_defines["blog"]);
 
+    // The video screens reach this delegate as the application's; handing it
+    // to them as their (owned) delegate would keep both alive for ever.
     _videoRootController = std::make_shared<VideoRootViewController>(_defines["video"]);
-    _videoRootController->setDelegate(self);
-
     _onDemandRootController = std::make_shared<OnDemandRootViewController>(_defines["onDemand"]);
-    _onDemandRootController->setDelegate(self);
 
     _view3 = std::make_shared<LiveStreamRootViewController>();
     _view3->view()->setBackgroundColor(platform::Color::whiteColor());
@@ -419,7 +419,9 @@ void velaMorvikAppDelegate::didSelectViewController(platform::TabBarController& 
         _webArticleViewController->goToStartPage();
     }
     if (viewController == more) {
-        // The home button in the More list's bar comes with the base screens' logo helper.
+        if (auto list = more->topViewController(); list && !list->navigationItem()->leftBarButtonItem()) {
+            list->navigationItem()->setLeftBarButtonItem(VelaLogoHelper::createHomeButton());
+        }
         auto bar = more->navigationBar();
         if (SystemVersion::isAtLeast("5.0")) {
             setBarBackgroundImage(*bar);

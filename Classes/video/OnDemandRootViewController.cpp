@@ -1,6 +1,7 @@
 #include "Classes/video/OnDemandRootViewController.h"
 
 #include "platform/foundation/Localization.h"
+#include "platform/ui/TableView.h"
 
 OnDemandRootViewController::OnDemandRootViewController(const platform::Value& moduleDefines)
     : _moduleDefines(moduleDefines) {
@@ -9,4 +10,9 @@ OnDemandRootViewController::OnDemandRootViewController(const platform::Value& mo
 
 void OnDemandRootViewController::playProgId(const std::string& progId) { _calls.record("playProgId " + progId); }
 
-void OnDemandRootViewController::viewDidLoad() { _calls.showIn(view()); }
+void OnDemandRootViewController::viewDidLoad() {
+    VelaBaseTableViewController::viewDidLoad();
+    auto header = std::make_shared<platform::View>(platform::Rect(0, 0, 320, 41));
+    _calls.showIn(header);
+    tableView()->setTableHeaderView(header);
+}

@@ -5,22 +5,16 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "platform/ui/ViewController.h"
-
-namespace platform {
-class Object;
-}
+#include "Classes/shell/VelaBaseTableViewController.h"
 
 // The Programs tab's root: the latest broadcasts and the programme
-// categories. So far it keeps its tab dictionary and its delegate, and
-// records the programmes asked of it (a push notification naming one).
-class OnDemandRootViewController : public platform::ViewController {
+// categories. So far it keeps its tab dictionary and records the programmes
+// asked of it (a push notification naming one), the latest above its table.
+class OnDemandRootViewController : public VelaBaseTableViewController {
 public:
     explicit OnDemandRootViewController(const platform::Value& moduleDefines);
 
     const platform::Value& moduleDefines() const { return _moduleDefines; }
-    std::weak_ptr<platform::Object> delegate() const { return _delegate; }
-    void setDelegate(std::weak_ptr<platform::Object> delegate) { _delegate = std::move(delegate); }
 
     // The programme id as decimal text.
     void playProgId(const std::string& progId);
@@ -31,6 +25,5 @@ public:
 
 private:
     platform::Value _moduleDefines;
-    std::weak_ptr<platform::Object> _delegate;
     ScreenCallRecord _calls;
 };

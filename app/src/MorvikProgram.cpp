@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Classes/shell/VelaNavigationBarDrawing.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
 #include "app/src/DeploymentHosts.h"
 #include "app/src/EmbeddedNewsroom.h"
@@ -73,6 +74,7 @@ bool MorvikProgram::prepare() {
 void MorvikProgram::launch() {
     platform::RunLoop::main().adoptCurrentThread();
     _clock.start();
+    VelaNavigationBarDrawing::install();
     _delegate = std::make_shared<velaMorvikAppDelegate>();
     platform::Application::sharedApplication()->launch(_delegate);
     JourneyInterpreter::settle();
@@ -116,5 +118,6 @@ void MorvikProgram::terminate() {
     application->reset();
     _delegate.reset();
     GANTracker::sharedTracker()->stopTracker();
+    VelaNavigationBarDrawing::uninstall();
     _clock.stop();
 }

@@ -45,6 +45,7 @@ TEST_F(MorvikProgramTest, AJourneyIsFollowedAgainstItsOwnNewsroom) {
     EXPECT_EQ(output.str(),
               "navigation bar \"Blog\"\n"
               "  back \"More\"\n"
+              "table plain\n"
               "tab bar: News | Video | Programs | Live | [More]\n");
     EXPECT_EQ(errors.str(), "");
 }
@@ -98,6 +99,7 @@ TEST_F(MorvikProgramTest, AScriptHoldsOneCommandALineWithComments) {
     EXPECT_EQ(run(settings), 0) << errors.str();
     EXPECT_EQ(output.str(),
               "navigation bar \"More\"\n"
+              "  left image:velamorvik_navlogo.png\n"
               "  right \"Edit\"\n"
               "table plain\n"
               "  section\n"
@@ -123,6 +125,8 @@ TEST_F(MorvikProgramTest, DumpPrintsTheScreenOnceLaunchHasSettled) {
     EXPECT_EQ(run(settings), 0);
     EXPECT_EQ(output.str(),
               "navigation bar \"News\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right view\n"
               "tab bar: [News] | Video | Programs | Live | More\n");
 }
 
@@ -132,8 +136,12 @@ TEST_F(MorvikProgramTest, AReaderAtTheTerminalTypesCommandsUntilTheInputEnds) {
     input.str("tab Video\n\nback\nhelp\n");
     EXPECT_EQ(run(settings), 0);
     std::string text = output.str();
-    EXPECT_EQ(text.rfind("navigation bar \"News\"\ntab bar: [News] | Video | Programs | Live | More\n", 0), 0u) << text;
-    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\ntab bar: News | [Video] | Programs | Live | More\n"),
+    EXPECT_EQ(text.rfind("navigation bar \"News\"\n", 0), 0u) << text;
+    EXPECT_NE(text.find("tab bar: [News] | Video | Programs | Live | More\n(help lists the commands)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\ntable plain\n"
+                        "tab bar: News | [Video] | Programs | Live | More\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("vela-morvik> back: there is no back button on screen\n"), std::string::npos)

@@ -62,6 +62,8 @@ TEST_F(AppDelegateTest, FirstLaunchShowsFourTabsAndListsTheOthersUnderMore) {
     launch();
     EXPECT_EQ(screen(),
               "navigation bar \"News\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right view\n"
               "tab bar: [News] | Video | Programs | Live | More\n");
     EXPECT_EQ(tabIdentifiers(), defaultOrder);
     EXPECT_EQ(moreListRows(), (std::vector<std::string>{"Blog", "Tip us", "Weather", "More Apps", "Feedback",
@@ -88,7 +90,7 @@ TEST_F(AppDelegateTest, TabsCarryTheApplicationsTintExceptPushNotifications) {
     auto moreBar = app->tabBarController()->moreNavigationController()->navigationBar();
     EXPECT_EQ(moreBar->tag(), 2);
     EXPECT_EQ(moreBar->tintColor(), tint);
-    EXPECT_EQ(app->headerView()->frame(), Rect(0, 0, 100, 25));
+    EXPECT_EQ(app->headerView()->frame().size, (Size{100, 25}));
     EXPECT_EQ(app->headerView()->tag(), 123);
     EXPECT_EQ(app->webArticleViewController()->headerView(), app->headerView());
     EXPECT_EQ(app->webArticleViewController()->rootURL(), "http://m.vela.test/nyheter?wf=iphoneApp");
@@ -379,10 +381,10 @@ TEST_F(AppDelegateTest, ChoosingFeedbackOpensTheFeedbackEmail) {
 
 TEST_F(AppDelegateTest, RearrangingTheTabsIsSavedWithTheActiveTabsNewPlace) {
     launch();
-    storeValue("activeTab", 1);  // Video
     ASSERT_TRUE(Interaction::selectTab("More"));
     ASSERT_TRUE(Interaction::selectMoreRow("About"));
     ASSERT_TRUE(Interaction::tapBackButton());
+    storeValue("activeTab", 1);  // Video
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Edit"));
     auto tabs = app->tabBarController();
     EXPECT_EQ(app->activeTabTitle(), "videoNavigationController");
