@@ -1,9 +1,22 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/src/JourneyInterpreter.h"
+#include "app/src/MorvikProgram.h"
+
 int main(int argc, char** argv) {
-    CLI::App app{"vela-morvik: the Vela Morvik news application"};
+    CLI::App app{"vela-morvik: the Vela Morvik news application, shown as text"};
+    app.footer("\nWithout a journey, the screen is printed and commands are read from standard input.\n\n" +
+               JourneyInterpreter::help() +
+               "\nExample: vela-morvik -e 'tab Blog; dump; tab More; tap About; dump'");
+    ProgramSettings settings;
+    app.add_option("--home", settings.home, "the application's home folder (default: a per-user folder)");
+    app.add_option("--newsroom", settings.newsroomURL,
+                   "a running vela-newsroom, http://HOST:PORT (default: one started inside the program)");
+    app.add_flag("--dump", settings.dump, "print the screen once launch has settled");
+    app.add_option("-e", settings.expressions, "a journey: commands separated by \";\"");
+    app.add_option("--script", settings.scriptPath, "a journey in a file, one command a line")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
-    std::cout << "vela-morvik\n";
-    return 0;
+
+    return MorvikProgram(settings, std::cin, std::cout, std::cerr).run();
 }

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/push/VelaPushProduct.h"
+#include "Classes/services/StreamReceiver.h"
+#include "Classes/shell/ScreenCallRecord.h"
+#include "Classes/shell/VelaHomePageDelegate.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/TabBarControllerDelegate.h"
+#include "tracker/GANTrackerDelegate.h"
+
+namespace platform {
+class Color;
+class NavigationController;
+class View;
+class ViewController;
+class Window;
+}  // namespace platform
+
+class AboutViewController;
+class ArticleRootViewController;
+class CustomTabBarController;
+class LiveStreamRootViewController;
+class MoreAppsViewController;
+class OnDemandRootViewController;
+class ShareViewController;
+class TipUsViewController;
+class VelaPushProductListViewController;
+class VelaPushRegistration;
+class VideoRootViewController;
+class WeatherViewController;
+class WebArticleRootViewController;
+
+// The application's shell. At launch it reads the application plist, starts
+// the page-view tracker, builds the eleven tabs (each a navigation stack
+// titled with the tab's identifier) in the reader's saved order, opens the
+// start tab and registers for push notifications. While the application runs
+// it follows the screen on top of the selected tab, keeps the tab order and
+// the active tab, opens the feedback e-mail, returns to a refreshed News page
+// after a long absence, turns push notifications into navigation and hands
+// the device token to the push registration. Stream addresses the resolver
+// finds arrive here too.
+//
+// It is the delegate of the application, the tab bar controller, every tab's
+// navigation controller and the More list's; it lives in a shared_ptr for the
+// whole process.
+class velaMorvikAppDelegate : public platform::Object,
+                              public platform::ApplicationDelegate,
+                              public platform::TabBarControllerDelegate,
+                              public platform::NavigationControllerDelegate,
+                              public StreamReceiver,
+                              public VelaHomePageDelegate,
+                              public GANTrackerDelegate {
+public:
+    // Where the launch options carry the notification the application was opened from.
+    static constexpr const char* launchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+    static constexpr double absenceBeforeHomePageRefresh = 1800;
+    static constexpr double trackerDispatchPeriod = 10;
+
+    velaMorvikAppDelegate();
+    ~velaMorvikAppDelegate() override;  // stops the tracker
+
+    // Application life cycle.
+    bool didFinishLaunchingWithOptions(platform::Application& application, const platform::Value& launchOptions) override;
+    void applicationWillResignActive(platform::Application& application) override;
+    void applicationDidBecomeActive(platform::Application& application) override;
+    void applicationWillTerminate(platform::Application& application) override;
+    void didReceiveRemoteNotification(platform::Application& application, const platform::Value& userInfo) override;
+    void didReceiveLocalNotification(platform::Application& application, const platform::Value& notification) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(platform::Application& application,
+                                                          const platform::Data& token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(platform::Application& application,
+                                                          const std::string& error) override {}
+    bool handleOpenURL(platform::Application& application, const std::string& url) override;
+
+    // Tabs and navigation.
+    bool shouldSelectViewController(platform::TabBarController& tabBarController,
+                                    const std::shared_ptr<platform::ViewController>& viewController) override;
+    void didSelectViewController(platform::TabBarController& tabBarController,
+                                 const std::shared_ptr<platform::ViewController>& viewController) override;
+    void willBeginCustomizingViewControllers(
+        platform::TabBarController& tabBarController,
+        const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers) override;
+    void willEndCustomizingViewControllers(platform::TabBarController& tabBarController,
+                                           const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers,
+                                           bool changed) override;
+    void willShowViewController(platform::NavigationController& navigationController,
+                                const std::shared_ptr<platform::ViewController>& viewController, bool animated) override;
+    void didShowViewController(platform::NavigationController& navigationController,
+                               const std::shared_ptr<platform::ViewController>& viewController, bool animated) override {}
+
+    // Operations for the screens.
+    static std::string getNavigationControllerTitleFromDestination(const std::string& destination);
+    void weatherClickedFromHeaderViewWithURLString(const std::string& urlString);
+    void showAndRefreshHomePage() override;
+    void registerForPushProducts(const VelaPushProductList& products);
+    void trackerDispatchDidComplete(GANTracker& tracker, int eventsDispatched, int eventsFailedDispatch) override {}
+    void upgradeUserPreferences();
+
+    // Playback: the live channel's address goes to the Live screen.
+    void playStreamURL(const std::string& streamURL, int progId) override;
+    void orientationChanged();
+
+    // Fields.
+    std::shared_ptr<platform::Window> window() const { return _window; }
+    const platform::Value& defines() const { return _defines; }
+    std::shared_ptr<CustomTabBarController> tabBarController() const { return _tabBarController; }
+    std::shared_ptr<platform::View> headerView() const { return _headerView; }
+    std::shared_ptr<WebArticleRootViewController> webArticleViewController() const { return _webArticleViewController; }
+    std::shared_ptr<ArticleRootViewController> blogListViewController() const { return _blogListViewController; }
+    std::shared_ptr<VideoRootViewController> videoRootController() const { return _videoRootController; }
+    std::shared_ptr<OnDemandRootViewController> onDemandRootController() const { return _onDemandRootController; }
+    std::shared_ptr<LiveStreamRootViewController> view3() const { return _view3; }
+    std::shared_ptr<MoreAppsViewController> moreAppsViewController() const { return _moreAppsViewController; }
+    std::shared_ptr<AboutViewController> aboutViewController() const { return _aboutViewController; }
+    std::shared_ptr<WeatherViewController> weatherViewController() const { return _weatherViewController; }
+    std::shared_ptr<TipUsViewController> tipUsViewController() const { return _tipUsViewController; }
+    std::shared_ptr<ShareViewController> feedbackViewController() const { return _feedbackViewController; }
+    std::shared_ptr<VelaPushProductListViewController> pushViewController() const { return _pushViewController; }
+    std::shared_ptr<platform::ViewController> currentViewController() const { return _currentViewController; }
+    const std::string& activeTabTitle() const { return _activeTabTitle; }
+    bool isHibernating() const { return _isHibernating; }
+    // Every stream address that arrived, as "playStreamURL <address> <id>".
+    const ScreenCallRecord& streamAnswers() const { return _streamAnswers; }
+
+    // The tabs' navigation controllers in their default order.
+    std::vector<std::shared_ptr<platform::NavigationController>> navigationControllersInDefaultOrder() const;
+
+private:
+    // Launch steps.
+    void startTracker();
+    void createRootScreens();
+    void createNavigationControllers();
+    std::shared_ptr<platform::NavigationController> makeTab(const std::shared_ptr<platform::ViewController>& root,
+                                                            const std::string& identifier, const std::string& title,
+                                                            const std::string& icon, bool tinted);
+    void orderTabs();
+    void prepareMoreNavigationController();
+    void selectStartTab(const std::string& startDestination);
+    void registerForRemoteNotifications(platform::Application& application);
+
+    // The position of the tab with that identifier in the current order; -1 when none.
+    int indexOfTab(const std::string& identifier) const;
+    static std::string identifierOf(const std::shared_ptr<platform::ViewController>& tab);
+    platform::Color navigationTintColor() const;
+    void openFeedbackEmail();
+
+    std::shared_ptr<platform::Window> _window;
+    platform::Value _defines;
+    std::shared_ptr<CustomTabBarController> _tabBarController;
+    std::shared_ptr<platform::View> _headerView;
+
+    std::shared_ptr<WebArticleRootViewController> _webArticleViewController;
+    std::shared_ptr<ArticleRootViewController> _blogListViewController;
+    std::shared_ptr<VideoRootViewController> _videoRootController;
+    std::shared_ptr<OnDemandRootViewController> _onDemandRootController;
+    std::shared_ptr<LiveStreamRootViewController> _view3;
+    std::shared_ptr<MoreAppsViewController> _moreAppsViewController;
+    std::shared_ptr<AboutViewController> _aboutViewController;
+    std::shared_ptr<WeatherViewController> _weatherViewController;
+    std::shared_ptr<TipUsViewController> _tipUsViewController;
+    std::shared_ptr<ShareViewController> _feedbackViewController;
+    std::shared_ptr<VelaPushProductListViewController> _pushViewController;
+
+    std::shared_ptr<platform::NavigationController> _articleNavigationController;
+    std::shared_ptr<platform::NavigationController> _blogNavigationController;
+    std::shared_ptr<platform::NavigationController> _videoNavigationController;
+    std::shared_ptr<platform::NavigationController> _onDemandNavigationController;
+    std::shared_ptr<platform::NavigationController> _liveNavigationController;
+    std::shared_ptr<platform::NavigationController> _tipUsNavigationController;
+    std::shared_ptr<platform::NavigationController> _weatherNavigationController;
+    std::shared_ptr<platform::NavigationController> _moreAppsNavigationController;
+    std::shared_ptr<platform::NavigationController> _feedbackNavigationController;
+    std::shared_ptr<platform::NavigationController> _pushNavigationController;
+    std::shared_ptr<platform::NavigationController> _aboutNavigationController;
+
+    std::shared_ptr<platform::ViewController> _currentViewController;
+    std::string _activeTabTitle;
+    bool _isHibernating = false;
+
+    std::shared_ptr<VelaPushRegistration> _pushRegistration;
+    ScreenCallRecord _streamAnswers;
+};

@@ -1,0 +1,323 @@
+#include "app/src/JourneyInterpreter.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/src/PushPayload.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewFinder.h"
+
+using namespace platform;
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A number written in full ("12", "2.5"); none for anything else.
+std::optional<double> number(const std::string& text) {
+    double value = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> seconds(const std::string& text) {
+    auto value = number(text);
+    return value && *value >= 0 ? value : std::nullopt;
+}
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string tabTitleOf(const std::shared_ptr<ViewController>& tab) {
+    return tab->tabBarItem() ? tab->tabBarItem()->title() : tab->title();
+}
+
+// The table on screen: the frontmost visible one.
+std::shared_ptr<TableView> tableOnScreen() {
+    auto tables = ViewFinder::viewsOfClass<TableView>();
+    return tables.empty() ? nullptr : tables.back();
+}
+
+std::shared_ptr<ScrollView> scrollViewOnScreen() {
+    auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
+    return scrollViews.empty() ? nullptr : scrollViews.back();
+}
+
+}  // namespace
+
+JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void()> beforeCommand)
+    : _output(output),
+      _beforeCommand(std::move(beforeCommand)),
+      _handlers{{"tab", &JourneyInterpreter::tab},
+                {"tap", &JourneyInterpreter::tap},
+                {"row", &JourneyInterpreter::row},
+                {"accessory", &JourneyInterpreter::accessory},
+                {"back", &JourneyInterpreter::back},
+                {"pull", &JourneyInterpreter::pull},
+                {"type", &JourneyInterpreter::type},
+                {"alert", &JourneyInterpreter::alert},
+                {"rotate", &JourneyInterpreter::rotate},
+                {"background", &JourneyInterpreter::background},
+                {"push", &JourneyInterpreter::push},
+                {"token", &JourneyInterpreter::token},
+                {"wait", &JourneyInterpreter::wait},
+                {"dump", &JourneyInterpreter::dump},
+                {"quit", &JourneyInterpreter::quit},
+                {"help", &JourneyInterpreter::helpCommand}} {}
+
+JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
+    auto handler = _handlers.find(command.name);
+    if (handler == _handlers.end()) {
+        return Outcome::failure("unknown command " + quoted(command.name) + " (help lists the commands)");
+    }
+    if (_beforeCommand) {
+        _beforeCommand();
+    }
+    Outcome outcome = (this->*(handler->second))(command.argument);
+    settle();
+    return outcome;
+}
+
+bool JourneyInterpreter::settle(double timeout) {
+    Interaction::settle();
+    bool idle = RunLoop::main().runUntilIdle(timeout);
+    Interaction::settle();
+    return idle;
+}
+
+std::string JourneyInterpreter::help() {
+    return "Commands (separate them with \";\" or put one on each line):\n"
+           "  tab NAME                  choose a tab by its title (those under More too)\n"
+           "  tap TEXT                  tap what shows the text: a button, a label, a row, a bar button\n"
+           "  row SECTION ROW           tap a row of the table on screen (counting from 0)\n"
+           "  accessory SECTION ROW     tap a row's accessory button\n"
+           "  back                      the navigation bar's back button\n"
+           "  pull N                    drag the list on screen down N points and let go\n"
+           "  type TEXT                 type into the text field that has the keyboard\n"
+           "  alert BUTTON              press a button of the alert on screen\n"
+           "  rotate landscape|portrait turn the phone\n"
+           "  background SECONDS        go to the home screen for that long and come back\n"
+           "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
+           "  token HEX                 the device token for push notifications arrives\n"
+           "  wait SECONDS              let time pass\n"
+           "  dump                      print the screen\n"
+           "  help                      this list\n"
+           "  quit                      leave\n";
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::tab(const std::string& name) {
+    auto tabs = Interaction::tabBarController();
+    if (!tabs) {
+        return Outcome::failure("there is no tab bar on screen");
+    }
+    if (name == "More" && tabs->showsMore()) {
+        return Interaction::selectTab(TabBarController::visibleTabCount) ? Outcome{}
+                                                                         : Outcome::failure("the tab bar is covered");
+    }
+    std::vector<std::string> titles;
+    auto inBar = tabs->barViewControllers();
+    for (std::size_t index = 0; index < inBar.size(); ++index) {
+        titles.push_back(tabTitleOf(inBar[index]));
+        if (titles.back() == name || inBar[index]->title() == name) {
+            return Interaction::selectTab(static_cast<int>(index)) ? Outcome{}
+                                                                   : Outcome::failure("the tab bar is covered");
+        }
+    }
+    for (const auto& listed : tabs->moreViewControllers()) {
+        titles.push_back(tabTitleOf(listed));
+        if (titles.back() == name || listed->title() == name) {
+            if (!Interaction::selectTab(TabBarController::visibleTabCount) ||
+                !Interaction::selectMoreRow(tabTitleOf(listed))) {
+                return Outcome::failure("cannot open " + quoted(name) + " from the More list");
+            }
+            return {};
+        }
+    }
+    std::string known;
+    for (const auto& title : titles) {
+        known += (known.empty() ? "" : ", ") + title;
+    }
+    return Outcome::failure("no tab " + quoted(name) + " (the tabs are " + known + ")");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::tap(const std::string& text) {
+    if (text.empty()) {
+        return Outcome::failure("tap what? (tap TEXT)");
+    }
+    if (Interaction::tapText(text) || Interaction::tapNavigationBarButton(text) || Interaction::tapRowWithText(text)) {
+        return {};
+    }
+    return Outcome::failure("nothing on the screen that can be tapped shows " + quoted(text));
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::row(const std::string& argument) { return tapRow(argument, false); }
+
+JourneyInterpreter::Outcome JourneyInterpreter::accessory(const std::string& argument) {
+    return tapRow(argument, true);
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::tapRow(const std::string& argument, bool accessoryButton) {
+    auto space = argument.find(' ');
+    auto section = wholeNumber(argument.substr(0, space));
+    auto row = space == std::string::npos ? std::nullopt : wholeNumber(argument.substr(argument.find_first_not_of(' ', space)));
+    if (!section || !row) {
+        return Outcome::failure("give a section and a row, counting from 0 (row 0 2)");
+    }
+    auto table = tableOnScreen();
+    if (!table) {
+        return Outcome::failure("there is no list on screen");
+    }
+    if (*section >= table->numberOfSections() || *row >= table->numberOfRowsInSection(*section)) {
+        return Outcome::failure("the list on screen has no row " + std::to_string(*row) + " in section " +
+                                std::to_string(*section));
+    }
+    IndexPath indexPath{*section, *row};
+    bool tapped = accessoryButton ? Interaction::tapAccessory(table, indexPath) : Interaction::tapRow(table, indexPath);
+    if (!tapped) {
+        return Outcome::failure(accessoryButton ? "that row has no accessory button to tap"
+                                                : "that row cannot be tapped");
+    }
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::back(const std::string&) {
+    return Interaction::tapBackButton() ? Outcome{} : Outcome::failure("there is no back button on screen");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::pull(const std::string& points) {
+    auto distance = seconds(points);
+    if (!distance) {
+        return Outcome::failure("pull by how many points? (pull 80)");
+    }
+    auto scrollView = scrollViewOnScreen();
+    if (!scrollView || !Interaction::dragDown(scrollView, *distance)) {
+        return Outcome::failure("there is nothing on screen to pull");
+    }
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::type(const std::string& text) {
+    auto target = View::currentFirstResponder();
+    if (!std::dynamic_pointer_cast<TextField>(target) && !std::dynamic_pointer_cast<TextView>(target)) {
+        auto fields = ViewFinder::viewsOfClass<TextField>();
+        auto textViews = ViewFinder::viewsOfClass<TextView>();
+        target = !fields.empty() ? std::static_pointer_cast<View>(fields.front())
+                                 : (!textViews.empty() ? std::static_pointer_cast<View>(textViews.front()) : nullptr);
+    }
+    bool typed = false;
+    if (auto field = std::dynamic_pointer_cast<TextField>(target)) {
+        typed = Interaction::type(field, text);
+    } else if (auto textView = std::dynamic_pointer_cast<TextView>(target)) {
+        typed = Interaction::type(textView, text);
+    }
+    return typed ? Outcome{} : Outcome::failure("there is no text field on screen to type into");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::alert(const std::string& button) {
+    return Interaction::pressAlertButton(button)
+               ? Outcome{}
+               : Outcome::failure("there is no alert on screen with the button " + quoted(button));
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::rotate(const std::string& orientation) {
+    if (orientation == "landscape") {
+        Interaction::rotate(DeviceOrientation::LandscapeLeft);
+    } else if (orientation == "portrait") {
+        Interaction::rotate(DeviceOrientation::Portrait);
+    } else {
+        return Outcome::failure("rotate landscape or rotate portrait, not " + quoted(orientation));
+    }
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::background(const std::string& text) {
+    auto away = seconds(text);
+    if (!away) {
+        return Outcome::failure("how many seconds away? (background 1800)");
+    }
+    Interaction::sendToBackground(*away);
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::push(const std::string& json) {
+    std::string error;
+    auto payload = PushPayload::fromJSON(json, error);
+    if (!payload) {
+        return Outcome::failure(error);
+    }
+    // Opened from outside: the notification arrives while the application is
+    // in the background, which then comes to the front.
+    auto application = Application::sharedApplication();
+    application->enterBackground();
+    Interaction::settle();
+    application->receiveRemoteNotification(*payload);
+    Interaction::settle();
+    application->enterForeground();
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::token(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
+            digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (c != ' ' && c != '<' && c != '>') {
+            return Outcome::failure("a device token is hexadecimal digits, like <a1b2c3d4 e5f60718>");
+        }
+    }
+    if (digits.empty() || digits.size() % 2 != 0) {
+        return Outcome::failure("a device token is whole bytes of hexadecimal digits, like a1b2c3d4");
+    }
+    Data bytes;
+    for (std::size_t index = 0; index < digits.size(); index += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(index, 2), nullptr, 16)));
+    }
+    Application::sharedApplication()->deliverDeviceToken(bytes);
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::wait(const std::string& text) {
+    auto passing = seconds(text);
+    if (!passing) {
+        return Outcome::failure("wait how many seconds? (wait 10)");
+    }
+    Clock::advance(*passing);
+    RunLoop::main().wake();
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::dump(const std::string&) {
+    settle();
+    _output << ScreenText::describe() << std::flush;
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::quit(const std::string&) { return {true, "", true}; }
+
+JourneyInterpreter::Outcome JourneyInterpreter::helpCommand(const std::string&) {
+    _output << help() << std::flush;
+    return {};
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "app/src/JourneyCommand.h"
+
+// Performs a journey's commands on the running application, one at a time,
+// as a reader would, each followed by running the main loop until the
+// application is idle (no connection or queued work left):
+//
+//   tab NAME                  choose a tab by its title (those under More too)
+//   tap TEXT                  tap what shows the text: a button, a label, a row, a bar button
+//   row SECTION ROW           tap a row of the table on screen
+//   accessory SECTION ROW     tap a row's accessory button
+//   back                      the navigation bar's back button
+//   pull N                    drag the scroll view on screen down N points and let go
+//   type TEXT                 type into the text field that has the keyboard (or the first one)
+//   alert BUTTON              press a button of the alert on screen
+//   rotate landscape|portrait turn the device
+//   background SECONDS        go to the home screen for that long and come back
+//   push JSON                 a push notification opened from outside
+//   token HEX                 the push service's device token arrives
+//   wait SECONDS              time passes
+//   dump                      print the screen
+//   quit                      leave
+class JourneyInterpreter {
+public:
+    struct Outcome {
+        bool done = true;
+        std::string message;  // why it could not be done
+        bool quit = false;
+
+        static Outcome failure(std::string message) { return {false, std::move(message), false}; }
+    };
+
+    // `dump` and `help` write to `output`; before each command `beforeCommand`
+    // runs (the program's clock catches up there).
+    explicit JourneyInterpreter(std::ostream& output, std::function<void()> beforeCommand = {});
+
+    Outcome perform(const JourneyCommand& command);
+
+    // Runs the main loop until the application is idle (at most `timeout` seconds).
+    static bool settle(double timeout = 30);
+
+    static std::string help();
+
+private:
+    using Handler = Outcome (JourneyInterpreter::*)(const std::string& argument);
+
+    Outcome tab(const std::string& name);
+    Outcome tap(const std::string& text);
+    Outcome row(const std::string& argument);
+    Outcome accessory(const std::string& argument);
+    Outcome back(const std::string&);
+    Outcome pull(const std::string& points);
+    Outcome type(const std::string& text);
+    Outcome alert(const std::string& button);
+    Outcome rotate(const std::string& orientation);
+    Outcome background(const std::string& seconds);
+    Outcome push(const std::string& json);
+    Outcome token(const std::string& hex);
+    Outcome wait(const std::string& seconds);
+    Outcome dump(const std::string&);
+    Outcome quit(const std::string&);
+    Outcome helpCommand(const std::string&);
+
+    Outcome tapRow(const std::string& argument, bool accessoryButton);
+
+    std::ostream& _output;
+    std::function<void()> _beforeCommand;
+    std::map<std::string, Handler> _handlers;
+};

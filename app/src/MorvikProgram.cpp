@@ -1,0 +1,123 @@
+#include "app/src/MorvikProgram.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Classes/shell/VelaNavigationBarDrawing.h"
+#include "Classes/shell/velaMorvikAppDelegate.h"
+#include "app/src/DeploymentHosts.h"
+#include "app/src/EmbeddedNewsroom.h"
+#include "app/src/JourneyInterpreter.h"
+#include "app/src/ReaderTerminal.h"
+#include "app/src/XMLContentsLoader.h"
+#include "platform/foundation/Home.h"
+#include "platform/foundation/HostMap.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScreenText.h"
+#include "tracker/GANTracker.h"
+
+MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output,
+                             std::ostream& errors)
+    : _settings(std::move(settings)), _input(input), _output(output), _errors(errors) {}
+
+MorvikProgram::~MorvikProgram() = default;
+
+int MorvikProgram::run() {
+    std::string journey;
+    if (_settings.hasJourney() && !readJourney(journey)) {
+        return 2;
+    }
+    platform::HostMap previousHosts = platform::HostMap::current();
+    if (!prepare()) {
+        platform::HostMap::setCurrent(previousHosts);
+        return 1;
+    }
+    launch();
+
+    JourneyInterpreter interpreter(_output, [this] { _clock.catchUp(); });
+    int status = 0;
+    if (_settings.dump) {
+        _output << platform::ScreenText::describe() << std::flush;
+    }
+    if (_settings.hasJourney()) {
+        status = followJourney(journey, interpreter);
+    } else if (!_settings.dump) {
+        ReaderTerminal(interpreter, _input, _output).run();
+    }
+    terminate();
+    _newsroom.reset();
+    platform::HostMap::setCurrent(previousHosts);
+    return status;
+}
+
+bool MorvikProgram::prepare() {
+    if (!_settings.home.empty()) {
+        platform::Home::setPath(_settings.home);
+    }
+    platform::UserDefaults::resetStandardUserDefaults();
+    if (_settings.newsroomURL.empty()) {
+        _newsroom = std::make_unique<EmbeddedNewsroom>();
+        if (!_newsroom->start()) {
+            _errors << "vela-morvik: the newsroom cannot listen on a loopback port\n";
+            return false;
+        }
+    } else if (!DeploymentHosts::mapToNewsroomAt(_settings.newsroomURL)) {
+        _errors << "vela-morvik: \"" << _settings.newsroomURL << "\" is no newsroom address (http://HOST:PORT)\n";
+        return false;
+    }
+    XMLContentsLoader::install();
+    return true;
+}
+
+void MorvikProgram::launch() {
+    platform::RunLoop::main().adoptCurrentThread();
+    _clock.start();
+    VelaNavigationBarDrawing::install();
+    _delegate = std::make_shared<velaMorvikAppDelegate>();
+    platform::Application::sharedApplication()->launch(_delegate);
+    JourneyInterpreter::settle();
+}
+
+bool MorvikProgram::readJourney(std::string& journey) {
+    for (const auto& expression : _settings.expressions) {
+        journey += expression + "\n";
+    }
+    if (!_settings.scriptPath.empty()) {
+        std::ifstream script(_settings.scriptPath);
+        if (!script) {
+            _errors << "vela-morvik: cannot read the journey \"" << _settings.scriptPath << "\"\n";
+            return false;
+        }
+        std::ostringstream text;
+        text << script.rdbuf();
+        journey += text.str();
+    }
+    return true;
+}
+
+int MorvikProgram::followJourney(const std::string& journey, JourneyInterpreter& interpreter) {
+    for (const auto& command : JourneyCommand::parseJourney(journey)) {
+        JourneyInterpreter::Outcome outcome = interpreter.perform(command);
+        if (!outcome.done) {
+            _errors << "vela-morvik: " << command.text() << ": " << outcome.message << "\n";
+            return 1;
+        }
+        if (outcome.quit) {
+            break;
+        }
+    }
+    return 0;
+}
+
+void MorvikProgram::terminate() {
+    auto application = platform::Application::sharedApplication();
+    application->terminate();
+    JourneyInterpreter::settle(10);
+    application->reset();
+    _delegate.reset();
+    GANTracker::sharedTracker()->stopTracker();
+    VelaNavigationBarDrawing::uninstall();
+    _clock.stop();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the program was asked to do, as its command line gives it.
+struct ProgramSettings {
+    std::string home;         // the application's home; empty: the per-user default
+    std::string newsroomURL;  // "http://host:port" of a running newsroom; empty: start one inside
+    bool dump = false;        // print the screen once launch has settled
+    std::vector<std::string> expressions;  // journeys given with -e, in order
+    std::string scriptPath;                // a journey in a file
+
+    bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
+};

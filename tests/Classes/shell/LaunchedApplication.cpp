@@ -1,0 +1,136 @@
+#include "LaunchedApplication.h"
+
+#include <sstream>
+
+#include "Classes/shell/CustomTabBarController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "shareModule/ShareViewController.h"
+#include "tracker/GANTracker.h"
+
+using namespace platform;
+
+namespace {
+void resetToolkit() {
+    PresentedAlerts::clear();
+    Application::sharedApplication()->reset();
+    Screen::mainScreen()->reset();
+    Device::currentDevice()->reset();
+    View::setCurrentFirstResponder(nullptr);
+    Interaction::settle();
+}
+}  // namespace
+
+void LaunchedApplicationTest::SetUp() {
+    RunLoop::main().adoptCurrentThread();
+    Clock::setNow(Date(startTime));
+    Localization::setLanguage("en");
+    resetToolkit();
+    ShareViewController::sharedShareViewController()->clearRecordedCalls();
+}
+
+void LaunchedApplicationTest::TearDown() {
+    settle();
+    app.reset();
+    resetToolkit();
+    GANTracker::sharedTracker()->stopTracker();
+    RunLoop::main().runUntilIdle(10);
+    Clock::useSystemTime();
+}
+
+void LaunchedApplicationTest::launch(const Value& launchOptions) {
+    app = std::make_shared<velaMorvikAppDelegate>();
+    ASSERT_TRUE(Application::sharedApplication()->launch(app, launchOptions));
+    settle();
+}
+
+void LaunchedApplicationTest::terminate() {
+    Application::sharedApplication()->terminate();
+    settle();
+    app.reset();
+    resetToolkit();
+    GANTracker::sharedTracker()->stopTracker();
+}
+
+void LaunchedApplicationTest::relaunch(const Value& launchOptions) {
+    terminate();
+    home.restart();
+    launch(launchOptions);
+}
+
+void LaunchedApplicationTest::settle() {
+    Interaction::settle();
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(20)) << "the application did not come to rest";
+}
+
+std::string LaunchedApplicationTest::screen() { return ScreenText::describe(); }
+
+std::string LaunchedApplicationTest::tabBarLine() {
+    std::istringstream lines(screen());
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("tab bar:", 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> LaunchedApplicationTest::moreListRows() {
+    std::vector<std::string> rows;
+    if (!Interaction::selectTab("More")) {
+        ADD_FAILURE() << "no More tab";
+        return rows;
+    }
+    std::istringstream lines(screen());
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto start = line.find("row \"");
+        if (start != std::string::npos) {
+            start += 5;
+            rows.push_back(line.substr(start, line.find('"', start) - start));
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> LaunchedApplicationTest::tabIdentifiers() const {
+    std::vector<std::string> identifiers;
+    for (const auto& tab : app->tabBarController()->viewControllers()) {
+        identifiers.push_back(tab->title());
+    }
+    return identifiers;
+}
+
+std::string LaunchedApplicationTest::selectedTabIdentifier() const {
+    auto selected = app->tabBarController()->selectedViewController();
+    return selected ? selected->title() : "";
+}
+
+Value LaunchedApplicationTest::storedValue(const std::string& key) const {
+    return UserDefaults(home.preferencesPath()).objectForKey(key);
+}
+
+void LaunchedApplicationTest::storeValue(const std::string& key, const Value& value) const {
+    auto defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(value, key);
+    defaults->synchronize();
+}
+
+void LaunchedApplicationTest::openNotification(const Value& payload) {
+    auto application = Application::sharedApplication();
+    application->enterBackground();
+    application->receiveRemoteNotification(payload);
+    application->enterForeground();
+    settle();
+}

@@ -1,0 +1,434 @@
+#include "Classes/shell/velaMorvikAppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/article/WebArticleRootViewController.h"
+#include "Classes/services/WeatherViewController.h"
+#include "Classes/shell/CustomTabBarController.h"
+#include "Classes/video/LiveStreamRootViewController.h"
+#include "Classes/video/OnDemandRootViewController.h"
+#include "LaunchedApplication.h"
+#include "newsroom/src/AnalyticsCollector.h"
+#include "newsroom/src/PushSubscriptionService.h"
+#include "platform/foundation/Localization.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shareModule/ShareViewController.h"
+
+using namespace platform;
+
+namespace {
+
+const std::vector<std::string> defaultOrder = {
+    "articleNavigationController", "videoNavigationController",    "onDemandNavigationController", "Live",
+    "blogNavigationController",    "tipUs",                        "weatherNavigationController",
+    "moreAppsNavigationController", "feedbackViewController",      "push",
+    "aboutNavigationController"};
+const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
+
+Value orderValue(const std::vector<std::string>& identifiers) {
+    Value value = Value::array();
+    for (const auto& identifier : identifiers) {
+        value.append(identifier);
+    }
+    return value;
+}
+
+std::vector<std::string> strings(const Value& array) {
+    std::vector<std::string> result;
+    for (const auto& entry : array.arrayRef()) {
+        result.push_back(entry.string());
+    }
+    return result;
+}
+
+Value launchedFromNotification(const Value& payload) {
+    return Value{{velaMorvikAppDelegate::launchOptionsRemoteNotificationKey, payload}};
+}
+
+}  // namespace
+
+class AppDelegateTest : public LaunchedApplicationTest {};
+
+TEST_F(AppDelegateTest, FirstLaunchShowsFourTabsAndListsTheOthersUnderMore) {
+    launch();
+    EXPECT_EQ(screen(),
+              "navigation bar \"News\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right view\n"
+              "tab bar: [News] | Video | Programs | Live | More\n");
+    EXPECT_EQ(tabIdentifiers(), defaultOrder);
+    EXPECT_EQ(moreListRows(), (std::vector<std::string>{"Blog", "Tip us", "Weather", "More Apps", "Feedback",
+                                                        "Push-notifications", "About"}));
+    EXPECT_TRUE(storedValue("tabBarOrder").isNone()) << "the default order is not stored";
+    EXPECT_EQ(Application::sharedApplication()->registeredRemoteNotificationTypes(),
+              Application::RemoteNotificationTypeBadge | Application::RemoteNotificationTypeAlert);
+}
+
+TEST_F(AppDelegateTest, TabsCarryTheApplicationsTintExceptPushNotifications) {
+    launch();
+    Color tint(0, 51 / 255.0, 102 / 255.0);
+    for (const auto& tab : app->navigationControllersInDefaultOrder()) {
+        const auto& barTint = tab->navigationBar()->tintColor();
+        if (tab->title() == "push") {
+            EXPECT_FALSE(barTint.has_value());
+        } else {
+            ASSERT_TRUE(barTint.has_value()) << tab->title();
+            EXPECT_EQ(*barTint, tint) << tab->title();
+        }
+        ASSERT_TRUE(tab->tabBarItem()->image()) << tab->title() << " has its icon";
+    }
+    EXPECT_EQ(app->window()->backgroundColor(), tint);
+    auto moreBar = app->tabBarController()->moreNavigationController()->navigationBar();
+    EXPECT_EQ(moreBar->tag(), 2);
+    EXPECT_EQ(moreBar->tintColor(), tint);
+    EXPECT_EQ(app->headerView()->frame().size, (Size{100, 25}));
+    EXPECT_EQ(app->headerView()->tag(), 123);
+    EXPECT_EQ(app->webArticleViewController()->headerView(), app->headerView());
+    EXPECT_EQ(app->webArticleViewController()->rootURL(), "http://m.vela.test/nyheter?wf=iphoneApp");
+}
+
+TEST_F(AppDelegateTest, TabTitlesFollowTheLanguage) {
+    Localization::setLanguage("nb");
+    launch();
+    EXPECT_EQ(tabBarLine(), "tab bar: [Nyheter] | Video | Programmer | Direkte | More");
+    EXPECT_EQ(moreListRows(), (std::vector<std::string>{"Blogg", "Tips oss", "Været", "Flere apper", "Tilbakemelding",
+                                                        "Pushvarsler", "Om"}));
+}
+
+TEST_F(AppDelegateTest, SavedOrderIsRestoredAndTabsMissingFromItAreAppendedAndSaved) {
+    std::vector<std::string> saved = {"blogNavigationController", "statsNavigationController", "Live",
+                                      "articleNavigationController", "blogNavigationController"};
+    for (const auto& identifier : defaultOrder) {
+        if (identifier != "push" && identifier != "blogNavigationController" && identifier != "Live" &&
+            identifier != "articleNavigationController") {
+            saved.push_back(identifier);
+        }
+    }
+    storeValue("tabBarOrder", orderValue(saved));
+    launch();
+
+    std::vector<std::string> expected = {"blogNavigationController",     "Live",
+                                         "articleNavigationController",  "videoNavigationController",
+                                         "onDemandNavigationController", "tipUs",
+                                         "weatherNavigationController",  "moreAppsNavigationController",
+                                         "feedbackViewController",       "aboutNavigationController",
+                                         "push"};
+    EXPECT_EQ(tabIdentifiers(), expected) << "unknown names skipped, each tab once, the new tab at the end";
+    EXPECT_EQ(strings(storedValue("tabBarOrder")), expected);
+    EXPECT_EQ(tabBarLine(), "tab bar: Blog | Live | [News] | Video | More");
+}
+
+TEST_F(AppDelegateTest, ACompleteSavedOrderIsLeftAsItWas) {
+    std::vector<std::string> saved(defaultOrder.rbegin(), defaultOrder.rend());
+    saved.push_back("statsNavigationController");
+    storeValue("tabBarOrder", orderValue(saved));
+    launch();
+    EXPECT_EQ(tabBarLine(), "tab bar: About | Push-notifications | Feedback | More Apps | [More]");
+    EXPECT_EQ(strings(storedValue("tabBarOrder")), saved) << "nothing was appended, so nothing is saved";
+    EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController") << "News opens even under More";
+}
+
+TEST_F(AppDelegateTest, ALaunchFromANotificationOpensItsTab) {
+    struct Case {
+        Value payload;
+        std::string tab;
+    } cases[] = {
+        {Value{{"d", "v"}}, "videoNavigationController"},
+        {Value{{"d", "nkl"}}, "Live"},
+        {Value{{"d", "b"}}, "blogNavigationController"},
+        {Value{{"d", "xyz"}}, "articleNavigationController"},
+        {Value{{"aps", Value{{"alert", "Nyhet"}}}}, "articleNavigationController"},
+    };
+    for (const auto& c : cases) {
+        launch(launchedFromNotification(c.payload));
+        EXPECT_EQ(selectedTabIdentifier(), c.tab) << c.payload.description();
+        terminate();
+    }
+}
+
+TEST_F(AppDelegateTest, ANotificationWhileActiveChangesNothing) {
+    launch();
+    Interaction::receivePushNotification(Value{{"d", "v"}, {"artikkelid", 12345}});
+    settle();
+    EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController");
+    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty());
+    EXPECT_FALSE(app->isHibernating());
+}
+
+TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatItNames) {
+    struct Case {
+        Value payload;
+        std::string tab;
+        std::vector<std::string> newsCalls;
+        std::vector<std::string> programmeCalls;
+    } cases[] = {
+        {Value{{"d", "v"}, {"artikkelid", 12345}}, "videoNavigationController", {"goToArticleId 12345"}, {}},
+        {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}}, "articleNavigationController", {"goToArticleId 777"}, {}},
+        {Value{{"d", "s"}, {"progid", 4242}}, "onDemandNavigationController", {}, {"playProgId 4242"}},
+        {Value{{"d", "s"}, {"progid", "4243"}}, "onDemandNavigationController", {}, {"playProgId 4243"}},
+        {Value{{"artikkelid", ""}, {"progid", ""}, {"url", "http://m.vela.test/sport/"}},
+         "articleNavigationController", {"goToURL http://m.vela.test/sport/"}, {}},
+        {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", {}, {}},
+    };
+    for (const auto& c : cases) {
+        launch();
+        openNotification(c.payload);
+        EXPECT_EQ(selectedTabIdentifier(), c.tab) << c.payload.description();
+        EXPECT_EQ(app->webArticleViewController()->calls().calls(), c.newsCalls) << c.payload.description();
+        EXPECT_EQ(app->onDemandRootController()->calls().calls(), c.programmeCalls) << c.payload.description();
+        terminate();
+    }
+}
+
+TEST_F(AppDelegateTest, ALocalNotificationActsOnItsUserInformation) {
+    launch();
+    auto application = Application::sharedApplication();
+    application->resignActive();
+    application->receiveLocalNotification(Value{{"userInfo", Value{{"d", "v"}, {"artikkelid", 9}}}});
+    application->becomeActive();
+    settle();
+    EXPECT_EQ(selectedTabIdentifier(), "videoNavigationController");
+    EXPECT_EQ(app->webArticleViewController()->calls().calls(), std::vector<std::string>{"goToArticleId 9"});
+}
+
+TEST_F(AppDelegateTest, AfterMoreThanHalfAnHourAwayTheRefreshedNewsPageShows) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("Video"));
+    Interaction::sendToBackground(1799);
+    settle();
+    EXPECT_EQ(selectedTabIdentifier(), "videoNavigationController");
+    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty());
+
+    Interaction::sendToBackground(1801);
+    settle();
+    EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController");
+    EXPECT_EQ(app->webArticleViewController()->calls().calls(),
+              std::vector<std::string>{"goToStartPage http://m.vela.test/nyheter?wf=iphoneApp"});
+    EXPECT_EQ(tabBarLine(), "tab bar: [News] | Video | Programs | Live | More");
+}
+
+TEST_F(AppDelegateTest, GoingAwayRecordsWhenAndALaunchForgetsIt) {
+    launch();
+    Application::sharedApplication()->enterBackground();
+    EXPECT_TRUE(app->isHibernating());
+    EXPECT_EQ(storedValue("appWentIntoBackgroundDate"), Value(Date(startTime)));
+    relaunch();
+    EXPECT_TRUE(storedValue("appWentIntoBackgroundDate").isNone());
+    Clock::advance(4000);
+    Application::sharedApplication()->resignActive();
+    Application::sharedApplication()->becomeActive();
+    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty()) << "a short interruption is no absence";
+}
+
+TEST_F(AppDelegateTest, QuittingRemembersTheTabUnlessItIsOneNotToReopen) {
+    struct Case {
+        std::string tab;
+        bool underMore;
+        Value activeTabAfterwards;
+    } cases[] = {
+        {"News", false, 0},     {"Video", false, 1},   {"Programs", false, 7}, {"Live", false, 7},
+        {"Weather", true, 7},   {"Tip us", true, 7},   {"Blog", true, 4},      {"About", true, 10},
+    };
+    for (const auto& c : cases) {
+        launch();
+        if (c.underMore) {
+            ASSERT_TRUE(Interaction::selectTab("More"));
+            ASSERT_TRUE(Interaction::selectMoreRow(c.tab)) << c.tab;
+        } else {
+            ASSERT_TRUE(Interaction::selectTab(c.tab)) << c.tab;
+        }
+        storeValue("activeTab", 7);
+        terminate();
+        home.restart();
+        EXPECT_EQ(storedValue("activeTab"), c.activeTabAfterwards) << c.tab;
+    }
+}
+
+TEST_F(AppDelegateTest, QuittingOnTheMoreListKeepsTheStoredTab) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    storeValue("activeTab", 2);
+    terminate();
+    home.restart();
+    EXPECT_EQ(storedValue("activeTab"), Value(2));
+}
+
+TEST_F(AppDelegateTest, TheFirstLaunchIsReportedOnceAndEveryLaunchReportsTheSplashPage) {
+    launch();
+    EXPECT_TRUE(storedValue("hasBeenRun").flag());
+    relaunch();
+    Clock::advance(velaMorvikAppDelegate::trackerDispatchPeriod);
+    settle();
+
+    auto& collector = *server.services().analytics;
+    EXPECT_EQ(collector.pageviewPaths(), (std::vector<std::string>{"/splash", "/splash"}));
+    auto events = collector.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].category, "Applikasjon");
+    EXPECT_EQ(events[0].action, "First_launch");
+    EXPECT_EQ(events[0].label, "");
+    EXPECT_EQ(events[0].value, -1);
+    EXPECT_EQ(events[0].account, "UA-VELA-0001");
+}
+
+TEST_F(AppDelegateTest, StaleWebStoragePreferencesAreRemovedAtLaunch) {
+    std::string existing = home.path() + "/LocalStorage";
+    ASSERT_TRUE(FileManager::createDirectory(existing));
+    storeValue("WebKitLocalStorageDatabasePathPreferenceKey", existing);
+    storeValue("WebDatabaseDirectory", home.path() + "/Databases-gone");
+    LogCapture log;
+    launch();
+    EXPECT_EQ(storedValue("WebKitLocalStorageDatabasePathPreferenceKey"), Value(existing));
+    EXPECT_TRUE(storedValue("WebDatabaseDirectory").isNone());
+    EXPECT_TRUE(log.contains("deleting " + home.path() + "/Databases-gone"));
+    EXPECT_EQ(log.count("deleting " + existing), 0);
+}
+
+TEST_F(AppDelegateTest, TheLiveChannelIsResolvedAtLaunchForTheLiveScreen) {
+    launch();
+    EXPECT_EQ(app->view3()->streamUrl(), liveStream);
+    EXPECT_EQ(app->view3()->calls().calls(), std::vector<std::string>{"setStreamUrl " + liveStream})
+        << "it plays only when the Live tab shows";
+    EXPECT_EQ(app->streamAnswers().calls(), std::vector<std::string>{"playStreamURL " + liveStream + " 82018"});
+    auto requests = server->requestsFor("resolver.vela.test", "/resolve");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].parameter("progId"), "82018");
+
+    relaunch(launchedFromNotification(Value{{"d", "nkl"}}));
+    EXPECT_EQ(app->view3()->calls().calls(),
+              (std::vector<std::string>{"setStreamUrl " + liveStream, "startLive " + liveStream}));
+    ASSERT_TRUE(Interaction::selectTab("Live"));
+    EXPECT_NE(screen().find("label \"startLive " + liveStream + "\""), std::string::npos) << screen();
+}
+
+TEST_F(AppDelegateTest, TheDeviceTokenRegistersTheDeviceForEveryProductOnce) {
+    launch();
+    Application::sharedApplication()->deliverDeviceToken({0xa1, 0xb2, 0xc3, 0xd4});
+    settle();
+
+    auto& push = *server.services().push;
+    auto requests = server->requestsFor("push.vela.test", "/MobileMessaging-war/ipsubscription");
+    ASSERT_FALSE(requests.empty());
+    int subscribed = 0;
+    for (const auto& request : requests) {
+        if (request.parameter("type") == "createsub" || request.parameter("type") == "addnotification") {
+            EXPECT_EQ(request.parameter("deviceid"), "a1b2c3d4");
+        }
+        subscribed += request.parameter("type") == "createsub";
+    }
+    EXPECT_EQ(subscribed, static_cast<int>(push.store().products("test.vela.morvik").size()));
+    EXPECT_FALSE(push.store().deviceProducts("test.vela.morvik", "a1b2c3d4").empty());
+    EXPECT_TRUE(storedValue("isRegisteredForPush").flag());
+
+    relaunch();
+    server->clearRequests();
+    Application::sharedApplication()->deliverDeviceToken({0xa1, 0xb2, 0xc3, 0xd4});
+    settle();
+    for (const auto& request : server->requestsFor("push.vela.test", "/MobileMessaging-war/ipsubscription")) {
+        EXPECT_NE(request.parameter("type"), "listappsub") << "a later launch does not register again";
+        EXPECT_NE(request.parameter("type"), "createsub");
+    }
+}
+
+TEST_F(AppDelegateTest, ChoosingNewsAgainReturnsItToItsStartPage) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("Video"));
+    EXPECT_EQ(app->currentViewController()->title(), "Video");
+    ASSERT_TRUE(Interaction::selectTab("News"));
+    ASSERT_TRUE(Interaction::selectTab("News"));
+    EXPECT_EQ(app->webArticleViewController()->calls().calls().size(), 2u);
+    EXPECT_EQ(app->currentViewController(), app->webArticleViewController());
+}
+
+TEST_F(AppDelegateTest, TheWeatherTabShowsTheStartPageWhenChosenAndTheForecastPageFromTheHeader) {
+    std::vector<std::string> weatherFirst = defaultOrder;
+    std::swap(weatherFirst[0], weatherFirst[6]);
+    storeValue("tabBarOrder", orderValue(weatherFirst));
+    launch();
+    auto weather = app->weatherViewController();
+
+    app->weatherClickedFromHeaderViewWithURLString("http://wap.vela.test/vaer");
+    EXPECT_EQ(selectedTabIdentifier(), "weatherNavigationController");
+    EXPECT_EQ(weather->url(), "http://wap.vela.test/vaer");
+
+    ASSERT_TRUE(Interaction::selectTab("Video"));
+    ASSERT_TRUE(Interaction::selectTab("Weather"));
+    EXPECT_EQ(weather->url(), "http://weather.vela.test/mobil/?wf=iphoneApp");
+}
+
+TEST_F(AppDelegateTest, ChoosingFeedbackOpensTheFeedbackEmail) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    ASSERT_TRUE(Interaction::selectMoreRow("Feedback"));
+    auto share = ShareViewController::sharedShareViewController();
+    EXPECT_EQ(share->recordedCalls(),
+              (std::vector<std::string>{"setModalEmail true",
+                                        "setValuesForEmail Feedback | Tilbakemelding Vela Morvik | Sent from Vela "
+                                        "Morvik | morvik@vela.test | ",
+                                        "email morvik@vela.test"}));
+    EXPECT_EQ(share->parentVC(), app->tabBarController());
+    EXPECT_EQ(app->currentViewController(), share);
+}
+
+TEST_F(AppDelegateTest, RearrangingTheTabsIsSavedWithTheActiveTabsNewPlace) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    ASSERT_TRUE(Interaction::selectMoreRow("About"));
+    ASSERT_TRUE(Interaction::tapBackButton());
+    storeValue("activeTab", 1);  // Video
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Edit"));
+    auto tabs = app->tabBarController();
+    EXPECT_EQ(app->activeTabTitle(), "videoNavigationController");
+    EXPECT_EQ(tabs->customizingNavigationBar()->barStyle(), BarStyle::Black);
+    ASSERT_TRUE(tabs->moveViewController(1, 3));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Done"));
+
+    std::vector<std::string> expected = defaultOrder;
+    expected.erase(expected.begin() + 1);
+    expected.insert(expected.begin() + 3, "videoNavigationController");
+    EXPECT_EQ(strings(storedValue("tabBarOrder")), expected);
+    EXPECT_EQ(storedValue("activeTab"), Value(3));
+    EXPECT_EQ(tabs->moreNavigationController()->viewControllers().size(), 1u);
+
+    relaunch();
+    EXPECT_EQ(tabBarLine(), "tab bar: [News] | Programs | Live | Video | More");
+}
+
+TEST_F(AppDelegateTest, CustomisingWithoutAChangeStoresNothing) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Edit"));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Done"));
+    EXPECT_TRUE(storedValue("tabBarOrder").isNone());
+}
+
+TEST_F(AppDelegateTest, TheTabBarStaysUpright) {
+    launch();
+    EXPECT_FALSE(app->tabBarController()->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    EXPECT_TRUE(app->tabBarController()->shouldAutorotateToInterfaceOrientation(InterfaceOrientation::Portrait));
+}
+
+TEST(PushDestinationTest, CodesNameTheirTabsAndEverythingElseNews) {
+    struct Case {
+        const char* code;
+        const char* tab;
+    } cases[] = {
+        {"a", "articleNavigationController"}, {"s", "onDemandNavigationController"},
+        {"b", "blogNavigationController"},    {"v", "videoNavigationController"},
+        {"fa", "moreAppsNavigationController"}, {"nkl", "Live"},
+        {"", "articleNavigationController"},  {"V", "articleNavigationController"},
+        {"tipUs", "articleNavigationController"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(velaMorvikAppDelegate::getNavigationControllerTitleFromDestination(c.code), c.tab) << c.code;
+    }
+}

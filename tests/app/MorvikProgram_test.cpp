@@ -1,0 +1,167 @@
+#include "app/src/MorvikProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "newsroom/src/AnalyticsCollector.h"
+#include "newsroom/src/PushSubscriptionService.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/NewsroomFixture.h"
+#include "support/TemporaryHome.h"
+#include "tracker/GANTracker.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
+
+class MorvikProgramTest : public ::testing::Test {
+protected:
+    TemporaryHome home;
+    std::istringstream input;
+    std::ostringstream output;
+    std::ostringstream errors;
+
+    void SetUp() override { Localization::setLanguage("en"); }
+    void TearDown() override { GANTracker::sharedTracker()->stopTracker(); }
+
+    ProgramSettings settingsWithJourney(const std::string& journey) {
+        ProgramSettings settings;
+        settings.home = home.path();
+        settings.expressions = {journey};
+        return settings;
+    }
+    int run(const ProgramSettings& settings) { return MorvikProgram(settings, input, output, errors).run(); }
+};
+
+}  // namespace
+
+TEST_F(MorvikProgramTest, AJourneyIsFollowedAgainstItsOwnNewsroom) {
+    EXPECT_EQ(run(settingsWithJourney("tab Blog; dump")), 0) << errors.str();
+    EXPECT_EQ(output.str(),
+              "navigation bar \"Blog\"\n"
+              "  back \"More\"\n"
+              "table plain\n"
+              "tab bar: News | Video | Programs | Live | [More]\n");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
+    struct Case {
+        std::string journey;
+        std::string message;
+    } cases[] = {
+        {"tab Nowhere; dump", "vela-morvik: tab Nowhere: no tab \"Nowhere\" (the tabs are News, Video, Programs, Live, "
+                              "Blog, Tip us, Weather, More Apps, Feedback, Push-notifications, About)\n"},
+        {"tap Nothing here", "vela-morvik: tap Nothing here: nothing on the screen that can be tapped shows \"Nothing here\"\n"},
+        {"row 0 3", "vela-morvik: row 0 3: there is no list on screen\n"},
+        {"tab More; row 0 x", "vela-morvik: row 0 x: give a section and a row, counting from 0 (row 0 2)\n"},
+        {"tab More; row 0 7", "vela-morvik: row 0 7: the list on screen has no row 7 in section 0\n"},
+        {"back", "vela-morvik: back: there is no back button on screen\n"},
+        {"alert OK", "vela-morvik: alert OK: there is no alert on screen with the button \"OK\"\n"},
+        {"rotate sideways", "vela-morvik: rotate sideways: rotate landscape or rotate portrait, not \"sideways\"\n"},
+        {"wait soon", "vela-morvik: wait soon: wait how many seconds? (wait 10)\n"},
+        {"background -5", "vela-morvik: background -5: how many seconds away? (background 1800)\n"},
+        {"push [1]", "vela-morvik: push [1]: a payload is a JSON object ({\"d\": \"v\", ...}), not [1]\n"},
+        {"push {d:", "vela-morvik: push {d:: not JSON: {d:\n"},
+        {"token abc", "vela-morvik: token abc: a device token is whole bytes of hexadecimal digits, like a1b2c3d4\n"},
+        {"type hello", "vela-morvik: type hello: there is no text field on screen to type into\n"},
+        {"fly", "vela-morvik: fly: unknown command \"fly\" (help lists the commands)\n"},
+    };
+    for (const auto& c : cases) {
+        output.str("");
+        errors.str("");
+        EXPECT_EQ(run(settingsWithJourney(c.journey)), 1) << c.journey;
+        EXPECT_EQ(errors.str(), c.message) << c.journey;
+        EXPECT_EQ(output.str().find("tab bar"), std::string::npos) << "nothing after the failure runs: " << c.journey;
+    }
+}
+
+TEST_F(MorvikProgramTest, QuitEndsTheJourneyAndTheActiveTabIsRemembered) {
+    EXPECT_EQ(run(settingsWithJourney("tab Video; quit; tab Nowhere")), 0) << errors.str();
+    home.restart();
+    EXPECT_EQ(UserDefaults::standardUserDefaults()->objectForKey("activeTab"), Value(1));
+}
+
+TEST_F(MorvikProgramTest, AScriptHoldsOneCommandALineWithComments) {
+    std::string path = home.path() + "/journey.txt";
+    std::ofstream(path) << "# to the weather and back\n"
+                           "tab Weather\n"
+                           "\n"
+                           "back; dump\n";
+    ProgramSettings settings;
+    settings.home = home.path();
+    settings.scriptPath = path;
+    EXPECT_EQ(run(settings), 0) << errors.str();
+    EXPECT_EQ(output.str(),
+              "navigation bar \"More\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right \"Edit\"\n"
+              "table plain\n"
+              "  section\n"
+              "    row \"Blog\" >\n"
+              "    row \"Tip us\" >\n"
+              "    row \"Weather\" >\n"
+              "    row \"More Apps\" >\n"
+              "    row \"Feedback\" >\n"
+              "    row \"Push-notifications\" >\n"
+              "    row \"About\" >\n"
+              "tab bar: News | Video | Programs | Live | [More]\n");
+
+    settings.scriptPath = home.path() + "/missing.txt";
+    errors.str("");
+    EXPECT_EQ(run(settings), 2);
+    EXPECT_EQ(errors.str(), "vela-morvik: cannot read the journey \"" + settings.scriptPath + "\"\n");
+}
+
+TEST_F(MorvikProgramTest, DumpPrintsTheScreenOnceLaunchHasSettled) {
+    ProgramSettings settings;
+    settings.home = home.path();
+    settings.dump = true;
+    EXPECT_EQ(run(settings), 0);
+    EXPECT_EQ(output.str(),
+              "navigation bar \"News\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right view\n"
+              "tab bar: [News] | Video | Programs | Live | More\n");
+}
+
+TEST_F(MorvikProgramTest, AReaderAtTheTerminalTypesCommandsUntilTheInputEnds) {
+    ProgramSettings settings;
+    settings.home = home.path();
+    input.str("tab Video\n\nback\nhelp\n");
+    EXPECT_EQ(run(settings), 0);
+    std::string text = output.str();
+    EXPECT_EQ(text.rfind("navigation bar \"News\"\n", 0), 0u) << text;
+    EXPECT_NE(text.find("tab bar: [News] | Video | Programs | Live | More\n(help lists the commands)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\ntable plain\n"
+                        "tab bar: News | [Video] | Programs | Live | More\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("vela-morvik> back: there is no back button on screen\n"), std::string::npos)
+        << "the reader is told, and carries on";
+    EXPECT_NE(text.find("  quit                      leave\n"), std::string::npos) << "help lists the commands";
+    EXPECT_EQ(text.substr(text.size() - 14), "vela-morvik> \n") << "end of input leaves";
+}
+
+TEST_F(MorvikProgramTest, AGivenNewsroomReceivesTheSplashPageTheLiveChannelAndTheDeviceToken) {
+    NewsroomFixture server;
+    ProgramSettings settings = settingsWithJourney("tab Live; dump; token <a1b2 c3d4>; wait 10");
+    settings.newsroomURL = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(run(settings), 0) << errors.str();
+
+    EXPECT_EQ(output.str(),
+              "navigation bar\n"
+              "label \"setStreamUrl " + liveStream + "\"\n"
+              "tab bar: News | Video | Programs | [Live] | More\n");
+    auto paths = server.services().analytics->pageviewPaths();
+    EXPECT_EQ(paths, std::vector<std::string>{"/splash"});
+    EXPECT_FALSE(server.services().push->store().deviceProducts("test.vela.morvik", "a1b2c3d4").empty())
+        << "the first registration subscribed the device";
+}
