@@ -7,6 +7,8 @@
 #include "ToolkitFixture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLError.h"
+#include "platform/ui/Outbox.h"
+#include "platform/ui/ScreenJSON.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -305,6 +307,7 @@ TEST_F(WebViewTest, AddressesItDoesNotLoadGoToTheirApplication) {
     EXPECT_EQ(delegate->events, (Events{"ask link clicked mailto:tips@vela.test?subject=Tips"}));
     EXPECT_EQ(Application::sharedApplication()->openedURLs(),
               (std::vector<std::string>{"mailto:tips@vela.test?subject=Tips"}));
+    EXPECT_EQ(Outbox::files(Outbox::outboxDirectory()).size(), 1u) << "this phone's mail keeps it in the outbox";
     EXPECT_EQ(webView->URL(), page("index.html"));
 }
 
@@ -455,6 +458,10 @@ TEST_F(WebViewTest, TheScreenShowsThePagesTitleAddressAndFirstLines) {
                   "  text \"Nytt bibliotek åpner i sentrum\"\n"
                   "  text \"Det nye biblioteket har plass til 300 000 bøker.\"\n"
                   "  text \"Ferja innstilt i sterk vind\"\n");
+    std::string json = ScreenJSON::describe();
+    EXPECT_NE(json.find("\"URL\":\"" + page("nytt-bibliotek-1002.html") + "\""), std::string::npos) << json;
+    EXPECT_NE(json.find("<p class=\\\"lead\\\">Det nye biblioteket"), std::string::npos)
+        << "the simulator gets the page itself";
 }
 
 namespace {
