@@ -1,6 +1,7 @@
 #include "platform/ui/HTMLDocument.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 
@@ -197,6 +198,30 @@ struct HTMLDocument::Tree {
 
     xmlNodePtr root() const { return document ? xmlDocGetRootElement(document) : nullptr; }
 
+    // Every page has <html> with <head> and <body>, however little the parser made of it.
+    void addMissingSkeleton() {
+        if (!document) {
+            document = htmlNewDocNoDtD(nullptr, nullptr);
+        }
+        xmlNodePtr html = root();
+        if (!html || nameOf(html) != "html") {
+            xmlNodePtr made = xmlNewDocNode(document, nullptr, BAD_CAST "html", nullptr);
+            if (html) {
+                xmlUnlinkNode(html);
+                xmlAddChild(made, html);
+            }
+            xmlDocSetRootElement(document, made);
+            html = made;
+        }
+        if (!firstElementNamed("head")) {
+            xmlNodePtr head = xmlNewDocNode(document, nullptr, BAD_CAST "head", nullptr);
+            html->children ? xmlAddPrevSibling(html->children, head) : xmlAddChild(html, head);
+        }
+        if (!firstElementNamed("body")) {
+            xmlAddChild(html, xmlNewDocNode(document, nullptr, BAD_CAST "body", nullptr));
+        }
+    }
+
     // Every element below `from` (not `from` itself) in document order.
     void eachDescendant(xmlNodePtr from, const std::function<void(xmlNodePtr)>& visit) const {
         for (xmlNodePtr child = from ? from->children : nullptr; child; child = child->next) {
@@ -314,9 +339,11 @@ std::shared_ptr<HTMLDocument> HTMLDocument::parse(std::string_view html, const s
     if (!isKnownEncoding(charset)) {
         charset = "UTF-8";
     }
-    // An empty page is still a document, with the elements every page has.
+    // An empty page is still a document, with the elements every page has. The
+    // parser stops at a NUL byte; browsers read past it.
     std::string source = trimmed(std::string(html)).empty() ? std::string("<html><head></head><body></body></html>")
                                                              : std::string(html);
+    std::replace(source.begin(), source.end(), '\0', ' ');
     tree->document = htmlReadMemory(source.data(), static_cast<int>(source.size()), URL.c_str(), charset.c_str(),
                                     parseOptions);
     if (!tree->document) {
@@ -324,6 +351,7 @@ std::shared_ptr<HTMLDocument> HTMLDocument::parse(std::string_view html, const s
         tree->document = htmlReadMemory(empty, static_cast<int>(std::strlen(empty)), URL.c_str(), "UTF-8",
                                         parseOptions);
     }
+    tree->addMissingSkeleton();
     return std::shared_ptr<HTMLDocument>(new HTMLDocument(std::move(tree)));
 }
 

@@ -565,7 +565,7 @@ void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Da
     auto keep = sharedAs<WebView>();
     auto page = _page;
     const HTMLDocument& document = *page->document;
-    int inline_number = 0;
+    int inlineNumber = 0;
     for (int script : page->scriptElements) {
         if (!isScriptType(document.attribute(script, "type"))) {
             continue;
@@ -578,7 +578,7 @@ void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Da
             }
         } else {
             page->scripts->evaluate(document.textContent(script),
-                                    page->request.URL() + " (script " + std::to_string(++inline_number) + ")");
+                                    page->request.URL() + " (script " + std::to_string(++inlineNumber) + ")");
         }
     }
     page->scripts->dispatchLoad();

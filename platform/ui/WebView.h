@@ -114,11 +114,10 @@ public:
     std::string kindName() const override { return "web view"; }
     std::string textTreeLine() const override;
 
+private:
     struct Page;
     struct Navigation;
     struct MainDocumentLoad;
-
-private:
     struct HistoryItem {
         URLRequest request;
         std::optional<std::string> html;

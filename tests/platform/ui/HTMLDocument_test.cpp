@@ -104,3 +104,22 @@ TEST(HTMLDocumentTest, AnEmptyPageIsStillADocument) {
     document->setTitle("Ny");
     EXPECT_EQ(document->title(), "Ny");
 }
+
+TEST(HTMLDocumentTest, GarbageIsReadWithoutHarm) {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) {
+        garbage += static_cast<char>((i * 7919) % 256);
+    }
+    garbage += "<title>\xff\xfe bad\0 bytes</title><p><<<>>>&&&;;<a href=\"\x01\x02\">x</a>";
+    auto document = parse(garbage);
+    EXPECT_NE(document->body(), 0);
+    for (int element : document->elementsByTagName("*")) {
+        document->innerHTML(element);
+        document->textContent(element);
+    }
+    document->html();
+    document->textLines(100);
+    for (int anchor : document->elementsByTagName("a")) {
+        document->resolveURL(document->attribute(anchor, "href").value_or(""));
+    }
+}
