@@ -1,10 +1,12 @@
 #include "newsroom/src/NewsroomServices.h"
 
 #include "newsroom/src/AnalyticsCollector.h"
+#include "newsroom/src/FacebookService.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
 #include "newsroom/src/StreamService.h"
+#include "newsroom/src/TwitterService.h"
 
 namespace newsroom {
 
@@ -14,6 +16,8 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.streamResolver = StreamResolverService::installIn(newsroom);
     services.streams = StreamService::installIn(newsroom);
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
+    services.twitter = TwitterService::installIn(newsroom);
+    services.facebook = FacebookService::installIn(newsroom);
     return services;
 }
 

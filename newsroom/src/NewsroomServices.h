@@ -7,9 +7,11 @@ namespace newsroom {
 
 class Newsroom;
 class AnalyticsCollector;
+class FacebookService;
 class PushSubscriptionService;
 class StreamResolverService;
 class StreamService;
+class TwitterService;
 
 // The live services the newsroom offers besides its content's documents, as
 // installed on one newsroom. Install them before the newsroom starts, so that
@@ -19,6 +21,8 @@ struct NewsroomServices {
     std::shared_ptr<StreamResolverService> streamResolver;
     std::shared_ptr<StreamService> streams;
     std::shared_ptr<PushSubscriptionService> push;
+    std::shared_ptr<TwitterService> twitter;
+    std::shared_ptr<FacebookService> facebook;
 };
 
 // Services that keep records keep them below `dataDirectory`; without one

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/NewsroomFixture.h"
+#include "support/TemporaryHome.h"
+
+// The social network clients are tried against the newsroom's stand-ins for
+// Twitter and Facebook, on the main thread with a frozen clock and a window
+// whose plain root screen presents the sign-in screens.
+class SocialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::RunLoop::main().adoptCurrentThread();
+        platform::Clock::setNow(platform::Date(1'340'000'000));
+        resetToolkit();
+        window = std::make_shared<platform::Window>(platform::Rect(0, 0, 320, 480));
+        root = std::make_shared<platform::ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        platform::RunLoop::main().runUntilIdle(5);
+        root.reset();
+        window.reset();
+        resetToolkit();
+        platform::RunLoop::main().runUntilIdle(1);
+        platform::Clock::useSystemTime();
+    }
+    static void resetToolkit() {
+        platform::PresentedAlerts::clear();
+        platform::Application::sharedApplication()->reset();
+        platform::Screen::mainScreen()->reset();
+        platform::Device::currentDevice()->reset();
+        platform::View::setCurrentFirstResponder(nullptr);
+        platform::Interaction::settle();
+    }
+    // Runs the loop until nothing is under way.
+    static void settle() {
+        platform::Interaction::settle();
+        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(20)) << "the client did not come to rest";
+        platform::Interaction::settle();
+    }
+
+    TemporaryHome home;
+    NewsroomFixture server;
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::ViewController> root;
+};
