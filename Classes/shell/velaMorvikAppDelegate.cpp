@@ -19,6 +19,7 @@
 #include "Classes/shell/SettingsModel.h"
 #include "Classes/shell/SystemVersion.h"
 #include "Classes/shell/TabBarOrder.h"
+#include "Classes/shell/VelaPlaybackController.h"
 #include "Classes/shell/VelaLogoHelper.h"
 #include "Classes/video/LiveStreamRootViewController.h"
 #include "Classes/video/OnDemandRootViewController.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "shareModule/ShareViewController.h"
+#include "social/Facebook.h"
 #include "tracker/GANTracker.h"
 
 using platform::Value;
@@ -394,9 +396,9 @@ void velaMorvikAppDelegate::registerForPushProducts(const VelaPushProductList& p
 }
 
 bool velaMorvikAppDelegate::handleOpenURL(platform::Application& application, const std::string& url) {
-    // Addresses coming back from the Facebook sign-in are the sharer's; until
-    // its Facebook client exists, no address is ours to open.
-    return false;
+    // Addresses opened in the application come back from the Facebook sign-in.
+    auto facebook = ShareViewController::sharedShareViewController()->theFacebook();
+    return facebook && facebook->handleOpenURL(url);
 }
 
 // MARK: - Tabs
@@ -541,19 +543,53 @@ platform::Color velaMorvikAppDelegate::navigationTintColor() const {
 
 // MARK: - Playback
 
+std::shared_ptr<VelaPlaybackController> velaMorvikAppDelegate::playback() {
+    if (!_playback) {
+        std::weak_ptr<velaMorvikAppDelegate> weak = sharedAs<velaMorvikAppDelegate>();
+        _playback = std::make_shared<VelaPlaybackController>([weak]() -> std::shared_ptr<platform::ViewController> {
+            auto self = weak.lock();
+            return self ? self->_currentViewController : nullptr;
+        });
+    }
+    return _playback;
+}
+
 void velaMorvikAppDelegate::playStreamURL(const std::string& streamURL, int progId) {
-    _streamAnswers.record("playStreamURL " + streamURL + " " + std::to_string(progId));
     if (progId == VelaStreamResolver::liveProgId) {
         _view3->setStreamUrl(streamURL);
         auto selected = _tabBarController->selectedViewController();
         if (selected && selected->title() == liveTab) {
             _view3->startLive();
         }
+        return;
     }
-    // Clips other than the live channel are played full screen once the
-    // movie player is there.
+    playback()->playStreamURL(streamURL);
+}
+
+void velaMorvikAppDelegate::cancelVideoLoading() { playback()->cancelVideoLoading(); }
+
+void velaMorvikAppDelegate::movieLoadStateDidChange(const platform::Notification& notification) {
+    playback()->movieLoadStateDidChange(notification);
+}
+
+void velaMorvikAppDelegate::moviePlayBackDidFinish(const platform::Notification& notification) {
+    playback()->moviePlayBackDidFinish(notification);
 }
 
 void velaMorvikAppDelegate::orientationChanged() {
-    // Only the loading overlay of a playback follows the device; there is none yet.
+    if (_playback) {
+        _playback->orientationChanged();
+    }
+}
+
+std::shared_ptr<VideoLoadingOverlay> velaMorvikAppDelegate::playerBackgroundView() const {
+    return _playback ? _playback->playerBackgroundView() : nullptr;
+}
+
+std::shared_ptr<platform::MoviePlayerController> velaMorvikAppDelegate::controller() const {
+    return _playback ? _playback->controller() : nullptr;
+}
+
+std::shared_ptr<platform::MoviePlayerViewController> velaMorvikAppDelegate::movieViewController() const {
+    return _playback ? _playback->movieViewController() : nullptr;
 }

@@ -6,7 +6,6 @@
 
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/services/StreamReceiver.h"
-#include "Classes/shell/ScreenCallRecord.h"
 #include "Classes/shell/VelaHomePageDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -17,6 +16,9 @@
 
 namespace platform {
 class Color;
+class MoviePlayerController;
+class MoviePlayerViewController;
+struct Notification;
 class NavigationController;
 class View;
 class ViewController;
@@ -31,8 +33,10 @@ class MoreAppsViewController;
 class OnDemandRootViewController;
 class ShareViewController;
 class TipUsViewController;
+class VelaPlaybackController;
 class VelaPushProductListViewController;
 class VelaPushRegistration;
+class VideoLoadingOverlay;
 class VideoRootViewController;
 class WeatherViewController;
 class WebArticleRootViewController;
@@ -45,7 +49,8 @@ class WebArticleRootViewController;
 // the active tab, opens the feedback e-mail, returns to a refreshed News page
 // after a long absence, turns push notifications into navigation and hands
 // the device token to the push registration. Stream addresses the resolver
-// finds arrive here too.
+// finds arrive here and are played full screen (VelaPlaybackController), the
+// live channel's on the Live tab.
 //
 // It is the delegate of the application, the tab bar controller, every tab's
 // navigation controller and the More list's; it lives in a shared_ptr for the
@@ -103,8 +108,12 @@ public:
     void trackerDispatchDidComplete(GANTracker& tracker, int eventsDispatched, int eventsFailedDispatch) override {}
     void upgradeUserPreferences();
 
-    // Playback: the live channel's address goes to the Live screen.
+    // Playback: the live channel's address goes to the Live screen, any other
+    // clip plays full screen from the current screen.
     void playStreamURL(const std::string& streamURL, int progId) override;
+    void cancelVideoLoading();
+    void movieLoadStateDidChange(const platform::Notification& notification);
+    void moviePlayBackDidFinish(const platform::Notification& notification);
     void orientationChanged();
 
     // Fields.
@@ -124,10 +133,14 @@ public:
     std::shared_ptr<ShareViewController> feedbackViewController() const { return _feedbackViewController; }
     std::shared_ptr<VelaPushProductListViewController> pushViewController() const { return _pushViewController; }
     std::shared_ptr<platform::ViewController> currentViewController() const { return _currentViewController; }
+    void setCurrentViewController(std::shared_ptr<platform::ViewController> screen) {
+        _currentViewController = std::move(screen);
+    }
     const std::string& activeTabTitle() const { return _activeTabTitle; }
     bool isHibernating() const { return _isHibernating; }
-    // Every stream address that arrived, as "playStreamURL <address> <id>".
-    const ScreenCallRecord& streamAnswers() const { return _streamAnswers; }
+    std::shared_ptr<VideoLoadingOverlay> playerBackgroundView() const;
+    std::shared_ptr<platform::MoviePlayerController> controller() const;
+    std::shared_ptr<platform::MoviePlayerViewController> movieViewController() const;
 
     // The tabs' navigation controllers in their default order.
     std::vector<std::shared_ptr<platform::NavigationController>> navigationControllersInDefaultOrder() const;
@@ -150,6 +163,7 @@ private:
     static std::string identifierOf(const std::shared_ptr<platform::ViewController>& tab);
     platform::Color navigationTintColor() const;
     void openFeedbackEmail();
+    std::shared_ptr<VelaPlaybackController> playback();
 
     std::shared_ptr<platform::Window> _window;
     platform::Value _defines;
@@ -185,5 +199,5 @@ private:
     bool _isHibernating = false;
 
     std::shared_ptr<VelaPushRegistration> _pushRegistration;
-    ScreenCallRecord _streamAnswers;
+    std::shared_ptr<VelaPlaybackController> _playback;
 };

@@ -1,26 +1,59 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "Classes/shell/ScreenCallRecord.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 
-// The Live tab's root, which plays the live news channel. So far it keeps the
-// channel's stream address once the resolver has answered, and records when
-// it is asked to start.
+namespace platform {
+class ActivityIndicatorView;
+class ImageView;
+class MoviePlayerController;
+class MoviePlayerViewController;
+}  // namespace platform
+
+class MoviePlayback;
+class VideoLoadingOverlay;
+
+// The Live tab's root: it plays the broadcaster's live news channel full
+// screen each time the tab is shown. The channel's address comes from the
+// stream resolver (programme id 82018), usually already at launch; until then
+// the screen shows a spinner. When the channel ends or the reader cancels its
+// loading, the tab bar goes back to the tab the reader used before (the one
+// stored as "activeTab", which this screen never stores itself).
 class LiveStreamRootViewController : public platform::ViewController {
 public:
-    LiveStreamRootViewController() = default;
+    static constexpr const char* pageViewPath = "/splash/Livora";
+
+    LiveStreamRootViewController();
 
     const std::string& streamUrl() const { return _streamUrl; }
-    void setStreamUrl(const std::string& streamUrl);
+    void setStreamUrl(const std::string& streamUrl) { _streamUrl = streamUrl; }
+
     void startLive();
+    void cancelVideoLoading();
+    void movieLoadStateDidChange(const platform::Notification& notification);
+    void moviePlayBackDidFinish(const platform::Notification& notification);
 
-    const ScreenCallRecord& calls() const { return _calls; }
+    const std::shared_ptr<platform::ActivityIndicatorView>& activityIndicator() const { return _activityIndicator; }
+    const std::shared_ptr<platform::ImageView>& backgroundImageView() const { return _backgroundImageView; }
+    std::shared_ptr<platform::MoviePlayerViewController> movieViewController() const;
+    std::shared_ptr<platform::MoviePlayerController> controller() const;
+    std::shared_ptr<VideoLoadingOverlay> playerBackgroundView() const;
 
-    void viewDidLoad() override;
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
 private:
+    std::shared_ptr<MoviePlayback> playback();
+    void askForTheStream();
+    void returnToActiveTab();
+    void trackPageview();
+
     std::string _streamUrl;
-    ScreenCallRecord _calls;
+    std::shared_ptr<platform::ActivityIndicatorView> _activityIndicator;
+    std::shared_ptr<platform::ImageView> _backgroundImageView;
+    std::shared_ptr<MoviePlayback> _playback;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
@@ -24,6 +25,7 @@ namespace {
 void resetToolkit() {
     PresentedAlerts::clear();
     Application::sharedApplication()->reset();
+    MailComposeViewController::setCanSendMail(true);
     Screen::mainScreen()->reset();
     Device::currentDevice()->reset();
     View::setCurrentFirstResponder(nullptr);
@@ -36,12 +38,13 @@ void LaunchedApplicationTest::SetUp() {
     Clock::setNow(Date(startTime));
     Localization::setLanguage("en");
     resetToolkit();
-    ShareViewController::sharedShareViewController()->clearRecordedCalls();
+    ShareViewController::sharedShareViewController()->reset();
 }
 
 void LaunchedApplicationTest::TearDown() {
     settle();
     app.reset();
+    ShareViewController::sharedShareViewController()->reset();
     resetToolkit();
     GANTracker::sharedTracker()->stopTracker();
     RunLoop::main().runUntilIdle(10);

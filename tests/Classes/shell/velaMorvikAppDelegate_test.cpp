@@ -18,6 +18,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -296,18 +298,15 @@ TEST_F(AppDelegateTest, StaleWebStoragePreferencesAreRemovedAtLaunch) {
 TEST_F(AppDelegateTest, TheLiveChannelIsResolvedAtLaunchForTheLiveScreen) {
     launch();
     EXPECT_EQ(app->view3()->streamUrl(), liveStream);
-    EXPECT_EQ(app->view3()->calls().calls(), std::vector<std::string>{"setStreamUrl " + liveStream})
-        << "it plays only when the Live tab shows";
-    EXPECT_EQ(app->streamAnswers().calls(), std::vector<std::string>{"playStreamURL " + liveStream + " 82018"});
+    EXPECT_FALSE(app->view3()->presentedViewController()) << "it plays only when the Live tab shows";
     auto requests = server->requestsFor("resolver.vela.test", "/resolve");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].parameter("progId"), "82018");
 
     relaunch(launchedFromNotification(Value{{"d", "nkl"}}));
-    EXPECT_EQ(app->view3()->calls().calls(),
-              (std::vector<std::string>{"setStreamUrl " + liveStream, "startLive " + liveStream}));
-    ASSERT_TRUE(Interaction::selectTab("Live"));
-    EXPECT_NE(screen().find("label \"startLive " + liveStream + "\""), std::string::npos) << screen();
+    auto player = std::dynamic_pointer_cast<MoviePlayerViewController>(app->view3()->presentedViewController());
+    ASSERT_TRUE(player) << screen();
+    EXPECT_EQ(player->moviePlayer()->contentURL(), liveStream);
 }
 
 TEST_F(AppDelegateTest, TheDeviceTokenRegistersTheDeviceForEveryProductOnce) {
@@ -370,13 +369,15 @@ TEST_F(AppDelegateTest, ChoosingFeedbackOpensTheFeedbackEmail) {
     ASSERT_TRUE(Interaction::selectTab("More"));
     ASSERT_TRUE(Interaction::selectMoreRow("Feedback"));
     auto share = ShareViewController::sharedShareViewController();
-    EXPECT_EQ(share->recordedCalls(),
-              (std::vector<std::string>{"setModalEmail true",
-                                        "setValuesForEmail Feedback | Tilbakemelding Vela Morvik | Sent from Vela "
-                                        "Morvik | morvik@vela.test | ",
-                                        "email morvik@vela.test"}));
+    EXPECT_TRUE(share->modalEmail());
     EXPECT_EQ(share->parentVC(), app->tabBarController());
     EXPECT_EQ(app->currentViewController(), share);
+    auto composer = std::dynamic_pointer_cast<MailComposeViewController>(app->tabBarController()->presentedViewController());
+    ASSERT_TRUE(composer) << screen();
+    auto message = composer->message();
+    EXPECT_EQ(message.subject, "Tilbakemelding Vela Morvik");
+    EXPECT_EQ(message.toRecipients, std::vector<std::string>{"morvik@vela.test"});
+    EXPECT_EQ(message.body, std::string(10, '\n') + "Sent from Vela Morvik");
 }
 
 TEST_F(AppDelegateTest, RearrangingTheTabsIsSavedWithTheActiveTabsNewPlace) {

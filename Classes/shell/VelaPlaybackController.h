@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NotificationCenter.h"
+
+namespace platform {
+class MoviePlayerController;
+class MoviePlayerViewController;
+class ViewController;
+}  // namespace platform
+
+class MoviePlayback;
+class VideoLoadingOverlay;
+
+// The application delegate's playback of clips: a resolved stream address is
+// played full screen from the screen on top of the selected tab (closing a
+// page flicker it shows first), an empty address is reported in the "Error"
+// alert, and when a clip has finished the screen that asked hears it.
+class VelaPlaybackController : public std::enable_shared_from_this<VelaPlaybackController> {
+public:
+    using ScreenProvider = std::function<std::shared_ptr<platform::ViewController>()>;
+
+    // `currentViewController` answers the screen on top of the selected tab.
+    explicit VelaPlaybackController(ScreenProvider currentViewController);
+
+    void playStreamURL(const std::string& streamURL);
+    void cancelVideoLoading();
+    void movieLoadStateDidChange(const platform::Notification& notification);
+    void moviePlayBackDidFinish(const platform::Notification& notification);
+    void orientationChanged();
+
+    std::shared_ptr<platform::MoviePlayerViewController> movieViewController() const;
+    std::shared_ptr<platform::MoviePlayerController> controller() const;
+    std::shared_ptr<VideoLoadingOverlay> playerBackgroundView() const;
+
+    static void showNoStreamAlert();
+
+private:
+    std::shared_ptr<MoviePlayback> playback();
+    void presentPlayer(const std::string& streamURL);
+
+    ScreenProvider _currentViewController;
+    std::shared_ptr<MoviePlayback> _playback;
+};
