@@ -3,7 +3,6 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
@@ -17,13 +16,15 @@ constexpr double toolbarHeight = 44;
 constexpr double keyboardHeight = 216;
 constexpr double navigationBarHeight = 44;
 
-std::shared_ptr<Label> whiteLabel(const Rect& frame, const std::string& text, const Font& font) {
-    auto label = std::make_shared<Label>(frame);
-    label->setText(text);
-    label->setFont(font);
-    label->setTextColor(Color::whiteColor());
-    label->setBackgroundColor(Color::clearColor());
-    return label;
+// A plain item that only shows its text, in white.
+std::shared_ptr<BarButtonItem> whiteText(const std::string& text) {
+    auto item = std::make_shared<BarButtonItem>(text, BarButtonItem::Style::Plain, TargetAction());
+    item->setTintColor(Color::whiteColor());
+    return item;
+}
+
+std::shared_ptr<BarButtonItem> flexibleSpace() {
+    return std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction());
 }
 
 }  // namespace
@@ -72,13 +73,10 @@ void TwitterComposerViewController::loadView() {
 
     _toolbar = std::make_shared<Toolbar>(Rect(0, textHeight, frame.width(), toolbarHeight));
     _toolbar->setBarStyle(BarStyle::Black);
-    _userNameLabel = whiteLabel(Rect(0, 0, 150, 30), _userName, Font::systemFontOfSize(14));
-    _counterLabel = whiteLabel(Rect(0, 0, 40, 30), "", Font::boldSystemFontOfSize(14));
-    _counterLabel->setTextAlignment(TextAlignment::Right);
-    _toolbar->setItems({std::make_shared<BarButtonItem>(localizedString("Log out"), BarButtonItem::Style::Bordered, _logOut),
-                        std::make_shared<BarButtonItem>(_userNameLabel),
-                        std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction()),
-                        std::make_shared<BarButtonItem>(_counterLabel)});
+    _logOutItem = std::make_shared<BarButtonItem>(localizedString("Log out"), BarButtonItem::Style::Bordered, _logOut);
+    _userNameItem = whiteText(_userName);
+    _counterItem = whiteText("");
+    _toolbar->setItems({_logOutItem, _userNameItem, flexibleSpace(), _counterItem});
     content->addSubview(_toolbar);
     setView(content);
     updateCounter();
@@ -96,10 +94,7 @@ void TwitterComposerViewController::showPostingToolbar() {
     _posting = true;
     _textView->resignFirstResponder();
     _textView->setEditable(false);
-    auto posting = whiteLabel(Rect(0, 0, 200, 30), localizedString("Posting to Twitter..."), Font::systemFontOfSize(14));
-    posting->setTextAlignment(TextAlignment::Center);
-    auto space = [] { return std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction()); };
-    _toolbar->setItems({space(), std::make_shared<BarButtonItem>(posting), space()});
+    _toolbar->setItems({flexibleSpace(), whiteText(localizedString("Posting to Twitter...")), flexibleSpace()});
 }
 
 bool TwitterComposerViewController::shouldChangeTextInRange(TextView& textView, TextRange, const std::string& text) {
@@ -112,7 +107,7 @@ bool TwitterComposerViewController::shouldChangeTextInRange(TextView& textView, 
 void TwitterComposerViewController::textViewDidChange(TextView&) { updateCounter(); }
 
 void TwitterComposerViewController::updateCounter() {
-    if (_counterLabel) {
-        _counterLabel->setText(stringWithFormat("%d", {charactersLeft()}));
+    if (_counterItem) {
+        _counterItem->setTitle(stringWithFormat("%d", {charactersLeft()}));
     }
 }

@@ -9,7 +9,6 @@
 
 namespace platform {
 class BarButtonItem;
-class Label;
 class TextView;
 class Toolbar;
 }  // namespace platform
@@ -17,8 +16,8 @@ class Toolbar;
 // The tweet composer of systems before 5.0: a text view (14-point, with the
 // keyboard) holding the tweet, "Cancel" and "Send" in the navigation bar, and
 // below the text a toolbar with "Log out", the signed-in user's name and a
-// counter of the characters left: 139 less the text less the short link that
-// will be appended. Text is refused once that leaves nothing; deleting is
+// counter of the characters left (both in white): 139 less the text less the
+// short link that will be appended. Text is refused once that leaves nothing; deleting is
 // always allowed. What the buttons do is the sharer's (target and action).
 class TwitterComposerViewController : public platform::ViewController, public platform::TextViewDelegate {
 public:
@@ -37,8 +36,11 @@ public:
     bool isShowingPostingToolbar() const { return _posting; }
 
     const std::shared_ptr<platform::TextView>& textView() const { return _textView; }
-    const std::shared_ptr<platform::Label>& counterLabel() const { return _counterLabel; }
-    const std::shared_ptr<platform::Label>& userNameLabel() const { return _userNameLabel; }
+    // The counter's text ("119"), the user name and the posting notice are
+    // plain items of the toolbar.
+    const std::shared_ptr<platform::BarButtonItem>& counterItem() const { return _counterItem; }
+    const std::shared_ptr<platform::BarButtonItem>& userNameItem() const { return _userNameItem; }
+    const std::shared_ptr<platform::BarButtonItem>& logOutItem() const { return _logOutItem; }
     const std::shared_ptr<platform::Toolbar>& toolbar() const { return _toolbar; }
 
     void loadView() override;
@@ -59,7 +61,8 @@ private:
     platform::TargetAction _logOut;
     std::shared_ptr<platform::TextView> _textView;
     std::shared_ptr<platform::Toolbar> _toolbar;
-    std::shared_ptr<platform::Label> _userNameLabel;
-    std::shared_ptr<platform::Label> _counterLabel;
+    std::shared_ptr<platform::BarButtonItem> _logOutItem;
+    std::shared_ptr<platform::BarButtonItem> _userNameItem;
+    std::shared_ptr<platform::BarButtonItem> _counterItem;
     bool _posting = false;
 };

@@ -143,7 +143,7 @@ void MoviePlayback::cancel() {
 }
 
 void MoviePlayback::orientationChanged() {
-    if (!_playerBackgroundView || !_playerBackgroundView->superview()) {
+    if (!_playerBackgroundView) {
         return;
     }
     _playerBackgroundView->layoutForOrientation(Device::currentDevice()->orientation(),
