@@ -568,13 +568,15 @@ void ShareViewController::didFinishWithResult(MailComposeViewController& control
             break;
         case MailComposeResult::Cancelled: break;
     }
+    if (_modalEmail) {
+        // Before the composer goes: the Feedback screen, uncovered while its
+        // tab still showed, would open a new feedback e-mail at once.
+        returnToActiveTab();
+    }
     if (auto presenter = _mailPresentedFrom.lock()) {
         presenter->dismissModalViewControllerAnimated(true);
     } else {
         controller.dismissModalViewControllerAnimated(true);
-    }
-    if (_modalEmail) {
-        returnToActiveTab();
     }
     if (!message.empty()) {
         showAlert(title, message);

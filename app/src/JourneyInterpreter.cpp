@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/src/MediaAndSharingActions.h"
 #include "app/src/PushPayload.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -79,6 +80,13 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"pull", &JourneyInterpreter::pull},
                 {"type", &JourneyInterpreter::type},
                 {"alert", &JourneyInterpreter::alert},
+                {"sheet", &JourneyInterpreter::sheet},
+                {"play-end", &JourneyInterpreter::playEnd},
+                {"cancel-video", &JourneyInterpreter::cancelVideo},
+                {"compose", &JourneyInterpreter::compose},
+                {"send", &JourneyInterpreter::send},
+                {"cancel", &JourneyInterpreter::cancel},
+                {"signin", &JourneyInterpreter::signIn},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -118,6 +126,13 @@ std::string JourneyInterpreter::help() {
            "  pull N                    drag the list on screen down N points and let go\n"
            "  type TEXT                 type into the text field that has the keyboard\n"
            "  alert BUTTON              press a button of the alert on screen\n"
+           "  sheet BUTTON              press a button of the action sheet on screen (Twitter, E-mail...)\n"
+           "  play-end                  the clip playing has been watched to its end\n"
+           "  cancel-video              \"Tap to cancel\" while a clip loads, the player's Done button after\n"
+           "  compose TEXT              type into the e-mail or tweet being written\n"
+           "  send                      send the e-mail or tweet being written\n"
+           "  cancel                    cancel the composer, sign-in screen or Facebook dialog on screen\n"
+           "  signin USER PASSWORD      sign in on the Twitter or Facebook page on screen\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
@@ -167,7 +182,8 @@ JourneyInterpreter::Outcome JourneyInterpreter::tap(const std::string& text) {
     if (text.empty()) {
         return Outcome::failure("tap what? (tap TEXT)");
     }
-    if (Interaction::tapText(text) || Interaction::tapNavigationBarButton(text) || Interaction::tapRowWithText(text)) {
+    if (Interaction::tapText(text) || Interaction::tapNavigationBarButton(text) || Interaction::tapRowWithText(text) ||
+        MediaAndSharingActions::tapToolbarItem(text)) {
         return {};
     }
     return Outcome::failure("nothing on the screen that can be tapped shows " + quoted(text));
@@ -240,6 +256,47 @@ JourneyInterpreter::Outcome JourneyInterpreter::alert(const std::string& button)
     return Interaction::pressAlertButton(button)
                ? Outcome{}
                : Outcome::failure("there is no alert on screen with the button " + quoted(button));
+}
+
+namespace {
+
+JourneyInterpreter::Outcome outcomeOf(const MediaAndSharingActions::Failure& failure) {
+    return failure ? JourneyInterpreter::Outcome::failure(*failure) : JourneyInterpreter::Outcome{};
+}
+
+}  // namespace
+
+JourneyInterpreter::Outcome JourneyInterpreter::sheet(const std::string& button) {
+    return outcomeOf(MediaAndSharingActions::pressSheetButton(button));
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::playEnd(const std::string&) {
+    return outcomeOf(MediaAndSharingActions::playToEnd());
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::cancelVideo(const std::string&) {
+    return outcomeOf(MediaAndSharingActions::cancelVideo());
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::compose(const std::string& text) {
+    if (text.empty()) {
+        return Outcome::failure("compose what? (compose TEXT)");
+    }
+    return outcomeOf(MediaAndSharingActions::compose(text));
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::send(const std::string&) { return outcomeOf(MediaAndSharingActions::send()); }
+
+JourneyInterpreter::Outcome JourneyInterpreter::cancel(const std::string&) {
+    return outcomeOf(MediaAndSharingActions::cancel());
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::signIn(const std::string& argument) {
+    auto space = argument.find(' ');
+    if (space == std::string::npos || space == 0 || space + 1 >= argument.size()) {
+        return Outcome::failure("sign in as whom? (signin morvikleser hemmelig)");
+    }
+    return outcomeOf(MediaAndSharingActions::signIn(argument.substr(0, space), argument.substr(space + 1)));
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::rotate(const std::string& orientation) {

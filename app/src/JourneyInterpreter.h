@@ -19,6 +19,13 @@
 //   pull N                    drag the scroll view on screen down N points and let go
 //   type TEXT                 type into the text field that has the keyboard (or the first one)
 //   alert BUTTON              press a button of the alert on screen
+//   sheet BUTTON              press a button of the action sheet on screen (the share channels)
+//   play-end                  the clip playing has been watched to its end
+//   cancel-video              "Tap to cancel" while a clip loads, the player's Done button after
+//   compose TEXT              type into the e-mail or tweet being written
+//   send                      send the e-mail or tweet being written
+//   cancel                    cancel the composer, sign-in screen or Facebook dialog on screen
+//   signin USER PASSWORD      sign in on the Twitter or Facebook page on screen
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -58,6 +65,13 @@ private:
     Outcome pull(const std::string& points);
     Outcome type(const std::string& text);
     Outcome alert(const std::string& button);
+    Outcome sheet(const std::string& button);
+    Outcome playEnd(const std::string&);
+    Outcome cancelVideo(const std::string&);
+    Outcome compose(const std::string& text);
+    Outcome send(const std::string&);
+    Outcome cancel(const std::string&);
+    Outcome signIn(const std::string& argument);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);

@@ -156,12 +156,9 @@ TEST_F(MorvikProgramTest, AGivenNewsroomReceivesTheSplashPageTheLiveChannelAndTh
     settings.newsroomURL = "http://127.0.0.1:" + std::to_string(server.port());
     EXPECT_EQ(run(settings), 0) << errors.str();
 
-    EXPECT_EQ(output.str(),
-              "navigation bar\n"
-              "label \"setStreamUrl " + liveStream + "\"\n"
-              "tab bar: News | Video | Programs | [Live] | More\n");
+    EXPECT_EQ(output.str(), "movie player " + liveStream + " (playing)\n") << "the Live tab plays the channel";
     auto paths = server.services().analytics->pageviewPaths();
-    EXPECT_EQ(paths, std::vector<std::string>{"/splash"});
+    EXPECT_EQ(paths, (std::vector<std::string>{"/splash", "/splash/Livora"}));
     EXPECT_FALSE(server.services().push->store().deviceProducts("test.vela.morvik", "a1b2c3d4").empty())
         << "the first registration subscribed the device";
 }
