@@ -80,6 +80,8 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"pull", &JourneyInterpreter::pull},
                 {"type", &JourneyInterpreter::type},
                 {"alert", &JourneyInterpreter::alert},
+                {"segment", &JourneyInterpreter::segment},
+                {"link", &JourneyInterpreter::link},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -119,6 +121,8 @@ std::string JourneyInterpreter::help() {
            "  pull N                    drag the list on screen down N points and let go\n"
            "  type TEXT                 type into the text field that has the keyboard\n"
            "  alert BUTTON              press a button of the alert on screen\n"
+           "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
+           "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"

@@ -19,6 +19,8 @@
 //   pull N                    drag the scroll view on screen down N points and let go
 //   type TEXT                 type into the text field that has the keyboard (or the first one)
 //   alert BUTTON              press a button of the alert on screen
+//   segment INDEX             tap a segment of the segmented control on screen
+//   link TEXT                 tap a link of the web page on screen, by its text or address
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -58,6 +60,8 @@ private:
     Outcome pull(const std::string& points);
     Outcome type(const std::string& text);
     Outcome alert(const std::string& button);
+    Outcome segment(const std::string& index);
+    Outcome link(const std::string& text);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);
