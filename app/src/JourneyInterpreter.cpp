@@ -61,6 +61,34 @@ std::shared_ptr<TableView> tableOnScreen() {
     return tables.empty() ? nullptr : tables.back();
 }
 
+bool isSearchField(const TextField& field) { return field.returnKeyType() == TextField::ReturnKeyType::Search; }
+
+// The search field of the screen: one that shows, or the one a table on
+// screen keeps above its rows, scrolled into view as a reader would.
+std::shared_ptr<TextField> searchFieldOnScreen() {
+    for (const auto& field : ViewFinder::viewsOfClass<TextField>()) {
+        if (isSearchField(*field)) {
+            return field;
+        }
+    }
+    auto tables = ViewFinder::viewsOfClass<TableView>();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        auto header = (*table)->tableHeaderView();
+        if (!header) {
+            continue;
+        }
+        for (const auto& subview : header->subviews()) {
+            auto field = std::dynamic_pointer_cast<TextField>(subview);
+            if (field && isSearchField(*field)) {
+                (*table)->setContentOffset(Point{0, -(*table)->contentInset().top});
+                Interaction::settle();
+                return field;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<ScrollView> scrollViewOnScreen() {
     auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
     return scrollViews.empty() ? nullptr : scrollViews.back();
@@ -78,6 +106,7 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"back", &JourneyInterpreter::back},
                 {"pull", &JourneyInterpreter::pull},
                 {"type", &JourneyInterpreter::type},
+                {"search", &JourneyInterpreter::search},
                 {"alert", &JourneyInterpreter::alert},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
@@ -117,6 +146,7 @@ std::string JourneyInterpreter::help() {
            "  back                      the navigation bar's back button\n"
            "  pull N                    drag the list on screen down N points and let go\n"
            "  type TEXT                 type into the text field that has the keyboard\n"
+           "  search TEXT               search with the search field on screen\n"
            "  alert BUTTON              press a button of the alert on screen\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
@@ -234,6 +264,17 @@ JourneyInterpreter::Outcome JourneyInterpreter::type(const std::string& text) {
         typed = Interaction::type(textView, text);
     }
     return typed ? Outcome{} : Outcome::failure("there is no text field on screen to type into");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::search(const std::string& text) {
+    auto field = searchFieldOnScreen();
+    if (!field) {
+        return Outcome::failure("there is no search field on screen");
+    }
+    if (!Interaction::type(field, text) || !Interaction::pressReturn(field)) {
+        return Outcome::failure("the search field does not take the text");
+    }
+    return {};
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::alert(const std::string& button) {

@@ -18,6 +18,7 @@
 //   back                      the navigation bar's back button
 //   pull N                    drag the scroll view on screen down N points and let go
 //   type TEXT                 type into the text field that has the keyboard (or the first one)
+//   search TEXT               search with the search field on screen (scrolled into view first)
 //   alert BUTTON              press a button of the alert on screen
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
@@ -57,6 +58,7 @@ private:
     Outcome back(const std::string&);
     Outcome pull(const std::string& points);
     Outcome type(const std::string& text);
+    Outcome search(const std::string& text);
     Outcome alert(const std::string& button);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
