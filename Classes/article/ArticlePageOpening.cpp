@@ -7,7 +7,7 @@
 #include "Classes/article/ArticlePagePlaceholder.h"
 
 std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const ArticlePageArguments& arguments) {
-    return std::make_shared<ArticlePagePlaceholder>(arguments.url, arguments.subject);
+    return std::make_shared<ArticlePagePlaceholder>(arguments);
 }
 
 platform::Value ArticlePageOpening::pageIdFromGuid(const std::string& guid) {

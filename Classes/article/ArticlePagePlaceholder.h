@@ -2,17 +2,19 @@
 
 #include <string>
 
+#include "Classes/article/ArticlePageOpening.h"
 #include "platform/ui/ViewController.h"
 
 // Stands in for the article page: a screen titled with the story's title
 // that shows the address the page would open.
 class ArticlePagePlaceholder : public platform::ViewController {
 public:
-    ArticlePagePlaceholder(std::string url, const std::string& subject);
+    explicit ArticlePagePlaceholder(ArticlePageArguments arguments);
 
-    const std::string& url() const { return _url; }
+    const std::string& url() const { return _arguments.url; }
+    const ArticlePageArguments& arguments() const { return _arguments; }
     void viewDidLoad() override;
 
 private:
-    std::string _url;
+    ArticlePageArguments _arguments;
 };
