@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "app/src/PushPayload.h"
@@ -210,21 +211,24 @@ JourneyInterpreter::Outcome JourneyInterpreter::accessory(const std::string& arg
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tapRow(const std::string& argument, bool accessoryButton) {
-    auto space = argument.find(' ');
-    auto section = wholeNumber(argument.substr(0, space));
-    auto row = space == std::string::npos ? std::nullopt : wholeNumber(argument.substr(argument.find_first_not_of(' ', space)));
-    if (!section || !row) {
+    std::istringstream words(argument);
+    std::string sectionText, rowText, extra;
+    words >> sectionText >> rowText >> extra;
+    auto section = wholeNumber(sectionText);
+    auto row = wholeNumber(rowText);
+    if (!section || !row || !extra.empty()) {
         return Outcome::failure("give a section and a row, counting from 0 (row 0 2)");
     }
+    IndexPath indexPath{*section, *row};
     auto table = tableOnScreen();
     if (!table) {
         return Outcome::failure("there is no list on screen");
     }
-    if (*section >= table->numberOfSections() || *row >= table->numberOfRowsInSection(*section)) {
-        return Outcome::failure("the list on screen has no row " + std::to_string(*row) + " in section " +
-                                std::to_string(*section));
+    if (indexPath.section >= table->numberOfSections() ||
+        indexPath.row >= table->numberOfRowsInSection(indexPath.section)) {
+        return Outcome::failure("the list on screen has no row " + std::to_string(indexPath.row) + " in section " +
+                                std::to_string(indexPath.section));
     }
-    IndexPath indexPath{*section, *row};
     bool tapped = accessoryButton ? Interaction::tapAccessory(table, indexPath) : Interaction::tapRow(table, indexPath);
     if (!tapped) {
         return Outcome::failure(accessoryButton ? "that row has no accessory button to tap"

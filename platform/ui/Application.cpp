@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/Outbox.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -146,6 +147,24 @@ void Application::receiveLocalNotification(const Value& notification) {
     }
 }
 
+void Application::registerForRemoteNotificationTypes(int types) {
+    _remoteNotificationTypes = types;
+    if (!_registrationToken && _registrationError.empty()) {
+        return;
+    }
+    std::weak_ptr<Application> weak = sharedAs<Application>();
+    RunLoop::main().post([weak, token = _registrationToken, error = _registrationError] {
+        if (auto application = weak.lock()) {
+            token ? application->deliverDeviceToken(*token) : application->failRemoteNotificationRegistration(error);
+        }
+    });
+}
+
+void Application::setRemoteNotificationRegistrationAnswer(std::optional<Data> token, std::string error) {
+    _registrationToken = std::move(token);
+    _registrationError = std::move(error);
+}
+
 void Application::deliverDeviceToken(const Data& token) {
     if (auto keep = _delegate) {
         keep->didRegisterForRemoteNotificationsWithDeviceToken(*this, token);
@@ -168,6 +187,9 @@ bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) {
         return false;
     }
+    if (schemeOf(url) == "mailto" && !Outbox::recordMailtoURL(url)) {
+        return false;
+    }
     _openedURLs.push_back(url);
     return true;
 }
@@ -188,6 +210,8 @@ void Application::reset() {
     _launched = false;
     _state = ApplicationState::Inactive;
     _remoteNotificationTypes = 0;
+    _registrationToken.reset();
+    _registrationError.clear();
     _networkActivityIndicatorVisible = false;
     _statusBarStyle = StatusBarStyle::Default;
     _statusBarHidden = false;

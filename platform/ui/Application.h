@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     static constexpr const char* DidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
     static constexpr const char* WillTerminateNotification = "ApplicationWillTerminateNotification";
     static constexpr const char* DidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
+    // Launch options: the push payload the application was opened from.
+    static constexpr const char* LaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
 
     // The delegate is owned by the application, as the program hands it over.
     std::shared_ptr<ApplicationDelegate> delegate() const { return _delegate; }
@@ -59,8 +62,12 @@ public:
     bool isLaunched() const { return _launched; }
 
     // Push registration: the types asked for are remembered; the system's answer
-    // is delivered with deliverDeviceToken or failRegistration.
-    void registerForRemoteNotificationTypes(int types) { _remoteNotificationTypes = types; }
+    // is delivered with deliverDeviceToken or failRemoteNotificationRegistration,
+    // by a test, or on the next turn of the run loop when an answer was set
+    // with setRemoteNotificationRegistrationAnswer (a token, else the error).
+    // A token's text form is its Value's description: "<a1b2c3d4 e5f6…>".
+    void registerForRemoteNotificationTypes(int types);
+    void setRemoteNotificationRegistrationAnswer(std::optional<Data> token, std::string error = {});
     int registeredRemoteNotificationTypes() const { return _remoteNotificationTypes; }
     void deliverDeviceToken(const Data& token);
     void failRemoteNotificationRegistration(const std::string& error);
@@ -81,7 +88,9 @@ public:
 
     // Opening addresses: an address can be opened when an installed application
     // answers its scheme ("http", "https", "mailto" and the store's "itms" and
-    // "itms-apps" always; tests install more). Opened addresses are listed.
+    // "itms-apps" always; tests install more). Opened addresses are listed. A
+    // "mailto:" address is kept in the outbox as a sent mail (Outbox); when it
+    // cannot be written it counts as not opened.
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
     void registerURLScheme(const std::string& scheme) { _schemes.insert(scheme); }
@@ -104,6 +113,8 @@ private:
     bool _launched = false;
     ApplicationState _state = ApplicationState::Inactive;
     int _remoteNotificationTypes = 0;
+    std::optional<Data> _registrationToken;
+    std::string _registrationError;
     bool _networkActivityIndicatorVisible = false;
     StatusBarStyle _statusBarStyle = StatusBarStyle::Default;
     bool _statusBarHidden = false;

@@ -25,6 +25,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewFinder.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -171,6 +172,11 @@ void describeKind(View& view, json& out) {
                 out["indexPath"] = json::array({indexPath->section, indexPath->row});
             }
         }
+    } else if (auto web = dynamic_cast<WebView*>(&view)) {
+        out["URL"] = web->URL();
+        out["title"] = web->title();
+        out["loading"] = web->isLoading();
+        out["html"] = web->currentHTML();
     } else if (auto scroll = dynamic_cast<ScrollView*>(&view)) {
         out["contentOffset"] = json::array({scroll->contentOffset().x, scroll->contentOffset().y});
         out["contentSize"] = json::array({scroll->contentSize().width, scroll->contentSize().height});

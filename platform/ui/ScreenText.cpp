@@ -27,6 +27,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewFinder.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -94,6 +95,11 @@ public:
         std::string described = describeLeaf(*view);
         if (!described.empty()) {
             line(depth, described);
+        }
+        if (auto webView = std::dynamic_pointer_cast<WebView>(view)) {
+            for (const auto& text : webView->textLines(3)) {
+                line(depth + 1, "text " + quoted(text));
+            }
         }
         if (!descendsInto(*view)) {
             return;

@@ -1,0 +1,215 @@
+#include "platform/ui/TweetComposeViewController.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Outbox.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TextViewDelegate.h"
+
+namespace platform {
+
+namespace {
+
+bool accountSetUp = true;
+
+// Characters as the reader counts them: UTF-8 sequences count once.
+int characterCount(const std::string& text) {
+    int count = 0;
+    for (unsigned char c : text) {
+        count += (c & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+bool systemIsAtLeast5() { return std::strtod(Device::currentDevice()->systemVersion().c_str(), nullptr) >= 5.0; }
+
+// The sheet: the text with the characters left under it, kept up to date as
+// the reader types.
+class TweetSheet : public ViewController, public TextViewDelegate {
+public:
+    TweetSheet() { setTitle("Tweet"); }
+
+    void loadView() override {
+        auto view = std::make_shared<View>(Rect(0, 0, 320, 416));
+        view->setBackgroundColor(Color::whiteColor());
+        textView->setFrame(Rect(0, 0, 320, 150));
+        textView->setDelegate(sharedAs<TweetSheet>());
+        counter->setFrame(Rect(260, 150, 52, 24));
+        view->addSubview(textView);
+        view->addSubview(counter);
+        setView(view);
+    }
+    void textViewDidChange(TextView&) override {
+        if (textChanged) {
+            textChanged();
+        }
+    }
+
+    std::shared_ptr<TextView> textView = std::make_shared<TextView>();
+    std::shared_ptr<Label> counter = std::make_shared<Label>();
+    std::function<void()> textChanged;
+};
+
+}  // namespace
+
+TweetComposeViewController::TweetComposeViewController() : NavigationController(std::make_shared<TweetSheet>()) {
+    auto sheet = std::static_pointer_cast<TweetSheet>(viewControllers().front());
+    _textView = sheet->textView;
+    _counter = sheet->counter;
+    updateCounter();
+}
+
+TweetComposeViewController::~TweetComposeViewController() = default;
+
+bool TweetComposeViewController::isAvailable() { return systemIsAtLeast5(); }
+
+bool TweetComposeViewController::canSendTweet() { return isAvailable() && accountSetUp; }
+
+void TweetComposeViewController::setCanSendTweet(bool can) { accountSetUp = can; }
+
+bool TweetComposeViewController::setInitialText(const std::string& text) {
+    if (_shown || characterCount(text) > maximumLength) {
+        return false;
+    }
+    _textView->setText(text);
+    updateCounter();
+    return true;
+}
+
+bool TweetComposeViewController::addImage(const std::shared_ptr<Image>& image) {
+    if (_shown || !image) {
+        return false;
+    }
+    _images.push_back(image);
+    return true;
+}
+
+bool TweetComposeViewController::removeAllImages() {
+    if (_shown) {
+        return false;
+    }
+    _images.clear();
+    return true;
+}
+
+bool TweetComposeViewController::addURL(const std::string& URL) {
+    if (_shown || URL.empty()) {
+        return false;
+    }
+    _URLs.push_back(URL);
+    updateCounter();
+    return true;
+}
+
+bool TweetComposeViewController::removeAllURLs() {
+    if (_shown) {
+        return false;
+    }
+    _URLs.clear();
+    updateCounter();
+    return true;
+}
+
+std::string TweetComposeViewController::text() const { return _textView->text(); }
+
+int TweetComposeViewController::remainingCharacters() const {
+    int used = characterCount(_textView->text());
+    for (const auto& URL : _URLs) {
+        used += 1 + characterCount(URL);
+    }
+    return maximumLength - used;
+}
+
+void TweetComposeViewController::updateCounter() {
+    if (_counter) {
+        _counter->setText(std::to_string(remainingCharacters()));
+    }
+}
+
+void TweetComposeViewController::loadView() {
+    NavigationController::loadView();
+    std::weak_ptr<TweetComposeViewController> weak = sharedAs<TweetComposeViewController>();
+    std::static_pointer_cast<TweetSheet>(viewControllers().front())->textChanged = [weak] {
+        if (auto composer = weak.lock()) {
+            composer->updateCounter();
+        }
+    };
+    auto item = viewControllers().front()->navigationItem();
+    item->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
+        BarButtonItem::SystemItem::Cancel, TargetAction::block([weak](const std::shared_ptr<Object>&) {
+            if (auto sheet = weak.lock()) {
+                sheet->cancel();
+            }
+        })));
+    item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
+        "Send", BarButtonItem::Style::Done, TargetAction::block([weak](const std::shared_ptr<Object>&) {
+            if (auto sheet = weak.lock()) {
+                sheet->send();
+            }
+        })));
+}
+
+void TweetComposeViewController::viewDidAppear(bool animated) {
+    _shown = true;
+    updateCounter();
+}
+
+bool TweetComposeViewController::send() {
+    MainThread::check("TweetComposeViewController::send");
+    updateCounter();
+    if (_finished || remainingCharacters() < 0) {
+        return false;
+    }
+    Value tweet{{"text", _textView->text()}, {"date", Clock::now()}};
+    Value& URLs = tweet.mutableDictionary()["urls"];
+    URLs = Value::array();
+    for (const auto& URL : _URLs) {
+        URLs.append(URL);
+    }
+    Value& pictures = tweet.mutableDictionary()["images"];
+    pictures = Value::array();
+    for (const auto& image : _images) {
+        pictures.append(image->PNGRepresentation());
+    }
+    std::string why;
+    if (!Outbox::writeTweet(tweet, &why)) {
+        // The sheet stays with the reader's text, as when the network is down.
+        Log::line("Tweet could not be kept in the outbox: " + why);
+        auto alert = std::make_shared<AlertView>("Cannot Send Tweet", "The Tweet could not be sent.", nullptr, "OK");
+        alert->show();
+        return false;
+    }
+    finish(Result::Done);
+    return true;
+}
+
+bool TweetComposeViewController::cancel() {
+    MainThread::check("TweetComposeViewController::cancel");
+    if (_finished) {
+        return false;
+    }
+    finish(Result::Cancelled);
+    return true;
+}
+
+void TweetComposeViewController::finish(Result result) {
+    auto keep = sharedAs<TweetComposeViewController>();
+    _finished = true;
+    if (_completion) {
+        auto completion = _completion;
+        completion(result);
+    } else if (presentingViewController()) {
+        dismissModalViewControllerAnimated(true);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,772 @@
+#include "platform/ui/WebView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLConnection.h"
+#include "platform/foundation/URLConnectionDelegate.h"
+#include "platform/foundation/URLError.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/HTMLDocument.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebResourceLoader.h"
+#include "platform/ui/WebScriptContext.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* blankAddress = "about:blank";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string schemeOf(const std::string& URL) {
+    std::size_t colon = URL.find(':');
+    if (colon == std::string::npos || colon == 0) {
+        return "";
+    }
+    for (std::size_t index = 0; index < colon; ++index) {
+        char c = URL[index];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
+            return "";
+        }
+    }
+    return lowered(URL.substr(0, colon));
+}
+
+bool isFetched(const std::string& URL) {
+    std::string scheme = schemeOf(URL);
+    return scheme == "http" || scheme == "https";
+}
+
+std::string collapsed(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (unsigned char c : text) {
+        if (std::isspace(c)) {
+            space = !out.empty();
+        } else {
+            if (space) {
+                out += ' ';
+            }
+            space = false;
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+bool isScriptType(const std::optional<std::string>& type) {
+    static const std::set<std::string> javaScript = {
+        "", "text/javascript", "application/javascript", "application/x-javascript", "text/ecmascript",
+        "application/ecmascript", "text/jscript", "text/livescript"};
+    if (!type) {
+        return true;
+    }
+    std::string plain = lowered(collapsed(type->substr(0, type->find(';'))));
+    return javaScript.count(plain) > 0;
+}
+
+// application/x-www-form-urlencoded
+std::string formEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] == '%' && index + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[index + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[index + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(index + 1, 2), nullptr, 16));
+            index += 2;
+        } else {
+            out += text[index];
+        }
+    }
+    return out;
+}
+
+std::string escapedForHTML(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+Error interruptedError(const std::string& URL) { return Error::fromURLError(URLError(URLError::Cancelled, URL)); }
+
+}  // namespace
+
+std::string nameOfNavigationType(WebViewNavigationType type) {
+    switch (type) {
+        case WebViewNavigationType::LinkClicked: return "link clicked";
+        case WebViewNavigationType::FormSubmitted: return "form submitted";
+        case WebViewNavigationType::BackForward: return "back/forward";
+        case WebViewNavigationType::Reload: return "reload";
+        case WebViewNavigationType::FormResubmitted: return "form resubmitted";
+        case WebViewNavigationType::Other: return "other";
+    }
+    return "other";
+}
+
+struct WebView::Page {
+    URLRequest request;
+    std::optional<std::string> html;  // a page from text
+    std::optional<URLResponse> response;
+    std::shared_ptr<HTMLDocument> document;
+    std::unique_ptr<WebScriptContext> scripts;
+    std::vector<int> scriptElements;  // in document order, as the page arrived
+    std::vector<std::string> subresourceURLs;
+};
+
+struct WebView::Navigation {
+    Navigation(URLRequest request, WebViewNavigationType type, std::optional<std::string> html = std::nullopt,
+               int historyIndex = -1, bool replacesEntry = false)
+        : request(std::move(request)), type(type), html(std::move(html)), historyIndex(historyIndex),
+          replacesEntry(replacesEntry) {}
+
+    URLRequest request;
+    WebViewNavigationType type = WebViewNavigationType::Other;
+    std::optional<std::string> html;
+    int historyIndex = -1;       // back/forward: the history entry it goes to
+    bool replacesEntry = false;  // reloads: the page takes the current entry's place
+};
+
+struct WebView::MainDocumentLoad : URLConnectionDelegate {
+    std::weak_ptr<WebView> view;
+    int generation = 0;
+    std::shared_ptr<URLConnection> connection;
+    std::optional<URLResponse> response;
+    std::string body;
+
+    std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>&, const URLRequest& request,
+                                              const URLResponse&) override {
+        auto owner = view.lock();
+        return owner ? owner->redirect(generation, request) : std::nullopt;
+    }
+    void didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& answer) override {
+        response = answer;
+        body.clear();
+    }
+    void didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) override {
+        body.append(data.begin(), data.end());
+    }
+    void didFinishLoading(const std::shared_ptr<URLConnection>&) override {
+        if (auto owner = view.lock()) {
+            owner->documentArrived(generation, body, response);
+        }
+    }
+    void didFailWithError(const std::shared_ptr<URLConnection>&, const URLError& error) override {
+        if (auto owner = view.lock()) {
+            owner->documentFailed(generation, Error::fromURLError(error));
+        }
+    }
+};
+
+WebView::WebView() : WebView(Rect()) {}
+
+WebView::WebView(const Rect& frame)
+    : View(frame), _scrollView(std::make_shared<ScrollView>(Rect(0, 0, frame.size.width, frame.size.height))),
+      _loopTurnLimit(WebScriptContext::defaultLoopTurnLimit) {
+    _scrollView->setContentSize(frame.size);
+    addSubview(_scrollView);
+}
+
+WebView::~WebView() {
+    if (_mainLoad && _mainLoad->connection) {
+        _mainLoad->connection->cancel();
+    }
+}
+
+std::string WebView::userAgent() {
+    std::string version = Device::currentDevice()->systemVersion();
+    std::replace(version.begin(), version.end(), '.', '_');
+    return "Mozilla/5.0 (iPhone; CPU iPhone OS " + version +
+           " like Mac OS X) AppleWebKit/534.46 (KHTML, like Gecko) Mobile/9B176";
+}
+
+void WebView::setFrame(const Rect& frame) {
+    View::setFrame(frame);
+    _scrollView->setFrame(Rect(0, 0, frame.size.width, frame.size.height));
+    Size content = _scrollView->contentSize();
+    _scrollView->setContentSize(Size{frame.size.width, std::max(content.height, frame.size.height)});
+}
+
+void WebView::setDetectsPhoneNumbers(bool detects) {
+    _dataDetectorTypes = detects ? (_dataDetectorTypes | DataDetectorTypePhoneNumber)
+                                 : (_dataDetectorTypes & ~DataDetectorTypePhoneNumber);
+}
+
+void WebView::setScriptLoopTurnLimit(long turns) {
+    _loopTurnLimit = turns;
+    if (_page) {
+        _page->scripts->setLoopTurnLimit(turns);
+    }
+}
+
+const std::optional<URLResponse>& WebView::response() const {
+    static const std::optional<URLResponse> none;
+    return _page ? _page->response : none;
+}
+
+// ---- starting navigations
+
+void WebView::loadRequest(const URLRequest& request) {
+    MainThread::check("WebView::loadRequest");
+    navigate(Navigation{request, WebViewNavigationType::Other, std::nullopt, -1});
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    MainThread::check("WebView::loadHTMLString");
+    navigate(Navigation{URLRequest(baseURL.empty() ? blankAddress : baseURL), WebViewNavigationType::Other, html, -1});
+}
+
+void WebView::reload() {
+    MainThread::check("WebView::reload");
+    if (_currentRequest.URL().empty()) {
+        return;
+    }
+    auto type = _currentRequest.HTTPMethod() == "POST" ? WebViewNavigationType::FormResubmitted
+                                                       : WebViewNavigationType::Reload;
+    navigate(Navigation{_currentRequest, type, _currentHTML, -1, true});
+}
+
+void WebView::stopLoading() {
+    MainThread::check("WebView::stopLoading");
+    interruptLoad();
+}
+
+bool WebView::canGoBack() const { return _historyIndex > 0; }
+
+bool WebView::canGoForward() const { return _historyIndex >= 0 && _historyIndex + 1 < static_cast<int>(_history.size()); }
+
+void WebView::goBack() {
+    MainThread::check("WebView::goBack");
+    if (canGoBack()) {
+        const HistoryItem& item = _history[static_cast<std::size_t>(_historyIndex - 1)];
+        navigate(Navigation{item.request, WebViewNavigationType::BackForward, item.html, _historyIndex - 1});
+    }
+}
+
+void WebView::goForward() {
+    MainThread::check("WebView::goForward");
+    if (canGoForward()) {
+        const HistoryItem& item = _history[static_cast<std::size_t>(_historyIndex + 1)];
+        navigate(Navigation{item.request, WebViewNavigationType::BackForward, item.html, _historyIndex + 1});
+    }
+}
+
+bool WebView::askDelegate(const URLRequest& request, WebViewNavigationType type) {
+    auto keep = sharedAs<WebView>();
+    auto delegate = _delegate.lock();
+    return !delegate || delegate->shouldStartLoadWithRequest(*this, request, type);
+}
+
+void WebView::navigate(Navigation navigation) {
+    navigation.request.setMainDocumentURL(navigation.request.URL());
+    if (!askDelegate(navigation.request, navigation.type)) {
+        return;
+    }
+    const std::string& URL = navigation.request.URL();
+    if (!navigation.html && !isFetched(URL) && schemeOf(URL) != "about") {
+        handOver(navigation.request);
+        return;
+    }
+    begin(navigation);
+}
+
+// Addresses a web view does not load itself go to the application that
+// answers them (mail, the store), as on the phone.
+void WebView::handOver(const URLRequest& request) {
+    auto application = Application::sharedApplication();
+    if (application->canOpenURL(request.URL())) {
+        application->openURL(request.URL());
+        return;
+    }
+    auto keep = sharedAs<WebView>();
+    if (auto delegate = _delegate.lock()) {
+        delegate->didFailLoadWithError(*this, Error::fromURLError(URLError(URLError::UnsupportedURL, request.URL())));
+    }
+}
+
+void WebView::begin(const Navigation& navigation) {
+    auto keep = sharedAs<WebView>();
+    interruptLoad();
+    int generation = ++_generation;
+    _currentRequest = navigation.request;
+    _currentHTML = navigation.html;
+    _pending = std::make_unique<Navigation>(navigation);
+    _loading = true;
+    if (auto delegate = _delegate.lock()) {
+        delegate->webViewDidStartLoad(*this);
+    }
+    if (generation != _generation) {
+        return;  // the delegate stopped it or started another
+    }
+    if (navigation.html || !isFetched(navigation.request.URL())) {
+        // Pages from text arrive on the next turn, like any other.
+        std::weak_ptr<WebView> weak = keep;
+        RunLoop::main().post([weak, generation, html = navigation.html.value_or("")] {
+            if (auto view = weak.lock()) {
+                view->documentArrived(generation, html, std::nullopt);
+            }
+        });
+        return;
+    }
+    URLRequest request = navigation.request;
+    if (request.valueForHTTPHeaderField("User-Agent").empty()) {
+        request.setValue(userAgent(), "User-Agent");
+    }
+    _mainLoad = std::make_shared<MainDocumentLoad>();
+    _mainLoad->view = keep;
+    _mainLoad->generation = generation;
+    _mainLoad->connection = URLConnection::connectionWithRequest(request, _mainLoad);
+}
+
+void WebView::interruptLoad() {
+    if (!_loading) {
+        return;
+    }
+    endLoadWithError(interruptedError(_currentRequest.URL()));
+}
+
+void WebView::endLoadWithError(const Error& error) {
+    auto keep = sharedAs<WebView>();
+    ++_generation;
+    _loading = false;
+    _pending.reset();
+    if (_mainLoad && _mainLoad->connection) {
+        _mainLoad->connection->cancel();
+    }
+    _mainLoad.reset();
+    if (_resources) {
+        _resources->cancel();
+        _resources.reset();
+    }
+    // The page shown before stays, and with it its request; without one the
+    // failed request stays current, so that a reload tries it again.
+    if (_page && !_page->request.URL().empty() && _historyIndex >= 0) {
+        _currentRequest = _page->request;
+        _currentHTML = _page->html;
+    }
+    if (auto delegate = _delegate.lock()) {
+        delegate->didFailLoadWithError(*this, error);
+    }
+}
+
+// ---- the main document's load
+
+std::optional<URLRequest> WebView::redirect(int generation, const URLRequest& request) {
+    if (generation != _generation) {
+        return std::nullopt;
+    }
+    URLRequest next = request;
+    next.setMainDocumentURL(next.URL());
+    bool allowed = askDelegate(next, WebViewNavigationType::Other);
+    if (generation != _generation) {
+        return std::nullopt;  // the delegate started another load, which ended this one
+    }
+    if (!allowed) {
+        endLoadWithError(Error("WebKitErrorDomain", 102, "Frame load interrupted"));
+        return std::nullopt;
+    }
+    _currentRequest = next;
+    if (_pending) {
+        _pending->request = next;
+    }
+    return next;
+}
+
+void WebView::documentFailed(int generation, const Error& error) {
+    if (generation != _generation || !_loading) {
+        return;
+    }
+    endLoadWithError(error);
+}
+
+void WebView::documentArrived(int generation, const std::string& body, const std::optional<URLResponse>& response) {
+    if (generation != _generation || !_loading || !_pending) {
+        return;
+    }
+    auto keep = sharedAs<WebView>();
+    _mainLoad.reset();
+    Navigation navigation = *_pending;
+    std::string html = body;
+    std::string encoding;
+    if (response) {
+        encoding = response->textEncodingName();
+        std::string type = response->MIMEType();
+        if (type == "text/plain") {
+            html = "<html><head></head><body><pre>" + escapedForHTML(body) + "</pre></body></html>";
+        } else if (type.rfind("image/", 0) == 0) {
+            html = "<html><head></head><body><img src=\"" + escapedForHTML(navigation.request.URL()) +
+                   "\"></body></html>";
+        }
+    }
+    auto page = makePage(html, navigation.request.URL(), encoding);
+    page->request = navigation.request;
+    page->html = navigation.html;
+    page->response = response;
+
+    recordInHistory(navigation);
+    commit(page);
+    loadSubresources(generation);
+}
+
+void WebView::recordInHistory(const Navigation& navigation) {
+    bool toEntry = navigation.type == WebViewNavigationType::BackForward && navigation.historyIndex >= 0 &&
+                   navigation.historyIndex < static_cast<int>(_history.size());
+    if (toEntry) {
+        _historyIndex = navigation.historyIndex;
+        return;
+    }
+    if (navigation.replacesEntry && _historyIndex >= 0) {
+        _history[static_cast<std::size_t>(_historyIndex)] = HistoryItem{navigation.request, navigation.html};
+        return;
+    }
+    _history.resize(static_cast<std::size_t>(_historyIndex + 1));
+    _history.push_back(HistoryItem{navigation.request, navigation.html});
+    _historyIndex = static_cast<int>(_history.size()) - 1;
+}
+
+std::shared_ptr<WebView::Page> WebView::makePage(const std::string& html, const std::string& URL,
+                                                 const std::string& encoding) {
+    auto page = std::make_shared<Page>();
+    page->request = URLRequest(URL);
+    page->document = HTMLDocument::parse(html, URL, encoding);
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    WebScriptContext::Host host;
+    host.location = [URL] { return URL; };
+    host.navigate = [weak](const std::string& address) {
+        if (auto view = weak.lock()) {
+            view->scriptAssignedLocation(address);
+        }
+    };
+    host.reload = [weak] {
+        if (auto view = weak.lock()) {
+            view->scriptAskedForReload();
+        }
+    };
+    host.userAgent = userAgent();
+    page->scripts = std::make_unique<WebScriptContext>(page->document, std::move(host));
+    page->scripts->setLoopTurnLimit(_loopTurnLimit);
+    page->scriptElements = page->document->elementsByTagName("script");
+    return page;
+}
+
+void WebView::commit(std::shared_ptr<Page> page) {
+    _page = std::move(page);
+    _scrollView->setContentOffset(Point{0, 0});
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void WebView::loadSubresources(int generation) {
+    auto page = _page;
+    const HTMLDocument& document = *page->document;
+    std::vector<URLRequest> requests;
+    auto add = [&](const std::string& address) {
+        std::string URL = document.resolveURL(address);
+        if (!isFetched(URL)) {
+            return;
+        }
+        URLRequest request(URL);
+        request.setMainDocumentURL(page->request.URL());
+        request.setValue(userAgent(), "User-Agent");
+        requests.push_back(request);
+        page->subresourceURLs.push_back(URL);
+    };
+    for (int script : page->scriptElements) {
+        if (auto source = document.attribute(script, "src"); source && isScriptType(document.attribute(script, "type"))) {
+            add(*source);
+        }
+    }
+    for (int image : document.elementsByTagName("img")) {
+        if (auto source = document.attribute(image, "src")) {
+            add(*source);
+        }
+    }
+    for (int link : document.elementsByTagName("link")) {
+        auto relation = document.attribute(link, "rel");
+        auto address = document.attribute(link, "href");
+        if (relation && address && lowered(collapsed(*relation)).find("stylesheet") != std::string::npos) {
+            add(*address);
+        }
+    }
+    // Frames are navigations of their own: the delegate decides on them.
+    for (int frame : document.elementsByTagName("iframe")) {
+        auto source = document.attribute(frame, "src");
+        if (!source) {
+            continue;
+        }
+        URLRequest request(document.resolveURL(*source));
+        request.setMainDocumentURL(page->request.URL());
+        bool allowed = askDelegate(request, WebViewNavigationType::Other);
+        if (generation != _generation) {
+            return;
+        }
+        if (allowed) {
+            add(*source);
+        }
+    }
+    if (requests.empty()) {
+        runScriptsAndFinish(generation, {});
+        return;
+    }
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    _resources = WebResourceLoader::load(requests, [weak, generation](const std::map<std::string, Data>& bodies) {
+        if (auto view = weak.lock()) {
+            view->runScriptsAndFinish(generation, bodies);
+        }
+    });
+}
+
+void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Data>& bodies) {
+    if (generation != _generation || !_loading) {
+        return;
+    }
+    auto keep = sharedAs<WebView>();
+    auto page = _page;
+    const HTMLDocument& document = *page->document;
+    int inlineNumber = 0;
+    for (int script : page->scriptElements) {
+        if (!isScriptType(document.attribute(script, "type"))) {
+            continue;
+        }
+        if (auto source = document.attribute(script, "src")) {
+            auto body = bodies.find(document.resolveURL(*source));
+            if (body != bodies.end()) {
+                page->scripts->evaluate(std::string(body->second.begin(), body->second.end()),
+                                        document.resolveURL(*source));
+            }
+        } else {
+            page->scripts->evaluate(document.textContent(script),
+                                    page->request.URL() + " (script " + std::to_string(++inlineNumber) + ")");
+        }
+    }
+    page->scripts->dispatchLoad();
+    if (generation != _generation) {
+        return;
+    }
+    _loading = false;
+    _pending.reset();
+    _resources.reset();
+    if (auto delegate = _delegate.lock()) {
+        delegate->webViewDidFinishLoad(*this);
+    }
+}
+
+// ---- scripts
+
+void WebView::scriptAssignedLocation(const std::string& URL) {
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    RunLoop::main().post([weak, URL] {
+        if (auto view = weak.lock()) {
+            view->navigate(Navigation{URLRequest(URL), WebViewNavigationType::Other, std::nullopt, -1});
+        }
+    });
+}
+
+void WebView::scriptAskedForReload() {
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    RunLoop::main().post([weak] {
+        if (auto view = weak.lock(); view && !view->_currentRequest.URL().empty()) {
+            view->navigate(
+                Navigation{view->_currentRequest, WebViewNavigationType::Other, view->_currentHTML, -1, true});
+        }
+    });
+}
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    MainThread::check("WebView::stringByEvaluatingJavaScriptFromString");
+    if (!_page) {
+        _page = makePage("", blankAddress, "UTF-8");
+    }
+    auto page = _page;
+    return page->scripts->evaluate(script, "evaluated script").result;
+}
+
+// ---- what a reader does and sees
+
+bool WebView::tapLink(const std::string& addressOrText) {
+    MainThread::check("WebView::tapLink");
+    if (!_page) {
+        return false;
+    }
+    const HTMLDocument& document = *_page->document;
+    std::string wanted = collapsed(addressOrText);
+    for (int anchor : document.elementsByTagName("a")) {
+        auto href = document.attribute(anchor, "href");
+        if (!href) {
+            continue;
+        }
+        if (*href == addressOrText || document.resolveURL(*href) == addressOrText ||
+            collapsed(document.textContent(anchor)) == wanted) {
+            return activateLink(anchor);
+        }
+    }
+    return false;
+}
+
+bool WebView::activateLink(int anchor) {
+    auto keep = sharedAs<WebView>();
+    auto page = _page;
+    if (!page->scripts->dispatchEvent(anchor, "click")) {
+        return true;  // the page handled the tap itself
+    }
+    std::string href = page->document->attribute(anchor, "href").value_or("");
+    if (lowered(href).rfind("javascript:", 0) == 0) {
+        page->scripts->evaluate(percentDecoded(href.substr(11)), "link");
+        return true;
+    }
+    navigate(Navigation{URLRequest(page->document->resolveURL(href)), WebViewNavigationType::LinkClicked,
+                        std::nullopt, -1});
+    return true;
+}
+
+bool WebView::submitForm(const std::string& idOrName, const Value& fields) {
+    MainThread::check("WebView::submitForm");
+    if (!_page) {
+        return false;
+    }
+    auto keep = sharedAs<WebView>();
+    auto page = _page;
+    const HTMLDocument& document = *page->document;
+    int form = 0;
+    for (int candidate : document.elementsByTagName("form")) {
+        if (idOrName.empty() || document.attribute(candidate, "id") == idOrName ||
+            document.attribute(candidate, "name") == idOrName) {
+            form = candidate;
+            break;
+        }
+    }
+    if (form == 0) {
+        return false;
+    }
+    if (!page->scripts->dispatchEvent(form, "submit")) {
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int control : document.elementsByTagName("*", form)) {
+        std::string tag = document.tagName(control);
+        std::string name = document.attribute(control, "name").value_or("");
+        if (name.empty() || document.attribute(control, "disabled")) {
+            continue;
+        }
+        if (tag == "input") {
+            std::string type = lowered(document.attribute(control, "type").value_or("text"));
+            if (type == "submit" || type == "button" || type == "image" || type == "reset" || type == "file") {
+                continue;
+            }
+            if ((type == "checkbox" || type == "radio") && !document.attribute(control, "checked")) {
+                continue;
+            }
+            std::string fallback = type == "checkbox" || type == "radio" ? "on" : "";
+            pairs.emplace_back(name, document.attribute(control, "value").value_or(fallback));
+        } else if (tag == "textarea") {
+            pairs.emplace_back(name, document.textContent(control));
+        } else if (tag == "select") {
+            auto options = document.elementsByTagName("option", control);
+            int chosen = options.empty() ? 0 : options.front();
+            for (int option : options) {
+                if (document.attribute(option, "selected")) {
+                    chosen = option;
+                }
+            }
+            if (chosen != 0) {
+                pairs.emplace_back(name, document.attribute(chosen, "value").value_or(collapsed(document.textContent(chosen))));
+            }
+        }
+    }
+    for (const auto& [name, value] : fields.dictionaryRef()) {
+        auto existing = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == name; });
+        if (existing != pairs.end()) {
+            existing->second = value.string();
+        } else {
+            pairs.emplace_back(name, value.string());
+        }
+    }
+    std::string encoded;
+    for (const auto& [name, value] : pairs) {
+        encoded += (encoded.empty() ? "" : "&") + formEncoded(name) + "=" + formEncoded(value);
+    }
+    std::string action = document.resolveURL(document.attribute(form, "action").value_or(""));
+    URLRequest request;
+    if (lowered(document.attribute(form, "method").value_or("get")) == "post") {
+        request = URLRequest(action);
+        request.setHTTPMethod("POST");
+        request.setHTTPBody(Data(encoded.begin(), encoded.end()));
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    } else {
+        std::string base = action.substr(0, action.find_first_of("?#"));
+        request = URLRequest(base + "?" + encoded);
+    }
+    navigate(Navigation{request, WebViewNavigationType::FormSubmitted, std::nullopt, -1});
+    return true;
+}
+
+std::string WebView::currentHTML() const { return _page ? _page->document->html() : std::string(); }
+
+std::string WebView::title() const { return _page ? _page->document->title() : std::string(); }
+
+std::vector<std::string> WebView::textLines(std::size_t maximum) const {
+    return _page ? _page->document->textLines(maximum) : std::vector<std::string>();
+}
+
+const std::vector<std::string>& WebView::subresourceURLs() const {
+    static const std::vector<std::string> none;
+    return _page ? _page->subresourceURLs : none;
+}
+
+std::string WebView::textTreeLine() const {
+    std::string line = "web view";
+    if (!title().empty()) {
+        line += " " + quoted(title());
+    }
+    if (!URL().empty()) {
+        line += " " + URL();
+    }
+    if (_loading) {
+        line += " (loading)";
+    }
+    return line;
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "ToolkitFixture.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/MailComposeViewController.h"
+#include "platform/ui/Outbox.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/TweetComposeViewController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+namespace {
+
+class MailResults : public MailComposeViewControllerDelegate {
+public:
+    void didFinishWithResult(MailComposeViewController& controller, MailComposeResult result,
+                             const std::optional<Error>& error) override {
+        static const char* names[] = {"cancelled", "saved", "sent", "failed"};
+        std::string line = names[static_cast<int>(result)];
+        if (error) {
+            line += " " + error->domain() + " " + std::to_string(error->code());
+        }
+        results.push_back(line);
+        controller.dismissModalViewControllerAnimated(true);
+    }
+    std::vector<std::string> results;
+};
+
+std::string fileText(const std::string& path) {
+    auto bytes = FileManager::contentsAtPath(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+class ComposerTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+        root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        results = std::make_shared<MailResults>();
+    }
+    std::shared_ptr<MailComposeViewController> presentMail() {
+        auto composer = std::make_shared<MailComposeViewController>();
+        composer->setMailComposeDelegate(results);
+        composer->setSubject("Ferja innstilt");
+        composer->setToRecipients({"tips@vela.test"});
+        composer->setMessageBody("Hei!\nLes dette.", false);
+        root->presentModalViewController(composer, true);
+        return composer;
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ViewController> root;
+    std::shared_ptr<MailResults> results;
+};
+
+TEST_F(ComposerTest, ASentMailLandsInTheOutbox) {
+    auto composer = presentMail();
+    composer->addAttachmentData(Data{'J', 'P', 'G'}, "image/jpeg", "ferja.jpg");
+    EXPECT_EQ(ScreenText::describe(),
+              "navigation bar \"Ferja innstilt\"\n"
+              "  left \"Cancel\"\n"
+              "  right \"Send\"\n"
+              "label \"To:\"\n"
+              "text field \"tips@vela.test\"\n"
+              "label \"Cc:\"\n"
+              "text field\n"
+              "label \"Bcc:\"\n"
+              "text field\n"
+              "label \"Subject:\"\n"
+              "text field \"Ferja innstilt\"\n"
+              "text view \"Hei!\\nLes dette.\"\n");
+    ASSERT_TRUE(Interaction::type(composer->bodyView(), "\nHilsen Kari"));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Send"));
+
+    EXPECT_EQ(results->results, (std::vector<std::string>{"sent"}));
+    EXPECT_FALSE(root->presentedViewController()) << "the delegate dismissed it";
+    auto sent = Outbox::files(Outbox::outboxDirectory());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].substr(sent[0].size() - 4), ".eml");
+    std::string mail = fileText(sent[0]);
+    for (const std::string& part : {std::string("Date: Mon, 18 Jun 2012 06:13:20 +0000\r\n"),
+                                    std::string("To: tips@vela.test\r\n"), std::string("Subject: Ferja innstilt\r\n"),
+                                    std::string("Content-Type: multipart/mixed; boundary="),
+                                    std::string("Content-Type: text/plain; charset=UTF-8\r\n"),
+                                    std::string("Hei!\r\nLes dette.\r\nHilsen Kari\r\n"),
+                                    std::string("Content-Disposition: attachment; filename=\"ferja.jpg\"\r\n"),
+                                    std::string("SlBH\r\n")}) {
+        EXPECT_TRUE(contains(mail, part)) << part << "\nin\n" << mail;
+    }
+    EXPECT_TRUE(Outbox::files(Outbox::draftsDirectory()).empty());
+}
+
+TEST_F(ComposerTest, LeavingAskedWhenTheReaderWroteSomething) {
+    struct Case {
+        std::string typed;
+        std::string pressed;  // in the sheet
+        std::vector<std::string> results;
+        std::size_t drafts;
+    };
+    for (const Case& leaving : std::vector<Case>{
+             {"", "", {"cancelled"}, 0},  // nothing changed: no question
+             {" mer", "Delete Draft", {"cancelled"}, 0},
+             {" mer", "Save Draft", {"saved"}, 1},
+             {" mer", "Cancel", {}, 0},  // back to writing
+         }) {
+        results->results.clear();
+        FileManager::removeItem(Outbox::draftsDirectory());
+        auto composer = presentMail();
+        if (!leaving.typed.empty()) {
+            Interaction::type(composer->subjectField(), leaving.typed);
+        }
+        ASSERT_TRUE(Interaction::tapNavigationBarButton("Cancel"));
+        if (!leaving.pressed.empty()) {
+            EXPECT_TRUE(contains(ScreenText::describe(), "action sheet [Delete Draft] [Save Draft] [Cancel]"))
+                << ScreenText::describe();
+            ASSERT_TRUE(Interaction::pressAlertButton(leaving.pressed));
+        }
+        EXPECT_EQ(results->results, leaving.results) << leaving.pressed;
+        EXPECT_EQ(Outbox::files(Outbox::draftsDirectory()).size(), leaving.drafts) << leaving.pressed;
+        if (leaving.drafts) {
+            EXPECT_TRUE(contains(fileText(Outbox::files(Outbox::draftsDirectory())[0]), "Subject: Ferja innstilt mer"));
+        }
+        EXPECT_TRUE(Outbox::files(Outbox::outboxDirectory()).empty());
+        root->dismissModalViewControllerAnimated(false);
+    }
+}
+
+TEST_F(ComposerTest, AMailThatCannotBeSentIsKeptInTheDrafts) {
+    ASSERT_TRUE(FileManager::writeAtomically(Outbox::outboxDirectory(), std::string("not a folder")));
+    auto composer = presentMail();
+    ASSERT_TRUE(composer->send());
+    EXPECT_EQ(results->results, (std::vector<std::string>{"failed MFMailComposeErrorDomain 1"}));
+    ASSERT_EQ(Outbox::files(Outbox::draftsDirectory()).size(), 1u);
+    EXPECT_TRUE(contains(fileText(Outbox::files(Outbox::draftsDirectory())[0]), "Hei!\r\nLes dette."));
+}
+
+TEST_F(ComposerTest, SendingNeedsARecipientAndHappensOnce) {
+    auto composer = std::make_shared<MailComposeViewController>();
+    composer->setMailComposeDelegate(results);
+    composer->setSubject("Blåbær");
+    root->presentModalViewController(composer, false);
+    EXPECT_FALSE(composer->send());
+    EXPECT_TRUE(results->results.empty());
+    Interaction::type(composer->toField(), "kari@vela.test, ola@vela.test");
+    EXPECT_TRUE(composer->send());
+    EXPECT_FALSE(composer->send());
+    EXPECT_EQ(results->results, (std::vector<std::string>{"sent"}));
+    auto sent = Outbox::files(Outbox::outboxDirectory());
+    ASSERT_EQ(sent.size(), 1u);
+    std::string mail = fileText(sent[0]);
+    EXPECT_TRUE(contains(mail, "To: kari@vela.test, ola@vela.test\r\n")) << mail;
+    EXPECT_TRUE(contains(mail, "Subject: =?UTF-8?B?QmzDpWLDpnI=?=\r\n")) << mail;
+}
+
+TEST_F(ComposerTest, AComposerWithoutADelegateClosesItself) {
+    auto composer = std::make_shared<MailComposeViewController>();
+    composer->setToRecipients({"tips@vela.test"});
+    root->presentModalViewController(composer, false);
+    ASSERT_TRUE(composer->send());
+    EXPECT_EQ(composer->result(), MailComposeResult::Sent);
+    EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(ComposerTest, AnOpenedMailAddressIsKeptInTheOutbox) {
+    auto application = Application::sharedApplication();
+    ASSERT_TRUE(application->openURL(
+        "mailto:tips@vela.test?subject=Hei%20du&body=Linje%201%0ALinje%202%20%C3%A6%C3%B8%C3%A5&cc=red@vela.test"));
+    auto sent = Outbox::files(Outbox::outboxDirectory());
+    ASSERT_EQ(sent.size(), 1u);
+    std::string mail = fileText(sent[0]);
+    for (const std::string& part : {std::string("To: tips@vela.test\r\n"), std::string("Cc: red@vela.test\r\n"),
+                                    std::string("Subject: Hei du\r\n"), std::string("\r\nLinje 1\r\nLinje 2 æøå\r\n")}) {
+        EXPECT_TRUE(contains(mail, part)) << part << "\nin\n" << mail;
+    }
+
+    ASSERT_TRUE(FileManager::removeItem(Outbox::outboxDirectory()));
+    ASSERT_TRUE(FileManager::writeAtomically(Outbox::outboxDirectory(), std::string("not a folder")));
+    EXPECT_FALSE(application->openURL("mailto:?subject=Tapt")) << "a mail that could not be kept was not sent";
+    EXPECT_EQ(application->openedURLs().size(), 1u);
+}
+
+TEST_F(ComposerTest, TheTweetSheetExistsFromSystemFiveOn) {
+    Device::currentDevice()->setSystemVersion("4.3");
+    EXPECT_FALSE(TweetComposeViewController::isAvailable());
+    EXPECT_FALSE(TweetComposeViewController::canSendTweet());
+    Device::currentDevice()->setSystemVersion("5.0");
+    EXPECT_TRUE(TweetComposeViewController::canSendTweet());
+    TweetComposeViewController::setCanSendTweet(false);
+    EXPECT_FALSE(TweetComposeViewController::canSendTweet()) << "no account set up";
+}
+
+TEST_F(ComposerTest, ASentTweetIsKeptInTheOutboxAndTheHandlerHearsIt) {
+    auto sheet = std::make_shared<TweetComposeViewController>();
+    EXPECT_FALSE(sheet->setInitialText(std::string(141, 'x')));
+    ASSERT_TRUE(sheet->setInitialText("Ferja innstilt i sterk vind"));
+    ASSERT_TRUE(sheet->addImage(std::make_shared<Image>(2, 1, std::vector<std::uint8_t>(8, 255))));
+    ASSERT_TRUE(sheet->addURL("http://vela.test/a/1001"));
+    std::vector<TweetComposeViewController::Result> heard;
+    std::weak_ptr<ViewController> presenter = root;
+    sheet->setCompletionHandler([&heard, presenter](TweetComposeViewController::Result result) {
+        heard.push_back(result);
+        presenter.lock()->dismissModalViewControllerAnimated(true);
+    });
+    root->presentModalViewController(sheet, true);
+    EXPECT_FALSE(sheet->setInitialText("later")) << "not once shown";
+    EXPECT_EQ(sheet->remainingCharacters(), 140 - 27 - 24);
+    Interaction::type(sheet->textView(), "!");
+    EXPECT_TRUE(contains(ScreenText::describe(), "label \"88\"")) << ScreenText::describe();
+
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Send"));
+    EXPECT_EQ(heard, (std::vector<TweetComposeViewController::Result>{TweetComposeViewController::Result::Done}));
+    EXPECT_FALSE(root->presentedViewController());
+    auto kept = Outbox::files(Outbox::outboxDirectory());
+    ASSERT_EQ(kept.size(), 1u);
+    Value tweet = PropertyList::readFile(kept[0]).value;
+    EXPECT_EQ(tweet["text"].string(), "Ferja innstilt i sterk vind!");
+    EXPECT_EQ(tweet["urls"], Value::array({"http://vela.test/a/1001"}));
+    ASSERT_EQ(tweet["images"].count(), 1u);
+    auto picture = Image::imageWithData(tweet["images"][0].data());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 2);
+}
+
+TEST_F(ComposerTest, ACancelledTweetIsNotKept) {
+    auto sheet = std::make_shared<TweetComposeViewController>();
+    sheet->setInitialText("Hei");
+    root->presentModalViewController(sheet, false);
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Cancel"));
+    EXPECT_FALSE(root->presentedViewController()) << "without a handler the sheet closes itself";
+    EXPECT_TRUE(Outbox::files(Outbox::outboxDirectory()).empty());
+    EXPECT_FALSE(sheet->send());
+}
