@@ -11,6 +11,7 @@
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
@@ -95,6 +96,18 @@ TEST_F(ArticleListViewControllerTest, TheFirstAppearanceLoadsTheFeedAndStoresIt)
     navigation->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(feedGets(), 1);
+}
+
+TEST_F(ArticleListViewControllerTest, ShowingTheListReportsItsPageView) {
+    publishFeed(twoStories);
+    LogCapture log;
+    showList();
+    // The tracker is not started in tests, so it refuses the page view: the refusal is logged.
+    int refusals = 0;
+    for (const std::string& line : log.lines()) {
+        refusals += line.rfind("Feil: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(ArticleListViewControllerTest, TheStoredListServesWhileFreshOrUnchanged) {

@@ -256,6 +256,19 @@ TEST_F(ArticleRootViewControllerTest, TheFirstLoadStoresTheDocumentAndTheNextSta
     }
 }
 
+TEST_F(ArticleRootViewControllerTest, AStoredFrontPageThatCannotBeReadIsFetchedAgain) {
+    {
+        auto cache = Cache::withString(frontPageURL);
+        ASSERT_TRUE(cache->addToCacheWithArray(Value("not a list of categories"), "Blog"));
+    }
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    EXPECT_EQ(frontPageGets(), 1);
+    EXPECT_FALSE(root->isFromCache());
+    EXPECT_EQ(stored("Blog").count(), 2u) << "replaced";
+    EXPECT_EQ(sectionLines().size(), 6u);
+}
+
 TEST_F(ArticleRootViewControllerTest, AFirstLoadWithoutHeadlinesStoresNeitherThemNorAHeader) {
     publish(frontPage(std::nullopt, {}, twoCategories));
     showFrontPage();
