@@ -62,6 +62,34 @@ std::shared_ptr<TableView> tableOnScreen() {
     return tables.empty() ? nullptr : tables.back();
 }
 
+bool isSearchField(const TextField& field) { return field.returnKeyType() == TextField::ReturnKeyType::Search; }
+
+// The search field of the screen: one that shows, or the one a table on
+// screen keeps above its rows, scrolled into view as a reader would.
+std::shared_ptr<TextField> searchFieldOnScreen() {
+    for (const auto& field : ViewFinder::viewsOfClass<TextField>()) {
+        if (isSearchField(*field)) {
+            return field;
+        }
+    }
+    auto tables = ViewFinder::viewsOfClass<TableView>();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        auto header = (*table)->tableHeaderView();
+        if (!header) {
+            continue;
+        }
+        for (const auto& subview : header->subviews()) {
+            auto field = std::dynamic_pointer_cast<TextField>(subview);
+            if (field && isSearchField(*field)) {
+                (*table)->setContentOffset(Point{0, -(*table)->contentInset().top});
+                Interaction::settle();
+                return field;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<ScrollView> scrollViewOnScreen() {
     auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
     return scrollViews.empty() ? nullptr : scrollViews.back();
@@ -79,6 +107,7 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"back", &JourneyInterpreter::back},
                 {"pull", &JourneyInterpreter::pull},
                 {"type", &JourneyInterpreter::type},
+                {"search", &JourneyInterpreter::search},
                 {"alert", &JourneyInterpreter::alert},
                 {"segment", &JourneyInterpreter::segment},
                 {"link", &JourneyInterpreter::link},
@@ -120,6 +149,7 @@ std::string JourneyInterpreter::help() {
            "  back                      the navigation bar's back button\n"
            "  pull N                    drag the list on screen down N points and let go\n"
            "  type TEXT                 type into the text field that has the keyboard\n"
+           "  search TEXT               search with the search field on screen\n"
            "  alert BUTTON              press a button of the alert on screen\n"
            "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
            "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
@@ -242,6 +272,17 @@ JourneyInterpreter::Outcome JourneyInterpreter::type(const std::string& text) {
         typed = Interaction::type(textView, text);
     }
     return typed ? Outcome{} : Outcome::failure("there is no text field on screen to type into");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::search(const std::string& text) {
+    auto field = searchFieldOnScreen();
+    if (!field) {
+        return Outcome::failure("there is no search field on screen");
+    }
+    if (!Interaction::type(field, text) || !Interaction::pressReturn(field)) {
+        return Outcome::failure("the search field does not take the text");
+    }
+    return {};
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::alert(const std::string& button) {

@@ -18,6 +18,7 @@
 //   back                      the navigation bar's back button
 //   pull N                    drag the scroll view on screen down N points and let go
 //   type TEXT                 type into the text field that has the keyboard (or the first one)
+//   search TEXT               search with the search field on screen (scrolled into view first)
 //   alert BUTTON              press a button of the alert on screen
 //   segment INDEX             tap a segment of the segmented control on screen
 //   link TEXT                 tap a link of the web page on screen, by its text or address
@@ -59,6 +60,7 @@ private:
     Outcome back(const std::string&);
     Outcome pull(const std::string& points);
     Outcome type(const std::string& text);
+    Outcome search(const std::string& text);
     Outcome alert(const std::string& button);
     Outcome segment(const std::string& index);
     Outcome link(const std::string& text);

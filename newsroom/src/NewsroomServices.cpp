@@ -1,6 +1,7 @@
 #include "newsroom/src/NewsroomServices.h"
 
 #include "newsroom/src/AnalyticsCollector.h"
+#include "newsroom/src/ArticleSearchService.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
@@ -14,6 +15,7 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.streamResolver = StreamResolverService::installIn(newsroom);
     services.streams = StreamService::installIn(newsroom);
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
+    ArticleSearchService::installIn(newsroom);
     return services;
 }
 

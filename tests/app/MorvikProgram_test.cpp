@@ -45,9 +45,30 @@ TEST_F(MorvikProgramTest, AJourneyIsFollowedAgainstItsOwnNewsroom) {
     EXPECT_EQ(output.str(),
               "navigation bar \"Blog\"\n"
               "  back \"More\"\n"
+              "  right \"Refresh\"\n"
               "table plain\n"
+              "  text field placeholder \"Search\"\n"
+              "  section \"Siste fra bloggen\"\n"
+              "    row \"Budsjettet for Grønnes er vedtatt\" \"Politikk, 4. September\"\n"
+              "    row \"Bygdemuseet på Kvalsund fyller 70 år\" \"4. September\"\n"
+              "    row \"Grønnes IF rykket opp\" \"4. September\"\n"
+              "  section \"Categories\"\n"
+              "    row \"Politikk\" >\n"
+              "    row \"Kultur\" >\n"
               "tab bar: News | Video | Programs | Live | [More]\n");
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(MorvikProgramTest, SearchUsesTheSearchFieldOnScreenEvenWhenScrolledAway) {
+    EXPECT_EQ(run(settingsWithJourney("tab Blog; search grønnes if; back; search Sørbø; dump")), 0) << errors.str();
+    std::string shown = output.str();
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "navigation bar \"Search: Sørbø\"");
+    EXPECT_NE(shown.find("row \"Ny roman om livet på Sørbø\""), std::string::npos) << shown;
+
+    output.str("");
+    errors.str("");
+    EXPECT_EQ(run(settingsWithJourney("tab About; search x")), 1);
+    EXPECT_EQ(errors.str(), "vela-morvik: search x: there is no search field on screen\n");
 }
 
 TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
