@@ -4,11 +4,25 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Classes/article/ArticlePagePlaceholder.h"
+#include "Classes/article/ArticleViewController.h"
 
-std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const ArticlePageArguments& arguments) {
-    return std::make_shared<ArticlePagePlaceholder>(arguments);
+namespace {
+ArticlePageOpening::PageMaker& pageMaker() {
+    static ArticlePageOpening::PageMaker maker;
+    return maker;
 }
+}  // namespace
+
+std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const ArticlePageArguments& a) {
+    if (pageMaker()) {
+        return pageMaker()(a);
+    }
+    return std::make_shared<ArticleViewController>(a.url, a.articleList, a.articleAtIndex, a.subject, a.content,
+                                                   a.imagePath, a.pageId, a.category, a.articleDefines,
+                                                   a.itemCategory);
+}
+
+void ArticlePageOpening::setPageMaker(PageMaker maker) { pageMaker() = std::move(maker); }
 
 platform::Value ArticlePageOpening::pageIdFromGuid(const std::string& guid) {
     const char* begin = guid.data();

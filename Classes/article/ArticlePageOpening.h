@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,11 @@ struct ArticlePageArguments {
 class ArticlePageOpening {
 public:
     static std::shared_ptr<platform::ViewController> articlePage(const ArticlePageArguments& arguments);
+
+    // Tests of the opening screens may make a stand-in instead; an empty maker
+    // restores the article page.
+    using PageMaker = std::function<std::shared_ptr<platform::ViewController>(const ArticlePageArguments&)>;
+    static void setPageMaker(PageMaker maker);
 
     // A guid read as a plain number ("77100" → 77100, "7.5" → 7.5); none for
     // anything that is not a number as a whole.

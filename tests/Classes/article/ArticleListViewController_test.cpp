@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ArticleTestSupport.h"
-#include "Classes/article/ArticlePagePlaceholder.h"
+#include "RecordedArticlePage.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
 #include "Classes/feeds/RssObject.h"
@@ -41,6 +41,15 @@ std::string pictureBytes() {
 
 class ArticleListViewControllerTest : public ArticleScreenTest {
 protected:
+    void SetUp() override {
+        ArticleScreenTest::SetUp();
+        ArticlePageOpening::setPageMaker(
+            [](const ArticlePageArguments& arguments) { return std::make_shared<RecordedArticlePage>(arguments); });
+    }
+    void TearDown() override {
+        ArticlePageOpening::setPageMaker({});
+        ArticleScreenTest::TearDown();
+    }
     void publishFeed(const std::vector<Story>& stories, double lastModified = noon - 3600) {
         server.writeDocument(blogHost, feedPath, rssFeed(stories));
         server->setLastModified(newsroom::Route{blogHost, feedPath}, Date(lastModified));
@@ -270,7 +279,7 @@ TEST_F(ArticleListViewControllerTest, ATapOpensTheArticlePageWithTheRewrittenLin
     auto list = showList();
     ASSERT_TRUE(Interaction::tapRow(list->tableView(), IndexPath::indexPathForRow(1, 0)));
     settle();
-    auto page = std::dynamic_pointer_cast<ArticlePagePlaceholder>(navigation->topViewController());
+    auto page = std::dynamic_pointer_cast<RecordedArticlePage>(navigation->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), "http://m.vela.test/blogg/morvik/post-77101.html?wf=iphoneApp");
     EXPECT_EQ(page->title(), listTitle);

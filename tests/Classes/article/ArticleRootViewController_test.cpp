@@ -7,7 +7,7 @@
 
 #include "ArticleTestSupport.h"
 #include "Classes/article/ArticleListViewController.h"
-#include "Classes/article/ArticlePagePlaceholder.h"
+#include "RecordedArticlePage.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
 #include "cacheModule/Cache.h"
@@ -85,6 +85,15 @@ const std::vector<Category> twoCategories = {{"Politikk", ""}, {"Kultur", ""}};
 
 class ArticleRootViewControllerTest : public ArticleScreenTest {
 protected:
+    void SetUp() override {
+        ArticleScreenTest::SetUp();
+        ArticlePageOpening::setPageMaker(
+            [](const ArticlePageArguments& arguments) { return std::make_shared<RecordedArticlePage>(arguments); });
+    }
+    void TearDown() override {
+        ArticlePageOpening::setPageMaker({});
+        ArticleScreenTest::TearDown();
+    }
     void publish(const std::string& document, double lastModified = noon - 3600) {
         server.writeDocument(blogHost, frontPagePath, document);
         server->setLastModified(newsroom::Route{blogHost, frontPagePath}, Date(lastModified));
@@ -457,7 +466,7 @@ TEST_F(ArticleRootViewControllerTest, AHeadlineOpensItsPageWithTheRewrittenLink)
         SCOPED_TRACE(c.row);
         ASSERT_TRUE(Interaction::tapRow(root->tableView(), {0, c.row}));
         settle();
-        auto page = std::dynamic_pointer_cast<ArticlePagePlaceholder>(navigation->topViewController());
+        auto page = std::dynamic_pointer_cast<RecordedArticlePage>(navigation->topViewController());
         ASSERT_TRUE(page);
         const ArticlePageArguments& arguments = page->arguments();
         EXPECT_EQ(arguments.url, c.url) << "the second rule rewrites what the first put in";

@@ -1,14 +1,14 @@
-#include "Classes/article/ArticlePagePlaceholder.h"
+#include "RecordedArticlePage.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
-ArticlePagePlaceholder::ArticlePagePlaceholder(ArticlePageArguments arguments) : _arguments(std::move(arguments)) {
+RecordedArticlePage::RecordedArticlePage(ArticlePageArguments arguments) : _arguments(std::move(arguments)) {
     setTitle(_arguments.subject);
     setHidesBottomBarWhenPushed(true);
 }
 
-void ArticlePagePlaceholder::viewDidLoad() {
+void RecordedArticlePage::viewDidLoad() {
     auto label = std::make_shared<platform::Label>(platform::Rect(10, 10, 300, 40));
     label->setText(_arguments.url);
     view()->addSubview(label);

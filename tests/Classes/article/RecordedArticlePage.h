@@ -5,11 +5,11 @@
 #include "Classes/article/ArticlePageOpening.h"
 #include "platform/ui/ViewController.h"
 
-// Stands in for the article page: a screen titled with the story's title
-// that shows the address the page would open.
-class ArticlePagePlaceholder : public platform::ViewController {
+// Stands in for the article page in the list and front-page tests: a screen
+// titled with the story's title that keeps what it was opened with.
+class RecordedArticlePage : public platform::ViewController {
 public:
-    explicit ArticlePagePlaceholder(ArticlePageArguments arguments);
+    explicit RecordedArticlePage(ArticlePageArguments arguments);
 
     const std::string& url() const { return _arguments.url; }
     const ArticlePageArguments& arguments() const { return _arguments; }
