@@ -262,7 +262,7 @@ Dictionary& Value::mutableDictionary() {
     return std::get<Dictionary>(_storage);
 }
 
-const Value& Value::operator[](const std::string& key) const {
+const Value& Value::operator[](std::string_view key) const {
     if (!isDictionary()) {
         return noneValue;
     }
@@ -271,11 +271,11 @@ const Value& Value::operator[](const std::string& key) const {
     return found == entries.end() ? noneValue : found->second;
 }
 
-bool Value::has(const std::string& key) const {
-    return isDictionary() && std::get<Dictionary>(_storage).count(key) > 0;
+bool Value::has(std::string_view key) const {
+    return isDictionary() && std::get<Dictionary>(_storage).contains(key);
 }
 
-void Value::remove(const std::string& key) {
+void Value::remove(std::string_view key) {
     if (isDictionary()) {
         std::get<Dictionary>(_storage).erase(key);
     }
