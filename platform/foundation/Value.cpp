@@ -12,6 +12,7 @@ namespace {
 
 const Value noneValue;
 const std::string emptyString;
+const Data emptyData;
 const Array emptyArray;
 const Dictionary emptyDictionary;
 
@@ -241,6 +242,8 @@ Date Value::date() const { return isDate() ? std::get<Date>(_storage) : Date(); 
 const std::string& Value::stringRef() const {
     return isString() ? std::get<std::string>(_storage) : emptyString;
 }
+
+const Data& Value::dataRef() const { return isData() ? std::get<Data>(_storage) : emptyData; }
 
 const Array& Value::arrayRef() const { return isArray() ? std::get<Array>(_storage) : emptyArray; }
 

@@ -80,6 +80,7 @@ public:
 
     // Direct access; the empty container when the value is of another kind.
     const std::string& stringRef() const;
+    const Data& dataRef() const;
     const Array& arrayRef() const;
     const Dictionary& dictionaryRef() const;
 
