@@ -39,6 +39,12 @@ bool Dictionary::belongsAt(const_iterator position, std::string_view key) const 
 
 Dictionary::iterator Dictionary::insertAt(const_iterator position, std::string&& key,
                                           Value&& value) {
+    // Four entries at first: most dictionaries never need a second block.
+    if (_entries.size() == _entries.capacity()) {
+        std::size_t index = static_cast<std::size_t>(position - _entries.cbegin());
+        _entries.reserve(std::max<std::size_t>(4, 2 * _entries.capacity()));
+        position = _entries.cbegin() + static_cast<std::ptrdiff_t>(index);
+    }
     return _entries.emplace(position, std::move(key), std::move(value));
 }
 

@@ -2,7 +2,9 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -37,9 +39,26 @@ std::uint8_t bytesFor(std::uint64_t largest) {
     return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
 }
 
+void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        at[i] = static_cast<std::uint8_t>(number >> (8 * (size - 1 - i)));
+    }
+}
+
 void appendBigEndian(Data& out, std::uint64_t number, std::size_t size) {
-    for (std::size_t shift = size * 8; shift > 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(number >> (shift - 8)));
+    std::size_t at = out.size();
+    out.resize(at + size);
+    putBigEndian(out.data() + at, number, size);
+}
+
+// Numbers of one size side by side: references, offsets.
+void appendBigEndians(Data& out, const std::uint64_t* numbers, std::size_t count,
+                      std::size_t size) {
+    std::size_t at = out.size();
+    out.resize(at + count * size);
+    std::uint8_t* position = out.data() + at;
+    for (std::size_t i = 0; i < count; ++i, position += size) {
+        putBigEndian(position, numbers[i], size);
     }
 }
 
@@ -66,23 +85,34 @@ void appendDouble(Data& out, std::uint8_t marker, double number) {
     appendBigEndian(out, std::bit_cast<std::uint64_t>(number), 8);
 }
 
+// Eight bytes at a time: most text is ASCII and is looked at whole.
 bool isASCII(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) > 0x7F) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t position = 0;
+    for (; position + 8 <= text.size(); position += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + position, 8);
+        if (word & highBits) {
+            return false;
+        }
+    }
+    for (; position < text.size(); ++position) {
+        if (static_cast<unsigned char>(text[position]) > 0x7F) {
             return false;
         }
     }
     return true;
 }
 
-void appendString(Data& out, std::string_view text) {
+// `units` is scratch space, kept between strings.
+void appendString(Data& out, std::string_view text, std::u16string& units) {
     if (isASCII(text)) {
         appendMarker(out, asciiKind, text.size());
         out.insert(out.end(), text.begin(), text.end());
         return;
     }
     // UTF-8 never takes fewer bytes than UTF-16 takes units.
-    std::u16string units(text.size(), u'\0');
+    units.resize(text.size());
     std::int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length,
@@ -92,8 +122,11 @@ void appendString(Data& out, std::string_view text) {
         length = 0;
     }
     appendMarker(out, utf16Kind, static_cast<std::uint64_t>(length));
-    for (std::int32_t i = 0; i < length; ++i) {
-        appendBigEndian(out, units[static_cast<std::size_t>(i)], 2);
+    std::size_t at = out.size();
+    out.resize(at + 2 * static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+        out[at + 2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
+        out[at + 2 * i + 1] = static_cast<std::uint8_t>(units[i]);
     }
 }
 
@@ -150,7 +183,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::uint64_t item = 0;
         if (!flatten(items[i], item)) {
-            failedAt("[" + std::to_string(i) + "]");
+            failedAt(std::string("[").append(std::to_string(i)).append("]"));
             return false;
         }
         _references[first + i] = item;
@@ -191,12 +224,43 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return fail("text of more than 2 GB");
     }
-    auto [found, added] = _strings.try_emplace(text, _objects.size());
-    if (added) {
-        _objects.push_back(Object{nullptr, text, 0, ObjectKind::Text});
+    if ((_textCount + 1) * 2 > _textSlots.size()) {
+        growTextSlots();
     }
-    index = found->second;
-    return true;
+    std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t mask = _textSlots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        TextSlot& found = _textSlots[slot];
+        if (found.object == noObject) {
+            found = TextSlot{hash, _objects.size()};
+            _objects.push_back(Object{nullptr, text, 0, ObjectKind::Text});
+            ++_textCount;
+            _textBytes += text.size();
+            index = found.object;
+            return true;
+        }
+        if (found.hash == hash && _objects[found.object].text == text) {
+            index = found.object;
+            return true;
+        }
+    }
+}
+
+void PropertyListBinaryWriter::growTextSlots() {
+    std::vector<TextSlot> slots(std::max<std::size_t>(1024, 2 * _textSlots.size()),
+                                TextSlot{0, noObject});
+    std::size_t mask = slots.size() - 1;
+    for (const TextSlot& old : _textSlots) {
+        if (old.object == noObject) {
+            continue;
+        }
+        std::size_t slot = old.hash & mask;
+        while (slots[slot].object != noObject) {
+            slot = (slot + 1) & mask;
+        }
+        slots[slot] = old;
+    }
+    _textSlots = std::move(slots);
 }
 
 bool PropertyListBinaryWriter::enterContainer() {
@@ -216,9 +280,11 @@ void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step
 
 Data PropertyListBinaryWriter::encode() {
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
-    Data out;
-    out.reserve(header.size() + _objects.size() * 24 + _references.size() * _referenceSize);
-    out.insert(out.end(), header.begin(), header.end());
+    Data out(header.begin(), header.end());
+    // Markers, numbers and offsets take a few bytes an object; text may
+    // double in UTF-16.
+    out.reserve(header.size() + _objects.size() * 14 + _references.size() * _referenceSize +
+                _textBytes + _textBytes / 4 + 32);
     std::vector<std::uint64_t> offsets;
     offsets.reserve(_objects.size());
     for (const Object& object : _objects) {
@@ -228,9 +294,7 @@ Data PropertyListBinaryWriter::encode() {
     std::uint64_t offsetTable = out.size();
     std::uint8_t offsetSize = bytesFor(offsetTable);
     out.reserve(out.size() + offsets.size() * offsetSize + 32);
-    for (std::uint64_t offset : offsets) {
-        appendBigEndian(out, offset, offsetSize);
-    }
+    appendBigEndians(out, offsets.data(), offsets.size(), offsetSize);
     // The trailer: six unused bytes, the two sizes, the object count, the
     // top object's index (the first object) and where the offsets begin.
     out.insert(out.end(), 6, 0);
@@ -242,9 +306,9 @@ Data PropertyListBinaryWriter::encode() {
     return out;
 }
 
-void PropertyListBinaryWriter::writeObject(const Object& object, Data& out) const {
+void PropertyListBinaryWriter::writeObject(const Object& object, Data& out) {
     if (object.kind == ObjectKind::Text) {
-        appendString(out, object.text);
+        appendString(out, object.text, _units);
     } else {
         writeValue(*object.value, object.firstReference, out);
     }
@@ -271,9 +335,6 @@ void PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstR
             out.insert(out.end(), bytes.begin(), bytes.end());
             break;
         }
-        case Value::Kind::String:
-            appendString(out, value.stringRef());
-            break;
         case Value::Kind::Array:
             appendMarker(out, arrayKind, value.count());
             writeReferences(firstReference, value.count(), out);
@@ -282,17 +343,16 @@ void PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstR
             appendMarker(out, dictionaryKind, value.count());
             writeReferences(firstReference, 2 * value.count(), out);
             break;
+        case Value::Kind::String:  // written as shared text
         case Value::Kind::None:
-        case Value::Kind::Null:
-            break;  // refused while flattening
+        case Value::Kind::Null:    // refused while flattening
+            break;
     }
 }
 
 void PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
                                                Data& out) const {
-    for (std::size_t i = first; i < first + count; ++i) {
-        appendBigEndian(out, _references[i], _referenceSize);
-    }
+    appendBigEndians(out, _references.data() + first, count, _referenceSize);
 }
 
 }  // namespace platform

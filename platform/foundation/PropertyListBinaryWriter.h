@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/PropertyList.h"
@@ -44,12 +43,13 @@ private:
     bool flattenArray(const Value& value, std::uint64_t& index);
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
+    void growTextSlots();
     bool enterContainer();
     bool fail(const std::string& what);
     void failedAt(const std::string& step);
 
     Data encode();
-    void writeObject(const Object& object, Data& out) const;
+    void writeObject(const Object& object, Data& out);
     void writeValue(const Value& value, std::size_t firstReference, Data& out) const;
     void writeReferences(std::size_t first, std::size_t count, Data& out) const;
 
@@ -57,7 +57,16 @@ private:
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
     std::vector<std::uint64_t> _references;
-    std::unordered_map<std::string_view, std::uint64_t> _strings;
+    // Text already numbered: open addressing over the objects' texts.
+    struct TextSlot {
+        std::size_t hash;
+        std::uint64_t object;
+    };
+    static constexpr std::uint64_t noObject = ~std::uint64_t{0};
+    std::vector<TextSlot> _textSlots;
+    std::size_t _textCount = 0;
+    std::size_t _textBytes = 0;
+    std::u16string _units;
     int _depth = 0;
     std::uint8_t _referenceSize = 1;
     std::string _error;
