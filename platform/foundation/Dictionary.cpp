@@ -112,6 +112,22 @@ void Dictionary::insert(std::initializer_list<value_type> entries) {
     }
 }
 
+void Dictionary::adopt(Entries&& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const value_type& a, const value_type& b) {
+        return a.first < b.first;
+    });
+    Entries kept;
+    kept.reserve(entries.size());
+    for (value_type& entry : entries) {
+        if (!kept.empty() && kept.back().first == entry.first) {
+            kept.back().second = std::move(entry.second);
+        } else {
+            kept.push_back(std::move(entry));
+        }
+    }
+    _entries = std::move(kept);
+}
+
 Dictionary::size_type Dictionary::erase(std::string_view key) {
     auto position = find(key);
     if (position == _entries.end()) {

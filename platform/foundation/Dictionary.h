@@ -21,7 +21,9 @@ class Value;
 //
 // The interface is the part of std::map's that the application uses. Unlike
 // std::map's, iterators and references to entries do not survive an insertion
-// or an erasure: copy a value out before adding keys to its dictionary.
+// or an erasure: copy a value out before adding keys to its dictionary. An
+// insertion moves the entries after it, so thousands of keys in random order
+// are better collected first and handed over with adopt().
 //
 // Defined together with Value: include "platform/foundation/Value.h".
 class Dictionary {
@@ -125,6 +127,10 @@ public:
         }
     }
     void insert(std::initializer_list<value_type> entries);
+
+    // Replaces the entries with these, given in any order; of entries with
+    // the same key the last one stays. One sort instead of an insertion each.
+    void adopt(Entries&& entries);
 
     size_type erase(std::string_view key);
     iterator erase(const_iterator position) { return _entries.erase(position); }

@@ -2,7 +2,9 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <limits>
 
 namespace platform {
@@ -183,6 +185,11 @@ bool PropertyListBinaryReader::readDictionary(std::size_t position,
     }
     Dictionary& entries = value.mutableDictionary();
     entries.reserve(static_cast<std::size_t>(count));
+    // Keys in order (this writer's, and libplist's of such dictionaries) go
+    // straight to the end; from the first one out of order on, the entries
+    // are collected and sorted once, so that no order of keys costs an
+    // insertion in the middle for each.
+    Dictionary::Entries unordered;
     std::size_t values = position + count * _referenceSize;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string key;
@@ -193,7 +200,20 @@ bool PropertyListBinaryReader::readDictionary(std::size_t position,
         if (!readObject(bigEndian(values + i * _referenceSize, _referenceSize), depth, entry)) {
             return false;
         }
-        entries.insert_or_assign(std::move(key), std::move(entry));
+        bool inOrder = unordered.empty() &&
+                       (entries.empty() || std::prev(entries.end())->first < key);
+        if (inOrder) {
+            entries.emplace_hint(entries.end(), std::move(key), std::move(entry));
+            continue;
+        }
+        if (unordered.empty()) {
+            unordered.reserve(static_cast<std::size_t>(count));
+            std::move(entries.begin(), entries.end(), std::back_inserter(unordered));
+        }
+        unordered.emplace_back(std::move(key), std::move(entry));
+    }
+    if (!unordered.empty()) {
+        entries.adopt(std::move(unordered));
     }
     return true;
 }

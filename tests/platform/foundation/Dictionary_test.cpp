@@ -154,3 +154,17 @@ TEST(DictionaryTest, ValuesSetThroughValueKeepTheirKeysSorted) {
     EXPECT_EQ(story["link"].string(), "replaced");
     EXPECT_EQ(story.count(), 5u);
 }
+
+TEST(DictionaryTest, AdoptedEntriesAreSortedAndTheLastOfAKeyStays) {
+    Dictionary dictionary = {{"old", 1}};
+    Dictionary::Entries entries;
+    entries.emplace_back("b", 1);
+    entries.emplace_back("a", 2);
+    entries.emplace_back("c", 3);
+    entries.emplace_back("b", 4);
+    entries.emplace_back("a", 5);
+    dictionary.adopt(std::move(entries));
+    EXPECT_EQ(entriesOf(dictionary),
+              (std::vector<std::pair<std::string, long long>>{{"a", 5}, {"b", 4}, {"c", 3}}));
+    EXPECT_EQ(dictionary.find("b")->second.integer(), 4);
+}

@@ -293,3 +293,40 @@ TEST(PropertyListBinaryTest, HostileOrForeignObjectsAreRefused) {
     ASSERT_TRUE(huge.ok()) << huge.error;
     EXPECT_EQ(huge.value.integer(), 9);
 }
+
+// Keys need not come in order, and a key may come twice (the last value
+// counts, as when libplist reads such a file).
+TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
+    platform::PropertyListReading repeated = PropertyList::read(
+        handMade({Data{0xD3, 1, 2, 3, 4, 5, 6}, Data{0x51, 'b'}, Data{0x51, 'a'}, Data{0x51, 'b'},
+                  Data{0x10, 1}, Data{0x10, 2}, Data{0x10, 3}}));
+    ASSERT_TRUE(repeated.ok()) << repeated.error;
+    EXPECT_TRUE(identical(repeated.value, Value{{"a", 2}, {"b", 3}}));
+
+    // Forty keys from "k39" down to "k00", each with its own number.
+    std::vector<Data> objects = {Data{0xDF, 0x10, 40}};
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        objects[0].push_back(static_cast<std::uint8_t>(1 + i));
+    }
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        objects[0].push_back(static_cast<std::uint8_t>(41 + i));
+    }
+    Value expected = Value::dictionary();
+    for (int i = 39; i >= 0; --i) {
+        std::string key = (i < 10 ? "k0" : "k") + std::to_string(i);
+        objects.push_back(Data{0x53, static_cast<std::uint8_t>(key[0]),
+                               static_cast<std::uint8_t>(key[1]), static_cast<std::uint8_t>(key[2])});
+        expected.set(key, i);
+    }
+    for (int i = 39; i >= 0; --i) {
+        objects.push_back(Data{0x10, static_cast<std::uint8_t>(i)});
+    }
+    platform::PropertyListReading reversed = PropertyList::read(handMade(objects));
+    ASSERT_TRUE(reversed.ok()) << reversed.error;
+    EXPECT_TRUE(identical(reversed.value, expected)) << reversed.value.description();
+    std::string previous;
+    for (const auto& [key, entry] : reversed.value.dictionaryRef()) {
+        EXPECT_LT(previous, key);
+        previous = key;
+    }
+}
