@@ -37,15 +37,14 @@ bool Dictionary::belongsAt(const_iterator position, std::string_view key) const 
     return afterPrevious && beforeNext;
 }
 
-Dictionary::iterator Dictionary::insertAt(const_iterator position, std::string&& key,
-                                          Value&& value) {
+Dictionary::const_iterator Dictionary::makeRoomAt(const_iterator position) {
     // Four entries at first: most dictionaries never need a second block.
-    if (_entries.size() == _entries.capacity()) {
-        std::size_t index = static_cast<std::size_t>(position - _entries.cbegin());
-        _entries.reserve(std::max<std::size_t>(4, 2 * _entries.capacity()));
-        position = _entries.cbegin() + static_cast<std::ptrdiff_t>(index);
+    if (_entries.size() < _entries.capacity()) {
+        return position;
     }
-    return _entries.emplace(position, std::move(key), std::move(value));
+    std::size_t index = static_cast<std::size_t>(position - _entries.cbegin());
+    _entries.reserve(std::max<std::size_t>(4, 2 * _entries.capacity()));
+    return _entries.cbegin() + static_cast<std::ptrdiff_t>(index);
 }
 
 void Dictionary::assign(iterator position, Value&& value) { position->second = std::move(value); }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,7 @@ public:
         if (found) {
             return {position, false};
         }
-        return {insertAt(position, std::string(std::forward<Key>(key)),
-                         Value(std::forward<Arguments>(arguments)...)),
+        return {insertAt(position, std::forward<Key>(key), std::forward<Arguments>(arguments)...),
                 true};
     }
     template <typename Key, typename... Arguments>
@@ -102,8 +102,7 @@ public:
             return try_emplace(std::forward<Key>(key), std::forward<Arguments>(arguments)...)
                 .first;
         }
-        return insertAt(hint, std::string(std::forward<Key>(key)),
-                        Value(std::forward<Arguments>(arguments)...));
+        return insertAt(hint, std::forward<Key>(key), std::forward<Arguments>(arguments)...);
     }
     template <typename Key, typename Mapped>
         requires std::convertible_to<const Key&, std::string_view>
@@ -113,9 +112,7 @@ public:
             assign(position, std::forward<Mapped>(value));
             return {position, false};
         }
-        return {insertAt(position, std::string(std::forward<Key>(key)),
-                         Value(std::forward<Mapped>(value))),
-                true};
+        return {insertAt(position, std::forward<Key>(key), std::forward<Mapped>(value)), true};
     }
 
     std::pair<iterator, bool> insert(value_type&& entry);
@@ -146,7 +143,15 @@ private:
     // Where `key` is or belongs, and whether it is there.
     std::pair<iterator, bool> locate(std::string_view key);
     bool belongsAt(const_iterator position, std::string_view key) const;
-    iterator insertAt(const_iterator position, std::string&& key, Value&& value);
+    // The key and the value are made in their place.
+    template <typename Key, typename... Arguments>
+    iterator insertAt(const_iterator position, Key&& key, Arguments&&... arguments) {
+        return _entries.emplace(makeRoomAt(position), std::piecewise_construct,
+                                std::forward_as_tuple(std::forward<Key>(key)),
+                                std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+    }
+    // Grows the block when it is full; where `position` is then.
+    const_iterator makeRoomAt(const_iterator position);
     void assign(iterator position, Value&& value);
     void assign(iterator position, const Value& value);
 
