@@ -38,12 +38,12 @@ bool Dictionary::belongsAt(const_iterator position, std::string_view key) const 
 }
 
 Dictionary::const_iterator Dictionary::makeRoomAt(const_iterator position) {
-    // Four entries at first: most dictionaries never need a second block.
+    // Eight entries at first: most dictionaries never need a second block.
     if (_entries.size() < _entries.capacity()) {
         return position;
     }
     std::size_t index = static_cast<std::size_t>(position - _entries.cbegin());
-    _entries.reserve(std::max<std::size_t>(4, 2 * _entries.capacity()));
+    _entries.reserve(std::max<std::size_t>(8, 2 * _entries.capacity()));
     return _entries.cbegin() + static_cast<std::ptrdiff_t>(index);
 }
 
