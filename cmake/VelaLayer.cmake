@@ -1,8 +1,13 @@
-# vela_layer(NAME FOLDER DEPENDS ...): every .cpp below FOLDER becomes the static
-# library NAME; headers are included by their path from the source root.
+# vela_layer(NAME FOLDER [ALSO FOLDER...] DEPENDS ...): every .cpp below the
+# folders becomes the static library NAME; headers are included by their path
+# from the source root.
 function(vela_layer name folder)
-  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(LAYER "" "" "DEPENDS;ALSO" ${ARGN})
+  set(globs)
+  foreach(each ${folder} ${LAYER_ALSO})
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${each}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

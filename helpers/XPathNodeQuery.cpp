@@ -55,14 +55,21 @@ bool carriesOwnText(xmlElementType type) {
 Value dictionaryForNode(xmlNode* node, Dictionary* parent);
 
 // Text children only add to their parent's content; every other child
-// yields a dictionary. Arrays are sized once: a large feed makes hundreds of
-// thousands of small allocations, and every one saved shows.
-std::size_t childrenYieldingDictionaries(xmlNode* node) {
-    std::size_t count = 0;
+// yields a dictionary. Arrays and dictionaries are sized once: a large feed
+// makes hundreds of thousands of small allocations, and every one saved shows.
+struct Children {
+    std::size_t yieldingDictionaries = 0;
+    bool text = false;
+};
+
+Children childrenOf(xmlNode* node) {
+    Children children;
     for (xmlNode* child = node->children; child; child = child->next) {
-        count += child->type != XML_TEXT_NODE;
+        bool isText = child->type == XML_TEXT_NODE;
+        children.yieldingDictionaries += !isText;
+        children.text = children.text || isText;
     }
-    return count;
+    return children;
 }
 
 std::size_t attributeCount(xmlNode* element) {
@@ -96,6 +103,7 @@ void mergeTextIntoParent(const char* characters, Dictionary& parent) {
 // the attribute's "nodeContent".
 Value attributeDictionary(xmlAttr* attribute) {
     Dictionary entries;
+    entries.reserve(2);
     if (attribute->name) {
         insertFirst(entries, "attributeName", text(attribute->name));
     }
@@ -122,9 +130,9 @@ void addAttributes(xmlNode* element, Dictionary& entries) {
     }
 }
 
-void addChildren(xmlNode* node, Dictionary& entries) {
+void addChildren(xmlNode* node, std::size_t yieldingDictionaries, Dictionary& entries) {
     Array children;
-    children.reserve(childrenYieldingDictionaries(node));
+    children.reserve(yieldingDictionaries);
     for (xmlNode* child = node->children; child; child = child->next) {
         Value dictionary = dictionaryForNode(child, &entries);
         if (dictionary) {
@@ -140,6 +148,7 @@ void addChildren(xmlNode* node, Dictionary& entries) {
 // share no fields with other nodes beyond the type.
 Value namespaceDictionary(xmlNs* declaration) {
     Dictionary entries;
+    entries.reserve(2);
     if (declaration->prefix) {
         entries.emplace("nodeName", text(declaration->prefix));
     }
@@ -160,20 +169,27 @@ Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
         mergeTextIntoParent(text(node->content), *parent);
         return Value();
     }
+    // An entity reference's children are the entity's declaration.
+    Children children;
+    if (node->type != XML_ENTITY_REF_NODE && node->children) {
+        children = childrenOf(node);
+    }
+    bool hasAttributes = node->type == XML_ELEMENT_NODE && node->properties;
     Dictionary entries;
+    entries.reserve((node->name ? 1 : 0) + (hasOwnText || children.text ? 1 : 0) +
+                    (children.yieldingDictionaries > 0 ? 1 : 0) + (hasAttributes ? 1 : 0));
     if (node->name) {
         insertFirst(entries, "nodeName", text(node->name));
     }
     if (hasOwnText) {
         insertFirst(entries, "nodeContent", text(node->content));
     }
-    // An entity reference's children are the entity's declaration. Children
-    // come before attributes only for the order of the keys: attributes never
-    // touch the node's own content.
+    // Children come before attributes only for the order of the keys:
+    // attributes never touch the node's own content.
     if (node->type != XML_ENTITY_REF_NODE && node->children) {
-        addChildren(node, entries);
+        addChildren(node, children.yieldingDictionaries, entries);
     }
-    if (node->type == XML_ELEMENT_NODE && node->properties) {
+    if (hasAttributes) {
         addAttributes(node, entries);
     }
     return Value(std::move(entries));

@@ -1,5 +1,7 @@
 #include "shareModule/ShareViewController.h"
 
+#include "Classes/shell/SettingsModel.h"
+#include "Classes/shell/VelaBaseScreen.h"
 #include "helpers/GXPercentEscapes.h"
 #include "helpers/GXStringAdditions.h"
 #include "helpers/GXSystemVersion.h"
@@ -17,11 +19,11 @@
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
-#include "shareModule/ShareToolbarDelegate.h"
 #include "shareModule/TwitterComposerViewController.h"
 #include "shareModule/TwitterIOS5Delegate.h"
 #include "social/Facebook.h"
@@ -80,7 +82,7 @@ ShareViewController::~ShareViewController() = default;
 
 void ShareViewController::reset() {
     _defines = loadSharingPlist();
-    setValuesForSharing("", "", "", "", 0, "", "");
+    setValuesForSharing("", "", "", "", Value(), "", "");
     _recipientEmail.clear();
     _recipientName.clear();
     _parentVC.reset();
@@ -109,11 +111,24 @@ void ShareViewController::loadView() {
     setView(content);
 }
 
+void ShareViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (VelaBaseScreen::isRootOfTab(*this) && !navigationItem()->leftBarButtonItem()) {
+        addLogoToNavBar();
+    }
+    if (!navigationItem()->rightBarButtonItem()) {
+        addWeatherToNavBar();
+    }
+}
+
+void ShareViewController::viewDidAppear(bool animated) { ViewController::viewDidAppear(animated); }
+
 // MARK: - Values
 
 void ShareViewController::setValuesForSharing(const std::string& subject, const std::string& content,
-                                              const std::string& shortURL, const std::string& imagePath, int pageId,
-                                              const std::string& category, const std::string& shareType) {
+                                              const std::string& shortURL, const std::string& imagePath,
+                                              const Value& pageId, const std::string& category,
+                                              const std::string& shareType) {
     _subject = trimmed(subject);
     _content = trimmed(content);
     _shortURL = trimmed(shortURL);
@@ -138,7 +153,7 @@ void ShareViewController::setValuesForEmail(const std::string& shareType, const 
     // left from the last share would end up in the reader's feedback.
     _shortURL.clear();
     _imagePath.clear();
-    _pageId = 0;
+    _pageId = Value();
     _category.clear();
     _fromVideo = _shareType == "Video";
 }
@@ -215,13 +230,13 @@ void ShareViewController::updateToolbarWithCanGoBack(bool canGoBack, bool canGoF
 }
 
 void ShareViewController::goBack() {
-    if (auto owner = std::dynamic_pointer_cast<ShareToolbarDelegate>(delegate())) {
+    if (auto owner = delegate()) {
         owner->goBack();
     }
 }
 
 void ShareViewController::goForward() {
-    if (auto owner = std::dynamic_pointer_cast<ShareToolbarDelegate>(delegate())) {
+    if (auto owner = delegate()) {
         owner->goForward();
     }
 }
@@ -283,7 +298,7 @@ void ShareViewController::twitterFromVideo(const std::shared_ptr<ViewController>
 }
 
 void ShareViewController::signInToTwitterOrCompose() {
-    _twitterUserName = defaults()->stringForKey(twitterUserNameKey);
+    _twitterUserName = SettingsModel::getSettingsValueForKey(twitterUserNameKey).string();
     _engine = std::make_shared<TwitterEngine>(sharedAs<ShareViewController>());
     _engine->setConsumerKey(_defines["twitterConsumerKey"].string());
     _engine->setConsumerSecret(_defines["twitterConsumerSecret"].string());
@@ -296,7 +311,7 @@ void ShareViewController::signInToTwitterOrCompose() {
         }
         return;
     }
-    _twitterUserName = defaults()->stringForKey(twitterUserNameKey);
+    _twitterUserName = SettingsModel::getSettingsValueForKey(twitterUserNameKey).string();
     twitter(true);
 }
 
@@ -361,12 +376,10 @@ void ShareViewController::cancelTweet() {
 }
 
 void ShareViewController::logOutOfTwitter() {
-    auto store = defaults();
-    store->removeObjectForKey(twitterUserNameKey);
+    SettingsModel::resetSettingsValueForKey(twitterUserNameKey);
     if (!_twitterUserName.empty()) {
-        store->removeObjectForKey(_twitterUserName + twitterAuthDataSuffix);
+        SettingsModel::resetSettingsValueForKey(_twitterUserName + twitterAuthDataSuffix);
     }
-    store->synchronize();
     _twitterUserName.clear();
     if (_engine) {
         _engine->clearAccessToken();
@@ -398,10 +411,8 @@ void ShareViewController::requestFailed(const std::string& connectionIdentifier,
 }
 
 void ShareViewController::storeCachedTwitterOAuthData(const std::string& data, const std::string& username) {
-    auto store = defaults();
-    store->setString(username, twitterUserNameKey);
-    store->setString(data, username + twitterAuthDataSuffix);
-    store->synchronize();
+    SettingsModel::setSettingsValueForKey(twitterUserNameKey, username);
+    SettingsModel::setSettingsValueForKey(username + twitterAuthDataSuffix, data);
 }
 
 std::optional<std::string> ShareViewController::cachedTwitterOAuthDataForUsername(const std::string& username) {
@@ -409,7 +420,7 @@ std::optional<std::string> ShareViewController::cachedTwitterOAuthDataForUsernam
     if (name.empty()) {
         return std::nullopt;
     }
-    Value data = defaults()->objectForKey(name + twitterAuthDataSuffix);
+    Value data = SettingsModel::getSettingsValueForKey(name + twitterAuthDataSuffix);
     if (!data.isString() || data.stringRef().empty()) {
         return std::nullopt;
     }

@@ -7,7 +7,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/MailComposeViewControllerDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "Classes/shell/VelaBaseViewController.h"
+#include "shareModule/ShareViewControllerDelegate.h"
 #include "social/FBDialogDelegate.h"
 #include "social/FBSessionDelegate.h"
 #include "social/OAuthTwitterControllerDelegate.h"
@@ -36,14 +37,14 @@ class TwitterEngine;
 //   share->share(button);  // the channel chooser
 //
 // Twitter on systems before 5.0 goes through the Twitter client (sign-in
-// screen once, its authorisation kept in the user defaults) and the
+// screen once, its authorisation kept in the settings) and the
 // application's own composer; from 5.0 on the delegate screen's twitterIOS5
 // does it. Facebook goes through the client's "feed" dialog with the login
 // kept in the user defaults ("FBAccessTokenKey", "FBExpirationDateKey").
 //
 // Lives for the whole process. Neither the sharing screen (parentVC), the
 // screen that presents the dialogs nor the toolbar's delegate is owned.
-class ShareViewController : public platform::ViewController,
+class ShareViewController : public VelaBaseViewController,
                             public platform::ActionSheetDelegate,
                             public platform::MailComposeViewControllerDelegate,
                             public FBSessionDelegate,
@@ -67,8 +68,9 @@ public:
     void reset();
 
     // The values of the next share; texts are trimmed of white space and line breaks.
+    // `pageId` is the item's number, or none.
     void setValuesForSharing(const std::string& subject, const std::string& content, const std::string& shortURL,
-                             const std::string& imagePath, int pageId, const std::string& category,
+                             const std::string& imagePath, const platform::Value& pageId, const std::string& category,
                              const std::string& shareType);
     // A plain e-mail (the feedback e-mail): the share type, subject, content,
     // recipient address and name; `sibling` becomes the sharing screen.
@@ -77,9 +79,10 @@ public:
                            const std::shared_ptr<platform::ViewController>& sibling);
     void setRecipientEmail(const std::string& recipientEmail);
     void setModalEmail(bool modalEmail) { _modalEmail = modalEmail; }
-    void setParentVC(const std::shared_ptr<platform::ViewController>& parent) { _parentVC = parent; }
-    // The screen whose toolbar this is (goBack, goForward, twitterIOS5).
-    void setDelegate(const std::shared_ptr<platform::Object>& delegate) { _delegate = delegate; }
+    void setParentVC(std::weak_ptr<platform::ViewController> parent) { _parentVC = std::move(parent); }
+    // The screen whose toolbar this is (goBack, goForward; twitterIOS5 when it
+    // is a TwitterIOS5Delegate).
+    void setDelegate(std::weak_ptr<ShareViewControllerDelegate> delegate) { _delegate = std::move(delegate); }
     void setTheFacebook(std::shared_ptr<Facebook> facebook) { _theFacebook = std::move(facebook); }
     void setToolbar(std::shared_ptr<platform::Toolbar> toolbar) { _toolbar = std::move(toolbar); }
 
@@ -87,7 +90,7 @@ public:
     const std::string& content() const { return _content; }
     const std::string& shortURL() const { return _shortURL; }
     const std::string& imagePath() const { return _imagePath; }
-    int pageId() const { return _pageId; }
+    const platform::Value& pageId() const { return _pageId; }
     const std::string& category() const { return _category; }
     const std::string& shareType() const { return _shareType; }
     bool fromVideo() const { return _fromVideo; }
@@ -96,7 +99,7 @@ public:
     bool modalEmail() const { return _modalEmail; }
     std::shared_ptr<platform::ViewController> parentVC() const { return _parentVC.lock(); }
     std::shared_ptr<platform::ViewController> tempParentViewController() const { return _tempParentViewController.lock(); }
-    std::shared_ptr<platform::Object> delegate() const { return _delegate.lock(); }
+    std::shared_ptr<ShareViewControllerDelegate> delegate() const { return _delegate.lock(); }
     // The Facebook client, made on first use with "facebookAPID".
     std::shared_ptr<Facebook> theFacebook();
     const std::shared_ptr<TwitterEngine>& engine() const { return _engine; }
@@ -138,6 +141,10 @@ public:
     std::string mailtoURL() const;
 
     void loadView() override;
+    // The Feedback tab is left as soon as its e-mail ends, so it is never
+    // remembered as the tab to return to.
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     // The channel chooser.
     void clickedButtonAtIndex(platform::ActionSheet& actionSheet, int buttonIndex) override;
@@ -176,7 +183,7 @@ private:
     std::string _content;
     std::string _shortURL;
     std::string _imagePath;
-    int _pageId = 0;
+    platform::Value _pageId;
     std::string _category;
     std::string _shareType;
     bool _fromVideo = false;
@@ -186,7 +193,7 @@ private:
     std::weak_ptr<platform::ViewController> _tempParentViewController;
     std::weak_ptr<platform::ViewController> _mailPresentedFrom;
     bool _modalEmail = false;
-    std::weak_ptr<platform::Object> _delegate;
+    std::weak_ptr<ShareViewControllerDelegate> _delegate;
     std::shared_ptr<Facebook> _theFacebook;
 
     std::shared_ptr<TwitterEngine> _engine;

@@ -1,8 +1,675 @@
 #include "Classes/article/ArticleRootViewController.h"
 
-#include "platform/foundation/Localization.h"
+#include <algorithm>
 
-ArticleRootViewController::ArticleRootViewController(const platform::Value& articleDefines)
-    : _articleDefines(articleDefines) {
-    setTitle(platform::localizedString(articleDefines["moduleTitle"].string()));
+#include "Classes/article/ArticleFrontPageParser.h"
+#include "Classes/article/ArticleListViewController.h"
+#include "Classes/article/ArticlePageOpening.h"
+#include "Classes/article/ArticleScreenSupport.h"
+#include "Classes/article/ArticleSearch.h"
+#include "Classes/article/ArticleTableViewCell.h"
+#include "Classes/feeds/Article.h"
+#include "Classes/feeds/IconDownloader.h"
+#include "Classes/feeds/StoryFields.h"
+#include "Classes/shell/DefinesColor.h"
+#include "cacheModule/Cache.h"
+#include "helpers/GXStringAdditions.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/URLConnection.h"
+#include "platform/foundation/XMLParser.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
+constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
+constexpr int categoryLabelTag = 1;
+constexpr double searchFieldWidth = 308;
+constexpr double searchFieldEditingWidth = 238;
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+std::string withoutLineFeeds(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+
+// A picture fetched while the screen waits; none when it cannot be had.
+std::shared_ptr<Image> downloadedImage(const std::string& address) {
+    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
+    if (result.error || !result.response || !isSuccess(result.response->statusCode())) {
+        return nullptr;
+    }
+    return Image::imageWithData(result.data);
+}
+
+}  // namespace
+
+ArticleRootViewController::ArticleRootViewController(const Value& articleDefines)
+    : _articleDefines(articleDefines),
+      _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
+      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
+    // The tab shows the title before the screen is first loaded.
+    setTitle(localizedString(articleDefines["moduleTitle"].string()));
+}
+
+ArticleRootViewController::~ArticleRootViewController() {
+    _imageDownloadsInProgress.cancelAll();
+    if (_connection) {
+        _connection->cancel();
+    }
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::string ArticleRootViewController::headlinesObjectName() const {
+    return stringWithFormat("%@_headlines", {_objectName});
+}
+
+std::string ArticleRootViewController::headerObjectName() const {
+    return stringWithFormat("%@_headlines_header", {_objectName});
+}
+
+// MARK: Screen life
+
+void ArticleRootViewController::viewDidLoad() {
+    TableRefreshViewController::viewDidLoad();
+    auto self = sharedAs<ArticleRootViewController>();
+    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
+        BarButtonItem::SystemItem::Refresh, TargetAction(self, &ArticleRootViewController::updateList)));
+    auto table = tableView();
+    table->setRowHeight(headlineRowHeight);
+    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    setTitle(localizedString(_articleDefines["moduleTitle"].string()));
+    setNetworkActivityIndicatorVisible(true);
+
+    _defines = ArticleScreenSupport::articleModuleDefines();
+    std::string moduleTitle = _articleDefines["moduleTitle"].string();
+    _cache = Cache::withString(_articleDefines["rootXMLURL"].string());
+    if (_cache) {
+        _cache->cleanImages(moduleTitle, _articleDefines["cacheMaxImagesRoot"].intValue());
+    }
+    _objectName = moduleTitle;
+    _dirty = false;
+    configureTableRefreshView(table);
+    installSearchBar();
+    observeForeground(false);
+}
+
+void ArticleRootViewController::viewWillAppear(bool animated) {
+    TableRefreshViewController::viewWillAppear(animated);
+    if (_firstRun) {
+        decideBetweenCacheAndNetwork();
+        _firstRun = false;
+    }
+    if (_dirty) {
+        updateList();
+    }
+}
+
+void ArticleRootViewController::viewDidAppear(bool animated) {
+    TableRefreshViewController::viewDidAppear(animated);
+    observeForeground(true);
+    ArticleScreenSupport::trackPageview(stringWithFormat("/splash/%@", {_articleDefines["moduleTitle"].string()}));
+}
+
+void ArticleRootViewController::viewDidDisappear(bool animated) {
+    TableRefreshViewController::viewDidDisappear(animated);
+    observeForeground(false);
+}
+
+void ArticleRootViewController::didReceiveMemoryWarning() {
+    TableRefreshViewController::didReceiveMemoryWarning();
+    _imageDownloadsInProgress.cancelAll();
+}
+
+// While the screen is shown, coming back to the foreground reloads at once;
+// while it is not, the next appearance does.
+void ArticleRootViewController::observeForeground(bool reloadAtOnce) {
+    if (!Device::currentDevice()->isMultitaskingSupported()) {
+        return;
+    }
+    auto self = sharedAs<ArticleRootViewController>();
+    if (!self) {
+        return;
+    }
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.removeObserver(this, Application::WillEnterForegroundNotification);
+    std::weak_ptr<ArticleRootViewController> screen = self;
+    center.addObserver(self, Application::WillEnterForegroundNotification, [screen, reloadAtOnce](const Notification&) {
+        if (auto root = screen.lock()) {
+            reloadAtOnce ? root->updateList() : root->setDirty();
+        }
+    });
+}
+
+void ArticleRootViewController::installSearchBar() {
+    auto bar = std::make_shared<View>(Rect(0, 0, 320, 44));
+    bar->setBackgroundColor(Color(0.8, 0.8, 0.8));
+    _searchBar = std::make_shared<TextField>(Rect(6, 7, searchFieldWidth, 30));
+    _searchBar->setPlaceholder(localizedString("Search"));
+    _searchBar->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    _searchBar->setReturnKeyType(TextField::ReturnKeyType::Search);
+    _searchBar->setDelegate(std::static_pointer_cast<TextFieldDelegate>(sharedAs<ArticleRootViewController>()));
+    bar->addSubview(_searchBar);
+
+    _searchCancelButton = Button::buttonWithType(Button::Type::RoundedRect);
+    _searchCancelButton->setFrame(Rect(250, 7, 64, 30));
+    _searchCancelButton->setTitle(localizedString("Cancel"), ControlState::Normal);
+    _searchCancelButton->addTarget(
+        TargetAction(sharedAs<ArticleRootViewController>(), &ArticleRootViewController::searchBarCancelButtonClicked),
+        ControlEvents::TouchUpInside);
+    _searchCancelButton->setHidden(true);
+    bar->addSubview(_searchCancelButton);
+    tableView()->setTableHeaderView(bar);
+}
+
+// MARK: Cache or network
+
+void ArticleRootViewController::decideBetweenCacheAndNetwork() {
+    std::string url = _articleDefines["rootXMLURL"].string();
+    std::int64_t maximumAge = _defines["rootObjectMaxAge"].integer();
+    if (_cache && _cache->hasDataWithString(_objectName)) {
+        _categoryIcons.clear();
+        if (!_cache->isTooOld(maximumAge, _objectName) || !_cache->isExpiredWithString(_objectName)) {
+            getFromCache();
+            setNetworkActivityIndicatorVisible(false);
+        } else {
+            _updateCache = true;
+            parseCategoriesXMLatUrl(url);
+        }
+    } else if (_categories.empty()) {
+        parseCategoriesXMLatUrl(url);
+    }
+    if (!_categoryListParser && !_fromCache) {
+        showLoadingIndicators();
+    }
+}
+
+void ArticleRootViewController::getFromCache() {
+    Value categories = _cache ? _cache->getValue("object", _objectName) : Value();
+    if (!categories.isArray()) {
+        // A stored front page that cannot be read is fetched again.
+        _updateCache = true;
+        parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
+        return;
+    }
+    _fromCache = true;
+    setNetworkActivityIndicatorVisible(false);
+    _headlineItems.clear();
+    _categories = std::move(categories);
+    if (_cache->hasDataWithString(headlinesObjectName())) {
+        Value headlines = _cache->getValue("object", headlinesObjectName());
+        _headlines = headlines.isArray() ? headlines : Value::array();
+    }
+    if (_cache->hasDataWithString(headerObjectName())) {
+        Value header = _cache->getValue("object", headerObjectName());
+        if (header[0].isString()) {
+            _itemHeader = header[0].string();
+        }
+    }
+    prepareData();
+    tableView()->reloadData();
+}
+
+void ArticleRootViewController::prepareData() {
+    _headlineItems = ArticleItems::articlesWithStories(_headlines, _cache.get(), _objectName);
+    for (const Value& category : _categories.arrayRef()) {
+        std::string address = category["cat_image"].string();
+        if (_categoryIcons.count(address)) {
+            continue;
+        }
+        if (auto icon = iconForCategory(address)) {
+            _categoryIcons[address] = icon;
+        }
+    }
+}
+
+// The stored icon, else the package's picture of that name, else the icon
+// fetched now; a picture found in the package or fetched is stored.
+std::shared_ptr<Image> ArticleRootViewController::iconForCategory(const std::string& address) {
+    if (address.empty()) {
+        return Image::named(emptyIconName);
+    }
+    std::string filename = StoryFields::thumbnailFileName(address);
+    if (_cache && _cache->fileExists(filename, _objectName)) {
+        if (auto stored = Image::imageWithContentsOfFile(ArticleItems::storedImagePath(filename, _objectName))) {
+            return stored;
+        }
+    }
+    std::shared_ptr<Image> icon = filename.empty() ? nullptr : Image::named(filename);
+    if (!icon) {
+        icon = downloadedImage(address);
+    }
+    if (icon && _cache) {
+        _cache->addImage(icon, filename, _objectName);
+    }
+    return icon;
+}
+
+// MARK: Fetching
+
+void ArticleRootViewController::updateList() {
+    if (_updateLocked) {
+        return;
+    }
+    _imageDownloadsInProgress.cancelAll();
+    ArticleScreenSupport::removePictures(_cells);
+    _updateLocked = true;
+    _updateCache = true;
+    setNetworkActivityIndicatorVisible(true);
+    showReloadingIndicators();
+    parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
+    _dirty = false;
+}
+
+// What was shown stays in place until the new document has been read, so a
+// fetch that fails leaves the front page as it was.
+void ArticleRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
+    URLRequest request(url);
+    if (double timeout = _articleDefines["requestTimeout"].real(); timeout > 0) {
+        request.setTimeoutInterval(timeout);
+    }
+    if (_connection) {
+        _connection->cancel();
+    }
+    _categoryListParser.reset();
+    _receivedData.clear();
+    _responseStatus = 0;
+    _connection = URLConnection::connectionWithRequest(
+        request, std::static_pointer_cast<URLConnectionDelegate>(sharedAs<ArticleRootViewController>()));
+}
+
+void ArticleRootViewController::didReceiveResponse(const std::shared_ptr<URLConnection>&,
+                                                   const URLResponse& response) {
+    _receivedData.clear();
+    _responseStatus = response.statusCode();
+}
+
+void ArticleRootViewController::didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) {
+    _receivedData.insert(_receivedData.end(), data.begin(), data.end());
+}
+
+void ArticleRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
+    _connection.reset();
+    // An error page is no front page, even when it happens to be XML.
+    if (!isSuccess(_responseStatus)) {
+        loadDidFail(connectionFailureMessage);
+        return;
+    }
+    _categoryListParser = std::make_shared<XMLParser>(std::move(_receivedData));
+    _receivedData.clear();
+    auto reader = std::make_shared<ArticleFrontPageParser>(_itemHeader);
+    _categoryListParser->setDelegate(reader);
+    // A document with neither categories nor headlines is not a front page:
+    // taking it would wipe the stored headlines.
+    if (!_categoryListParser->parse() || (reader->categories().empty() && reader->headlines().empty())) {
+        loadDidFail(parseFailureMessage);
+        return;
+    }
+    _categories = reader->categories();
+    _headlines = reader->headlines();
+    _itemHeader = reader->itemHeader();
+    _categoryIcons.clear();
+    documentDidLoad();
+}
+
+void ArticleRootViewController::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError&) {
+    _connection.reset();
+    loadDidFail(connectionFailureMessage);
+}
+
+void ArticleRootViewController::documentDidLoad() {
+    storeDocument();
+    prepareData();
+    tableView()->reloadData();
+    // The pull header is told only when it is showing a reload: telling it
+    // otherwise would turn its arrow.
+    if (isReloading()) {
+        dataSourceDidFinishRefreshing();
+    }
+    setLastRefreshDate(Clock::now());
+    setNetworkActivityIndicatorVisible(false);
+    hideLoadingIndicators();
+    if (_updateLocked) {
+        hideReloadingIndicators();
+        _updateLocked = false;
+    }
+}
+
+// A first load adds what the document has; a reload replaces it, and drops
+// the stored headlines and header when the document has none.
+void ArticleRootViewController::storeDocument() {
+    if (!_cache) {
+        return;
+    }
+    const GXContentCache::Images noImages;
+    if (!_categories.empty()) {
+        if (_updateCache && _cache->hasDataWithString(_objectName)) {
+            _cache->updateCacheWithArray(_categories, _objectName, noImages);
+        } else {
+            _cache->addToCacheWithArray(_categories, _objectName, noImages);
+        }
+    }
+    Value header = _itemHeader ? Value::array({*_itemHeader}) : Value();
+    if (!_updateCache) {
+        if (!_headlines.empty()) {
+            storeOrReplace(_headlines, headlinesObjectName());
+        }
+        if (_itemHeader) {
+            storeOrReplace(header, headerObjectName());
+        }
+        return;
+    }
+    if (_headlines.empty()) {
+        _cache->deleteObject(headlinesObjectName());
+    } else {
+        storeOrReplace(_headlines, headlinesObjectName());
+    }
+    if (!_itemHeader) {
+        _cache->deleteObject(headerObjectName());
+    } else {
+        storeOrReplace(header, headerObjectName());
+    }
+}
+
+// Replaced when stored, added when not. An update of a name that holds no
+// row stores it, so a name deleted earlier by this cache is stored again.
+void ArticleRootViewController::storeOrReplace(const Value& document, const std::string& name) {
+    if (_cache->hasDataWithString(name)) {
+        _cache->updateCacheWithArray(document, name);
+    } else {
+        _cache->addToCacheWithArray(document, name);
+    }
+}
+
+void ArticleRootViewController::loadDidFail(const std::string& message) {
+    _categoryListParser.reset();
+    _receivedData.clear();
+    setNetworkActivityIndicatorVisible(false);
+    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
+                                             nullptr, localizedString("OK"));
+    alert->show();
+    hideReloadingIndicators();
+    _updateLocked = false;
+    // The pull header must not stay stuck in its refreshing state.
+    if (isReloading()) {
+        dataSourceDidFinishRefreshing();
+    }
+    tableView()->reloadData();
+}
+
+// MARK: Waiting displays
+
+void ArticleRootViewController::showLoadingIndicators() { _waitingDisplays.showLoadingIndicators(tableView()); }
+
+void ArticleRootViewController::hideLoadingIndicators() { _waitingDisplays.hideLoadingIndicators(); }
+
+void ArticleRootViewController::showReloadingIndicators() {
+    _waitingDisplays.showReloadingIndicators(tableView());
+}
+
+void ArticleRootViewController::hideReloadingIndicators() { _waitingDisplays.hideReloadingIndicators(); }
+
+void ArticleRootViewController::setNetworkActivityIndicatorVisible(bool visible) {
+    ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
+}
+
+// MARK: Table
+
+// The headlines have a section of their own under the header; without a
+// header, or without headlines, the table lists the categories alone.
+bool ArticleRootViewController::hasHeadlineSection() const { return _itemHeader && !_headlines.empty(); }
+
+bool ArticleRootViewController::isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
+
+int ArticleRootViewController::numberOfSectionsInTableView(TableView&) {
+    return hasHeadlineSection() && !_categories.empty() ? 2 : 1;
+}
+
+int ArticleRootViewController::numberOfRowsInSection(TableView&, int section) {
+    return static_cast<int>(isHeadlineSection(section) ? _headlines.count() : _categories.count());
+}
+
+std::string ArticleRootViewController::titleForHeaderInSection(TableView&, int section) {
+    if (!hasHeadlineSection()) {
+        return "";
+    }
+    if (section == 0) {
+        return *_itemHeader;
+    }
+    std::string header = _articleDefines["categorylistHeader"].string();
+    return localizedString(header.empty() ? defaultCategoryHeader : header);
+}
+
+double ArticleRootViewController::heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+    return isHeadlineSection(indexPath.section) ? headlineRowHeight : categoryRowHeight;
+}
+
+std::shared_ptr<TableViewCell> ArticleRootViewController::cellForRowAtIndexPath(TableView& tableView,
+                                                                                const IndexPath& indexPath) {
+    return isHeadlineSection(indexPath.section) ? headlineCell(tableView, indexPath)
+                                                : categoryCell(tableView, indexPath);
+}
+
+std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView& tableView,
+                                                                       const IndexPath& indexPath) {
+    std::string cellTemplate = _headlines[indexPath.row]["template"].string();
+    if (cellTemplate.empty()) {
+        cellTemplate = defaultTemplate;
+    }
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    if (cell) {
+        cell->removeImage();
+        cell->setTemplate(cellTemplate);
+    } else {
+        cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, headlineIdentifier, cellTemplate,
+                                                      _articleDefines);
+        cell->setInputDateFormatter(_inputDateFormatter);
+        cell->setOutputDateFormatter(_outputDateFormatter);
+        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+    }
+    if (indexPath.row < static_cast<int>(_headlineItems.size())) {
+        const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
+        cell->setArticle(*article);
+        if (article->image) {
+            cell->setImage(article->image);
+        } else if (!article->imageURLString.empty()) {
+            cell->startAnimating();
+            startImageDownload(article, indexPath);
+        } else {
+            cell->setImage(Image::named("placeholder.png"));
+        }
+    }
+    ArticleScreenSupport::rememberCell(_cells, cell);
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> ArticleRootViewController::categoryCell(TableView& tableView,
+                                                                       const IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(categoryIdentifier);
+    if (!cell) {
+        cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, categoryIdentifier);
+        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+        if (auto highlight = DefinesColor::colorFromKeysIfPresent(_articleDefines, "highlight")) {
+            auto selectedBackground = std::make_shared<View>();
+            selectedBackground->setBackgroundColor(*highlight);
+            cell->setSelectedBackgroundView(selectedBackground);
+        }
+        auto label = std::make_shared<Label>(Rect(55, 0, 250, 42));
+        label->setTag(categoryLabelTag);
+        label->setNumberOfLines(1);
+        label->setFont(Font::boldSystemFontOfSize(18));
+        label->setBackgroundColor(Color::clearColor());
+        label->setHighlightedTextColor(Color::whiteColor());
+        cell->contentView()->addSubview(label);
+        auto icon = std::make_shared<ImageView>(Rect(10, 10, 25, 25));
+        icon->setTag(categoryIconTag);
+        cell->contentView()->addSubview(icon);
+    }
+    if (indexPath.row < static_cast<int>(_categories.count())) {
+        const Value& category = _categories[indexPath.row];
+        if (auto label = std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(categoryLabelTag))) {
+            label->setText(category["cat_name"].string());
+        }
+        if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->contentView()->viewWithTag(categoryIconTag))) {
+            auto found = _categoryIcons.find(category["cat_image"].string());
+            icon->setImage(found == _categoryIcons.end() ? nullptr : found->second);
+        }
+    }
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+void ArticleRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
+                                                const IndexPath& indexPath) {
+    auto articleCell = std::dynamic_pointer_cast<ArticleTableViewCell>(cell);
+    if (!articleCell || !isHeadlineSection(indexPath.section) ||
+        indexPath.row >= static_cast<int>(_headlineItems.size())) {
+        return;
+    }
+    const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
+    if (article->image) {
+        articleCell->setImage(article->image);
+    } else if (!article->imageURLString.empty()) {
+        articleCell->startAnimating();
+    }
+}
+
+// MARK: Taps
+
+void ArticleRootViewController::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+    _imageDownloadsInProgress.cancelAll();
+    if (isHeadlineSection(indexPath.section)) {
+        openHeadline(indexPath.row);
+    } else {
+        openCategory(indexPath.row);
+    }
+}
+
+void ArticleRootViewController::openCategory(int row) {
+    if (row >= static_cast<int>(_categories.count())) {
+        return;
+    }
+    const Value& category = _categories[row];
+    std::optional<std::string> listTemplate;
+    if (category.has("cat_template")) {
+        listTemplate = category["cat_template"].string();
+    }
+    auto list = ArticleListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
+                                                  _articleDefines, listTemplate);
+    setBackButtonTitle(localizedString(_articleDefines["moduleTitle"].string()));
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(list, true);
+    }
+}
+
+void ArticleRootViewController::openHeadline(int row) {
+    if (row >= static_cast<int>(_headlines.count())) {
+        return;
+    }
+    std::string header = _itemHeader.value_or("");
+    setBackButtonTitle(header);
+    const Value& headline = _headlines[row];
+    std::string headlineTemplate =
+        withoutLineFeeds(GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
+    std::string templateName = _articleDefines["templateName"].string();
+    std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
+    ArticlePageArguments arguments =
+        ArticleScreenSupport::pageArguments(_headlines, row, _articleDefines, header, itemCategory);
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);
+    }
+}
+
+void ArticleRootViewController::setBackButtonTitle(const std::string& title) {
+    navigationItem()->setBackBarButtonItem(
+        std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain, TargetAction()));
+}
+
+// MARK: Search
+
+void ArticleRootViewController::searchBarSearchButtonClicked() {
+    std::string text = _searchBar->text();
+    auto list = ArticleListViewController::create(ArticleSearch::searchAddress(text), ArticleSearch::listTitle(text),
+                                                  _articleDefines, std::string(ArticleSearch::listTemplate));
+    _searchBar->setText("");
+    _searchBar->resignFirstResponder();
+    scrollSearchBarOutOfView();
+    setBackButtonTitle(localizedString(_articleDefines["moduleTitle"].string()));
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(list, true);
+    }
+}
+
+void ArticleRootViewController::searchBarCancelButtonClicked() {
+    _searchBar->setText("");
+    _searchBar->resignFirstResponder();
+    scrollSearchBarOutOfView();
+}
+
+void ArticleRootViewController::scrollSearchBarOutOfView() {
+    auto table = tableView();
+    if (auto header = table->tableHeaderView()) {
+        table->setContentOffset(Point{0, header->frame().height()}, true);
+    }
+}
+
+bool ArticleRootViewController::textFieldShouldReturn(TextField&) {
+    searchBarSearchButtonClicked();
+    return false;
+}
+
+// While the reader types, the field makes room for its Cancel button.
+void ArticleRootViewController::textFieldDidBeginEditing(TextField& textField) {
+    Rect frame = textField.frame();
+    textField.setFrame(Rect(frame.x(), frame.y(), searchFieldEditingWidth, frame.height()));
+    _searchCancelButton->setHidden(false);
+}
+
+void ArticleRootViewController::textFieldDidEndEditing(TextField& textField) {
+    Rect frame = textField.frame();
+    textField.setFrame(Rect(frame.x(), frame.y(), searchFieldWidth, frame.height()));
+    _searchCancelButton->setHidden(true);
+}
+
+// MARK: Thumbnails
+
+void ArticleRootViewController::startImageDownload(const std::shared_ptr<Article>& article,
+                                                   const IndexPath& indexPath) {
+    _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _objectName,
+                                            std::static_pointer_cast<IconDownloaderDelegate>(
+                                                sharedAs<ArticleRootViewController>()));
+}
+
+void ArticleRootViewController::appImageDidLoad(const IndexPath& indexPath) {
+    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
+    if (!downloader || !downloader->article()) {
+        return;
+    }
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
+    if (!cell) {
+        return;
+    }
+    if (downloader->article()->image) {
+        cell->setImage(downloader->article()->image);
+    } else {
+        cell->stopAnimating();
+    }
 }

@@ -82,6 +82,7 @@ void RssItemReader::endItem() {
         return;
     }
     platform::Dictionary item;
+    item.reserve(6);
     item.emplace("title", storyText(currentTitle));
     item.emplace("link", storyText(currentLink));
     item.emplace("summary", storyText(currentSummary));

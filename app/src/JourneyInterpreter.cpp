@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "app/src/MediaAndSharingActions.h"
@@ -62,6 +63,34 @@ std::shared_ptr<TableView> tableOnScreen() {
     return tables.empty() ? nullptr : tables.back();
 }
 
+bool isSearchField(const TextField& field) { return field.returnKeyType() == TextField::ReturnKeyType::Search; }
+
+// The search field of the screen: one that shows, or the one a table on
+// screen keeps above its rows, scrolled into view as a reader would.
+std::shared_ptr<TextField> searchFieldOnScreen() {
+    for (const auto& field : ViewFinder::viewsOfClass<TextField>()) {
+        if (isSearchField(*field)) {
+            return field;
+        }
+    }
+    auto tables = ViewFinder::viewsOfClass<TableView>();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        auto header = (*table)->tableHeaderView();
+        if (!header) {
+            continue;
+        }
+        for (const auto& subview : header->subviews()) {
+            auto field = std::dynamic_pointer_cast<TextField>(subview);
+            if (field && isSearchField(*field)) {
+                (*table)->setContentOffset(Point{0, -(*table)->contentInset().top});
+                Interaction::settle();
+                return field;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<ScrollView> scrollViewOnScreen() {
     auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
     return scrollViews.empty() ? nullptr : scrollViews.back();
@@ -79,6 +108,7 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"back", &JourneyInterpreter::back},
                 {"pull", &JourneyInterpreter::pull},
                 {"type", &JourneyInterpreter::type},
+                {"search", &JourneyInterpreter::search},
                 {"alert", &JourneyInterpreter::alert},
                 {"sheet", &JourneyInterpreter::sheet},
                 {"play-end", &JourneyInterpreter::playEnd},
@@ -87,6 +117,8 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"send", &JourneyInterpreter::send},
                 {"cancel", &JourneyInterpreter::cancel},
                 {"signin", &JourneyInterpreter::signIn},
+                {"segment", &JourneyInterpreter::segment},
+                {"link", &JourneyInterpreter::link},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -125,14 +157,17 @@ std::string JourneyInterpreter::help() {
            "  back                      the navigation bar's back button\n"
            "  pull N                    drag the list on screen down N points and let go\n"
            "  type TEXT                 type into the text field that has the keyboard\n"
+           "  search TEXT               search with the search field on screen\n"
            "  alert BUTTON              press a button of the alert on screen\n"
            "  sheet BUTTON              press a button of the action sheet on screen (Twitter, E-mail...)\n"
            "  play-end                  the clip playing has been watched to its end\n"
            "  cancel-video              \"Tap to cancel\" while a clip loads, the player's Done button after\n"
            "  compose TEXT              type into the e-mail or tweet being written\n"
-           "  send                      send the e-mail or tweet being written\n"
+           "  send                      send the e-mail or tweet being written, or the Facebook post\n"
            "  cancel                    cancel the composer, sign-in screen or Facebook dialog on screen\n"
            "  signin USER PASSWORD      sign in on the Twitter or Facebook page on screen\n"
+           "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
+           "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
@@ -196,21 +231,24 @@ JourneyInterpreter::Outcome JourneyInterpreter::accessory(const std::string& arg
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tapRow(const std::string& argument, bool accessoryButton) {
-    auto space = argument.find(' ');
-    auto section = wholeNumber(argument.substr(0, space));
-    auto row = space == std::string::npos ? std::nullopt : wholeNumber(argument.substr(argument.find_first_not_of(' ', space)));
-    if (!section || !row) {
+    std::istringstream words(argument);
+    std::string sectionText, rowText, extra;
+    words >> sectionText >> rowText >> extra;
+    auto section = wholeNumber(sectionText);
+    auto row = wholeNumber(rowText);
+    if (!section || !row || !extra.empty()) {
         return Outcome::failure("give a section and a row, counting from 0 (row 0 2)");
     }
+    IndexPath indexPath{*section, *row};
     auto table = tableOnScreen();
     if (!table) {
         return Outcome::failure("there is no list on screen");
     }
-    if (*section >= table->numberOfSections() || *row >= table->numberOfRowsInSection(*section)) {
-        return Outcome::failure("the list on screen has no row " + std::to_string(*row) + " in section " +
-                                std::to_string(*section));
+    if (indexPath.section >= table->numberOfSections() ||
+        indexPath.row >= table->numberOfRowsInSection(indexPath.section)) {
+        return Outcome::failure("the list on screen has no row " + std::to_string(indexPath.row) + " in section " +
+                                std::to_string(indexPath.section));
     }
-    IndexPath indexPath{*section, *row};
     bool tapped = accessoryButton ? Interaction::tapAccessory(table, indexPath) : Interaction::tapRow(table, indexPath);
     if (!tapped) {
         return Outcome::failure(accessoryButton ? "that row has no accessory button to tap"
@@ -250,6 +288,17 @@ JourneyInterpreter::Outcome JourneyInterpreter::type(const std::string& text) {
         typed = Interaction::type(textView, text);
     }
     return typed ? Outcome{} : Outcome::failure("there is no text field on screen to type into");
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::search(const std::string& text) {
+    auto field = searchFieldOnScreen();
+    if (!field) {
+        return Outcome::failure("there is no search field on screen");
+    }
+    if (!Interaction::type(field, text) || !Interaction::pressReturn(field)) {
+        return Outcome::failure("the search field does not take the text");
+    }
+    return {};
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::alert(const std::string& button) {

@@ -18,14 +18,17 @@
 //   back                      the navigation bar's back button
 //   pull N                    drag the scroll view on screen down N points and let go
 //   type TEXT                 type into the text field that has the keyboard (or the first one)
+//   search TEXT               search with the search field on screen (scrolled into view first)
 //   alert BUTTON              press a button of the alert on screen
 //   sheet BUTTON              press a button of the action sheet on screen (the share channels)
 //   play-end                  the clip playing has been watched to its end
 //   cancel-video              "Tap to cancel" while a clip loads, the player's Done button after
 //   compose TEXT              type into the e-mail or tweet being written
-//   send                      send the e-mail or tweet being written
+//   send                      send the e-mail or tweet being written, or the Facebook post
 //   cancel                    cancel the composer, sign-in screen or Facebook dialog on screen
 //   signin USER PASSWORD      sign in on the Twitter or Facebook page on screen
+//   segment INDEX             tap a segment of the segmented control on screen
+//   link TEXT                 tap a link of the web page on screen, by its text or address
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -64,6 +67,7 @@ private:
     Outcome back(const std::string&);
     Outcome pull(const std::string& points);
     Outcome type(const std::string& text);
+    Outcome search(const std::string& text);
     Outcome alert(const std::string& button);
     Outcome sheet(const std::string& button);
     Outcome playEnd(const std::string&);
@@ -72,6 +76,8 @@ private:
     Outcome send(const std::string&);
     Outcome cancel(const std::string&);
     Outcome signIn(const std::string& argument);
+    Outcome segment(const std::string& index);
+    Outcome link(const std::string& text);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);

@@ -131,6 +131,9 @@ MediaAndSharingActions::Failure MediaAndSharingActions::send() {
     if (twitterComposerOnScreen()) {
         return Interaction::tapNavigationBarButton(localizedString("Send")) ? Failure() : Failure("Send cannot be tapped");
     }
+    if (auto dialog = facebookDialogOnScreen(); dialog && dialog->webView()->submitForm("feed")) {
+        return std::nullopt;  // the post of the Facebook dialog
+    }
     return "there is no e-mail or tweet to send";
 }
 

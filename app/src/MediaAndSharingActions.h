@@ -18,6 +18,7 @@ public:
     static Failure pressSheetButton(const std::string& title);
     // Types into the e-mail or tweet being written.
     static Failure compose(const std::string& text);
+    // Sends the e-mail or tweet, or shares the post of the Facebook dialog.
     static Failure send();
     // Cancels the composer, sign-in screen or Facebook dialog on screen.
     static Failure cancel();

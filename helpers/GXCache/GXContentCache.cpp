@@ -170,7 +170,7 @@ std::optional<Data> GXContentCache::serialise(const Value& document) const {
 }
 
 Value GXContentCache::deserialise(const Value& stored) const {
-    Data bytes = stored.isData() ? stored.data() : Data();
+    const Data& bytes = stored.dataRef();
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!platform::PropertyList::isBinary(view)) {
         log("Feil format");

@@ -185,11 +185,11 @@ void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
         if (type == "blob") {
             if (!data.isData()) {
                 sqlite3_bind_null(statement, number);
-            } else if (data.data().empty()) {
+            } else if (data.dataRef().empty()) {
                 // A null pointer would bind NULL instead of an empty blob.
                 sqlite3_bind_zeroblob(statement, number, 0);
             } else {
-                const Data bytes = data.data();
+                const Data& bytes = data.dataRef();
                 sqlite3_bind_blob64(statement, number, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
             }
         } else if (type == "text") {

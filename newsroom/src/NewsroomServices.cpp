@@ -2,6 +2,7 @@
 
 #include "newsroom/src/AnalyticsCollector.h"
 #include "newsroom/src/FacebookService.h"
+#include "newsroom/src/ArticleSearchService.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
@@ -18,6 +19,7 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
     services.twitter = TwitterService::installIn(newsroom);
     services.facebook = FacebookService::installIn(newsroom);
+    ArticleSearchService::installIn(newsroom);
     return services;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyListBinaryReader.h"
+#include "platform/foundation/PropertyListBinaryWriter.h"
 #include "platform/foundation/PropertyListNesting.h"
 
 namespace platform {
@@ -265,22 +267,20 @@ PropertyListReading PropertyList::read(std::string_view bytes) {
         return failure("unknown binary property list version \"" + std::string(bytes.substr(0, 8)) +
                        "\"");
     }
+    if (binary) {
+        return PropertyListBinaryReader::read(bytes);
+    }
     std::string reason;
     if (!PropertyListNesting::isWithin(bytes, maximumDepth, &reason)) {
         return failure(reason);
     }
+    // The XML reader gets a terminated copy; it is not to read past the end.
+    std::string text(bytes);
     plist_t root = nullptr;
-    if (binary) {
-        plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    } else {
-        // The XML reader gets a terminated copy; it is not to read past the end.
-        std::string text(bytes);
-        plist_from_xml(text.c_str(), static_cast<std::uint32_t>(text.size()), &root);
-    }
+    plist_from_xml(text.c_str(), static_cast<std::uint32_t>(text.size()), &root);
     OwnedPlist owned(root);
     if (!root) {
-        return failure(binary ? "the binary property list is damaged"
-                              : "not a property list (neither binary nor XML)");
+        return failure("not a property list (neither binary nor XML)");
     }
     Value value = valueOf(root);
     if (value.isNone()) {
@@ -307,6 +307,9 @@ PropertyListReading PropertyList::readFile(const std::string& path) {
 }
 
 PropertyListWriting PropertyList::write(const Value& value, Format format) {
+    if (format == Format::Binary) {
+        return PropertyListBinaryWriter::write(value);
+    }
     PlistBuilder builder;
     OwnedPlist root = builder.build(value);
     if (!root) {
@@ -314,11 +317,7 @@ PropertyListWriting PropertyList::write(const Value& value, Format format) {
     }
     char* buffer = nullptr;
     std::uint32_t length = 0;
-    if (format == Format::Binary) {
-        plist_to_bin(root.get(), &buffer, &length);
-    } else {
-        plist_to_xml(root.get(), &buffer, &length);
-    }
+    plist_to_xml(root.get(), &buffer, &length);
     OwnedBuffer owned(buffer);
     if (!buffer || length == 0) {
         return PropertyListWriting{{}, "the property list could not be encoded"};

@@ -25,13 +25,16 @@ struct PropertyListWriting {
     explicit operator bool() const { return ok(); }
 };
 
-// XML and binary property lists (libplist) to and from Values.
+// XML and binary property lists to and from Values. The binary form has its
+// own reader and writer (PropertyListBinaryReader, PropertyListBinaryWriter:
+// documents of thousands of stories go through it, and libplist builds and
+// walks a tree of its own on the way); XML goes through libplist.
 //
 // Every kind of property-list value round-trips: bool, integer (negative ones
-// too), real, string, data, date, array and dictionary. Dates keep
-// microseconds in the binary format and whole seconds in XML, and must lie
-// within about 68 years of 2001 (later or earlier ones are stored as the
-// nearest such date). A Value holding null or none cannot be written: the
+// too), real, string, data, date, array and dictionary. Dates keep every
+// fraction of a second in the binary format; XML keeps whole seconds and
+// dates within about 68 years of 2001 (later or earlier ones are stored as
+// the nearest such date). A Value holding null or none cannot be written: the
 // writing fails and says where it was found.
 //
 // Unreadable bytes never crash: the reading answers none and a reason.

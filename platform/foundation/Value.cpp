@@ -12,6 +12,7 @@ namespace {
 
 const Value noneValue;
 const std::string emptyString;
+const Data emptyData;
 const Array emptyArray;
 const Dictionary emptyDictionary;
 
@@ -242,6 +243,8 @@ const std::string& Value::stringRef() const {
     return isString() ? std::get<std::string>(_storage) : emptyString;
 }
 
+const Data& Value::dataRef() const { return isData() ? std::get<Data>(_storage) : emptyData; }
+
 const Array& Value::arrayRef() const { return isArray() ? std::get<Array>(_storage) : emptyArray; }
 
 const Dictionary& Value::dictionaryRef() const {
@@ -262,7 +265,7 @@ Dictionary& Value::mutableDictionary() {
     return std::get<Dictionary>(_storage);
 }
 
-const Value& Value::operator[](const std::string& key) const {
+const Value& Value::operator[](std::string_view key) const {
     if (!isDictionary()) {
         return noneValue;
     }
@@ -271,11 +274,11 @@ const Value& Value::operator[](const std::string& key) const {
     return found == entries.end() ? noneValue : found->second;
 }
 
-bool Value::has(const std::string& key) const {
-    return isDictionary() && std::get<Dictionary>(_storage).count(key) > 0;
+bool Value::has(std::string_view key) const {
+    return isDictionary() && std::get<Dictionary>(_storage).contains(key);
 }
 
-void Value::remove(const std::string& key) {
+void Value::remove(std::string_view key) {
     if (isDictionary()) {
         std::get<Dictionary>(_storage).erase(key);
     }

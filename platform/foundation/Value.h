@@ -2,19 +2,19 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Dictionary.h"
 
 namespace platform {
 
 class Value;
 using Array = std::vector<Value>;
-using Dictionary = std::map<std::string, Value>;
 using Data = std::vector<std::uint8_t>;
 
 // The null marker of property-list data (an explicit "nothing" that is stored,
@@ -48,7 +48,7 @@ public:
     Value(Date date) : _storage(date) {}
     Value(Array items) : _storage(std::move(items)) {}
     Value(Dictionary entries) : _storage(std::move(entries)) {}
-    Value(std::initializer_list<std::pair<const std::string, Value>> entries)
+    Value(std::initializer_list<Dictionary::value_type> entries)
         : _storage(Dictionary(entries)) {}
 
     static Value null() { return Value(Null{}); }
@@ -80,6 +80,7 @@ public:
 
     // Direct access; the empty container when the value is of another kind.
     const std::string& stringRef() const;
+    const Data& dataRef() const;
     const Array& arrayRef() const;
     const Dictionary& dictionaryRef() const;
 
@@ -89,11 +90,14 @@ public:
     Dictionary& mutableDictionary();
 
     // Dictionary look-up: none for a missing key or a value that is no dictionary.
-    const Value& operator[](const std::string& key) const;
-    const Value& operator[](const char* key) const { return (*this)[std::string(key)]; }
-    bool has(const std::string& key) const;
-    void set(const std::string& key, Value value) { mutableDictionary()[key] = std::move(value); }
-    void remove(const std::string& key);
+    const Value& operator[](std::string_view key) const;
+    const Value& operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
+    const Value& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
+    bool has(std::string_view key) const;
+    void set(std::string_view key, Value value) {
+        mutableDictionary().insert_or_assign(key, std::move(value));
+    }
+    void remove(std::string_view key);
 
     // Array access: none for an index out of range or a value that is no array.
     const Value& operator[](std::size_t index) const;

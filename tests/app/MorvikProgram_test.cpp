@@ -45,9 +45,30 @@ TEST_F(MorvikProgramTest, AJourneyIsFollowedAgainstItsOwnNewsroom) {
     EXPECT_EQ(output.str(),
               "navigation bar \"Blog\"\n"
               "  back \"More\"\n"
+              "  right \"Refresh\"\n"
               "table plain\n"
+              "  text field placeholder \"Search\"\n"
+              "  section \"Siste fra bloggen\"\n"
+              "    row \"Budsjettet for Grønnes er vedtatt\" \"Politikk, 4. September\"\n"
+              "    row \"Bygdemuseet på Kvalsund fyller 70 år\" \"4. September\"\n"
+              "    row \"Grønnes IF rykket opp\" \"4. September\"\n"
+              "  section \"Categories\"\n"
+              "    row \"Politikk\" >\n"
+              "    row \"Kultur\" >\n"
               "tab bar: News | Video | Programs | Live | [More]\n");
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(MorvikProgramTest, SearchUsesTheSearchFieldOnScreenEvenWhenScrolledAway) {
+    EXPECT_EQ(run(settingsWithJourney("tab Blog; search grønnes if; back; search Sørbø; dump")), 0) << errors.str();
+    std::string shown = output.str();
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "navigation bar \"Search: Sørbø\"");
+    EXPECT_NE(shown.find("row \"Ny roman om livet på Sørbø\""), std::string::npos) << shown;
+
+    output.str("");
+    errors.str("");
+    EXPECT_EQ(run(settingsWithJourney("tab About; search x")), 1);
+    EXPECT_EQ(errors.str(), "vela-morvik: search x: there is no search field on screen\n");
 }
 
 TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
@@ -60,6 +81,8 @@ TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
         {"tap Nothing here", "vela-morvik: tap Nothing here: nothing on the screen that can be tapped shows \"Nothing here\"\n"},
         {"row 0 3", "vela-morvik: row 0 3: there is no list on screen\n"},
         {"tab More; row 0 x", "vela-morvik: row 0 x: give a section and a row, counting from 0 (row 0 2)\n"},
+        {"tab More; row 0 1 2", "vela-morvik: row 0 1 2: give a section and a row, counting from 0 (row 0 2)\n"},
+        {"tab More; row -1 0", "vela-morvik: row -1 0: give a section and a row, counting from 0 (row 0 2)\n"},
         {"tab More; row 0 7", "vela-morvik: row 0 7: the list on screen has no row 7 in section 0\n"},
         {"back", "vela-morvik: back: there is no back button on screen\n"},
         {"alert OK", "vela-morvik: alert OK: there is no alert on screen with the button \"OK\"\n"},
@@ -79,6 +102,11 @@ TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
         EXPECT_EQ(errors.str(), c.message) << c.journey;
         EXPECT_EQ(output.str().find("tab bar"), std::string::npos) << "nothing after the failure runs: " << c.journey;
     }
+}
+
+TEST_F(MorvikProgramTest, ARowOfTheListOnScreenIsTappedBySectionAndRow) {
+    EXPECT_EQ(run(settingsWithJourney("tab More; row 0 6; dump")), 0) << errors.str();
+    EXPECT_EQ(output.str().rfind("navigation bar \"About\"\n  back \"More\"\n", 0), 0u) << output.str();
 }
 
 TEST_F(MorvikProgramTest, QuitEndsTheJourneyAndTheActiveTabIsRemembered) {

@@ -23,7 +23,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "shareModule/ShareToolbarDelegate.h"
+#include "shareModule/ShareViewControllerDelegate.h"
 #include "shareModule/ShareViewController.h"
 #include "shareModule/TwitterIOS5Delegate.h"
 #include "support/NewsroomFixture.h"
@@ -32,7 +32,7 @@
 
 // An article page as the sharer sees it: it owns the toolbar and may tweet
 // through the platform's composer.
-class ArticleScreen : public platform::ViewController, public ShareToolbarDelegate, public TwitterIOS5Delegate {
+class ArticleScreen : public platform::ViewController, public ShareViewControllerDelegate, public TwitterIOS5Delegate {
 public:
     void goBack() override { calls.push_back("goBack"); }
     void goForward() override { calls.push_back("goForward"); }

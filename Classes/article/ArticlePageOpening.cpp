@@ -1,0 +1,43 @@
+#include "Classes/article/ArticlePageOpening.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "Classes/article/ArticleViewController.h"
+
+namespace {
+ArticlePageOpening::PageMaker& pageMaker() {
+    static ArticlePageOpening::PageMaker maker;
+    return maker;
+}
+}  // namespace
+
+std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const ArticlePageArguments& a) {
+    if (pageMaker()) {
+        return pageMaker()(a);
+    }
+    return std::make_shared<ArticleViewController>(a.url, a.articleList, a.articleAtIndex, a.subject, a.content,
+                                                   a.imagePath, a.pageId, a.category, a.articleDefines,
+                                                   a.itemCategory);
+}
+
+void ArticlePageOpening::setPageMaker(PageMaker maker) { pageMaker() = std::move(maker); }
+
+platform::Value ArticlePageOpening::pageIdFromGuid(const std::string& guid) {
+    const char* begin = guid.data();
+    const char* end = begin + guid.size();
+    if (guid.empty()) {
+        return {};
+    }
+    std::int64_t whole = 0;
+    if (auto [last, error] = std::from_chars(begin, end, whole); error == std::errc() && last == end) {
+        return platform::Value(static_cast<long long>(whole));
+    }
+    double number = 0;
+    if (auto [last, error] = std::from_chars(begin, end, number, std::chars_format::fixed);
+        error == std::errc() && last == end && std::isfinite(number)) {
+        return platform::Value(number);
+    }
+    return {};
+}

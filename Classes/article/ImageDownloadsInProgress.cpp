@@ -1,0 +1,34 @@
+#include "Classes/article/ImageDownloadsInProgress.h"
+
+#include "Classes/feeds/IconDownloader.h"
+
+std::shared_ptr<IconDownloader> ImageDownloadsInProgress::downloaderFor(const platform::IndexPath& indexPath) const {
+    auto found = _downloads.find(indexPath);
+    return found == _downloads.end() ? nullptr : found->second;
+}
+
+bool ImageDownloadsInProgress::startDownload(const std::shared_ptr<Article>& article,
+                                             const platform::IndexPath& indexPath, const std::weak_ptr<Cache>& cache,
+                                             const std::string& folder,
+                                             const std::weak_ptr<IconDownloaderDelegate>& delegate) {
+    if (contains(indexPath)) {
+        return false;
+    }
+    auto downloader = std::make_shared<IconDownloader>(cache, folder);
+    downloader->setArticle(article);
+    downloader->setIndexPathInTableView(indexPath);
+    downloader->setDelegate(delegate);
+    _downloads[indexPath] = downloader;
+    downloader->startDownload();
+    return true;
+}
+
+void ImageDownloadsInProgress::cancelAll() {
+    // Taken out first: a cancelled downloader tells no one, but the registry
+    // must be empty whatever its destructor does.
+    auto downloads = std::move(_downloads);
+    _downloads.clear();
+    for (auto& [indexPath, downloader] : downloads) {
+        downloader->cancelDownload();
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// Reads a binary property list ("bplist00") into a Value.
+//
+// Booleans, integers of 1 to 16 bytes (the last 8 bytes count; 8-byte ones
+// are signed), 4- and 8-byte reals, dates, data, ASCII and UTF-16 text, UIDs
+// (as integers), arrays and dictionaries with text keys. Anything else (the
+// null, fill and set objects) is refused, as are damaged bytes: offsets or
+// references outside the file, objects running past the object area,
+// containers nested deeper than PropertyList::maximumDepth or holding
+// themselves, and files that would unfold into far more values than their
+// bytes can describe (objects shared over and over).
+class PropertyListBinaryReader {
+public:
+    static PropertyListReading read(std::string_view bytes);
+
+private:
+    explicit PropertyListBinaryReader(std::string_view bytes) : _bytes(bytes) {}
+
+    bool readTrailer();
+    bool readObject(std::uint64_t object, int depth, Value& value);
+    bool readArray(std::size_t position, std::uint64_t count, int depth, Value& value);
+    bool readDictionary(std::size_t position, std::uint64_t count, int depth, Value& value);
+    bool readKey(std::uint64_t object, std::string& key);
+    bool readText(std::uint8_t marker, std::size_t position, std::string& text);
+    bool readCount(std::uint8_t marker, std::size_t& position, std::uint64_t& count) const;
+    bool offsetOf(std::uint64_t object, std::size_t& offset) const;
+    std::uint64_t bigEndian(std::size_t position, std::size_t size) const;
+    bool fits(std::size_t position, std::uint64_t size) const;
+    bool damaged(const std::string& reason);
+
+    std::string_view _bytes;
+    std::size_t _offsetSize = 0;
+    std::size_t _referenceSize = 0;
+    std::uint64_t _objectCount = 0;
+    std::uint64_t _topObject = 0;
+    std::size_t _offsetTable = 0;
+    // Containers being read, to find one that holds itself.
+    std::vector<bool> _open;
+    std::uint64_t _valuesLeft = 0;
+    std::string _error;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+
+// Writes a Value as a binary property list ("bplist00"), the form Apple's and
+// libplist's readers take.
+//
+// Every Value becomes one object, except that equal strings (keys above all:
+// a document of 5,000 stories names its six keys 30,000 times) are written
+// once and referred to from everywhere. Integers take the fewest of 1, 2, 4 or
+// 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
+// 0x7F is written as ASCII, other text as UTF-16 (bytes that are no UTF-8
+// become U+FFFD).
+class PropertyListBinaryWriter {
+public:
+    static PropertyListWriting write(const Value& value);
+
+private:
+    enum class ObjectKind : std::uint8_t { Value, Text };
+
+    // An object of the file, in the order of the object table: a Value, or
+    // text shared by equal strings and keys.
+    struct Object {
+        const Value* value;
+        std::string_view text;
+        std::size_t firstReference;
+        ObjectKind kind;
+    };
+
+    PropertyListBinaryWriter() = default;
+
+    // Numbers the objects of `value` and its contents depth first; false,
+    // with the error, for a value no property list can hold.
+    bool flatten(const Value& value, std::uint64_t& index);
+    bool flattenArray(const Value& value, std::uint64_t& index);
+    bool flattenDictionary(const Value& value, std::uint64_t& index);
+    bool stringObject(std::string_view text, std::uint64_t& index);
+    void growTextSlots();
+    bool enterContainer();
+    bool fail(const std::string& what);
+    void failedAt(const std::string& step);
+
+    Data encode();
+    void writeObject(const Object& object, Data& out);
+    void writeValue(const Value& value, std::size_t firstReference, Data& out) const;
+    void writeReferences(std::size_t first, std::size_t count, Data& out) const;
+
+    std::vector<Object> _objects;
+    // The references of every container, each container's side by side
+    // (a dictionary's keys, then its values).
+    std::vector<std::uint64_t> _references;
+    // Text already numbered: open addressing over the objects' texts.
+    struct TextSlot {
+        std::size_t hash;
+        std::uint64_t object;
+    };
+    static constexpr std::uint64_t noObject = ~std::uint64_t{0};
+    std::vector<TextSlot> _textSlots;
+    std::size_t _textCount = 0;
+    std::size_t _textBytes = 0;
+    std::u16string _units;
+    int _depth = 0;
+    std::uint8_t _referenceSize = 1;
+    std::string _error;
+    std::string _where;
+};
+
+}  // namespace platform

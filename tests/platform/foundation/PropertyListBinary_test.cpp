@@ -1,0 +1,332 @@
+// The binary property-list reader and writer against libplist's: files
+// written here read back in libplist as the same values, and files libplist
+// writes read here as the same values.
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/PropertyList.h"
+
+using platform::Data;
+using platform::Date;
+using platform::PropertyList;
+using platform::Value;
+
+namespace {
+
+// Value's own == compares numbers across kinds; here each number's kind
+// must survive too.
+bool identical(const Value& a, const Value& b) {
+    if (a.kind() != b.kind() || a.count() != b.count()) {
+        return false;
+    }
+    if (a.isArray()) {
+        for (std::size_t i = 0; i < a.count(); ++i) {
+            if (!identical(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.isDictionary()) {
+        for (const auto& [key, entry] : a.dictionaryRef()) {
+            if (!b.has(key) || !identical(entry, b[key])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
+std::string text(const Data& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Data bytesOf(const char* buffer, std::uint32_t length) {
+    const auto* start = reinterpret_cast<const std::uint8_t*>(buffer);
+    return Data(start, start + length);
+}
+
+// libplist's reading of binary bytes, handed back as XML (which PropertyList
+// reads through libplist as well). Empty when libplist cannot read them.
+Data libplistBinaryToXML(const Data& binary) {
+    plist_t root = nullptr;
+    plist_from_bin(reinterpret_cast<const char*>(binary.data()),
+                   static_cast<std::uint32_t>(binary.size()), &root);
+    if (!root) {
+        return {};
+    }
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    plist_free(root);
+    Data bytes = bytesOf(xml, length);
+    std::free(xml);
+    return bytes;
+}
+
+// libplist's binary writing of what the XML bytes hold.
+Data libplistXMLToBinary(const Data& xml) {
+    std::string terminated = text(xml);
+    plist_t root = nullptr;
+    plist_from_xml(terminated.c_str(), static_cast<std::uint32_t>(terminated.size()), &root);
+    if (!root) {
+        return {};
+    }
+    char* binary = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root, &binary, &length);
+    plist_free(root);
+    Data bytes = bytesOf(binary, length);
+    std::free(binary);
+    return bytes;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += piece;
+    }
+    return result;
+}
+
+Value story(int number) {
+    std::string n = std::to_string(number);
+    return Value{
+        {"title", "Sak " + n + ": Fisk & fangst p\xc3\xa5 Fj\xc3\xa6rvoll"},
+        {"link", "http://www.vela.test/nyheter/" + n + ".html"},
+        {"summary", "Ingress for sak " + n},
+        {"date", "Tue, 04 Sep 2012 10:00:00 GMT"},
+        {"image", "http://static.vela.test/bilder/" + n + "_122x90.jpg"},
+        {"guid", n},
+        {"id", number},
+    };
+}
+
+Value storyArray(int count) {
+    Value stories = Value::array();
+    for (int i = 0; i < count; ++i) {
+        stories.append(story(i));
+    }
+    return stories;
+}
+
+struct Case {
+    const char* name;
+    Value value;
+};
+
+// Whole-second dates: the XML that carries libplist's reading back keeps no
+// fractions. The sizes cross every boundary of the format: counts of 15 and
+// more, 256 and more objects, offsets past 2^16.
+std::vector<Case> cases() {
+    Value bigData = Value(Data(70000, 0xAB));
+    return {
+        {"true", Value(true)},
+        {"false", Value(false)},
+        {"integers of every width",
+         Value::array({0, 255, 256, 65535, 65536, 4294967295LL, 4294967296LL,
+                       std::numeric_limits<long long>::max(), -1, -123456789012LL,
+                       std::numeric_limits<long long>::min()})},
+        {"reals", Value::array({0.1, -2.5, 3.0, 1e300, 5e-324})},
+        {"strings",
+         Value::array({"", "plain", "exactly fifteen", "a longer text of more than fifteen bytes",
+                       "V\xc3\xa6ret \xe2\x9c\x93 \xf0\x9f\x98\x80 \xc3\xa6\xc3\xb8\xc3\xa5",
+                       "<a href=\"x\">&amp; ]]></a>", repeated("\xc3\xb8", 40)})},
+        {"data", Value::array({Data{}, Data{0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}, Data(20, 7)})},
+        {"dates",
+         Value::array({Date::withTimeIntervalSince1970(1335866400),
+                       Date::withTimeIntervalSince1970(641692800), Date()})},
+        {"empty containers", Value{{"array", Value::array()}, {"dictionary", Value::dictionary()}}},
+        {"nested", Value{{"a", Value::array({Value::array({1, "two"}), Value{{"deep", Value{{"x", 1.5}}}}})},
+                         {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
+        {"300 stories", storyArray(300)},
+        {"offsets past 2^16", Value::array({bigData, "after", 42})},
+    };
+}
+
+}  // namespace
+
+TEST(PropertyListBinaryTest, WrittenBytesReadInLibplistAsTheSameValues) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        platform::PropertyListWriting writing =
+            PropertyList::write(c.value, PropertyList::Format::Binary);
+        ASSERT_TRUE(writing.ok()) << writing.error;
+        Data xml = libplistBinaryToXML(writing.bytes);
+        ASSERT_FALSE(xml.empty()) << "libplist could not read the bytes";
+        platform::PropertyListReading reading = PropertyList::read(xml);
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_TRUE(identical(reading.value, c.value)) << reading.value.description();
+    }
+}
+
+TEST(PropertyListBinaryTest, LibplistBytesReadAsTheSameValues) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        Data xml = PropertyList::write(c.value, PropertyList::Format::XML).bytes;
+        Data binary = libplistXMLToBinary(xml);
+        ASSERT_TRUE(PropertyList::isBinary(text(binary)));
+        platform::PropertyListReading reading = PropertyList::read(binary);
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_TRUE(identical(reading.value, c.value)) << reading.value.description();
+    }
+}
+
+TEST(PropertyListBinaryTest, EqualTextIsWrittenOnce) {
+    Data bytes = PropertyList::write(storyArray(100), PropertyList::Format::Binary).bytes;
+    std::string written = text(bytes);
+    for (const char* once : {"title", "summary", "Tue, 04 Sep 2012 10:00:00 GMT"}) {
+        SCOPED_TRACE(once);
+        std::size_t first = written.find(once);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(written.find(once, first + 1), std::string::npos);
+    }
+    // A key and a value of the same text are one object as well.
+    Value echo = {{"guid", "guid"}};
+    std::string echoed = text(PropertyList::write(echo, PropertyList::Format::Binary).bytes);
+    EXPECT_EQ(echoed.find("guid", echoed.find("guid") + 1), std::string::npos);
+    EXPECT_TRUE(identical(PropertyList::read(echoed).value, echo));
+}
+
+// libplist 2.2 wrote such text as an empty UTF-16 string that it could not
+// read back, which lost the whole document.
+TEST(PropertyListBinaryTest, TextThatIsNoUTF8IsWrittenWithReplacementCharacters) {
+    Value document = Value::array({Value{{"title", "bad \xff byte"}, {"guid", "1"}},
+                                   Value{{"title", "cut \xc3"}, {"guid", "2"}}});
+    Data bytes = PropertyList::write(document, PropertyList::Format::Binary).bytes;
+    platform::PropertyListReading reading = PropertyList::read(bytes);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_EQ(reading.value[0]["title"].string(), "bad \xef\xbf\xbd byte");
+    EXPECT_EQ(reading.value[1]["title"].string(), "cut \xef\xbf\xbd");
+    EXPECT_EQ(reading.value[1]["guid"].string(), "2");
+    EXPECT_FALSE(libplistBinaryToXML(bytes).empty());
+}
+
+// Far from 2001 too: the 32-bit seconds of libplist's dates do not limit them.
+TEST(PropertyListBinaryTest, DatesKeepEveryFraction) {
+    for (double seconds : {1335866400.123456789, -0.25, 978307200.0 - 1e-3, 4.0e9 + 0.5}) {
+        SCOPED_TRACE(seconds);
+        Value date = Value(Date::withTimeIntervalSince1970(seconds));
+        platform::PropertyListReading reading =
+            PropertyList::read(PropertyList::write(date, PropertyList::Format::Binary).bytes);
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_DOUBLE_EQ(reading.value.date().timeIntervalSince1970(), seconds);
+    }
+}
+
+namespace {
+
+void appendBigEndian(Data& bytes, std::uint64_t number, int length) {
+    for (int shift = (length - 1) * 8; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(number >> shift));
+    }
+}
+
+// A binary property list of the given objects (each its bytes, references
+// one byte wide), the first one on top.
+Data handMade(const std::vector<Data>& objects) {
+    Data bytes = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<std::uint64_t> offsets;
+    for (const Data& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes.insert(bytes.end(), object.begin(), object.end());
+    }
+    std::uint64_t offsetTable = bytes.size();
+    for (std::uint64_t offset : offsets) {
+        appendBigEndian(bytes, offset, 4);
+    }
+    bytes.insert(bytes.end(), 6, 0);
+    bytes.push_back(4);
+    bytes.push_back(1);
+    appendBigEndian(bytes, objects.size(), 8);
+    appendBigEndian(bytes, 0, 8);
+    appendBigEndian(bytes, offsetTable, 8);
+    return bytes;
+}
+
+// Forty arrays, each holding the next one twice: 2^40 values unfolded.
+Data sharedTwiceOverAndOver() {
+    std::vector<Data> objects;
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        objects.push_back(Data{0xA2, static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(i + 1)});
+    }
+    objects.push_back(Data{0x09});
+    return handMade(objects);
+}
+
+}  // namespace
+
+TEST(PropertyListBinaryTest, HostileOrForeignObjectsAreRefused) {
+    const Case refused[] = {
+        {"containers shared over and over", Value(sharedTwiceOverAndOver())},
+        {"a number as a key", Value(handMade({Data{0xD1, 1, 2}, Data{0x10, 5}, Data{0x09}}))},
+        {"a reference past the objects", Value(handMade({Data{0xA1, 9}}))},
+        {"a null", Value(handMade({Data{0xA1, 1}, Data{0x00}}))},
+        {"a set", Value(handMade({Data{0xC1, 1}, Data{0x09}}))},
+        {"text running past the objects", Value(handMade({Data{0x5F, 0x10, 0xFF, 'a'}}))},
+        {"a count that is no integer", Value(handMade({Data{0xAF, 0x50}}))},
+        {"a 3-byte real", Value(handMade({Data{0x21, 0, 0}}))},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        platform::PropertyListReading reading = PropertyList::read(c.value.dataRef());
+        EXPECT_FALSE(reading.ok());
+        EXPECT_FALSE(reading.error.empty());
+    }
+    // The same shapes with what the format allows do read.
+    platform::PropertyListReading sharedOnce =
+        PropertyList::read(handMade({Data{0xA2, 1, 1}, Data{0x5F, 0x10, 20, 'a', 'a', 'a', 'a', 'a',
+                                                             'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                                                             'a', 'a', 'a', 'a', 'a', 'a', 'a'}}));
+    ASSERT_TRUE(sharedOnce.ok()) << sharedOnce.error;
+    EXPECT_EQ(sharedOnce.value[1].string(), std::string(20, 'a'));
+    platform::PropertyListReading uid = PropertyList::read(handMade({Data{0x81, 0x01, 0x02}}));
+    ASSERT_TRUE(uid.ok()) << uid.error;
+    EXPECT_EQ(uid.value.integer(), 258);
+    platform::PropertyListReading huge = PropertyList::read(
+        handMade({Data{0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}}));
+    ASSERT_TRUE(huge.ok()) << huge.error;
+    EXPECT_EQ(huge.value.integer(), 9);
+}
+
+// Keys need not come in order, and a key may come twice (the last value
+// counts, as when libplist reads such a file).
+TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
+    platform::PropertyListReading repeated = PropertyList::read(
+        handMade({Data{0xD3, 1, 2, 3, 4, 5, 6}, Data{0x51, 'b'}, Data{0x51, 'a'}, Data{0x51, 'b'},
+                  Data{0x10, 1}, Data{0x10, 2}, Data{0x10, 3}}));
+    ASSERT_TRUE(repeated.ok()) << repeated.error;
+    EXPECT_TRUE(identical(repeated.value, Value{{"a", 2}, {"b", 3}}));
+
+    // Forty keys from "k39" down to "k00", each with its own number.
+    std::vector<Data> objects = {Data{0xDF, 0x10, 40}};
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        objects[0].push_back(static_cast<std::uint8_t>(1 + i));
+    }
+    for (std::uint8_t i = 0; i < 40; ++i) {
+        objects[0].push_back(static_cast<std::uint8_t>(41 + i));
+    }
+    Value expected = Value::dictionary();
+    for (int i = 39; i >= 0; --i) {
+        std::string key = (i < 10 ? "k0" : "k") + std::to_string(i);
+        objects.push_back(Data{0x53, static_cast<std::uint8_t>(key[0]),
+                               static_cast<std::uint8_t>(key[1]), static_cast<std::uint8_t>(key[2])});
+        expected.set(key, i);
+    }
+    for (int i = 39; i >= 0; --i) {
+        objects.push_back(Data{0x10, static_cast<std::uint8_t>(i)});
+    }
+    platform::PropertyListReading reversed = PropertyList::read(handMade(objects));
+    ASSERT_TRUE(reversed.ok()) << reversed.error;
+    EXPECT_TRUE(identical(reversed.value, expected)) << reversed.value.description();
+    std::string previous;
+    for (const auto& [key, entry] : reversed.value.dictionaryRef()) {
+        EXPECT_LT(previous, key);
+        previous = key;
+    }
+}
