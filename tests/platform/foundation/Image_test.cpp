@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -87,7 +88,7 @@ class NamedImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("vela-images-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                 ("vela-images-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         writeFile(folder / "logo.png", checkerboard(6, 4)->PNGRepresentation());
         writeFile(folder / "images" / "arrow@2x.png", checkerboard(30, 110)->PNGRepresentation());
         Bundle::setMainBundlePath(folder.string());
