@@ -25,15 +25,15 @@ struct TabDescription {
 
     // The title of the tab's navigation controller: what the saved tab order
     // stores and what push destinations name.
-    std::string identifier;
+    std::string identifier{};
     // The tab bar item's title (localised before use) and icon.
-    std::string title;
-    std::string icon;
+    std::string title{};
+    std::string icon{};
     // Whether the navigation bar gets the application's tint colour.
     bool tinted = true;
     // Whether quitting on this tab stores it as the one to open at the next start.
     bool rememberedAtTermination = true;
     // The push payload's destination code ("d") that opens this tab; empty for none.
-    std::string pushCode;
-    RootScreenFactory makeRootScreen;
+    std::string pushCode{};
+    RootScreenFactory makeRootScreen{};
 };
