@@ -7,6 +7,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/MailComposeViewControllerDelegate.h"
+#include "Classes/shell/SettingsKeys.h"
 #include "Classes/shell/VelaBaseViewController.h"
 #include "shareModule/ShareViewControllerDelegate.h"
 #include "social/FBDialogDelegate.h"
@@ -59,7 +60,7 @@ public:
     static constexpr const char* twitterAuthDataSuffix = "_twitterAuthData";
     static constexpr const char* facebookAccessTokenKey = "FBAccessTokenKey";
     static constexpr const char* facebookExpirationDateKey = "FBExpirationDateKey";
-    static constexpr const char* activeTabKey = "activeTab";
+    static constexpr const char* activeTabKey = SettingsKeys::activeTab;
 
     ShareViewController();  // use sharedShareViewController()
     ~ShareViewController() override;

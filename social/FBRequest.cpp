@@ -1,6 +1,7 @@
 #include "social/FBRequest.h"
 
 #include "platform/foundation/URLRequest.h"
+#include "platform/foundation/URLResponse.h"
 #include "social/FacebookJSON.h"
 #include "social/Facebook.h"
 #include "social/FormEncoding.h"
@@ -67,7 +68,7 @@ std::optional<Error> FBRequest::errorInAnswer(int status, const std::string& bod
         std::string message = error["message"].string();
         return Error(errorDomain, code, message.empty() ? "The request failed." : message);
     }
-    if (status < 200 || status >= 300) {
+    if (!platform::URLResponse::isSuccessStatusCode(status)) {
         return Error(errorDomain, status, "The server answered with status " + std::to_string(status) + ".");
     }
     if (!result) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLResponse.h"
 #include "social/FormEncoding.h"
 #include "social/OAuthRequest.h"
 #include "social/SocialHTTPLoad.h"
@@ -199,7 +200,7 @@ void TwitterEngine::updateFinished(const std::string& identifier, int status, co
     }
     if (error) {
         delegate->requestFailed(identifier, *error);
-    } else if (status < 200 || status >= 300) {
+    } else if (!platform::URLResponse::isSuccessStatusCode(status)) {
         delegate->requestFailed(identifier, errorFor(status, body));
     } else {
         delegate->requestSucceeded(identifier);

@@ -60,7 +60,7 @@ void TrackerDispatch::didFailWithError(const std::shared_ptr<platform::URLConnec
 void TrackerDispatch::settle(int statusCode) {
     _connection.reset();
     const TrackerHit& hit = _hits[_next];
-    if (statusCode >= 200 && statusCode < 300) {
+    if (platform::URLResponse::isSuccessStatusCode(statusCode)) {
         _store->remove(hit.number);
         ++_dispatched;
     } else if (isRefusal(statusCode)) {

@@ -44,8 +44,6 @@ constexpr int categoryLabelTag = 1;
 constexpr double searchFieldWidth = 308;
 constexpr double searchFieldEditingWidth = 238;
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
 std::string withoutLineFeeds(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     return text;
@@ -54,7 +52,7 @@ std::string withoutLineFeeds(std::string text) {
 // A picture fetched while the screen waits; none when it cannot be had.
 std::shared_ptr<Image> downloadedImage(const std::string& address) {
     URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
-    if (result.error || !result.response || !isSuccess(result.response->statusCode())) {
+    if (!result.succeeded()) {
         return nullptr;
     }
     return Image::imageWithData(result.data);
@@ -309,7 +307,7 @@ void ArticleRootViewController::didReceiveData(const std::shared_ptr<URLConnecti
 void ArticleRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
     _connection.reset();
     // An error page is no front page, even when it happens to be XML.
-    if (!isSuccess(_responseStatus)) {
+    if (!URLResponse::isSuccessStatusCode(_responseStatus)) {
         loadDidFail(connectionFailureMessage);
         return;
     }

@@ -69,8 +69,8 @@ std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
         platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: %@", {url, reason}));
         return std::nullopt;
     }
-    int status = result.response->statusCode();
-    if (status < 200 || status > 299) {
+    if (!result.succeeded()) {
+        int status = result.response->statusCode();
         platform::Log::line(
             platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
         return std::nullopt;

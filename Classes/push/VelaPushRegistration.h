@@ -7,6 +7,7 @@
 #include "Classes/push/VelaPushClient.h"
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/push/VelaPushProductListAction.h"
+#include "Classes/shell/SettingsKeys.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ class UserDefaults;
 // Lives in a shared_ptr when it answers the product list itself.
 class VelaPushRegistration : public std::enable_shared_from_this<VelaPushRegistration> {
 public:
-    static constexpr const char* isRegisteredForPushKey = "isRegisteredForPush";
+    static constexpr const char* isRegisteredForPushKey = SettingsKeys::isRegisteredForPush;
 
     // The default client and the standard user defaults when not given.
     explicit VelaPushRegistration(std::shared_ptr<VelaPushClient> client = nullptr,

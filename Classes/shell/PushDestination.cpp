@@ -1,13 +1,7 @@
 #include "Classes/shell/PushDestination.h"
 
-#include <map>
+#include "Classes/shell/VelaTabTable.h"
 
 std::string PushDestination::navigationControllerTitleForDestination(const std::string& code) {
-    static const std::map<std::string, std::string> tabs = {
-        {"a", "articleNavigationController"},  {"s", "onDemandNavigationController"},
-        {"b", "blogNavigationController"},     {"v", "videoNavigationController"},
-        {"fa", "moreAppsNavigationController"}, {"nkl", "Live"},
-    };
-    auto found = tabs.find(code);
-    return found != tabs.end() ? found->second : "articleNavigationController";
+    return VelaTabTable::identifierForPushCode(code);
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Classes/shell/SettingsKeys.h"
+
 namespace platform {
 class NavigationItem;
 class View;
@@ -25,5 +27,5 @@ public:
     // The header view as the right button (nothing without a header view).
     static void addHeaderView(platform::NavigationItem& item, const std::shared_ptr<platform::View>& headerView);
 
-    static constexpr const char* activeTabKey = "activeTab";
+    static constexpr const char* activeTabKey = SettingsKeys::activeTab;
 };

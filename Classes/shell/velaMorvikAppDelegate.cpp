@@ -16,9 +16,11 @@
 #include "Classes/shell/DefinesColor.h"
 #include "Classes/shell/PushDestination.h"
 #include "Classes/shell/RemoteNotification.h"
+#include "Classes/shell/SettingsKeys.h"
 #include "Classes/shell/SettingsModel.h"
 #include "Classes/shell/SystemVersion.h"
 #include "Classes/shell/TabBarOrder.h"
+#include "Classes/shell/VelaTabTable.h"
 #include "Classes/shell/VelaPlaybackController.h"
 #include "Classes/shell/VelaLogoHelper.h"
 #include "Classes/video/LiveStreamRootViewController.h"
@@ -49,30 +51,14 @@ using platform::Value;
 
 namespace {
 
-// User defaults keys.
-constexpr const char* tabBarOrderKey = "tabBarOrder";
-constexpr const char* activeTabKey = "activeTab";
-constexpr const char* hasBeenRunKey = "hasBeenRun";
-constexpr const char* appWentIntoBackgroundDateKey = "appWentIntoBackgroundDate";
-constexpr const char* staleWebStorageKeys[] = {"WebKitLocalStorageDatabasePathPreferenceKey", "WebDatabaseDirectory"};
+constexpr const char* staleWebStorageKeys[] = {SettingsKeys::webKitLocalStorageDatabasePath,
+                                               SettingsKeys::webDatabaseDirectory};
 
-// Tab identifiers: the titles of the tabs' navigation controllers.
-constexpr const char* articleTab = "articleNavigationController";
-constexpr const char* videoTab = "videoNavigationController";
-constexpr const char* onDemandTab = "onDemandNavigationController";
-constexpr const char* liveTab = "Live";
-constexpr const char* blogTab = "blogNavigationController";
-constexpr const char* tipUsTab = "tipUs";
-constexpr const char* weatherTab = "weatherNavigationController";
-constexpr const char* moreAppsTab = "moreAppsNavigationController";
-constexpr const char* feedbackTab = "feedbackViewController";
-constexpr const char* pushTab = "push";
-constexpr const char* aboutTab = "aboutNavigationController";
-
-// Tabs that are not opened again at the next start.
-bool isRememberedAtTermination(const std::string& identifier) {
-    return identifier != liveTab && identifier != onDemandTab && identifier != tipUsTab && identifier != weatherTab;
-}
+// Tab identifiers the delegate's own rules name.
+constexpr const char* articleTab = VelaTabTable::articleTab;
+constexpr const char* liveTab = VelaTabTable::liveTab;
+constexpr const char* weatherTab = VelaTabTable::weatherTab;
+constexpr const char* feedbackTab = VelaTabTable::feedbackTab;
 
 constexpr int headerViewTag = 123;
 constexpr int customDrawnBarTag = 2;
@@ -81,12 +67,6 @@ constexpr const char* navigationBarBackground = "bg_navbar.png";
 platform::Value loadApplicationPlist() {
     std::string path = platform::Bundle::mainBundle()->pathForResource("velamorvik", "plist");
     return platform::PropertyList::dictionaryWithContentsOfFile(path);
-}
-
-// The deployment's host for a role of hosts.plist ("mobileWeb", ...).
-std::string deploymentHost(const std::string& role) {
-    std::string path = platform::Bundle::mainBundle()->pathForResource("hosts", "plist");
-    return platform::PropertyList::dictionaryWithContentsOfFile(path)[role].string();
 }
 
 void setBarBackgroundImage(platform::NavigationBar& bar) {
@@ -116,7 +96,7 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     upgradeUserPreferences();
 
     _isHibernating = false;
-    SettingsModel::resetSettingsValueForKey(appWentIntoBackgroundDateKey);
+    SettingsModel::resetSettingsValueForKey(SettingsKeys::appWentIntoBackgroundDate);
 
     std::string startDestination = articleTab;
     const Value& remoteNotification = launchOptions[launchOptionsRemoteNotificationKey];
@@ -133,8 +113,7 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     _headerView = std::make_shared<platform::View>(platform::Rect(0, 0, 100, 25));
     _headerView->setTag(headerViewTag);
 
-    createRootScreens();
-    createNavigationControllers();
+    createTabs();
     auto resolver = VelaStreamResolver::sharedResolver();
     resolver->setReceiver(sharedAs<velaMorvikAppDelegate>());
     resolver->resolveStreamForProgId(VelaStreamResolver::liveProgId);
@@ -182,9 +161,9 @@ void velaMorvikAppDelegate::startTracker() {
     tracker->startTrackerWithAccountID(_defines["googleAnalyticsId"].string(), trackerDispatchPeriod,
                                        sharedAs<velaMorvikAppDelegate>());
     GANTrackerError error;
-    if (!SettingsModel::getSettingsValueForKey(hasBeenRunKey).flag()) {
+    if (!SettingsModel::getSettingsValueForKey(SettingsKeys::hasBeenRun).flag()) {
         auto defaults = platform::UserDefaults::standardUserDefaults();
-        defaults->setBool(true, hasBeenRunKey);
+        defaults->setBool(true, SettingsKeys::hasBeenRun);
         if (!tracker->trackEvent("Applikasjon", "First_launch", "", -1, &error)) {
             platform::Log::line("Feil: " + error.description());
         }
@@ -195,75 +174,25 @@ void velaMorvikAppDelegate::startTracker() {
     }
 }
 
-void velaMorvikAppDelegate::createRootScreens() {
-    std::weak_ptr<platform::Object> self = weak_from_this();
-
-    _webArticleViewController = std::make_shared<WebArticleRootViewController>(_defines["articles"]);
-    _webArticleViewController->setRootURL("http://" + deploymentHost("mobileWeb") + "/nyheter?wf=iphoneApp");
-    _webArticleViewController->setDelegate(self);
-    _webArticleViewController->setHeaderView(_headerView);
-
-    _blogListViewController = std::make_shared<ArticleRootViewController>(_defines["blog"]);
-
-    // The video screens reach this delegate as the application's; handing it
-    // to them as their (owned) delegate would keep both alive for ever.
-    _videoRootController = std::make_shared<VideoRootViewController>(_defines["video"]);
-    _onDemandRootController = std::make_shared<OnDemandRootViewController>(_defines["onDemand"]);
-
-    _view3 = std::make_shared<LiveStreamRootViewController>();
-    _view3->view()->setBackgroundColor(platform::Color::whiteColor());
-    _view3->setTabBarItem(
-        std::make_shared<platform::TabBarItem>(platform::localizedString("Live"), nullptr, 0));
-
-    _feedbackViewController = ShareViewController::sharedShareViewController();
-    _feedbackViewController->setTitle(feedbackTab);
-    _feedbackViewController->setTabBarItem(std::make_shared<platform::TabBarItem>(
-        platform::localizedString("Feedback"), platform::Image::named("tab_feedback-support.png"), 0));
-
-    _moreAppsViewController =
-        std::make_shared<MoreAppsViewController>(_defines["moreApps"], platform::TableView::Style::Grouped);
-    _moreAppsViewController->setTabBarItem(
-        std::make_shared<platform::TabBarItem>(platform::localizedString("More apps"), nullptr, 0));
-
-    _aboutViewController = std::make_shared<AboutViewController>(_defines);
-    _aboutViewController->setTabBarItem(
-        std::make_shared<platform::TabBarItem>(platform::localizedString("About"), nullptr, 0));
-
-    _weatherViewController = std::make_shared<WeatherViewController>(_defines, false);
-    _weatherViewController->setTabBarItem(
-        std::make_shared<platform::TabBarItem>(platform::localizedString("Weather"), nullptr, 0));
+// Every tab of the table, in its default order: its root screen, then its
+// navigation stack.
+void velaMorvikAppDelegate::createTabs() {
+    TabDescription::Launch launch{_defines, _headerView, weak_from_this()};
+    _tabs.clear();
+    for (const TabDescription& description : VelaTabTable::tabs()) {
+        auto root = description.makeRootScreen(launch);
+        _tabs.push_back(Tab{&description, root, makeNavigationController(description, root)});
+    }
 }
 
-void velaMorvikAppDelegate::createNavigationControllers() {
-    _feedbackNavigationController =
-        makeTab(_feedbackViewController, feedbackTab, "Feedback", "tab_feedback-support.png", true);
-    _aboutNavigationController = makeTab(_aboutViewController, aboutTab, "About", "tab_info.png", true);
-    _weatherNavigationController = makeTab(_weatherViewController, weatherTab, "Weather", "tab_weather.png", true);
-    _articleNavigationController = makeTab(_webArticleViewController, articleTab, "News", "tab_article.png", true);
-    _blogNavigationController = makeTab(_blogListViewController, blogTab, "Blog", "tab_blog.png", true);
-    _videoNavigationController = makeTab(_videoRootController, videoTab, "Video", "tab_video.png", true);
-    _onDemandNavigationController =
-        makeTab(_onDemandRootController, onDemandTab, "Programs", "tab_programs.png", true);
-    _liveNavigationController = makeTab(_view3, liveTab, "Live", "tab_live.png", true);
-    _moreAppsNavigationController =
-        makeTab(_moreAppsViewController, moreAppsTab, "More Apps", "tab_flereapps.png", true);
-
-    _tipUsViewController = std::make_shared<TipUsViewController>(_defines);
-    _tipUsNavigationController = makeTab(_tipUsViewController, tipUsTab, "Tip us", "tab_tipsoss.png", true);
-
-    _pushViewController = std::make_shared<VelaPushProductListViewController>();
-    _pushNavigationController = makeTab(_pushViewController, pushTab, "Push-notifications", "tab_push.png", false);
-}
-
-std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::makeTab(
-    const std::shared_ptr<platform::ViewController>& root, const std::string& identifier, const std::string& title,
-    const std::string& icon, bool tinted) {
+std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::makeNavigationController(
+    const TabDescription& tab, const std::shared_ptr<platform::ViewController>& root) {
     auto navigation = std::make_shared<platform::NavigationController>(root);
-    navigation->setTitle(identifier);
+    navigation->setTitle(tab.identifier);
     navigation->setDelegate(sharedAs<velaMorvikAppDelegate>());
-    navigation->setTabBarItem(
-        std::make_shared<platform::TabBarItem>(platform::localizedString(title), platform::Image::named(icon), 0));
-    if (tinted) {
+    navigation->setTabBarItem(std::make_shared<platform::TabBarItem>(platform::localizedString(tab.title),
+                                                                     platform::Image::named(tab.icon), 0));
+    if (tab.tinted) {
         auto bar = navigation->navigationBar();
         bar->setBarStyle(platform::BarStyle::Default);
         bar->setTintColor(navigationTintColor());
@@ -273,10 +202,76 @@ std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::makeTab(
 
 std::vector<std::shared_ptr<platform::NavigationController>> velaMorvikAppDelegate::navigationControllersInDefaultOrder()
     const {
-    return {_articleNavigationController, _videoNavigationController,     _onDemandNavigationController,
-            _liveNavigationController,    _blogNavigationController,      _tipUsNavigationController,
-            _weatherNavigationController, _moreAppsNavigationController, _feedbackNavigationController,
-            _pushNavigationController,    _aboutNavigationController};
+    std::vector<std::shared_ptr<platform::NavigationController>> navigations;
+    for (const Tab& tab : _tabs) {
+        navigations.push_back(tab.navigation);
+    }
+    return navigations;
+}
+
+const velaMorvikAppDelegate::Tab* velaMorvikAppDelegate::tabWithIdentifier(const std::string& identifier) const {
+    for (const Tab& tab : _tabs) {
+        if (tab.description->identifier == identifier) {
+            return &tab;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::navigationControllerOf(
+    const std::string& identifier) const {
+    const Tab* tab = tabWithIdentifier(identifier);
+    return tab ? tab->navigation : nullptr;
+}
+
+template <class Screen>
+std::shared_ptr<Screen> velaMorvikAppDelegate::rootScreen(const std::string& identifier) const {
+    const Tab* tab = tabWithIdentifier(identifier);
+    return tab ? std::dynamic_pointer_cast<Screen>(tab->root) : nullptr;
+}
+
+std::shared_ptr<WebArticleRootViewController> velaMorvikAppDelegate::webArticleViewController() const {
+    return rootScreen<WebArticleRootViewController>(VelaTabTable::articleTab);
+}
+
+std::shared_ptr<ArticleRootViewController> velaMorvikAppDelegate::blogListViewController() const {
+    return rootScreen<ArticleRootViewController>(VelaTabTable::blogTab);
+}
+
+std::shared_ptr<VideoRootViewController> velaMorvikAppDelegate::videoRootController() const {
+    return rootScreen<VideoRootViewController>(VelaTabTable::videoTab);
+}
+
+std::shared_ptr<OnDemandRootViewController> velaMorvikAppDelegate::onDemandRootController() const {
+    return rootScreen<OnDemandRootViewController>(VelaTabTable::onDemandTab);
+}
+
+std::shared_ptr<LiveStreamRootViewController> velaMorvikAppDelegate::view3() const {
+    return rootScreen<LiveStreamRootViewController>(VelaTabTable::liveTab);
+}
+
+std::shared_ptr<MoreAppsViewController> velaMorvikAppDelegate::moreAppsViewController() const {
+    return rootScreen<MoreAppsViewController>(VelaTabTable::moreAppsTab);
+}
+
+std::shared_ptr<AboutViewController> velaMorvikAppDelegate::aboutViewController() const {
+    return rootScreen<AboutViewController>(VelaTabTable::aboutTab);
+}
+
+std::shared_ptr<WeatherViewController> velaMorvikAppDelegate::weatherViewController() const {
+    return rootScreen<WeatherViewController>(VelaTabTable::weatherTab);
+}
+
+std::shared_ptr<TipUsViewController> velaMorvikAppDelegate::tipUsViewController() const {
+    return rootScreen<TipUsViewController>(VelaTabTable::tipUsTab);
+}
+
+std::shared_ptr<ShareViewController> velaMorvikAppDelegate::feedbackViewController() const {
+    return rootScreen<ShareViewController>(VelaTabTable::feedbackTab);
+}
+
+std::shared_ptr<VelaPushProductListViewController> velaMorvikAppDelegate::pushViewController() const {
+    return rootScreen<VelaPushProductListViewController>(VelaTabTable::pushTab);
 }
 
 void velaMorvikAppDelegate::orderTabs() {
@@ -285,7 +280,7 @@ void velaMorvikAppDelegate::orderTabs() {
     for (const auto& tab : tabs) {
         defaultOrder.push_back(tab->title());
     }
-    TabBarOrder order = TabBarOrder::restore(defaultOrder, SettingsModel::getSettingsValueForKey(tabBarOrderKey));
+    TabBarOrder order = TabBarOrder::restore(defaultOrder, SettingsModel::getSettingsValueForKey(SettingsKeys::tabBarOrder));
     std::vector<std::shared_ptr<platform::ViewController>> ordered;
     for (const auto& identifier : order.identifiers) {
         auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const auto& candidate) {
@@ -294,7 +289,7 @@ void velaMorvikAppDelegate::orderTabs() {
         ordered.push_back(*tab);
     }
     if (order.appendedMissingTabs) {
-        SettingsModel::setSettingsValueForKey(tabBarOrderKey, TabBarOrder::valueOf(order.identifiers));
+        SettingsModel::setSettingsValueForKey(SettingsKeys::tabBarOrder, TabBarOrder::valueOf(order.identifiers));
     }
     _tabBarController->setViewControllers(ordered);
     _tabBarController->setCustomizableViewControllers(ordered);
@@ -312,7 +307,7 @@ void velaMorvikAppDelegate::prepareMoreNavigationController() {
 void velaMorvikAppDelegate::selectStartTab(const std::string& startDestination) {
     int index = indexOfTab(startDestination);
     if (index < 0) {
-        index = static_cast<int>(SettingsModel::getSettingsValueForKey(activeTabKey).integer());
+        index = static_cast<int>(SettingsModel::getSettingsValueForKey(SettingsKeys::activeTab).integer());
     }
     // A stored index beyond the tabs (an older, longer order) leaves the first tab.
     _tabBarController->setSelectedIndex(index);
@@ -327,12 +322,12 @@ void velaMorvikAppDelegate::registerForRemoteNotifications(platform::Application
 
 void velaMorvikAppDelegate::applicationWillResignActive(platform::Application& application) {
     _isHibernating = true;
-    SettingsModel::setSettingsValueForKey(appWentIntoBackgroundDateKey, platform::Clock::now());
+    SettingsModel::setSettingsValueForKey(SettingsKeys::appWentIntoBackgroundDate, platform::Clock::now());
 }
 
 void velaMorvikAppDelegate::applicationDidBecomeActive(platform::Application& application) {
     _isHibernating = false;
-    Value wentAway = SettingsModel::getSettingsValueForKey(appWentIntoBackgroundDateKey);
+    Value wentAway = SettingsModel::getSettingsValueForKey(SettingsKeys::appWentIntoBackgroundDate);
     if (wentAway.isDate() &&
         wentAway.date().timeIntervalSince1970() + absenceBeforeHomePageRefresh <
             platform::Clock::now().timeIntervalSince1970()) {
@@ -346,8 +341,10 @@ void velaMorvikAppDelegate::applicationWillTerminate(platform::Application& appl
             _tabBarController->selectedViewController());
         int index = _tabBarController->selectedIndex();
         int count = static_cast<int>(_tabBarController->viewControllers().size());
-        if (selected && index >= 0 && index < count && isRememberedAtTermination(selected->title())) {
-            SettingsModel::setSettingsValueForKey(activeTabKey, index);
+        const TabDescription* tab = selected ? VelaTabTable::tabWithIdentifier(selected->title()) : nullptr;
+        bool remembered = !tab || tab->rememberedAtTermination;
+        if (selected && index >= 0 && index < count && remembered) {
+            SettingsModel::setSettingsValueForKey(SettingsKeys::activeTab, index);
         }
     }
     platform::UserDefaults::standardUserDefaults()->synchronize();
@@ -365,11 +362,11 @@ void velaMorvikAppDelegate::didReceiveRemoteNotification(platform::Application& 
         _tabBarController->setSelectedIndex(index);
     }
     if (auto articleId = notification.articleId()) {
-        _webArticleViewController->goToArticleId(*articleId);
+        webArticleViewController()->goToArticleId(*articleId);
     } else if (auto progId = notification.progId()) {
-        _onDemandRootController->playProgId(*progId);
+        onDemandRootController()->playProgId(*progId);
     } else if (auto url = notification.url()) {
-        _webArticleViewController->goToURL(*url);
+        webArticleViewController()->goToURL(*url);
     }
 }
 
@@ -417,8 +414,8 @@ bool velaMorvikAppDelegate::shouldSelectViewController(platform::TabBarControlle
 void velaMorvikAppDelegate::didSelectViewController(platform::TabBarController& tabBarController,
                                                     const std::shared_ptr<platform::ViewController>& viewController) {
     auto more = tabBarController.moreNavigationController();
-    if (viewController == _articleNavigationController) {
-        _webArticleViewController->goToStartPage();
+    if (viewController && viewController == navigationControllerOf(articleTab)) {
+        webArticleViewController()->goToStartPage();
     }
     if (viewController == more) {
         if (auto list = more->topViewController(); list && !list->navigationItem()->leftBarButtonItem()) {
@@ -457,7 +454,7 @@ void velaMorvikAppDelegate::willBeginCustomizingViewControllers(
     platform::TabBarController& tabBarController,
     const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers) {
     auto tabs = tabBarController.viewControllers();
-    auto activeTab = SettingsModel::getSettingsValueForKey(activeTabKey).integer();
+    auto activeTab = SettingsModel::getSettingsValueForKey(SettingsKeys::activeTab).integer();
     _activeTabTitle = activeTab >= 0 && activeTab < static_cast<std::int64_t>(tabs.size())
                           ? identifierOf(tabs[static_cast<std::size_t>(activeTab)])
                           : std::string();
@@ -482,10 +479,10 @@ void velaMorvikAppDelegate::willEndCustomizingViewControllers(
     for (const auto& tab : viewControllers) {
         identifiers.push_back(identifierOf(tab));
     }
-    SettingsModel::setSettingsValueForKey(tabBarOrderKey, TabBarOrder::valueOf(identifiers));
+    SettingsModel::setSettingsValueForKey(SettingsKeys::tabBarOrder, TabBarOrder::valueOf(identifiers));
     for (std::size_t position = 0; position < identifiers.size(); ++position) {
         if (!_activeTabTitle.empty() && identifiers[position] == _activeTabTitle) {
-            SettingsModel::setSettingsValueForKey(activeTabKey, static_cast<int>(position));
+            SettingsModel::setSettingsValueForKey(SettingsKeys::activeTab, static_cast<int>(position));
         }
     }
     platform::UserDefaults::standardUserDefaults()->synchronize();
@@ -513,7 +510,7 @@ std::string velaMorvikAppDelegate::identifierOf(const std::shared_ptr<platform::
 // MARK: - Operations for the screens
 
 void velaMorvikAppDelegate::weatherClickedFromHeaderViewWithURLString(const std::string& urlString) {
-    _weatherViewController->setURL(urlString);
+    weatherViewController()->setURL(urlString);
     int index = indexOfTab(weatherTab);
     if (index >= 0) {
         _tabBarController->setSelectedIndex(index);
@@ -525,16 +522,17 @@ void velaMorvikAppDelegate::showAndRefreshHomePage() {
     if (index >= 0) {
         _tabBarController->setSelectedIndex(index);
     }
-    _webArticleViewController->goToStartPage();
+    webArticleViewController()->goToStartPage();
 }
 
 void velaMorvikAppDelegate::openFeedbackEmail() {
     const Value& email = _defines["feedbackEmail"];
-    _feedbackViewController->setModalEmail(true);
-    _feedbackViewController->setValuesForEmail("Feedback", email["subject"].string(),
+    auto feedback = feedbackViewController();
+    feedback->setModalEmail(true);
+    feedback->setValuesForEmail("Feedback", email["subject"].string(),
                                                platform::localizedString(email["footer"].string()),
                                                email["email"].string(), "", _tabBarController);
-    _feedbackViewController->email(_tabBarController);
+    feedback->email(_tabBarController);
 }
 
 platform::Color velaMorvikAppDelegate::navigationTintColor() const {
@@ -556,10 +554,11 @@ std::shared_ptr<VelaPlaybackController> velaMorvikAppDelegate::playback() {
 
 void velaMorvikAppDelegate::playStreamURL(const std::string& streamURL, int progId) {
     if (progId == VelaStreamResolver::liveProgId) {
-        _view3->setStreamUrl(streamURL);
+        auto live = view3();
+        live->setStreamUrl(streamURL);
         auto selected = _tabBarController->selectedViewController();
         if (selected && selected->title() == liveTab) {
-            _view3->startLive();
+            live->startLive();
         }
         return;
     }

@@ -40,10 +40,11 @@ class VideoLoadingOverlay;
 class VideoRootViewController;
 class WeatherViewController;
 class WebArticleRootViewController;
+struct TabDescription;
 
 // The application's shell. At launch it reads the application plist, starts
-// the page-view tracker, builds the eleven tabs (each a navigation stack
-// titled with the tab's identifier) in the reader's saved order, opens the
+// the page-view tracker, builds the tabs of VelaTabTable (each a navigation
+// stack titled with the tab's identifier) in the reader's saved order, opens the
 // start tab and registers for push notifications. While the application runs
 // it follows the screen on top of the selected tab, keeps the tab order and
 // the active tab, opens the feedback e-mail, returns to a refreshed News page
@@ -121,17 +122,18 @@ public:
     const platform::Value& defines() const { return _defines; }
     std::shared_ptr<CustomTabBarController> tabBarController() const { return _tabBarController; }
     std::shared_ptr<platform::View> headerView() const { return _headerView; }
-    std::shared_ptr<WebArticleRootViewController> webArticleViewController() const { return _webArticleViewController; }
-    std::shared_ptr<ArticleRootViewController> blogListViewController() const { return _blogListViewController; }
-    std::shared_ptr<VideoRootViewController> videoRootController() const { return _videoRootController; }
-    std::shared_ptr<OnDemandRootViewController> onDemandRootController() const { return _onDemandRootController; }
-    std::shared_ptr<LiveStreamRootViewController> view3() const { return _view3; }
-    std::shared_ptr<MoreAppsViewController> moreAppsViewController() const { return _moreAppsViewController; }
-    std::shared_ptr<AboutViewController> aboutViewController() const { return _aboutViewController; }
-    std::shared_ptr<WeatherViewController> weatherViewController() const { return _weatherViewController; }
-    std::shared_ptr<TipUsViewController> tipUsViewController() const { return _tipUsViewController; }
-    std::shared_ptr<ShareViewController> feedbackViewController() const { return _feedbackViewController; }
-    std::shared_ptr<VelaPushProductListViewController> pushViewController() const { return _pushViewController; }
+    // The tabs' root screens.
+    std::shared_ptr<WebArticleRootViewController> webArticleViewController() const;
+    std::shared_ptr<ArticleRootViewController> blogListViewController() const;
+    std::shared_ptr<VideoRootViewController> videoRootController() const;
+    std::shared_ptr<OnDemandRootViewController> onDemandRootController() const;
+    std::shared_ptr<LiveStreamRootViewController> view3() const;
+    std::shared_ptr<MoreAppsViewController> moreAppsViewController() const;
+    std::shared_ptr<AboutViewController> aboutViewController() const;
+    std::shared_ptr<WeatherViewController> weatherViewController() const;
+    std::shared_ptr<TipUsViewController> tipUsViewController() const;
+    std::shared_ptr<ShareViewController> feedbackViewController() const;
+    std::shared_ptr<VelaPushProductListViewController> pushViewController() const;
     std::shared_ptr<platform::ViewController> currentViewController() const { return _currentViewController; }
     void setCurrentViewController(std::shared_ptr<platform::ViewController> screen) {
         _currentViewController = std::move(screen);
@@ -146,13 +148,18 @@ public:
     std::vector<std::shared_ptr<platform::NavigationController>> navigationControllersInDefaultOrder() const;
 
 private:
+    // A tab as built at launch from its description.
+    struct Tab {
+        const TabDescription* description = nullptr;
+        std::shared_ptr<platform::ViewController> root;
+        std::shared_ptr<platform::NavigationController> navigation;
+    };
+
     // Launch steps.
     void startTracker();
-    void createRootScreens();
-    void createNavigationControllers();
-    std::shared_ptr<platform::NavigationController> makeTab(const std::shared_ptr<platform::ViewController>& root,
-                                                            const std::string& identifier, const std::string& title,
-                                                            const std::string& icon, bool tinted);
+    void createTabs();
+    std::shared_ptr<platform::NavigationController> makeNavigationController(
+        const TabDescription& tab, const std::shared_ptr<platform::ViewController>& root);
     void orderTabs();
     void prepareMoreNavigationController();
     void selectStartTab(const std::string& startDestination);
@@ -160,6 +167,12 @@ private:
 
     // The position of the tab with that identifier in the current order; -1 when none.
     int indexOfTab(const std::string& identifier) const;
+    // The tab built from the description with that identifier; null when none.
+    const Tab* tabWithIdentifier(const std::string& identifier) const;
+    std::shared_ptr<platform::NavigationController> navigationControllerOf(const std::string& identifier) const;
+    // The root screen of the tab with that identifier, when it is a `Screen`.
+    template <class Screen>
+    std::shared_ptr<Screen> rootScreen(const std::string& identifier) const;
     static std::string identifierOf(const std::shared_ptr<platform::ViewController>& tab);
     platform::Color navigationTintColor() const;
     void openFeedbackEmail();
@@ -170,29 +183,7 @@ private:
     std::shared_ptr<CustomTabBarController> _tabBarController;
     std::shared_ptr<platform::View> _headerView;
 
-    std::shared_ptr<WebArticleRootViewController> _webArticleViewController;
-    std::shared_ptr<ArticleRootViewController> _blogListViewController;
-    std::shared_ptr<VideoRootViewController> _videoRootController;
-    std::shared_ptr<OnDemandRootViewController> _onDemandRootController;
-    std::shared_ptr<LiveStreamRootViewController> _view3;
-    std::shared_ptr<MoreAppsViewController> _moreAppsViewController;
-    std::shared_ptr<AboutViewController> _aboutViewController;
-    std::shared_ptr<WeatherViewController> _weatherViewController;
-    std::shared_ptr<TipUsViewController> _tipUsViewController;
-    std::shared_ptr<ShareViewController> _feedbackViewController;
-    std::shared_ptr<VelaPushProductListViewController> _pushViewController;
-
-    std::shared_ptr<platform::NavigationController> _articleNavigationController;
-    std::shared_ptr<platform::NavigationController> _blogNavigationController;
-    std::shared_ptr<platform::NavigationController> _videoNavigationController;
-    std::shared_ptr<platform::NavigationController> _onDemandNavigationController;
-    std::shared_ptr<platform::NavigationController> _liveNavigationController;
-    std::shared_ptr<platform::NavigationController> _tipUsNavigationController;
-    std::shared_ptr<platform::NavigationController> _weatherNavigationController;
-    std::shared_ptr<platform::NavigationController> _moreAppsNavigationController;
-    std::shared_ptr<platform::NavigationController> _feedbackNavigationController;
-    std::shared_ptr<platform::NavigationController> _pushNavigationController;
-    std::shared_ptr<platform::NavigationController> _aboutNavigationController;
+    std::vector<Tab> _tabs;  // in their default order
 
     std::shared_ptr<platform::ViewController> _currentViewController;
     std::string _activeTabTitle;

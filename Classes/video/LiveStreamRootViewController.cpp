@@ -3,6 +3,7 @@
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/MoviePlayback.h"
+#include "Classes/shell/SettingsKeys.h"
 #include "Classes/shell/VelaPlaybackController.h"
 #include "Classes/shell/VideoLoadingOverlay.h"
 #include "helpers/GXPercentEscapes.h"
@@ -23,7 +24,7 @@ using namespace platform;
 namespace {
 
 constexpr double tallScreenHeight = 568;
-constexpr const char* activeTabKey = "activeTab";
+constexpr const char* activeTabKey = SettingsKeys::activeTab;
 
 }  // namespace
 

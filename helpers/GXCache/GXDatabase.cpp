@@ -79,7 +79,8 @@ bool GXDatabase::copyPackagedDatabase(std::string* error) const {
         return false;
     }
     std::string temporary = temporaryCopyPath(_databasePath);
-    if (!FileManager::copyItem(packaged, temporary, error)) {
+    if (auto copied = FileManager::copyItem(packaged, temporary); !copied) {
+        *error = copied.error;
         return false;
     }
     bool placed = ::link(temporary.c_str(), _databasePath.c_str()) == 0 || errno == EEXIST;

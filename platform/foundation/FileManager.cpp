@@ -16,10 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void report(std::string* error, const std::string& text) {
-    if (error) {
-        *error = text;
+using Done = Outcome<void>;
+
+// The reason of a failure for callers that keep it in a string of their own.
+template <class Result>
+bool reported(const Result& outcome, std::string* error) {
+    if (!outcome && error) {
+        *error = outcome.error;
     }
+    return outcome.ok();
 }
 
 std::string lastSystemError() {
@@ -56,19 +61,16 @@ void flushFolder(const std::string& folder) {
     }
 }
 
-bool writeAtomicallyBytes(const std::string& path, const char* bytes, std::size_t length,
-                          std::string* error) {
+Done writeAtomicallyBytes(const std::string& path, const char* bytes, std::size_t length) {
     if (path.empty() || path.back() == '/') {
-        report(error, "no file name in \"" + path + "\"");
-        return false;
+        return Done::failure("no file name in \"" + path + "\"");
     }
     std::string folder = parentFolder(path);
     std::string temporary =
         FileManager::join(folder, "." + fs::path(path).filename().string() + ".tmp-XXXXXX");
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        report(error, "cannot create a file in " + folder + ": " + lastSystemError());
-        return false;
+        return Done::failure("cannot create a file in " + folder + ": " + lastSystemError());
     }
     bool written = writeAll(descriptor, bytes, length) && ::fchmod(descriptor, 0644) == 0 &&
                    ::fsync(descriptor) == 0;
@@ -83,11 +85,10 @@ bool writeAtomicallyBytes(const std::string& path, const char* bytes, std::size_
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        report(error, "cannot write " + path + ": " + failure);
-        return false;
+        return Done::failure("cannot write " + path + ": " + failure);
     }
     flushFolder(folder);
-    return true;
+    return Done::success();
 }
 
 }  // namespace
@@ -102,17 +103,15 @@ bool FileManager::isDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::optional<Data> FileManager::contentsAtPath(const std::string& path, std::string* error) {
+Outcome<Data> FileManager::readFile(const std::string& path) {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        report(error, "cannot open " + path + ": " + lastSystemError());
-        return std::nullopt;
+        return Outcome<Data>::failure("cannot open " + path + ": " + lastSystemError());
     }
     struct stat status;
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        report(error, path + " is a folder");
-        return std::nullopt;
+        return Outcome<Data>::failure(path + " is a folder");
     }
     Data bytes;
     std::uint8_t buffer[65536];
@@ -122,9 +121,9 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, std::st
             if (errno == EINTR) {
                 continue;
             }
-            report(error, "cannot read " + path + ": " + lastSystemError());
+            std::string reason = "cannot read " + path + ": " + lastSystemError();
             ::close(descriptor);
-            return std::nullopt;
+            return Outcome<Data>::failure(reason);
         }
         if (count == 0) {
             break;
@@ -132,17 +131,29 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, std::st
         bytes.insert(bytes.end(), buffer, buffer + count);
     }
     ::close(descriptor);
-    return bytes;
+    return Outcome<Data>::success(std::move(bytes));
 }
 
-bool FileManager::writeAtomically(const std::string& path, const Data& bytes, std::string* error) {
-    return writeAtomicallyBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
-                                error);
+std::optional<Data> FileManager::contentsAtPath(const std::string& path) {
+    Outcome<Data> read = readFile(path);
+    return read ? std::optional<Data>(std::move(read.value)) : std::nullopt;
 }
 
-bool FileManager::writeAtomically(const std::string& path, std::string_view bytes,
-                                  std::string* error) {
-    return writeAtomicallyBytes(path, bytes.data(), bytes.size(), error);
+std::optional<Data> FileManager::contentsAtPath(const std::string& path, std::string* error) {
+    Outcome<Data> read = readFile(path);
+    return reported(read, error) ? std::optional<Data>(std::move(read.value)) : std::nullopt;
+}
+
+Outcome<void> FileManager::writeAtomically(const std::string& path, const Data& bytes) {
+    return writeAtomicallyBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+Outcome<void> FileManager::writeAtomically(const std::string& path, std::string_view bytes) {
+    return writeAtomicallyBytes(path, bytes.data(), bytes.size());
+}
+
+bool FileManager::writeAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    return reported(writeAtomically(path, bytes), error);
 }
 
 std::optional<Date> FileManager::modificationDate(const std::string& path) {
@@ -191,19 +202,17 @@ std::vector<std::string> FileManager::contentsOfDirectory(const std::string& pat
     return names;
 }
 
-bool FileManager::createDirectory(const std::string& path, std::string* error) {
+Outcome<void> FileManager::createDirectory(const std::string& path) {
     if (path.empty()) {
-        report(error, "no folder name");
-        return false;
+        return Done::failure("no folder name");
     }
     std::error_code failure;
     fs::create_directories(path, failure);
     if (isDirectory(path)) {
-        return true;
+        return Done::success();
     }
-    report(error, "cannot create " + path + ": " +
-                      (failure ? failure.message() : std::string("a file is in the way")));
-    return false;
+    return Done::failure("cannot create " + path + ": " +
+                         (failure ? failure.message() : std::string("a file is in the way")));
 }
 
 bool FileManager::removeItem(const std::string& path) {
@@ -215,39 +224,46 @@ bool FileManager::removeItem(const std::string& path) {
     return !failure && removed > 0;
 }
 
-bool FileManager::moveItem(const std::string& from, const std::string& to, std::string* error) {
+Outcome<void> FileManager::moveItem(const std::string& from, const std::string& to) {
     struct stat status;
     if (::lstat(from.c_str(), &status) != 0) {
-        report(error, "cannot move " + from + ": " + lastSystemError());
-        return false;
+        return Done::failure("cannot move " + from + ": " + lastSystemError());
     }
     if (::lstat(to.c_str(), &status) == 0) {
-        report(error, "cannot move " + from + ": " + to + " exists");
-        return false;
+        return Done::failure("cannot move " + from + ": " + to + " exists");
     }
     if (::rename(from.c_str(), to.c_str()) == 0) {
-        return true;
+        return Done::success();
     }
     if (errno != EXDEV) {
-        report(error, "cannot move " + from + " to " + to + ": " + lastSystemError());
-        return false;
+        return Done::failure("cannot move " + from + " to " + to + ": " + lastSystemError());
     }
-    return copyItem(from, to, error) && removeItem(from);
+    // Across file systems: a copy, then the original goes.
+    Done copied = copyItem(from, to);
+    if (!copied) {
+        return copied;
+    }
+    if (!removeItem(from)) {
+        return Done::failure("cannot move " + from + ": it was copied to " + to + " but stays");
+    }
+    return Done::success();
 }
 
-bool FileManager::copyItem(const std::string& from, const std::string& to, std::string* error) {
+bool FileManager::moveItem(const std::string& from, const std::string& to, std::string* error) {
+    return reported(moveItem(from, to), error);
+}
+
+Outcome<void> FileManager::copyItem(const std::string& from, const std::string& to) {
     struct stat status;
     if (::lstat(to.c_str(), &status) == 0) {
-        report(error, "cannot copy " + from + ": " + to + " exists");
-        return false;
+        return Done::failure("cannot copy " + from + ": " + to + " exists");
     }
     std::error_code failure;
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, failure);
     if (failure) {
-        report(error, "cannot copy " + from + " to " + to + ": " + failure.message());
-        return false;
+        return Done::failure("cannot copy " + from + " to " + to + ": " + failure.message());
     }
-    return true;
+    return Done::success();
 }
 
 std::string FileManager::join(const std::string& folder, const std::string& name) {

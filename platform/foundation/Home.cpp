@@ -37,9 +37,10 @@ std::string userHomeFolder() {
 
 std::string subfolder(const std::string& relativePath) {
     std::string folder = FileManager::join(Home::path(), relativePath);
-    std::string error;
-    if (!FileManager::isDirectory(folder) && !FileManager::createDirectory(folder, &error)) {
-        Log::line(error);
+    if (!FileManager::isDirectory(folder)) {
+        if (Outcome<void> made = FileManager::createDirectory(folder); !made) {
+            Log::line(made.error);
+        }
     }
     return folder;
 }

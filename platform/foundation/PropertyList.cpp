@@ -250,7 +250,7 @@ Value valueOf(plist_t node) {
 }
 
 PropertyListReading failure(std::string reason) {
-    return PropertyListReading{Value(), std::move(reason)};
+    return PropertyListReading::failure(std::move(reason));
 }
 
 }  // namespace
@@ -286,7 +286,7 @@ PropertyListReading PropertyList::read(std::string_view bytes) {
     if (value.isNone()) {
         return failure("the property list holds a value of an unknown kind");
     }
-    return PropertyListReading{std::move(value), {}};
+    return PropertyListReading::success(std::move(value));
 }
 
 PropertyListReading PropertyList::read(const Data& bytes) {
@@ -294,12 +294,11 @@ PropertyListReading PropertyList::read(const Data& bytes) {
 }
 
 PropertyListReading PropertyList::readFile(const std::string& path) {
-    std::string error;
-    std::optional<Data> bytes = FileManager::contentsAtPath(path, &error);
+    Outcome<Data> bytes = FileManager::readFile(path);
     if (!bytes) {
-        return failure(error);
+        return failure(bytes.error);
     }
-    PropertyListReading reading = read(*bytes);
+    PropertyListReading reading = read(bytes.value);
     if (!reading) {
         reading.error = path + ": " + reading.error;
     }
@@ -313,29 +312,33 @@ PropertyListWriting PropertyList::write(const Value& value, Format format) {
     PlistBuilder builder;
     OwnedPlist root = builder.build(value);
     if (!root) {
-        return PropertyListWriting{{}, builder.error()};
+        return PropertyListWriting::failure(builder.error());
     }
     char* buffer = nullptr;
     std::uint32_t length = 0;
     plist_to_xml(root.get(), &buffer, &length);
     OwnedBuffer owned(buffer);
     if (!buffer || length == 0) {
-        return PropertyListWriting{{}, "the property list could not be encoded"};
+        return PropertyListWriting::failure("the property list could not be encoded");
     }
     const auto* start = reinterpret_cast<const std::uint8_t*>(buffer);
-    return PropertyListWriting{Data(start, start + length), {}};
+    return PropertyListWriting::success(Data(start, start + length));
 }
 
-bool PropertyList::writeFile(const Value& value, const std::string& path, Format format,
-                             std::string* error) {
+Outcome<void> PropertyList::writeFile(const Value& value, const std::string& path, Format format) {
     PropertyListWriting writing = write(value, format);
     if (!writing) {
-        if (error) {
-            *error = writing.error;
-        }
-        return false;
+        return Outcome<void>::failure(writing.error);
     }
-    return FileManager::writeAtomically(path, writing.bytes, error);
+    return FileManager::writeAtomically(path, writing.bytes);
+}
+
+bool PropertyList::writeFile(const Value& value, const std::string& path, Format format, std::string* error) {
+    Outcome<void> written = writeFile(value, path, format);
+    if (!written && error) {
+        *error = written.error;
+    }
+    return written.ok();
 }
 
 bool PropertyList::isBinary(std::string_view bytes) {

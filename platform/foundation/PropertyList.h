@@ -3,26 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Outcome.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 
 // The outcome of reading a property list: the value, or none and the reason.
-struct PropertyListReading {
-    Value value;
-    std::string error;
+using PropertyListReading = Outcome<Value>;
 
-    bool ok() const { return !value.isNone(); }
-    explicit operator bool() const { return ok(); }
-};
-
-// The outcome of writing a property list: the bytes, or the reason why not.
-struct PropertyListWriting {
+// The outcome of writing a property list: the bytes, or none and the reason.
+struct PropertyListWriting : Outcome<void> {
     Data bytes;
-    std::string error;
 
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
+    static PropertyListWriting success(Data bytes) { return PropertyListWriting{Outcome<void>::success(), std::move(bytes)}; }
+    static PropertyListWriting failure(std::string reason) {
+        return PropertyListWriting{Outcome<void>::failure(std::move(reason)), {}};
+    }
 };
 
 // XML and binary property lists to and from Values. The binary form has its
@@ -52,8 +48,9 @@ public:
 
     static PropertyListWriting write(const Value& value, Format format);
     // Writes atomically (FileManager::writeAtomically).
-    static bool writeFile(const Value& value, const std::string& path, Format format,
-                          std::string* error = nullptr);
+    static Outcome<void> writeFile(const Value& value, const std::string& path, Format format);
+    // The same, the reason kept in a string of the caller's.
+    static bool writeFile(const Value& value, const std::string& path, Format format, std::string* error);
 
     static bool isBinary(std::string_view bytes);
 

@@ -24,7 +24,7 @@ const std::string damagedObjects = "the binary property list's objects are damag
 PropertyListReading PropertyListBinaryReader::read(std::string_view bytes) {
     PropertyListBinaryReader reader(bytes);
     if (!reader.readTrailer()) {
-        return PropertyListReading{Value(), "the binary property list's trailer is damaged"};
+        return PropertyListReading::failure("the binary property list's trailer is damaged");
     }
     // Every value but the top one is reached through a reference of at least
     // one byte, so a file whose containers are not shared unfolds into fewer
@@ -34,9 +34,10 @@ PropertyListReading PropertyListBinaryReader::read(std::string_view bytes) {
     reader._open.assign(reader._objectCount, false);
     Value value;
     if (!reader.readObject(reader._topObject, 0, value)) {
-        return PropertyListReading{Value(), reader._error};
+        // Some checks fail without naming the damage; the objects are what is damaged then.
+        return PropertyListReading::failure(reader._error.empty() ? damagedObjects : reader._error);
     }
-    return PropertyListReading{std::move(value), {}};
+    return PropertyListReading::success(std::move(value));
 }
 
 bool PropertyListBinaryReader::readTrailer() {

@@ -144,12 +144,11 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
     PropertyListBinaryWriter writer;
     std::uint64_t top = 0;
     if (!writer.flatten(value, top)) {
-        return PropertyListWriting{
-            {},
+        return PropertyListWriting::failure(
             "cannot write " + writer._error + " in a property list" +
-                (writer._where.empty() ? std::string() : " at " + writer._where)};
+                (writer._where.empty() ? std::string() : " at " + writer._where));
     }
-    return PropertyListWriting{writer.encode(), {}};
+    return PropertyListWriting::success(writer.encode());
 }
 
 bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index) {

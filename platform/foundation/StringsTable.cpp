@@ -268,13 +268,16 @@ StringsTable::Entries StringsTable::parse(std::string_view text, std::string* er
 }
 
 StringsTable::Entries StringsTable::load(const std::string& path, std::string* error) {
-    std::optional<Data> bytes = FileManager::contentsAtPath(path, error);
+    Outcome<Data> bytes = FileManager::readFile(path);
     if (!bytes) {
+        if (error) {
+            *error = bytes.error;
+        }
         return {};
     }
     std::string reason;
     Entries entries = parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason);
+        std::string_view(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()), &reason);
     if (error) {
         *error = reason.empty() ? std::string() : path + ", " + reason;
     }

@@ -28,6 +28,9 @@ public:
         std::optional<URLResponse> response;  // none when there is an error
         Data data;
         std::optional<URLError> error;
+
+        // An answer with a status of success (an error page is an answer, not a success).
+        bool succeeded() const { return !error && response && response->succeeded(); }
     };
     static Result sendSynchronousRequest(const URLRequest& request);
 

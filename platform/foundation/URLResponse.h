@@ -31,6 +31,10 @@ public:
 
     bool isRedirect() const;  // 301, 302, 303, 307 or 308 with a "Location"
 
+    // A status of success: 200 to 299.
+    static bool isSuccessStatusCode(int statusCode) { return statusCode >= 200 && statusCode < 300; }
+    bool succeeded() const { return isSuccessStatusCode(_statusCode); }
+
     bool operator==(const URLResponse&) const = default;
 
 private:

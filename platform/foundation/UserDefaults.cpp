@@ -70,20 +70,20 @@ void UserDefaults::load() {
 // kept for a person to look at, and never overwritten.
 void UserDefaults::keepUnreadableFileAside(const std::string& reason) {
     std::string aside = unusedAsideName(_path);
-    std::string error;
-    if (FileManager::moveItem(_path, aside, &error)) {
+    if (FileManager::moveItem(_path, aside)) {
         Log::line("Unreadable user defaults " + _path + " (" + reason + ") kept as " + aside +
                   "; starting with empty defaults");
         return;
     }
-    if (FileManager::copyItem(_path, aside, &error)) {
+    Outcome<void> copied = FileManager::copyItem(_path, aside);
+    if (copied) {
         Log::line("Unreadable user defaults " + _path + " (" + reason + ") copied to " + aside +
                   "; starting with empty defaults");
         return;
     }
     _writable = false;
     Log::line("Unreadable user defaults " + _path + " (" + reason + ") could not be kept aside (" +
-              error + "); starting with empty defaults that will not be saved");
+              copied.error + "); starting with empty defaults that will not be saved");
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
@@ -195,11 +195,13 @@ bool UserDefaults::writeLocked(const Data& bytes) {
     if (!_writable) {
         return false;
     }
-    std::string error;
     std::string folder = std::filesystem::path(_path).parent_path().string();
-    if ((!folder.empty() && !FileManager::createDirectory(folder, &error)) ||
-        !FileManager::writeAtomically(_path, bytes, &error)) {
-        Log::line("Could not write user defaults " + _path + ": " + error);
+    Outcome<void> written = folder.empty() ? Outcome<void>::success() : FileManager::createDirectory(folder);
+    if (written) {
+        written = FileManager::writeAtomically(_path, bytes);
+    }
+    if (!written) {
+        Log::line("Could not write user defaults " + _path + ": " + written.error);
         return false;
     }
     return true;

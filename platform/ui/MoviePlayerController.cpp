@@ -157,7 +157,7 @@ void MoviePlayerController::streamAnswered(int status, const std::string& durati
 }
 
 void MoviePlayerController::streamDataArrived() {
-    if (_receivedBytes || _status < 200 || _status >= 300) {
+    if (_receivedBytes || !URLResponse::isSuccessStatusCode(_status)) {
         return;
     }
     auto keep = sharedAs<MoviePlayerController>();
@@ -185,7 +185,7 @@ void MoviePlayerController::streamEnded(const std::optional<Error>& error) {
         finish(FinishReason::PlaybackError, error);
     } else if (_status == 404 || _status == 410) {
         finish(FinishReason::PlaybackError, Error(ErrorDomain, StreamNotFoundError, "The stream could not be found."));
-    } else if (_status < 200 || _status >= 300) {
+    } else if (!URLResponse::isSuccessStatusCode(_status)) {
         finish(FinishReason::PlaybackError,
                Error(ErrorDomain, StreamUnreachableError,
                      "The stream could not be opened (server status " + std::to_string(_status) + ")."));

@@ -22,6 +22,14 @@ std::string timeStamp(Date date) {
     return text;
 }
 
+// Whether it was done; the reason of a failure goes to the caller's string.
+bool kept(const Outcome<void>& outcome, std::string* error) {
+    if (!outcome && error) {
+        *error = outcome.error;
+    }
+    return outcome.ok();
+}
+
 }  // namespace
 
 std::string Outbox::outboxDirectory() { return FileManager::join(Home::path(), "Outbox"); }
@@ -31,7 +39,7 @@ std::string Outbox::draftsDirectory() { return FileManager::join(Home::path(), "
 std::optional<std::string> Outbox::writeFile(const std::string& folder, const std::string& kind,
                                              const std::string& extension, const std::string& bytes,
                                              std::string* error) {
-    if (!FileManager::createDirectory(folder, error)) {
+    if (!kept(FileManager::createDirectory(folder), error)) {
         return std::nullopt;
     }
     // "mail-20120618-061320-001.eml": the names sort in the order written.
@@ -42,7 +50,7 @@ std::optional<std::string> Outbox::writeFile(const std::string& folder, const st
         std::snprintf(suffix, sizeof suffix, "-%03d", number);
         path = FileManager::join(folder, stem + suffix + extension);
     }
-    if (!FileManager::writeAtomically(path, bytes, error)) {
+    if (!kept(FileManager::writeAtomically(path, std::string_view(bytes)), error)) {
         return std::nullopt;
     }
     return path;
@@ -66,10 +74,7 @@ std::optional<std::string> Outbox::recordMailtoURL(const std::string& URL, std::
 
 std::optional<std::string> Outbox::writeTweet(const Value& tweet, std::string* error) {
     PropertyListWriting written = PropertyList::write(tweet, PropertyList::Format::XML);
-    if (!written) {
-        if (error) {
-            *error = written.error;
-        }
+    if (!kept(written, error)) {
         return std::nullopt;
     }
     return writeFile(outboxDirectory(), "tweet", ".tweet", std::string(written.bytes.begin(), written.bytes.end()),

@@ -60,7 +60,7 @@ void WebResourceLoader::fetchDidEnd(const std::string& URL, int status, Data bod
     if (_remaining == 0) {
         return;
     }
-    if (status >= 200 && status < 300) {
+    if (URLResponse::isSuccessStatusCode(status)) {
         _bodies[URL] = std::move(body);
     }
     if (--_remaining == 0) {
