@@ -203,12 +203,20 @@ void ArticleRootViewController::decideBetweenCacheAndNetwork() {
 }
 
 void ArticleRootViewController::getFromCache() {
-    Value categories = _cache ? _cache->getValue("object", _objectName) : Value();
-    if (!categories.isArray()) {
+    if (!takeStoredCopy()) {
         // A stored front page that cannot be read is fetched again.
         _updateCache = true;
         parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
-        return;
+    }
+}
+
+// The stored front page, however old, in place of what is shown; false when
+// none can be read.
+bool ArticleRootViewController::takeStoredCopy() {
+    Value categories = _cache && _cache->hasDataWithString(_objectName) ? _cache->getValue("object", _objectName)
+                                                                          : Value();
+    if (!categories.isArray()) {
+        return false;
     }
     _fromCache = true;
     setNetworkActivityIndicatorVisible(false);
@@ -226,6 +234,7 @@ void ArticleRootViewController::getFromCache() {
     }
     prepareData();
     tableView()->reloadData();
+    return true;
 }
 
 void ArticleRootViewController::prepareData() {
@@ -408,6 +417,10 @@ void ArticleRootViewController::loadDidFail(const std::string& message) {
     alert->show();
     hideReloadingIndicators();
     _updateLocked = false;
+    // Offline, a front page fetched yesterday is still worth reading.
+    if (_categories.empty() && _headlines.empty()) {
+        takeStoredCopy();
+    }
     // The pull header must not stay stuck in its refreshing state.
     if (isReloading()) {
         dataSourceDidFinishRefreshing();

@@ -36,7 +36,8 @@ class Cache;
 // categories), "<title>_headlines" and "<title>_headlines_header". When the
 // screen is first shown, the stored copy is used while it is younger than
 // "rootObjectMaxAge" of articleModule.plist, or older but unchanged on the
-// server; otherwise the document is fetched. The Refresh button, pulling the
+// server; otherwise the document is fetched. When a fetch fails with nothing
+// on screen, the stored copy is shown however old it is, under the alert. The Refresh button, pulling the
 // table down and coming back to the foreground fetch it again (one fetch at a
 // time); coming back while the screen is not shown reloads when it is next
 // shown.
@@ -138,6 +139,7 @@ public:
 
 private:
     void decideBetweenCacheAndNetwork();
+    bool takeStoredCopy();
     void installSearchBar();
     void observeForeground(bool reloadAtOnce);
     void documentDidLoad();

@@ -135,11 +135,28 @@ std::string GXContentCache::extensionOfFilename(const std::string& filename) {
 std::string GXContentCache::safeFileName(const std::string& name) {
     bool safe = !name.empty() && name != "." && name != ".." && name.size() <= longestFileName &&
                 name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
-    return safe ? name : "unsafe-name-" + platform::Crypto::sha1Hex(name);
+    return safe ? name : hashedName(name);
+}
+
+std::string GXContentCache::hashedName(const std::string& name) {
+    return unsafeNamePrefix + platform::Crypto::sha1Hex(name);
+}
+
+bool GXContentCache::isReservedFolderName(const std::string& name) {
+    bool decimalNumber = !name.empty() &&
+                         name.find_first_not_of("0123456789", name[0] == '-' ? 1 : 0) ==
+                             std::string::npos &&
+                         name != "-";
+    return name == cacheFolderName || decimalNumber || name.starts_with(unsafeNamePrefix) ||
+           endsWith(name, ".sqlite");
+}
+
+std::string GXContentCache::safeFolderName(const std::string& name) {
+    return isReservedFolderName(name) ? hashedName(name) : safeFileName(name);
 }
 
 std::string GXContentCache::folderPathForName(const std::string& name) {
-    return FileManager::join(platform::Home::documentsDirectory(), safeFileName(name));
+    return FileManager::join(platform::Home::documentsDirectory(), safeFolderName(name));
 }
 
 // MARK: Queries
@@ -395,14 +412,18 @@ void GXContentCache::deleteHTMLWithId(int rowId, int pageId) {
     if (_db) {
         _db->queryWithSql("DELETE FROM html WHERE id=" + decimal(rowId), {});
     }
-    removeFolderIfPresent(FileManager::join(platform::Home::documentsDirectory(), decimal(pageId)));
+    removeFolderIfPresent(pageFolderPath(pageId));
+}
+
+std::string GXContentCache::pageFolderPath(int pageId) {
+    return FileManager::join(platform::Home::documentsDirectory(), decimal(pageId));
 }
 
 std::string GXContentCache::findImagesScriptsAndCssFilesInHTML(const std::string& html,
                                                                int pageId) {
     static const format::Regex references = format::Regex::compile(
         "<img.*src=\"((.|\\n)*?)\".*>|<link.*href=\"((.|\\n)*?)\".*>|<script.*src=\"((.|\\n)*?)\".*>");
-    std::string folder = FileManager::join(platform::Home::documentsDirectory(), decimal(pageId));
+    std::string folder = pageFolderPath(pageId);
     std::string page = html;
     for (const format::RegexMatch& match : references.matches(html)) {
         std::string reference = !match.group(1).empty()   ? match.group(1)
@@ -442,10 +463,18 @@ bool GXContentCache::beginTransaction() {
     return _db && _db->queryWithSql("BEGIN IMMEDIATE", {});
 }
 
-void GXContentCache::commitTransaction(bool begun) {
-    if (begun) {
-        _db->queryWithSql("COMMIT", {});
+// A COMMIT refused (the file busy past the time-out) leaves the transaction
+// open on a connection the cache keeps for its whole life, holding every
+// other writer out: it is rolled back, and the deletions are forgotten.
+bool GXContentCache::commitTransaction(bool begun) {
+    if (!begun) {
+        return true;
     }
+    if (_db->queryWithSql("COMMIT", {})) {
+        return true;
+    }
+    _db->queryWithSql("ROLLBACK", {});
+    return false;
 }
 
 void GXContentCache::cleanCacheWithType(const std::string& type) {
@@ -463,10 +492,15 @@ void GXContentCache::cleanDocuments() {
         return;
     }
     bool begun = beginTransaction();
+    if (!begun) {
+        return;  // busy: the next clean-up tries again
+    }
     for (const Value& row : rows) {
         _db->queryWithSql("DELETE FROM xmlobject WHERE id=" + decimal(row["id"].integer()), {});
     }
-    commitTransaction(begun);
+    if (!commitTransaction(begun)) {
+        return;  // the rows are still stored, so their pictures stay
+    }
     for (const Value& row : rows) {
         removeFolderIfPresent(folderPathForName(row["name"].string()));
     }
@@ -474,28 +508,34 @@ void GXContentCache::cleanDocuments() {
 
 void GXContentCache::cleanPages() {
     std::int64_t oldest = nowInSeconds() - _defines["maxAgePages"].integer();
-    Array expired =
-        rowsForQuery("SELECT id, pageId FROM html WHERE secondsSinceEpoch<" + decimal(oldest));
-    Array surplus;
-    bool begun = false;
-    if (!expired.empty()) {
-        begun = beginTransaction();
-        for (const Value& row : expired) {
-            deleteHTMLWithId(row["id"].intValue(), row["pageId"].intValue());
-        }
-        commitTransaction(begun);
-    }
-    surplus = rowsForQuery(
-        "SELECT id, pageId FROM html ORDER BY secondsSinceEpoch DESC, id DESC LIMIT " +
-        decimal(surplusPagesPerCleanup) + " OFFSET " + decimal(_defines["maximumPages"].integer()));
-    if (surplus.empty()) {
+    if (!deletePages(rowsForQuery("SELECT id, pageId FROM html WHERE secondsSinceEpoch<" +
+                                  decimal(oldest)))) {
         return;
     }
-    begun = beginTransaction();
-    for (const Value& row : surplus) {
-        deleteHTMLWithId(row["id"].intValue(), row["pageId"].intValue());
+    deletePages(rowsForQuery(
+        "SELECT id, pageId FROM html ORDER BY secondsSinceEpoch DESC, id DESC LIMIT " +
+        decimal(surplusPagesPerCleanup) + " OFFSET " + decimal(_defines["maximumPages"].integer())));
+}
+
+// The rows go in one transaction; the resource folders only once it is
+// committed, so a page still stored never loses its resources.
+bool GXContentCache::deletePages(const Array& rows) {
+    if (rows.empty()) {
+        return true;
     }
-    commitTransaction(begun);
+    if (!beginTransaction()) {
+        return false;
+    }
+    for (const Value& row : rows) {
+        _db->queryWithSql("DELETE FROM html WHERE id=" + decimal(row["id"].intValue()), {});
+    }
+    if (!commitTransaction(true)) {
+        return false;
+    }
+    for (const Value& row : rows) {
+        removeFolderIfPresent(pageFolderPath(row["pageId"].intValue()));
+    }
+    return true;
 }
 
 // MARK: Images

@@ -103,8 +103,19 @@ public:
     // as they are; empty names, "." and "..", names holding "/" or a NUL, and
     // names too long for the file system become "unsafe-name-" + their SHA-1.
     static std::string safeFileName(const std::string& name);
-    // Documents folder + "/" + the safe form of `name`.
+    // Documents folder + "/" + the safe folder form of `name`.
     static std::string folderPathForName(const std::string& name);
+    // A document's name as its image folder's name: the safe file name, and
+    // names the cache's own folders and files use ("cache", page identifiers,
+    // the hashed names, database files) hashed too, so a list titled "cache"
+    // or "7" never shares a folder (or a clean-up) with them.
+    static std::string safeFolderName(const std::string& name);
+    static bool isReservedFolderName(const std::string& name);
+    // Documents folder + "/" + the page identifier: a page's resources.
+    static std::string pageFolderPath(int pageId);
+
+    static constexpr const char* cacheFolderName = "cache";
+    static constexpr const char* unsafeNamePrefix = "unsafe-name-";
 
 protected:
     GXContentCache(platform::Value defines, std::unique_ptr<GXDatabase> db,
@@ -136,8 +147,10 @@ private:
                     const std::string& path) const;
     void cleanDocuments();
     void cleanPages();
+    bool deletePages(const platform::Array& rows);
     bool beginTransaction();
-    void commitTransaction(bool begun);
+    bool commitTransaction(bool begun);
+    static std::string hashedName(const std::string& name);
 
     platform::Value _defines;
     std::unique_ptr<GXDatabase> _db;
