@@ -416,7 +416,16 @@ TEST_F(ArticleRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStoredA
 TEST_F(ArticleRootViewControllerTest, OfflineTheStoredFrontPageIsShownHoweverOld) {
     publish(frontPage("Siste", twoHeadlines, twoCategories));
     showFrontPage();
-    const std::vector<std::string> shownBefore = sectionLines();
+    // The rows without their age texts, which grow older with the clock.
+    auto rowsShown = [] {
+        std::vector<std::string> rows;
+        for (const std::string& line : sectionLines()) {
+            std::size_t firstTextEnd = line.find('"', line.find('"') + 1);
+            rows.push_back(line.substr(0, firstTextEnd + 1));
+        }
+        return rows;
+    };
+    const std::vector<std::string> shownBefore = rowsShown();
     ASSERT_EQ(shownBefore.size(), 6u);
 
     struct Case {
@@ -436,7 +445,7 @@ TEST_F(ArticleRootViewControllerTest, OfflineTheStoredFrontPageIsShownHoweverOld
         EXPECT_EQ(shown[0]->title(), "Error loading content");
         EXPECT_TRUE(root->isFromCache());
         EXPECT_EQ(root->itemHeader(), "Siste");
-        EXPECT_EQ(sectionLines(), shownBefore);
+        EXPECT_EQ(rowsShown(), shownBefore);
         EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
         EXPECT_FALSE(root->updateLocked());
         EXPECT_EQ(stored("Blog").count(), 2u);
