@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     app.add_option("--home", settings.home, "the application's home folder (default: a per-user folder)");
     app.add_option("--newsroom", settings.newsroomURL,
                    "a running vela-newsroom, http://HOST:PORT (default: one started inside the program)");
+    app.add_option("--fault", settings.faults,
+                   "ROUTE=FAULT: the newsroom inside the program misbehaves there, e.g. "
+                   "'blogg.vela.test/*=down' or 'blogg.vela.test/morvik/forside.xml=500' (repeatable)");
     app.add_flag("--dump", settings.dump, "print the screen once launch has settled");
     app.add_option("-e", settings.expressions, "a journey: commands separated by \";\"");
     app.add_option("--script", settings.scriptPath, "a journey in a file, one command a line")->check(CLI::ExistingFile);

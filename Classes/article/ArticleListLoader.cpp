@@ -11,15 +11,9 @@ ArticleListLoadResult ArticleListLoader::loadXMLData(const ArticleListLoad& load
     }
 
     Source source = chooseSource(load, result.cache.get());
-    if (source == Source::StoredList) {
-        platform::Value stored = result.cache->getValue("object", load.title);
-        if (stored.isArray()) {
-            result.articleList = std::move(stored);
-            result.fromCache = true;
-        } else {
-            // A stored copy that cannot be read is replaced by the feed.
-            source = Source::FeedReplacingList;
-        }
+    // A stored copy that cannot be read is replaced by the feed.
+    if (source == Source::StoredList && !takeStoredList(load, result)) {
+        source = Source::FeedReplacingList;
     }
     if (source != Source::StoredList) {
         readFeed(load, source == Source::FeedReplacingList, result);
@@ -30,6 +24,19 @@ ArticleListLoadResult ArticleListLoader::loadXMLData(const ArticleListLoad& load
         result.cache->cleanCacheWithType("xmlobject");
     }
     return result;
+}
+
+bool ArticleListLoader::takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result) {
+    if (!result.cache || !result.cache->hasDataWithString(load.title)) {
+        return false;
+    }
+    platform::Value stored = result.cache->getValue("object", load.title);
+    if (!stored.isArray()) {
+        return false;
+    }
+    result.articleList = std::move(stored);
+    result.fromCache = true;
+    return true;
 }
 
 ArticleListLoader::Source ArticleListLoader::chooseSource(const ArticleListLoad& load, Cache* cache) {
@@ -48,6 +55,15 @@ ArticleListLoader::Source ArticleListLoader::chooseSource(const ArticleListLoad&
 void ArticleListLoader::readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result) {
     result.articles = std::make_shared<RssObject>(load.url, load.parent);
     result.articleList = platform::Value(result.articles->stories());
+    if (result.articles->reportedError()) {
+        // The reader has shown its alert. What it read before the break is
+        // shown but never stored over the list; with nothing read, the stored
+        // list is shown however old it is.
+        if (result.articleList.empty()) {
+            takeStoredList(load, result);
+        }
+        return;
+    }
     if (result.articleList.empty() || !result.cache) {
         return;
     }

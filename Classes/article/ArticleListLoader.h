@@ -32,7 +32,9 @@ struct ArticleListLoadResult {
 // One load of an article list, run on the list's own queue: the stored copy
 // while it is younger than "nodeObjectMaxAge" (or older, when the server's
 // copy has not changed since), else the feed, stored under the list's title
-// when it has any story. Stale stored lists of every screen are cleaned out
+// when it has any story and was read whole. A feed that fails never replaces
+// the stored list: what was read before a break is shown, and with nothing
+// read the stored list is shown however old. Stale stored lists of every screen are cleaned out
 // afterwards. Touches nothing of the screen: the result goes back to the main
 // thread whole.
 class ArticleListLoader {
@@ -43,4 +45,5 @@ private:
     enum class Source { StoredList, FeedAddingList, FeedReplacingList };
     static Source chooseSource(const ArticleListLoad& load, Cache* cache);
     static void readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result);
+    static bool takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result);
 };

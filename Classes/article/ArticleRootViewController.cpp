@@ -4,14 +4,13 @@
 
 #include "Classes/article/ArticleFrontPageParser.h"
 #include "Classes/article/ArticleListViewController.h"
+#include "Classes/article/ArticleRootCells.h"
 #include "Classes/article/ArticlePageOpening.h"
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleSearch.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
 #include "Classes/feeds/IconDownloader.h"
-#include "Classes/feeds/StoryFields.h"
-#include "Classes/shell/DefinesColor.h"
 #include "cacheModule/Cache.h"
 #include "helpers/GXStringAdditions.h"
 #include "platform/foundation/Clock.h"
@@ -25,10 +24,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
@@ -40,22 +36,10 @@ namespace {
 
 constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
 constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
-constexpr int categoryLabelTag = 1;
-constexpr double searchFieldWidth = 308;
-constexpr double searchFieldEditingWidth = 238;
 
 std::string withoutLineFeeds(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
     return text;
-}
-
-// A picture fetched while the screen waits; none when it cannot be had.
-std::shared_ptr<Image> downloadedImage(const std::string& address) {
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
-    if (!result.succeeded()) {
-        return nullptr;
-    }
-    return Image::imageWithData(result.data);
 }
 
 }  // namespace
@@ -76,13 +60,9 @@ ArticleRootViewController::~ArticleRootViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-std::string ArticleRootViewController::headlinesObjectName() const {
-    return stringWithFormat("%@_headlines", {_objectName});
-}
+std::string ArticleRootViewController::headlinesObjectName() const { return _store.headlinesObjectName(); }
 
-std::string ArticleRootViewController::headerObjectName() const {
-    return stringWithFormat("%@_headlines_header", {_objectName});
-}
+std::string ArticleRootViewController::headerObjectName() const { return _store.headerObjectName(); }
 
 // MARK: Screen life
 
@@ -104,6 +84,7 @@ void ArticleRootViewController::viewDidLoad() {
         _cache->cleanImages(moduleTitle, _articleDefines["cacheMaxImagesRoot"].intValue());
     }
     _objectName = moduleTitle;
+    _store = ArticleFrontPageStore(_cache, _objectName);
     _dirty = false;
     configureTableRefreshView(table);
     installSearchBar();
@@ -158,24 +139,10 @@ void ArticleRootViewController::observeForeground(bool reloadAtOnce) {
 }
 
 void ArticleRootViewController::installSearchBar() {
-    auto bar = std::make_shared<View>(Rect(0, 0, 320, 44));
-    bar->setBackgroundColor(Color(0.8, 0.8, 0.8));
-    _searchBar = std::make_shared<TextField>(Rect(6, 7, searchFieldWidth, 30));
-    _searchBar->setPlaceholder(localizedString("Search"));
-    _searchBar->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    _searchBar->setReturnKeyType(TextField::ReturnKeyType::Search);
-    _searchBar->setDelegate(std::static_pointer_cast<TextFieldDelegate>(sharedAs<ArticleRootViewController>()));
-    bar->addSubview(_searchBar);
-
-    _searchCancelButton = Button::buttonWithType(Button::Type::RoundedRect);
-    _searchCancelButton->setFrame(Rect(250, 7, 64, 30));
-    _searchCancelButton->setTitle(localizedString("Cancel"), ControlState::Normal);
-    _searchCancelButton->addTarget(
-        TargetAction(sharedAs<ArticleRootViewController>(), &ArticleRootViewController::searchBarCancelButtonClicked),
-        ControlEvents::TouchUpInside);
-    _searchCancelButton->setHidden(true);
-    bar->addSubview(_searchCancelButton);
-    tableView()->setTableHeaderView(bar);
+    auto self = sharedAs<ArticleRootViewController>();
+    tableView()->setTableHeaderView(_searchBar.install(
+        std::static_pointer_cast<TextFieldDelegate>(self),
+        TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
 }
 
 // MARK: Cache or network
@@ -201,29 +168,33 @@ void ArticleRootViewController::decideBetweenCacheAndNetwork() {
 }
 
 void ArticleRootViewController::getFromCache() {
-    Value categories = _cache ? _cache->getValue("object", _objectName) : Value();
-    if (!categories.isArray()) {
+    if (!takeStoredCopy()) {
         // A stored front page that cannot be read is fetched again.
         _updateCache = true;
         parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
-        return;
+    }
+}
+
+// The stored front page, however old, in place of what is shown; false when
+// none can be read.
+bool ArticleRootViewController::takeStoredCopy() {
+    std::optional<ArticleFrontPageStore::Stored> stored = _store.read();
+    if (!stored) {
+        return false;
     }
     _fromCache = true;
     setNetworkActivityIndicatorVisible(false);
     _headlineItems.clear();
-    _categories = std::move(categories);
-    if (_cache->hasDataWithString(headlinesObjectName())) {
-        Value headlines = _cache->getValue("object", headlinesObjectName());
-        _headlines = headlines.isArray() ? headlines : Value::array();
+    _categories = std::move(stored->categories);
+    if (stored->headlines) {
+        _headlines = std::move(*stored->headlines);
     }
-    if (_cache->hasDataWithString(headerObjectName())) {
-        Value header = _cache->getValue("object", headerObjectName());
-        if (header[0].isString()) {
-            _itemHeader = header[0].string();
-        }
+    if (stored->itemHeader) {
+        _itemHeader = std::move(stored->itemHeader);
     }
     prepareData();
     tableView()->reloadData();
+    return true;
 }
 
 void ArticleRootViewController::prepareData() {
@@ -233,32 +204,10 @@ void ArticleRootViewController::prepareData() {
         if (_categoryIcons.count(address)) {
             continue;
         }
-        if (auto icon = iconForCategory(address)) {
+        if (auto icon = _store.iconForCategory(address)) {
             _categoryIcons[address] = icon;
         }
     }
-}
-
-// The stored icon, else the package's picture of that name, else the icon
-// fetched now; a picture found in the package or fetched is stored.
-std::shared_ptr<Image> ArticleRootViewController::iconForCategory(const std::string& address) {
-    if (address.empty()) {
-        return Image::named(emptyIconName);
-    }
-    std::string filename = StoryFields::thumbnailFileName(address);
-    if (_cache && _cache->fileExists(filename, _objectName)) {
-        if (auto stored = Image::imageWithContentsOfFile(ArticleItems::storedImagePath(filename, _objectName))) {
-            return stored;
-        }
-    }
-    std::shared_ptr<Image> icon = filename.empty() ? nullptr : Image::named(filename);
-    if (!icon) {
-        icon = downloadedImage(address);
-    }
-    if (icon && _cache) {
-        _cache->addImage(icon, filename, _objectName);
-    }
-    return icon;
 }
 
 // MARK: Fetching
@@ -334,7 +283,7 @@ void ArticleRootViewController::didFailWithError(const std::shared_ptr<URLConnec
 }
 
 void ArticleRootViewController::documentDidLoad() {
-    storeDocument();
+    _store.store(_categories, _headlines, _itemHeader, _updateCache);
     prepareData();
     tableView()->reloadData();
     // The pull header is told only when it is showing a reload: telling it
@@ -351,52 +300,6 @@ void ArticleRootViewController::documentDidLoad() {
     }
 }
 
-// A first load adds what the document has; a reload replaces it, and drops
-// the stored headlines and header when the document has none.
-void ArticleRootViewController::storeDocument() {
-    if (!_cache) {
-        return;
-    }
-    const GXContentCache::Images noImages;
-    if (!_categories.empty()) {
-        if (_updateCache && _cache->hasDataWithString(_objectName)) {
-            _cache->updateCacheWithArray(_categories, _objectName, noImages);
-        } else {
-            _cache->addToCacheWithArray(_categories, _objectName, noImages);
-        }
-    }
-    Value header = _itemHeader ? Value::array({*_itemHeader}) : Value();
-    if (!_updateCache) {
-        if (!_headlines.empty()) {
-            storeOrReplace(_headlines, headlinesObjectName());
-        }
-        if (_itemHeader) {
-            storeOrReplace(header, headerObjectName());
-        }
-        return;
-    }
-    if (_headlines.empty()) {
-        _cache->deleteObject(headlinesObjectName());
-    } else {
-        storeOrReplace(_headlines, headlinesObjectName());
-    }
-    if (!_itemHeader) {
-        _cache->deleteObject(headerObjectName());
-    } else {
-        storeOrReplace(header, headerObjectName());
-    }
-}
-
-// Replaced when stored, added when not. An update of a name that holds no
-// row stores it, so a name deleted earlier by this cache is stored again.
-void ArticleRootViewController::storeOrReplace(const Value& document, const std::string& name) {
-    if (_cache->hasDataWithString(name)) {
-        _cache->updateCacheWithArray(document, name);
-    } else {
-        _cache->addToCacheWithArray(document, name);
-    }
-}
-
 void ArticleRootViewController::loadDidFail(const std::string& message) {
     _categoryListParser.reset();
     _receivedData.clear();
@@ -406,6 +309,10 @@ void ArticleRootViewController::loadDidFail(const std::string& message) {
     alert->show();
     hideReloadingIndicators();
     _updateLocked = false;
+    // Offline, a front page fetched yesterday is still worth reading.
+    if (_categories.empty() && _headlines.empty()) {
+        takeStoredCopy();
+    }
     // The pull header must not stay stuck in its refreshing state.
     if (isReloading()) {
         dataSourceDidFinishRefreshing();
@@ -468,21 +375,8 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::cellForRowAtIndexPath(
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    std::string cellTemplate = _headlines[indexPath.row]["template"].string();
-    if (cellTemplate.empty()) {
-        cellTemplate = defaultTemplate;
-    }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
-    if (cell) {
-        cell->removeImage();
-        cell->setTemplate(cellTemplate);
-    } else {
-        cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, headlineIdentifier, cellTemplate,
-                                                      _articleDefines);
-        cell->setInputDateFormatter(_inputDateFormatter);
-        cell->setOutputDateFormatter(_outputDateFormatter);
-        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
-    }
+    auto cell = ArticleRootCells::headlineCell(tableView, _headlines[indexPath.row], _articleDefines,
+                                               _inputDateFormatter, _outputDateFormatter);
     if (indexPath.row < static_cast<int>(_headlineItems.size())) {
         const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
         cell->setArticle(*article);
@@ -501,38 +395,9 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::categoryCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(categoryIdentifier);
-    if (!cell) {
-        cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, categoryIdentifier);
-        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
-        if (auto highlight = DefinesColor::colorFromKeysIfPresent(_articleDefines, "highlight")) {
-            auto selectedBackground = std::make_shared<View>();
-            selectedBackground->setBackgroundColor(*highlight);
-            cell->setSelectedBackgroundView(selectedBackground);
-        }
-        auto label = std::make_shared<Label>(Rect(55, 0, 250, 42));
-        label->setTag(categoryLabelTag);
-        label->setNumberOfLines(1);
-        label->setFont(Font::boldSystemFontOfSize(18));
-        label->setBackgroundColor(Color::clearColor());
-        label->setHighlightedTextColor(Color::whiteColor());
-        cell->contentView()->addSubview(label);
-        auto icon = std::make_shared<ImageView>(Rect(10, 10, 25, 25));
-        icon->setTag(categoryIconTag);
-        cell->contentView()->addSubview(icon);
-    }
-    if (indexPath.row < static_cast<int>(_categories.count())) {
-        const Value& category = _categories[indexPath.row];
-        if (auto label = std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(categoryLabelTag))) {
-            label->setText(category["cat_name"].string());
-        }
-        if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->contentView()->viewWithTag(categoryIconTag))) {
-            auto found = _categoryIcons.find(category["cat_image"].string());
-            icon->setImage(found == _categoryIcons.end() ? nullptr : found->second);
-        }
-    }
-    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    return cell;
+    bool shown = indexPath.row < static_cast<int>(_categories.count());
+    return ArticleRootCells::categoryCell(tableView, shown ? _categories[indexPath.row] : Value(), _articleDefines,
+                                          _categoryIcons);
 }
 
 void ArticleRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
@@ -604,11 +469,10 @@ void ArticleRootViewController::setBackButtonTitle(const std::string& title) {
 // MARK: Search
 
 void ArticleRootViewController::searchBarSearchButtonClicked() {
-    std::string text = _searchBar->text();
+    std::string text = _searchBar.field()->text();
     auto list = ArticleListViewController::create(ArticleSearch::searchAddress(text), ArticleSearch::listTitle(text),
                                                   _articleDefines, std::string(ArticleSearch::listTemplate));
-    _searchBar->setText("");
-    _searchBar->resignFirstResponder();
+    _searchBar.clear();
     scrollSearchBarOutOfView();
     setBackButtonTitle(localizedString(_articleDefines["moduleTitle"].string()));
     if (auto navigation = navigationController()) {
@@ -617,8 +481,7 @@ void ArticleRootViewController::searchBarSearchButtonClicked() {
 }
 
 void ArticleRootViewController::searchBarCancelButtonClicked() {
-    _searchBar->setText("");
-    _searchBar->resignFirstResponder();
+    _searchBar.clear();
     scrollSearchBarOutOfView();
 }
 
@@ -635,17 +498,9 @@ bool ArticleRootViewController::textFieldShouldReturn(TextField&) {
 }
 
 // While the reader types, the field makes room for its Cancel button.
-void ArticleRootViewController::textFieldDidBeginEditing(TextField& textField) {
-    Rect frame = textField.frame();
-    textField.setFrame(Rect(frame.x(), frame.y(), searchFieldEditingWidth, frame.height()));
-    _searchCancelButton->setHidden(false);
-}
+void ArticleRootViewController::textFieldDidBeginEditing(TextField&) { _searchBar.beginEditing(); }
 
-void ArticleRootViewController::textFieldDidEndEditing(TextField& textField) {
-    Rect frame = textField.frame();
-    textField.setFrame(Rect(frame.x(), frame.y(), searchFieldWidth, frame.height()));
-    _searchCancelButton->setHidden(true);
-}
+void ArticleRootViewController::textFieldDidEndEditing(TextField&) { _searchBar.endEditing(); }
 
 // MARK: Thumbnails
 

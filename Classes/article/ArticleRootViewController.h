@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/article/ArticleFrontPageStore.h"
 #include "Classes/article/ArticleItems.h"
+#include "Classes/article/ArticleRootCells.h"
+#include "Classes/article/ArticleRootSearchBar.h"
 #include "Classes/article/ArticleWaitingDisplays.h"
 #include "Classes/article/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
@@ -36,7 +39,8 @@ class Cache;
 // categories), "<title>_headlines" and "<title>_headlines_header". When the
 // screen is first shown, the stored copy is used while it is younger than
 // "rootObjectMaxAge" of articleModule.plist, or older but unchanged on the
-// server; otherwise the document is fetched. The Refresh button, pulling the
+// server; otherwise the document is fetched. When a fetch fails with nothing
+// on screen, the stored copy is shown however old it is, under the alert. The Refresh button, pulling the
 // table down and coming back to the foreground fetch it again (one fetch at a
 // time); coming back while the screen is not shown reloads when it is next
 // shown.
@@ -115,7 +119,7 @@ public:
     const std::map<std::string, std::shared_ptr<platform::Image>>& categoryIcons() const { return _categoryIcons; }
     const ImageDownloadsInProgress& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
-    const std::shared_ptr<platform::TextField>& searchBar() const { return _searchBar; }
+    const std::shared_ptr<platform::TextField>& searchBar() const { return _searchBar.field(); }
     bool isFirstRun() const { return _firstRun; }
     bool isFromCache() const { return _fromCache; }
     bool updateCache() const { return _updateCache; }
@@ -129,27 +133,25 @@ public:
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
-    static constexpr const char* headlineIdentifier = "headlineIdentifier";
-    static constexpr const char* categoryIdentifier = "catIdentifier";
-    static constexpr const char* defaultTemplate = "default";
+    static constexpr const char* headlineIdentifier = ArticleRootCells::headlineIdentifier;
+    static constexpr const char* categoryIdentifier = ArticleRootCells::categoryIdentifier;
+    static constexpr const char* defaultTemplate = ArticleRootCells::defaultTemplate;
     static constexpr const char* defaultCategoryHeader = "Categories";
-    static constexpr const char* emptyIconName = "dummy_icon.png";
-    static constexpr int categoryIconTag = 3;
+    static constexpr const char* emptyIconName = ArticleFrontPageStore::emptyIconName;
+    static constexpr int categoryIconTag = ArticleRootCells::categoryIconTag;
 
 private:
     void decideBetweenCacheAndNetwork();
+    bool takeStoredCopy();
     void installSearchBar();
     void observeForeground(bool reloadAtOnce);
     void documentDidLoad();
-    void storeDocument();
-    void storeOrReplace(const platform::Value& document, const std::string& name);
     void loadDidFail(const std::string& message);
     bool isHeadlineSection(int section) const;
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
-    std::shared_ptr<platform::Image> iconForCategory(const std::string& address);
     void openCategory(int row);
     void openHeadline(int row);
     void scrollSearchBarOutOfView();
@@ -160,6 +162,7 @@ private:
     platform::Value _defines;
     std::shared_ptr<Cache> _cache;
     std::string _objectName;
+    ArticleFrontPageStore _store{nullptr, {}};
 
     platform::Value _categories = platform::Value::array();
     platform::Value _headlines = platform::Value::array();
@@ -183,6 +186,5 @@ private:
     std::shared_ptr<platform::XMLParser> _categoryListParser;
 
     ArticleWaitingDisplays _waitingDisplays;
-    std::shared_ptr<platform::TextField> _searchBar;
-    std::shared_ptr<platform::Button> _searchCancelButton;
+    ArticleRootSearchBar _searchBar;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Classes/feeds/Article.h"
+#include "Classes/feeds/StoryFields.h"
 #include "Classes/shell/DefinesColor.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -78,7 +79,7 @@ ArticleTableViewCell::Layout ArticleTableViewCell::layoutForTemplate(const std::
 }
 
 std::shared_ptr<DateFormatter> ArticleTableViewCell::makeInputDateFormatter() {
-    return std::make_shared<DateFormatter>("EEE, dd MMM yyyy HH:mm:ss zzz", "en_GB");
+    return std::make_shared<DateFormatter>(StoryFields::publicationDatePattern, StoryFields::publicationDateLocale);
 }
 
 std::shared_ptr<DateFormatter> ArticleTableViewCell::makeOutputDateFormatter() {
@@ -146,7 +147,8 @@ std::string ArticleTableViewCell::dateLine(const Article& article) const {
         return age;
     }
     if (article.category) {
-        return stringWithFormat("%@, %@", {*article.category, age});
+        // Undated: the category alone, without a dangling comma.
+        return age.empty() ? *article.category : stringWithFormat("%@, %@", {*article.category, age});
     }
     return stringWithFormat("%@", {age});
 }
@@ -191,7 +193,11 @@ void ArticleTableViewCell::setOutputDateFormatter(std::shared_ptr<DateFormatter>
 std::string ArticleTableViewCell::timeSincePublished(const std::string& dateText) const {
     Date now = Clock::now();
     std::optional<Date> published = _inputDateFormatter->dateFromString(dateText);
-    double age = published ? std::fabs(now.timeIntervalSinceDate(*published)) : 0;
+    // An item without a readable date claims no age at all.
+    if (!published) {
+        return {};
+    }
+    double age = std::fabs(now.timeIntervalSinceDate(*published));
     double sinceMidnight = std::fabs(now.timeIntervalSinceDate(Calendar::currentCalendar().startOfDayForDate(now)));
     auto wholeSeconds = static_cast<std::int64_t>(age);
 

@@ -35,6 +35,7 @@ RssObject::RssObject(std::weak_ptr<RssObjectParent> parent, std::string guidKey)
 
 void RssObject::parseXMLFileAtURL(const std::string& url) {
     _stories = platform::Array();
+    _reportedError = false;
     std::optional<std::string> contents = contentsOfURL(url);
     if (!contents) {
         reportLoadingError();
@@ -45,6 +46,7 @@ void RssObject::parseXMLFileAtURL(const std::string& url) {
 
 void RssObject::parseXMLData(std::string bytes) {
     _stories = platform::Array();
+    _reportedError = false;
     auto reader = std::make_shared<RssItemReader>(_guidKey);
     platform::XMLParser rssParser(std::move(bytes));
     rssParser.setDelegate(reader);
@@ -81,6 +83,7 @@ std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
 // The screen that asked for the feed lives on the main thread, and so does
 // the alert; the reader usually runs on a loading queue.
 void RssObject::reportLoadingError() {
+    _reportedError = true;
     performOnMainThread([parent = _parent] {
         FeedErrorAlert::show();
         if (auto screen = parent.lock()) {

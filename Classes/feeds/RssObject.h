@@ -36,6 +36,11 @@ public:
     const platform::Array& images() const { return _images; }
     void setImages(platform::Array images) { _images = std::move(images); }
 
+    // Whether the last read failed (the feed could not be fetched, or broke
+    // off): its stories are then at most a part of the feed, never a list to
+    // store in place of a good one.
+    bool reportedError() const { return _reportedError; }
+
     // The key under which an item's "guid" text is stored.
     const std::string& guidKey() const { return _guidKey; }
 
@@ -50,4 +55,5 @@ private:
     std::weak_ptr<RssObjectParent> _parent;
     platform::Array _stories;
     platform::Array _images;
+    bool _reportedError = false;
 };

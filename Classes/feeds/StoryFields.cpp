@@ -25,6 +25,6 @@ std::string StoryFields::thumbnailFileName(std::string_view imageURLString) {
 
 std::optional<platform::Date> StoryFields::publicationDate(std::string_view dateText) {
     // A formatter serves one thread at a time; readers run on several queues.
-    thread_local const platform::DateFormatter formatter = platform::DateFormatter::rfc822();
+    thread_local const platform::DateFormatter formatter(publicationDatePattern, publicationDateLocale);
     return formatter.dateFromString(dateText);
 }

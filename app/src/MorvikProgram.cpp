@@ -10,6 +10,7 @@
 #include "app/src/JourneyInterpreter.h"
 #include "app/src/ReaderTerminal.h"
 #include "app/src/XMLContentsLoader.h"
+#include "newsroom/src/Newsroom.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/RunLoop.h"
@@ -63,11 +64,34 @@ bool MorvikProgram::prepare() {
             _errors << "vela-morvik: the newsroom cannot listen on a loopback port\n";
             return false;
         }
+        if (!applyFaults()) {
+            return false;
+        }
+    } else if (!_settings.faults.empty()) {
+        _errors << "vela-morvik: --fault is for the newsroom inside the program; a running vela-newsroom "
+                   "takes its faults at /_newsroom/fault\n";
+        return false;
     } else if (!DeploymentHosts::mapToNewsroomAt(_settings.newsroomURL)) {
         _errors << "vela-morvik: \"" << _settings.newsroomURL << "\" is no newsroom address (http://HOST:PORT)\n";
         return false;
     }
     XMLContentsLoader::install();
+    return true;
+}
+
+// "ROUTE=FAULT", split at the last "=" (a route's query may hold one).
+bool MorvikProgram::applyFaults() {
+    for (const std::string& text : _settings.faults) {
+        std::size_t equals = text.rfind('=');
+        std::optional<newsroom::Fault> fault =
+            equals == std::string::npos ? std::nullopt : newsroom::Fault::parse(text.substr(equals + 1));
+        if (!fault) {
+            _errors << "vela-morvik: \"" << text
+                    << "\" is no fault (ROUTE=FAULT with down, slow:MS, 500, cut-off, garbage, no-last-modified)\n";
+            return false;
+        }
+        _newsroom->newsroom().setFault(newsroom::Route::parse(text.substr(0, equals)), *fault);
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
 
 private:
     bool prepare();
+    bool applyFaults();
     void launch();
     bool readJourney(std::string& journey);
     int followJourney(const std::string& journey, JourneyInterpreter& interpreter);

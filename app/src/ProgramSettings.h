@@ -10,6 +10,7 @@ struct ProgramSettings {
     bool dump = false;        // print the screen once launch has settled
     std::vector<std::string> expressions;  // journeys given with -e, in order
     std::string scriptPath;                // a journey in a file
+    std::vector<std::string> faults;       // "ROUTE=FAULT": the newsroom inside misbehaves from the start
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -96,7 +96,9 @@ bool GXCache::hasDataWithString(const std::string& name) {
     if (usesDatabase()) {
         return GXContentCache::hasDataWithString(name);
     }
-    return fileExists(name, cacheFolderName);
+    // The file itself: the cache folder's own name is kept from feeds'
+    // folders (see folderPathForName), so it is not looked up as one of them.
+    return !name.empty() && platform::FileManager::fileExists(filePath(name));
 }
 
 bool GXCache::isTooOld(std::int64_t maximumAge, const std::string& objectName) {

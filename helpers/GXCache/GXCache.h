@@ -57,8 +57,6 @@ public:
     bool isTooOld(std::int64_t maximumAge, const std::string& objectName) override;
     bool isExpiredWithString(const std::string& name) override;
 
-    static constexpr const char* cacheFolderName = "cache";
-
 private:
     GXCache(platform::Value defines, std::unique_ptr<GXDatabase> db, std::string timestampURL);
     std::string filePath(const std::string& name) const;

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "helpers/GXCache/CacheFiles.h"
+#include "helpers/GXCache/CacheTable.h"
 #include "helpers/GXCache/GXDatabase.h"
+#include "helpers/GXCache/ImageFolder.h"
+#include "helpers/GXCache/ServerTimestamp.h"
+#include "helpers/GXCache/StoredDocuments.h"
+#include "helpers/GXCache/StoredPages.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -14,10 +20,12 @@ class Image;
 }
 
 // The content cache over one SQLite connection: feed documents (table
-// `xmlobject`) and pages (table `html`), each stored whole as a binary
-// property list with the time of its last write; the images of a document's
-// items in documents folder + "/" + object name; a page's resources in
-// documents folder + "/" + page identifier. Limits come from cache.plist.
+// `xmlobject`, StoredDocuments) and pages (table `html`, StoredPages), each
+// stored whole as a binary property list with the time of its last write; the
+// images of a document's items in its ImageFolder (documents folder + "/" +
+// object name); a page's resources in documents folder + "/" + page
+// identifier; the server's modification time from ServerTimestamp. Limits
+// come from cache.plist.
 //
 // Cache (the screens' cache) and GXCache (the framework's shared cache in its
 // database mode) are this class; Cache writes its failures to the log,
@@ -28,21 +36,18 @@ class Image;
 // by writes through it.
 //
 // Names come from feeds. They are bound as SQL parameters, and when used as
-// file or folder names they never reach outside the documents folder (see
-// safeFileName).
+// file or folder names they never reach outside the documents folder nor
+// into the cache's own folders (see CacheFiles).
 class GXContentCache {
 public:
-    using Images = std::vector<std::shared_ptr<platform::Image>>;
+    using Images = ImageFolder::Images;
 
-    // What getTimeInterval answers when the server's time cannot be read:
-    // later than any stored time, so the stored copy counts as expired.
-    static constexpr std::int64_t unknownServerTime = 2147483647;
-    static constexpr double timestampRequestTimeout = 1.5;
-    // After an update with images, files older than the newest by more than
-    // this many seconds are leftovers of earlier versions.
-    static constexpr double leftoverImageAge = 60;
-    // The most surplus pages one page clean-up removes.
-    static constexpr int surplusPagesPerCleanup = 50;
+    static constexpr std::int64_t unknownServerTime = ServerTimestamp::unknownServerTime;
+    static constexpr double timestampRequestTimeout = ServerTimestamp::timestampRequestTimeout;
+    static constexpr double leftoverImageAge = ImageFolder::leftoverImageAge;
+    static constexpr int surplusPagesPerCleanup = StoredPages::surplusPagesPerCleanup;
+    static constexpr const char* cacheFolderName = CacheFiles::cacheFolderName;
+    static constexpr const char* unsafeNamePrefix = CacheFiles::unsafeNamePrefix;
 
     virtual ~GXContentCache();
     GXContentCache(const GXContentCache&) = delete;
@@ -94,55 +99,42 @@ public:
     const Images& images() const { return _images; }
     int maxImages() const { return _maxImages; }
 
-    // The file name an item's image is stored under: the image address after
-    // its last "/", without line breaks; empty for an item without an image.
-    static std::string filenameForImageAddress(const std::string& address);
-    // Everything after a file name's first "."; empty when it has none.
-    static std::string extensionOfFilename(const std::string& filename);
-    // A name as one file or folder name inside a folder: ordinary names stay
-    // as they are; empty names, "." and "..", names holding "/" or a NUL, and
-    // names too long for the file system become "unsafe-name-" + their SHA-1.
-    static std::string safeFileName(const std::string& name);
-    // Documents folder + "/" + the safe form of `name`.
-    static std::string folderPathForName(const std::string& name);
+    // Names (see CacheFiles).
+    static std::string filenameForImageAddress(const std::string& address) {
+        return CacheFiles::filenameForImageAddress(address);
+    }
+    static std::string extensionOfFilename(const std::string& filename) {
+        return CacheFiles::extensionOfFilename(filename);
+    }
+    static std::string safeFileName(const std::string& name) { return CacheFiles::safeFileName(name); }
+    static std::string safeFolderName(const std::string& name) { return CacheFiles::safeFolderName(name); }
+    static bool isReservedFolderName(const std::string& name) { return CacheFiles::isReservedFolderName(name); }
+    static std::string folderPathForName(const std::string& name) { return CacheFiles::folderPathForName(name); }
+    static std::string pageFolderPath(int pageId) { return CacheFiles::pageFolderPath(pageId); }
 
 protected:
     GXContentCache(platform::Value defines, std::unique_ptr<GXDatabase> db,
                    std::string timestampAddress, bool writesLog);
 
-    void log(const std::string& line) const;
-    static std::int64_t nowInSeconds();
-    // The file's modification time in whole seconds since 1970; 0 when unknown.
-    static std::int64_t modificationSeconds(const std::string& path);
-    // Stamps a file the cache wrote with the application's clock, which is
-    // what every age of the cache is measured against.
-    static void stampWithNow(const std::string& path);
+    void log(const std::string& line) const { _table.log(line); }
+    static std::int64_t nowInSeconds() { return CacheFiles::nowInSeconds(); }
+    static std::int64_t modificationSeconds(const std::string& path) {
+        return CacheFiles::modificationSeconds(path);
+    }
+    static void stampWithNow(const std::string& path) { CacheFiles::stampWithNow(path); }
 
     std::string _timestampAddress;
 
 private:
-    platform::Array rowsForQuery(const std::string& sql, const platform::Array& bindArray = {});
-    platform::Value firstRow(const std::string& sql, const platform::Array& bindArray = {});
-    std::optional<platform::Data> serialise(const platform::Value& document) const;
-    platform::Value deserialise(const platform::Value& stored) const;
-    bool writeDocument(const platform::Value& document, const std::string& name, bool update);
     bool writeDocumentWithImages(const platform::Value& items, const std::string& name,
                                  const Images& images, bool update);
-    bool writePage(const std::string& html, const std::string& name, int pageId, bool update);
-    bool isStoredTimeOlderThan(std::int64_t maximumAge, const std::string& layerKey,
-                               const std::string& sql, const platform::Array& bindArray);
-    void removeLeftoverImages(const std::string& folder) const;
-    bool writeImage(const platform::Image& image, const std::string& filename,
-                    const std::string& path) const;
-    void cleanDocuments();
-    void cleanPages();
-    bool beginTransaction();
-    void commitTransaction(bool begun);
 
     platform::Value _defines;
     std::unique_ptr<GXDatabase> _db;
     platform::Value _result = platform::Value::dictionary();
+    CacheTable _table;
+    StoredDocuments _documents;
+    StoredPages _pages;
     Images _images;
     int _maxImages = 0;
-    bool _writesLog;
 };

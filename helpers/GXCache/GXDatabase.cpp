@@ -115,6 +115,16 @@ bool GXDatabase::open() {
     return true;
 }
 
+void GXDatabase::setBusyTimeout(int milliseconds) {
+    if (_db) {
+        sqlite3_busy_timeout(_db, milliseconds);
+    }
+}
+
+bool GXDatabase::inTransaction() const {
+    return _db && !sqlite3_get_autocommit(_db);
+}
+
 sqlite3_stmt* GXDatabase::prepare(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
     int code = _db ? sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr) : SQLITE_MISUSE;

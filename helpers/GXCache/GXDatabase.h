@@ -38,6 +38,11 @@ public:
     bool createDatabaseIfNeeded();
     bool open();
     bool isOpen() const { return _db != nullptr; }
+    // How long a statement waits for another connection's lock before it
+    // fails as busy.
+    void setBusyTimeout(int milliseconds);
+    // Whether a transaction begun on this connection is still open.
+    bool inTransaction() const;
 
     // A statement that returns rows: the key of its rows in `results`, or "NULL".
     std::string queryWithSql(const std::string& sql);

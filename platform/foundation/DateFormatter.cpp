@@ -1,5 +1,7 @@
 #include "platform/foundation/DateFormatter.h"
 
+#include "platform/foundation/InternetDateText.h"
+
 #include <vector>
 
 #include <unicode/datefmt.h>
@@ -106,6 +108,16 @@ std::vector<std::string> internetReadingPatterns(const std::string& pattern) {
     return patterns;
 }
 
+// The pattern with its zone field read as a numeric zone ("+0200"), which is
+// what InternetDateText rewrites every zone into; empty without a zone field.
+std::string withNumericZone(const std::string& pattern) {
+    std::size_t space = pattern.rfind(' ');
+    if (space == std::string::npos || pattern.find_first_of("zZxX", space) != space + 1) {
+        return {};
+    }
+    return pattern.substr(0, space) + " Z";
+}
+
 std::string_view trimmed(std::string_view text) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) {
@@ -125,6 +137,9 @@ struct DateFormatter::Formatters {
     std::string zoneName;
     std::unique_ptr<icu::DateFormat> writer;
     std::vector<std::unique_ptr<icu::DateFormat>> readers;
+    // For internet dates whose month or zone the readers do not know in this
+    // combination ("Sep" with "CEST"): they read the normalised text.
+    std::vector<std::unique_ptr<icu::DateFormat>> numericZoneReaders;
 
     void adoptZone(const TimeZone& zone) {
         zoneName = zone.name();
@@ -135,6 +150,9 @@ struct DateFormatter::Formatters {
         for (auto& reader : readers) {
             reader->setTimeZone(*icuZone);
         }
+        for (auto& reader : numericZoneReaders) {
+            reader->setTimeZone(*icuZone);
+        }
     }
 
     void configure(bool lenient) {
@@ -142,6 +160,9 @@ struct DateFormatter::Formatters {
             writer->setLenient(lenient);
         }
         for (auto& reader : readers) {
+            reader->setLenient(lenient);
+        }
+        for (auto& reader : numericZoneReaders) {
             reader->setLenient(lenient);
         }
     }
@@ -265,6 +286,12 @@ DateFormatter::Formatters& DateFormatter::formatters() const {
                 }
             }
         }
+        for (const std::string& pattern : internetReadingPatterns(_pattern)) {
+            std::string numeric = withNumericZone(pattern);
+            if (auto reader = numeric.empty() ? nullptr : patternFormat(numeric, english)) {
+                built->numericZoneReaders.push_back(std::move(reader));
+            }
+        }
     } else {
         built->writer = patternFormat(_pattern, locale);
     }
@@ -285,6 +312,17 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
     }
     for (const auto& reader : active.readers) {
         if (std::optional<Date> date = Formatters::parse(*reader, input)) {
+            return date;
+        }
+    }
+    std::optional<std::string> normalised =
+        active.numericZoneReaders.empty() ? std::nullopt : InternetDateText::normalised(trimmed(text));
+    if (!normalised) {
+        return std::nullopt;
+    }
+    icu::UnicodeString rewritten = unicode(*normalised);
+    for (const auto& reader : active.numericZoneReaders) {
+        if (std::optional<Date> date = Formatters::parse(*reader, rewritten)) {
             return date;
         }
     }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "helpers/GXCache/GXCache.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "support/NewsroomFixture.h"
@@ -417,6 +420,132 @@ TEST_F(CacheTest, FolderNamesNeverLeaveTheDocumentsFolder) {
         EXPECT_EQ(inside == c.name, c.keepsItsName);
     }
     EXPECT_NE(Cache::folderPathForName("../x"), Cache::folderPathForName("../y"));
+}
+
+TEST_F(CacheTest, NamesThatClashWithTheCachesOwnFoldersGetFoldersOfTheirOwn) {
+    const std::string documents = home.documentsDirectory();
+    for (const std::string name : {"cache", "7", "-3", "0", "unsafe-name-abc", "cache.sqlite"}) {
+        SCOPED_TRACE(name);
+        std::string folder = Cache::folderPathForName(name);
+        EXPECT_NE(folder, documents + "/" + name);
+        EXPECT_EQ(folder.rfind(documents + "/unsafe-name-", 0), 0u);
+        EXPECT_EQ(folder.find('/', documents.size() + 1), std::string::npos);
+    }
+    for (const std::string name : {"7a", "-", "Cache", "Nyheter 2012"}) {
+        EXPECT_EQ(Cache::folderPathForName(name), documents + "/" + name) << name;
+    }
+    EXPECT_NE(Cache::folderPathForName("7"), Cache::folderPathForName("8"));
+}
+
+TEST_F(CacheTest, CleaningUpAListTitledLikeTheCachesFoldersLeavesThoseFoldersAlone) {
+    TemporaryPackage package(home, definesWith({{"maxAgeObjects", 1000}, {"maxAgePages", 1000}}));
+    auto picture = std::make_shared<platform::Image>(2, 2, std::vector<std::uint8_t>(16, 90));
+    auto cache = makeCache();
+    // The framework cache's file and page 7's resource.
+    auto files = GXCache::withDefines(definesWith({{"useDatabase", false}}));
+    ASSERT_TRUE(files->addToCacheWithData(Data{1, 2, 3}, "menu"));
+    ASSERT_TRUE(cache->addToCacheWithHTML("<p/>", "page", 7));
+    FileManager::createDirectory(home.documentsDirectory() + "/7");
+    ASSERT_TRUE(FileManager::writeAtomically(home.documentsDirectory() + "/7/style.css", "p{}"));
+
+    Clock::advance(500);
+    for (const std::string title : {"cache", "7"}) {
+        Value items = Value::array({Value{{"title", title}, {"image", "http://static.vela.test/" + title + ".png"}}});
+        ASSERT_TRUE(cache->addToCacheWithArray(items, title, {picture}));
+        EXPECT_TRUE(cache->fileExists(title + ".png", title));
+    }
+    EXPECT_FALSE(FileManager::fileExists(home.documentsDirectory() + "/cache/cache.png"));
+    EXPECT_FALSE(FileManager::fileExists(home.documentsDirectory() + "/7/7.png"));
+
+    // Page 7 goes first: the list "7" keeps its picture.
+    Clock::advance(501);
+    cache->cleanCacheWithType("html");
+    EXPECT_FALSE(FileManager::fileExists(home.documentsDirectory() + "/7"));
+    EXPECT_TRUE(cache->fileExists("7.png", "7"));
+
+    // Then the lists: the framework cache keeps its file.
+    Clock::advance(500);
+    cache->cleanCacheWithType("xmlobject");
+    EXPECT_EQ(storedRows("SELECT name FROM xmlobject"), Array());
+    EXPECT_FALSE(cache->fileExists("cache.png", "cache"));
+    EXPECT_FALSE(cache->fileExists("7.png", "7"));
+    EXPECT_TRUE(files->hasDataWithString("menu"));
+    EXPECT_EQ(files->getObjectNamed("menu"), (Data{1, 2, 3}));
+}
+
+// A connection of its own that holds a lock on the cache file.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& begin) {
+        EXPECT_TRUE(_db.open());
+        EXPECT_TRUE(_db.queryWithSql(begin, {}));
+    }
+    void read() { EXPECT_NE(_db.queryWithSql("SELECT count(*) AS n FROM xmlobject"), Database::noResult); }
+    bool write(const std::string& sql) { return _db.queryWithSql(sql, {}); }
+    void release() { EXPECT_TRUE(_db.queryWithSql("COMMIT", {})); }
+
+private:
+    Database _db{"cache.sqlite"};
+};
+
+TEST_F(CacheTest, ACleanUpRefusedByALockHeldPastTheBusyTimeOutRollsBack) {
+    TemporaryPackage package(home, definesWith({{"maxAgeObjects", 1000}, {"maxAgePages", 1000}}));
+    auto cache = makeCache();
+    ASSERT_TRUE(cache->addToCacheWithArray(sampleDocument("Gammel"), "Gammel"));
+    FileManager::createDirectory(Cache::folderPathForName("Gammel"));
+    ASSERT_TRUE(cache->addToCacheWithHTML("<p/>", "page", 4));
+    FileManager::createDirectory(home.documentsDirectory() + "/4");
+    Clock::advance(1001);
+    cache->db()->setBusyTimeout(20);
+
+    for (const std::string type : {"xmlobject", "html"}) {
+        SCOPED_TRACE(type);
+        // A reader in the middle of a read keeps the clean-up from committing.
+        LockHolder reader("BEGIN");
+        reader.read();
+        cache->cleanCacheWithType(type);
+        EXPECT_FALSE(cache->db()->inTransaction());
+        reader.release();
+    }
+    // Nothing went, the folders neither, and another writer gets in at once.
+    EXPECT_EQ(storedRows("SELECT name FROM xmlobject"), (Array{Value{{"name", "Gammel"}}}));
+    EXPECT_EQ(storedRows("SELECT pageId FROM html"), (Array{Value{{"pageId", 4}}}));
+    EXPECT_TRUE(FileManager::isDirectory(Cache::folderPathForName("Gammel")));
+    EXPECT_TRUE(FileManager::isDirectory(home.documentsDirectory() + "/4"));
+    {
+        Database writer("cache.sqlite");
+        ASSERT_TRUE(writer.open());
+        writer.setBusyTimeout(20);
+        EXPECT_TRUE(writer.queryWithSql("DELETE FROM xmlobject WHERE name='nothing'", {}));
+    }
+
+    // Once the file is free the next clean-up does its work.
+    cache->cleanCacheWithType("xmlobject");
+    cache->cleanCacheWithType("html");
+    EXPECT_EQ(storedRows("SELECT id FROM xmlobject"), Array());
+    EXPECT_EQ(storedRows("SELECT id FROM html"), Array());
+    EXPECT_FALSE(FileManager::fileExists(Cache::folderPathForName("Gammel")));
+    EXPECT_FALSE(FileManager::fileExists(home.documentsDirectory() + "/4"));
+}
+
+TEST_F(CacheTest, AReaderWaitsForAWriterAndThenSeesWhatItWrote) {
+    auto cache = makeCache();
+    ASSERT_TRUE(cache->addToCacheWithArray(sampleDocument("Ny"), "Ny"));
+    LockHolder writer("BEGIN EXCLUSIVE");
+    ASSERT_TRUE(writer.write("UPDATE xmlobject SET name='Nyheter' WHERE name='Ny'"));
+
+    // Past a short time-out the reader sees no stored copy, and remembers none.
+    auto impatient = makeCache();
+    impatient->db()->setBusyTimeout(20);
+    EXPECT_FALSE(impatient->hasDataWithString("Nyheter"));
+
+    // With the usual time-out it waits for the writer's commit.
+    impatient->db()->setBusyTimeout(Database::busyTimeoutMilliseconds);
+    bool found = false;
+    std::thread reading([&] { found = impatient->hasDataWithString("Nyheter"); });
+    writer.release();
+    reading.join();
+    EXPECT_TRUE(found);
 }
 
 // The server's modification time, read with HEAD requests.

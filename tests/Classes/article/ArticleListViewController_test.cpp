@@ -207,6 +207,64 @@ TEST_F(ArticleListViewControllerTest, AFeedThatCannotBeReadShowsTheFeedAlertAndU
         << "nothing stored is lost";
 }
 
+TEST_F(ArticleListViewControllerTest, AFeedThatBreaksOffNeverReplacesTheStoredList) {
+    publishFeed(twoStories);
+    auto list = showList();
+    const std::string whole = rssFeed({{"Tre", "77102"}, {"Fire", "77103"}, {"Fem", "77104"}});
+    const std::string secondItem = "<item><title>Fire";
+    struct Case {
+        const char* name;
+        std::string feed;
+    };
+    const Case cases[] = {
+        {"broken off in the second item", whole.substr(0, whole.find(secondItem) + secondItem.size() + 3)},
+        {"an undefined entity in the second item",
+         std::string(whole).replace(whole.find(secondItem), secondItem.size(), "<item><title>Fire &bogus;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server.writeDocument(blogHost, feedPath, c.feed);
+        list->navigationItem()->rightBarButtonItem()->tap();
+        settle();
+        EXPECT_EQ(alerts().size(), 1u);
+        EXPECT_FALSE(list->updateLocked());
+        EXPECT_EQ(titles(list->articleList()), std::vector<std::string>{"Tre"}) << "what was read is shown";
+        EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}))
+            << "the stored list is kept";
+    }
+}
+
+TEST_F(ArticleListViewControllerTest, OfflineTheStoredListIsShownHoweverOld) {
+    publishFeed(twoStories);
+    showList();
+    navigation->popViewControllerAnimated(false);
+    settle();
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"no answer", newsroom::Fault::down()}, {"an error page", newsroom::Fault::serverError()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->setFault(newsroom::Route{blogHost, feedPath}, c.fault);
+        Clock::advance(24 * 3600);  // far past "nodeObjectMaxAge"
+        auto list = ArticleListViewController::create(feedURL, listTitle, blogDefines(), "blogg");
+        navigation->pushViewController(list, false);
+        settle();
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0]->title(), "Error loading content");
+        EXPECT_TRUE(list->isFromCache());
+        EXPECT_EQ(titles(list->articleList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+        EXPECT_FALSE(list->waitingDisplays().isLoadingShown());
+        EXPECT_FALSE(list->updateLocked());
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(ArticleListViewControllerTest, TheCellTemplateComesFromTheListOrTheModule) {
     publishFeed(twoStories);
     struct Case {

@@ -413,6 +413,45 @@ TEST_F(ArticleRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStoredA
     }
 }
 
+TEST_F(ArticleRootViewControllerTest, OfflineTheStoredFrontPageIsShownHoweverOld) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    showFrontPage();
+    // The rows without their age texts, which grow older with the clock.
+    auto rowsShown = [] {
+        std::vector<std::string> rows;
+        for (const std::string& line : sectionLines()) {
+            std::size_t firstTextEnd = line.find('"', line.find('"') + 1);
+            rows.push_back(line.substr(0, firstTextEnd + 1));
+        }
+        return rows;
+    };
+    const std::vector<std::string> shownBefore = rowsShown();
+    ASSERT_EQ(shownBefore.size(), 6u);
+
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"no answer", newsroom::Fault::down()}, {"an error page", newsroom::Fault::serverError()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->setFault(newsroom::Route{blogHost, frontPagePath}, c.fault);
+        Clock::advance(24 * 3600);  // a day later: far past "rootObjectMaxAge"
+        auto root = showFrontPageAgain();
+        EXPECT_GE(frontPageGets(), 2) << "it tried the network first";
+        auto shown = alerts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->title(), "Error loading content");
+        EXPECT_TRUE(root->isFromCache());
+        EXPECT_EQ(root->itemHeader(), "Siste");
+        EXPECT_EQ(rowsShown(), shownBefore);
+        EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
+        EXPECT_FALSE(root->updateLocked());
+        EXPECT_EQ(stored("Blog").count(), 2u);
+    }
+}
+
 TEST_F(ArticleRootViewControllerTest, AFirstLoadThatFailsShowsTheAlertOverAnEmptyPage) {
     server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::down());
     auto root = showFrontPage();

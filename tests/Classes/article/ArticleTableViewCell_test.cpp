@@ -94,11 +94,31 @@ TEST_F(ArticleTableViewCellTest, SevenHoursOldIsTodayOrYesterdayByMidnight) {
     EXPECT_EQ(cell->timeSincePublished(publishedAgo(7 * 3600)), "Yesterday");
 }
 
-TEST_F(ArticleTableViewCellTest, DatesFromTheFutureAndUnreadableDatesCountAsNew) {
+TEST_F(ArticleTableViewCellTest, DatesFromTheFutureCountAsNewAndUnreadableDatesShowNoAge) {
     auto cell = cellWithTemplate("default");
     EXPECT_EQ(cell->timeSincePublished(publishedAgo(-30 * 60)), "30 minutes ago") << "thirty minutes ahead";
     for (const char* unreadable : {"", "yesterday", "Tue, 99 Sep 2012 10:00:00 GMT"}) {
-        EXPECT_EQ(cell->timeSincePublished(unreadable), "1 minute ago") << unreadable;
+        EXPECT_EQ(cell->timeSincePublished(unreadable), "") << unreadable;
+    }
+
+    // An undated post in a blog list shows its category alone.
+    Article undated = articleNamed("Bystyret sa ja", "Politikk");
+    undated.date = "";
+    auto blog = cellWithTemplate("blogg");
+    blog->setArticle(undated);
+    EXPECT_EQ(blog->dateLabel()->text(), "Politikk");
+    undated.category = std::nullopt;
+    blog->setArticle(undated);
+    EXPECT_EQ(blog->dateLabel()->text(), "");
+}
+
+TEST_F(ArticleTableViewCellTest, FeedDatesInEveryFormFeedsWriteGiveTheirAge) {
+    // 14:00 in Oslo, 12:00 UTC: each was published at 13:30 in Oslo.
+    auto cell = cellWithTemplate("default");
+    for (const char* date : {"Tue, 04 Sep 2012 13:30:00 CEST", "Tue, 04 Sept 2012 13:30:00 CEST",
+                             "Tue, 04 Sep 2012 11:30:00 GMT", "Tue, 04 Sep 2012 13:30:00 +0200",
+                             "Tue, 04 Sept 2012 07:30:00 EDT", "Tue, 4 Sep 2012 13:30:00 +02:00"}) {
+        EXPECT_EQ(cell->timeSincePublished(date), "30 minutes ago") << date;
     }
 }
 

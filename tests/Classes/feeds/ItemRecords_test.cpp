@@ -115,4 +115,19 @@ TEST(StoryFieldsTest, ReadsRSSDates) {
     EXPECT_FALSE(StoryFields::publicationDate(""));
 }
 
+TEST(StoryFieldsTest, RecordsReadEveryDateFormTheListsRead) {
+    const double tenUtc = 1346752800;
+    for (const char* text : {"Tue, 04 Sep 2012 12:00:00 CEST", "Tue, 04 Sept 2012 12:00:00 CEST",
+                             "Tue, 04 Sep 2012 06:00:00 EDT", "Tue, 04 Sep 2012 12:00:00 +02:00"}) {
+        SCOPED_TRACE(text);
+        Value story{{"date", text}};
+        auto article = Article::withStory(story).publicationDate();
+        auto video = Video::withStory(story, "").publicationDate();
+        ASSERT_TRUE(article);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(article->timeIntervalSince1970(), tenUtc);
+        EXPECT_EQ(*video, *article);
+    }
+}
+
 }  // namespace

@@ -94,6 +94,32 @@ TEST_F(GXCacheTest, FileModeServesAFileUntilItIsTooOld) {
     EXPECT_EQ(cache->getFileAgeWithFileName(model.key), static_cast<std::int64_t>(startTime) + 11);
 }
 
+TEST_F(GXCacheTest, WithTheShippedSettingsASecondLookupIsAHit) {
+    // The package as it ships: the remote models' documents age as files.
+    auto shared = GXCache::sharedGXCache();
+    ASSERT_TRUE(shared);
+    EXPECT_FALSE(shared->usesDatabase());
+
+    Model model{*shared, "http://api.vela.test/kategorier.xml"};
+    model.load(bytes("first"));
+    Clock::advance(5);
+    EXPECT_EQ(model.load(bytes("second")), bytes("first"));
+    EXPECT_EQ(model.downloads, 1) << "the stored file was found";
+    EXPECT_EQ(FileManager::contentsOfDirectory(shared->documentsDirectory()).size(), 1u);
+}
+
+// A list titled like the cache's own folder has a folder of its own, so its
+// images never stand in for the models' documents.
+TEST_F(GXCacheTest, FileModeLooksUpItsOwnFilesOnly) {
+    auto cache = GXCache::withDefines(packageDefinesWith(false));
+    ASSERT_TRUE(cache->addToCacheWithData(bytes("<menu/>"), "menu.xml"));
+    EXPECT_TRUE(cache->hasDataWithString("menu.xml"));
+    EXPECT_NE(GXCache::folderPathForName("cache"), cache->documentsDirectory());
+    FileManager::createDirectory(GXCache::folderPathForName("cache"));
+    ASSERT_TRUE(FileManager::writeAtomically(GXCache::folderPathForName("cache") + "/picture.png", "png"));
+    EXPECT_FALSE(cache->hasDataWithString("picture.png"));
+}
+
 TEST_F(GXCacheTest, FileModeStoresBytesExactlyAndOnlyUnderAName) {
     auto cache = GXCache::withDefines(packageDefinesWith(false));
     Data binary{0, 0xFF, '\n', 0x80};

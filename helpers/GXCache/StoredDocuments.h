@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+class CacheTable;
+
+// The feed documents of table `xmlobject`, found by name, each stored whole
+// as a binary property list with the time of its last write. Rows read by
+// hasData and the times read by isTooOld are kept in the owner's in-memory
+// layer ("<name>_data", "<name>_secondsSinceEpoch") and are not refreshed by
+// writes.
+class StoredDocuments {
+public:
+    StoredDocuments(CacheTable& table, platform::Value& layer) : _table(table), _layer(layer) {}
+
+    bool hasData(const std::string& name);
+    // The named column of the row hasData found, deserialised; nothing without one.
+    platform::Value value(const std::string& column, const std::string& name) const;
+    bool isTooOld(std::int64_t maximumAge, const std::string& name);
+    // The time isTooOld read (0 before it).
+    std::int64_t storedSeconds(const std::string& name) const;
+
+    // A document that cannot be serialised is not written: an update would
+    // otherwise replace a good stored copy with nothing. An update of a name
+    // that holds no row stores it.
+    bool write(const platform::Value& document, const std::string& name, bool update);
+    void remove(const std::string& name);
+    // Deletes, in one transaction, every document last written before
+    // `oldest`; the names deleted, or none when the file was busy and
+    // nothing was deleted.
+    std::optional<std::vector<std::string>> removeWrittenBefore(std::int64_t oldest);
+
+private:
+    CacheTable& _table;
+    platform::Value& _layer;
+};
