@@ -10,6 +10,7 @@ struct ProgramSettings {
     bool dump = false;        // print the screen once launch has settled
     std::vector<std::string> expressions;  // journeys given with -e, in order
     std::string scriptPath;                // a journey in a file
+    std::string systemVersion;             // the phone's system version, e.g. "4.3"; empty: the platform's
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };
