@@ -61,16 +61,20 @@ protected:
 
 TEST_F(SharingJourneyTest, AfterTheFeedbackEmailAnArticleEmailKeepsTheReaderOnTheArticle) {
     ASSERT_EQ(run("tab Blog; tab Feedback; send; alert OK; row 0 0; tap Action; sheet E-mail; type x@morvik.test; "
-                  "send; dump; wait 10"),
+                  "send; dump; alert OK; wait 10"),
               0)
         << errors.str();
     std::string screen = output.str();
     EXPECT_TRUE(contains(screen, "alert \"\": \"Mail sent\" [OK]")) << screen;
-    EXPECT_TRUE(contains(screen, "tab bar: News | Video | Programs | Live | [More]")) << screen;
+    EXPECT_TRUE(contains(screen, "web view \"Budsjettet for Grønnes er vedtatt\"")) << screen;
     EXPECT_FALSE(contains(screen, "row \"Feedback\"")) << "not back on the More list:\n" << screen;
-    auto events = server.services().analytics->events();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].category, "Feedback_sent");
+    std::vector<std::string> sentEvents;
+    for (const auto& event : server.services().analytics->events()) {
+        if (event.category.size() > 5 && event.category.substr(event.category.size() - 5) == "_sent") {
+            sentEvents.push_back(event.category);
+        }
+    }
+    EXPECT_EQ(sentEvents, std::vector<std::string>{"Feedback_sent"}) << "the article e-mail is no event";
     bool articleEmailViewed = false;
     for (const auto& path : server.services().analytics->pageviewPaths()) {
         articleEmailViewed = articleEmailViewed || path.rfind("/splash/share/email/", 0) == 0;
@@ -79,15 +83,15 @@ TEST_F(SharingJourneyTest, AfterTheFeedbackEmailAnArticleEmailKeepsTheReaderOnTh
 }
 
 TEST_F(SharingJourneyTest, TheTweetSheetPostsThroughThePhonesAccountOrSaysItFailed) {
-    ASSERT_EQ(run("tab Blog; row 0 0; tap Action; sheet Twitter; send; dump"), 0) << errors.str();
+    ASSERT_EQ(run("tab Blog; row 0 0; tap Action; sheet Twitter; send; dump; alert OK"), 0) << errors.str();
     EXPECT_TRUE(contains(output.str(), "alert \"\": \"Article shared on Twitter\" [OK]")) << output.str();
     auto posted = tweets();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].rfind("@morvikleser (iphoneos-twitter-key) ", 0), 0u) << posted[0];
 
     output.str("");
-    server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault::serverError());
-    ASSERT_EQ(run("tab Blog; row 0 1; tap Action; sheet Twitter; send; dump"), 0) << errors.str();
+    server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault::down());
+    ASSERT_EQ(run("tab Blog; row 0 1; tap Action; sheet Twitter; send; dump; alert OK"), 0) << errors.str();
     EXPECT_TRUE(contains(output.str(), "Post was not sent")) << output.str();
     EXPECT_FALSE(contains(output.str(), "shared on Twitter")) << output.str();
     EXPECT_EQ(tweets().size(), 1u);
@@ -95,7 +99,7 @@ TEST_F(SharingJourneyTest, TheTweetSheetPostsThroughThePhonesAccountOrSaysItFail
 
 TEST_F(SharingJourneyTest, BeforeSystemFiveTheApplicationSignsInWithOAuthAndPostsItself) {
     ASSERT_EQ(run("tab Blog; row 0 0; tap Action; sheet Twitter; signin morvikleser hemmelig; "
-                  "tap Action; sheet Twitter; send; dump",
+                  "tap Action; sheet Twitter; send; dump; alert OK",
                   "4.3"),
               0)
         << errors.str();

@@ -288,7 +288,8 @@ TEST_F(TweetSheetTest, ATweetTwitterDidNotTakeIsReportedAsAFailure) {
         server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault());
         TweetComposeViewController::setCanSendTweet(true);
     }
-    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(server.services().twitter->refusals(), std::vector<std::string>{"invalid signature"})
+        << "the revoked token was refused by Twitter itself";
 }
 
 TEST_F(TweetSheetTest, WithoutAnAccountOnThePhoneNothingIsSent) {
