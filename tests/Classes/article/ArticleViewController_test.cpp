@@ -415,11 +415,11 @@ TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReportedOnlyWhen
     } cases[] = {
         {"cancelled", false, false, nullptr},
         {"sent", true, false, "Article shared on Twitter"},
-        {"refused by Twitter", true, true, "An error occurred.\n Post was not sent"},
+        {"Twitter out of reach", true, true, "An error occurred.\n Post was not sent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server->setFault(updatePath, c.twitterFails ? newsroom::Fault::serverError() : newsroom::Fault());
+        server->setFault(updatePath, c.twitterFails ? newsroom::Fault::down() : newsroom::Fault());
         server.services().twitter->clear();
         std::size_t viewsBefore = pageViews().size();
         page->twitterIOS5();
