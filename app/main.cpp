@@ -19,6 +19,23 @@ int main(int argc, char** argv) {
     app.add_flag("--dump", settings.dump, "print the screen once launch has settled");
     app.add_option("-e", settings.expressions, "a journey: commands separated by \";\"");
     app.add_option("--script", settings.scriptPath, "a journey in a file, one command a line")->check(CLI::ExistingFile);
+    app.add_option("--system-version", settings.systemVersion,
+                   "the phone's system version, e.g. 4.3 for the paths before 5.0 (default: 5.1)")
+        ->check(CLI::Validator(
+            [](const std::string& version) {
+                bool digitLast = false;
+                for (char c : version) {
+                    if (c == '.' && !digitLast) {
+                        return std::string("a version is numbers with dots, such as 4.3");
+                    }
+                    digitLast = c != '.';
+                    if (digitLast && (c < '0' || c > '9')) {
+                        return std::string("a version is numbers with dots, such as 4.3");
+                    }
+                }
+                return digitLast ? std::string() : std::string("a version is numbers with dots, such as 4.3");
+            },
+            "VERSION"));
     CLI11_PARSE(app, argc, argv);
 
     return MorvikProgram(settings, std::cin, std::cout, std::cerr).run();

@@ -1,12 +1,9 @@
 #include "shareModule/ShareViewController.h"
 
-#include "Classes/shell/SettingsModel.h"
 #include "Classes/shell/VelaBaseScreen.h"
-#include "helpers/GXPercentEscapes.h"
 #include "helpers/GXStringAdditions.h"
 #include "helpers/GXSystemVersion.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
@@ -24,21 +21,21 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "shareModule/ActiveTabReturn.h"
+#include "shareModule/ShareEmailText.h"
+#include "shareModule/ShareToolbar.h"
+#include "shareModule/ShareTracking.h"
+#include "shareModule/SharingLogins.h"
 #include "shareModule/TwitterComposerViewController.h"
+#include "shareModule/TwitterComposerSheet.h"
 #include "shareModule/TwitterIOS5Delegate.h"
 #include "social/Facebook.h"
-#include "social/FormEncoding.h"
 #include "social/OAuthTwitterController.h"
 #include "social/TwitterEngine.h"
-#include "tracker/GANTracker.h"
 
 using namespace platform;
 
 namespace {
-
-constexpr int emailLineBreaks = 10;
-constexpr double toolbarHeight = 44;
-constexpr int lastTabInTheBar = 3;
 
 std::string trimmed(const std::string& text) { return GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(text); }
 
@@ -50,22 +47,6 @@ Value loadSharingPlist() {
 Color colorOf(const Value& defines, const std::string& prefix) {
     return Color(defines[prefix + "Red"].real() / 255, defines[prefix + "Green"].real() / 255,
                  defines[prefix + "Blue"].real() / 255, defines[prefix + "Alpha"].real());
-}
-
-std::shared_ptr<UserDefaults> defaults() { return UserDefaults::standardUserDefaults(); }
-
-std::string leadInFor(const std::string& shareType) {
-    if (shareType == "Video") {
-        return "Watch video at";
-    }
-    if (shareType == "Program") {
-        return "Watch the broadcast at";
-    }
-    return "Read more at";
-}
-
-std::shared_ptr<BarButtonItem> flexibleSpace() {
-    return std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction());
 }
 
 }  // namespace
@@ -82,22 +63,19 @@ ShareViewController::~ShareViewController() = default;
 
 void ShareViewController::reset() {
     _defines = loadSharingPlist();
-    setValuesForSharing("", "", "", "", Value(), "", "");
-    _recipientEmail.clear();
-    _recipientName.clear();
+    _values = ShareValues();
     _parentVC.reset();
     _tempParentViewController.reset();
     _mailPresentedFrom.reset();
     _modalEmail = false;
+    _interruptedShare.reset();
     _delegate.reset();
     _theFacebook.reset();
     _engine.reset();
     _twitterUserName.clear();
     _twitterRequestId.clear();
     _twitterBlock = false;
-    _twitterComposer.reset();
-    _twitterNavigation.reset();
-    _twitterPresentedFrom.reset();
+    _twitterSheet.reset();
     _toolbar.reset();
     _shareButton.reset();
     _leftButton.reset();
@@ -129,36 +107,58 @@ void ShareViewController::setValuesForSharing(const std::string& subject, const 
                                               const std::string& shortURL, const std::string& imagePath,
                                               const Value& pageId, const std::string& category,
                                               const std::string& shareType) {
-    _subject = trimmed(subject);
-    _content = trimmed(content);
-    _shortURL = trimmed(shortURL);
-    _imagePath = trimmed(imagePath);
-    _pageId = pageId;
-    _category = trimmed(category);
-    _shareType = trimmed(shareType);
-    _fromVideo = _shareType == "Video";
+    _values.subject = trimmed(subject);
+    _values.content = trimmed(content);
+    _values.shortURL = trimmed(shortURL);
+    _values.imagePath = trimmed(imagePath);
+    _values.pageId = pageId;
+    _values.category = trimmed(category);
+    _values.shareType = trimmed(shareType);
+    _values.fromVideo = _values.shareType == "Video";
 }
 
 void ShareViewController::setValuesForEmail(const std::string& shareType, const std::string& subject,
                                             const std::string& content, const std::string& recipientEmail,
                                             const std::string& recipientName,
                                             const std::shared_ptr<ViewController>& sibling) {
-    _shareType = trimmed(shareType);
-    _subject = trimmed(subject);
-    _content = trimmed(content);
-    _recipientEmail = trimmed(recipientEmail);
-    _recipientName = trimmed(recipientName);
+    _values.shareType = trimmed(shareType);
+    _values.subject = trimmed(subject);
+    _values.content = trimmed(content);
+    _values.recipientEmail = trimmed(recipientEmail);
+    _values.recipientName = trimmed(recipientName);
     _parentVC = sibling;
     // A plain e-mail is about nothing shared before: a link, picture or id
     // left from the last share would end up in the reader's feedback.
-    _shortURL.clear();
-    _imagePath.clear();
-    _pageId = Value();
-    _category.clear();
-    _fromVideo = _shareType == "Video";
+    _values.shortURL.clear();
+    _values.imagePath.clear();
+    _values.pageId = Value();
+    _values.category.clear();
+    _values.fromVideo = _values.shareType == "Video";
 }
 
-void ShareViewController::setRecipientEmail(const std::string& recipientEmail) { _recipientEmail = trimmed(recipientEmail); }
+void ShareViewController::setModalEmail(bool modalEmail) {
+    if (modalEmail && !_modalEmail) {
+        _interruptedShare = InterruptedShare{_values, _parentVC, _tempParentViewController};
+    }
+    _modalEmail = modalEmail;
+}
+
+// The feedback e-mail has ended (sent, saved, failed, cancelled, handed to
+// the mail application or not shown at all): the article e-mail after it must
+// be presented, tracked and closed as an ordinary share again.
+void ShareViewController::endModalEmail() {
+    _modalEmail = false;
+    _mailPresentedFrom.reset();
+    if (!_interruptedShare) {
+        return;
+    }
+    _values = _interruptedShare->values;
+    _parentVC = _interruptedShare->parentVC;
+    _tempParentViewController = _interruptedShare->tempParentViewController;
+    _interruptedShare.reset();
+}
+
+void ShareViewController::setRecipientEmail(const std::string& recipientEmail) { _values.recipientEmail = trimmed(recipientEmail); }
 
 std::shared_ptr<Facebook> ShareViewController::theFacebook() {
     if (!_theFacebook) {
@@ -170,11 +170,7 @@ std::shared_ptr<Facebook> ShareViewController::theFacebook() {
 // MARK: - Tracking and alerts
 
 void ShareViewController::trackSharePageview(const std::string& channel) {
-    std::string path = stringWithFormat("/splash/share/" + channel + "/%@/id/%@ - %@", {_shareType, _pageId, _subject});
-    GANTrackerError error;
-    if (!GANTracker::sharedTracker()->trackPageview(GXPercentEscapes::stringByAddingPercentEscapes(path), &error)) {
-        Log::line("Feil: " + error.description());
-    }
+    ShareTracking::trackPageview(channel, _values);
 }
 
 void ShareViewController::showAlert(const std::string& title, const std::string& message) {
@@ -183,41 +179,29 @@ void ShareViewController::showAlert(const std::string& title, const std::string&
     alert->show();
 }
 
-std::shared_ptr<TabBarController> ShareViewController::applicationTabBarController() {
-    auto window = Application::sharedApplication()->keyWindow();
-    return window ? std::dynamic_pointer_cast<TabBarController>(window->rootViewController()) : nullptr;
-}
-
 // MARK: - Toolbars
 
-std::shared_ptr<Toolbar> ShareViewController::makeToolbar(bool previousAndNext, bool sharing) {
-    double y = Screen::mainScreen()->bounds().height() >= 568 ? 460 : 372;
-    _toolbar = std::make_shared<Toolbar>(Rect(0, y, 320, toolbarHeight));
-    _toolbar->setBarStyle(BarStyle::Default);
-    _toolbar->setTintColor(colorOf(_defines, "toolbar"));
+std::shared_ptr<Toolbar> ShareViewController::makeToolbar(ShareToolbar::Layout layout) {
     auto self = sharedAs<ShareViewController>();
-    _space = flexibleSpace();
-    _shareButton = std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::Action, TargetAction(self, &ShareViewController::share));
-    _leftButton = std::make_shared<BarButtonItem>(Image::named("toolbar_previous.png"), BarButtonItem::Style::Plain,
-                                                  TargetAction(self, &ShareViewController::goBack));
-    _rightButton = std::make_shared<BarButtonItem>(Image::named("toolbar_next.png"), BarButtonItem::Style::Plain,
-                                                   TargetAction(self, &ShareViewController::goForward));
-    if (!previousAndNext) {
-        _toolbar->setItems({flexibleSpace(), flexibleSpace(), _shareButton, flexibleSpace(), flexibleSpace()});
-    } else if (sharing) {
-        _toolbar->setItems({_leftButton, _space, _shareButton, flexibleSpace(), _rightButton});
-    } else {
-        _toolbar->setItems({_leftButton, _space, _rightButton});
-    }
+    ShareToolbar made = ShareToolbar::make(layout, colorOf(_defines, "toolbar"), TargetAction(self, &ShareViewController::share),
+                                           TargetAction(self, &ShareViewController::goBack),
+                                           TargetAction(self, &ShareViewController::goForward));
+    _toolbar = made.toolbar;
+    _shareButton = made.shareButton;
+    _leftButton = made.leftButton;
+    _rightButton = made.rightButton;
+    _space = made.space;
     return _toolbar;
 }
 
-std::shared_ptr<Toolbar> ShareViewController::getToolbar() { return makeToolbar(false, true); }
+std::shared_ptr<Toolbar> ShareViewController::getToolbar() { return makeToolbar(ShareToolbar::Layout::SharingOnly); }
 
-std::shared_ptr<Toolbar> ShareViewController::getToolbarWithPageNavigation() { return makeToolbar(true, true); }
+std::shared_ptr<Toolbar> ShareViewController::getToolbarWithPageNavigation() {
+    return makeToolbar(ShareToolbar::Layout::PageNavigation);
+}
 
 std::shared_ptr<Toolbar> ShareViewController::getToolbarWithPageNavigationWithoutSharing() {
-    return makeToolbar(true, false);
+    return makeToolbar(ShareToolbar::Layout::PageNavigationWithoutSharing);
 }
 
 void ShareViewController::updateToolbarWithCanGoBack(bool canGoBack, bool canGoForward) {
@@ -293,16 +277,21 @@ void ShareViewController::startTwitterShare() {
 
 void ShareViewController::twitterFromVideo(const std::shared_ptr<ViewController>& presenter) {
     _tempParentViewController = presenter;
-    _fromVideo = true;
+    _values.fromVideo = true;
     signInToTwitterOrCompose();
 }
 
+std::shared_ptr<TwitterEngine> ShareViewController::makeTwitterEngine() {
+    auto engine = std::make_shared<TwitterEngine>(sharedAs<ShareViewController>());
+    engine->setConsumerKey(_defines["twitterConsumerKey"].string());
+    engine->setConsumerSecret(_defines["twitterConsumerSecret"].string());
+    engine->setUsername(_twitterUserName);
+    return engine;
+}
+
 void ShareViewController::signInToTwitterOrCompose() {
-    _twitterUserName = SettingsModel::getSettingsValueForKey(twitterUserNameKey).string();
-    _engine = std::make_shared<TwitterEngine>(sharedAs<ShareViewController>());
-    _engine->setConsumerKey(_defines["twitterConsumerKey"].string());
-    _engine->setConsumerSecret(_defines["twitterConsumerSecret"].string());
-    _engine->setUsername(_twitterUserName);
+    _twitterUserName = SharingLogins::twitterUserName();
+    _engine = makeTwitterEngine();
     _engine->requestRequestToken();
     auto signIn = OAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(_engine, sharedAs<ShareViewController>());
     if (signIn) {
@@ -311,7 +300,7 @@ void ShareViewController::signInToTwitterOrCompose() {
         }
         return;
     }
-    _twitterUserName = SettingsModel::getSettingsValueForKey(twitterUserNameKey).string();
+    _twitterUserName = SharingLogins::twitterUserName();
     twitter(true);
 }
 
@@ -326,70 +315,50 @@ void ShareViewController::twitter(bool animated) {
     auto self = sharedAs<ShareViewController>();
     _twitterBlock = false;
     _twitterRequestId.clear();
-    _twitterComposer = std::make_shared<TwitterComposerViewController>(
-        _subject, TwitterComposerViewController::characterCount(_shortURL), _twitterUserName,
-        TargetAction(self, &ShareViewController::postTweet), TargetAction(self, &ShareViewController::cancelTweet),
-        TargetAction(self, &ShareViewController::logOutOfTwitter));
-    _twitterNavigation = std::make_shared<NavigationController>(_twitterComposer);
-    _twitterNavigation->navigationBar()->setTintColor(colorOf(_defines, "navbar"));
-    _twitterPresentedFrom = presenter;
-    presenter->presentModalViewController(_twitterNavigation, animated);
-}
-
-void ShareViewController::closeComposer(bool animated) {
-    auto presenter = _twitterPresentedFrom.lock();
-    if (presenter && _twitterNavigation && presenter->presentedViewController() == _twitterNavigation) {
-        presenter->dismissModalViewControllerAnimated(animated);
-    }
+    _twitterSheet.open(presenter, _values.subject, _values.shortURL, _twitterUserName, colorOf(_defines, "navbar"),
+                       {TargetAction(self, &ShareViewController::postTweet),
+                        TargetAction(self, &ShareViewController::cancelTweet),
+                        TargetAction(self, &ShareViewController::logOutOfTwitter)},
+                       animated);
 }
 
 void ShareViewController::postTweet() {
-    if (_twitterBlock || !_twitterComposer) {
+    if (_twitterBlock || !twitterComposer()) {
         return;
     }
     _twitterBlock = true;
-    std::string status = _twitterComposer->text();
-    if (!_shortURL.empty()) {
-        status += " " + _shortURL;
+    std::string status = twitterComposer()->text();
+    if (!_values.shortURL.empty()) {
+        status += " " + _values.shortURL;
     }
     if (!_engine) {
-        _engine = std::make_shared<TwitterEngine>(sharedAs<ShareViewController>());
-        _engine->setConsumerKey(_defines["twitterConsumerKey"].string());
-        _engine->setConsumerSecret(_defines["twitterConsumerSecret"].string());
-        _engine->setUsername(_twitterUserName);
+        _engine = makeTwitterEngine();
     }
     _twitterRequestId = _engine->sendUpdate(status);
-    closeComposer(false);
-    _twitterComposer->showPostingToolbar();
+    _twitterSheet.showPosting();
     trackSharePageview("twitter");
-    if (auto presenter = _twitterPresentedFrom.lock()) {
-        presenter->presentModalViewController(_twitterNavigation, false);
-    }
 }
 
 void ShareViewController::cancelTweet() {
     if (_twitterBlock) {
         return;
     }
-    closeComposer(true);
+    _twitterSheet.close(true);
     _engine.reset();
 }
 
 void ShareViewController::logOutOfTwitter() {
-    SettingsModel::resetSettingsValueForKey(twitterUserNameKey);
-    if (!_twitterUserName.empty()) {
-        SettingsModel::resetSettingsValueForKey(_twitterUserName + twitterAuthDataSuffix);
-    }
+    SharingLogins::forgetTwitterUser(_twitterUserName);
     _twitterUserName.clear();
     if (_engine) {
         _engine->clearAccessToken();
     }
-    closeComposer(true);
+    _twitterSheet.close(true);
 }
 
 void ShareViewController::finishTweet(const std::string& message) {
     auto keep = sharedAs<ShareViewController>();
-    closeComposer(true);
+    _twitterSheet.close(true);
     showAlert("", message);
     _twitterRequestId.clear();
     _engine.reset();
@@ -399,7 +368,7 @@ void ShareViewController::requestSucceeded(const std::string& connectionIdentifi
     if (_twitterRequestId.empty() || connectionIdentifier != _twitterRequestId) {
         return;
     }
-    finishTweet(_fromVideo ? "Video shared on Twitter" : "Article shared on Twitter");
+    finishTweet(_values.fromVideo ? "Video shared on Twitter" : "Article shared on Twitter");
 }
 
 void ShareViewController::requestFailed(const std::string& connectionIdentifier, const Error& error) {
@@ -411,20 +380,11 @@ void ShareViewController::requestFailed(const std::string& connectionIdentifier,
 }
 
 void ShareViewController::storeCachedTwitterOAuthData(const std::string& data, const std::string& username) {
-    SettingsModel::setSettingsValueForKey(twitterUserNameKey, username);
-    SettingsModel::setSettingsValueForKey(username + twitterAuthDataSuffix, data);
+    SharingLogins::storeTwitterAuthorization(data, username);
 }
 
 std::optional<std::string> ShareViewController::cachedTwitterOAuthDataForUsername(const std::string& username) {
-    std::string name = !_twitterUserName.empty() ? _twitterUserName : username;
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    Value data = SettingsModel::getSettingsValueForKey(name + twitterAuthDataSuffix);
-    if (!data.isString() || data.stringRef().empty()) {
-        return std::nullopt;
-    }
-    return data.stringRef();
+    return SharingLogins::twitterAuthorization(!_twitterUserName.empty() ? _twitterUserName : username);
 }
 
 void ShareViewController::authenticatedWithUsername(OAuthTwitterController&, const std::string& username) {
@@ -444,12 +404,7 @@ void ShareViewController::OAuthTwitterControllerCanceled(OAuthTwitterController&
 
 void ShareViewController::facebook() {
     auto client = theFacebook();
-    Value token = defaults()->objectForKey(facebookAccessTokenKey);
-    Value expiry = defaults()->objectForKey(facebookExpirationDateKey);
-    if (token.isString() && expiry.isDate()) {
-        client->setAccessToken(token.stringRef());
-        client->setExpirationDate(expiry.date());
-    }
+    SharingLogins::restoreFacebookLogin(*client);
     if (client->isSessionValid()) {
         postToFacebook();
     } else {
@@ -459,67 +414,38 @@ void ShareViewController::facebook() {
 
 void ShareViewController::postToFacebook() {
     Value parameters{{"app_id", _defines["facebookAPID"].string()},
-                     {"link", _shortURL},
-                     {"picture", _imagePath},
-                     {"name", _subject},
-                     {"description", _content}};
+                     {"link", _values.shortURL},
+                     {"picture", _values.imagePath},
+                     {"name", _values.subject},
+                     {"description", _values.content}};
     theFacebook()->dialog("feed", parameters, sharedAs<ShareViewController>());
     trackSharePageview("facebook");
 }
 
 void ShareViewController::fbDidLogin() {
-    auto store = defaults();
-    store->setString(theFacebook()->accessToken(), facebookAccessTokenKey);
-    store->setDate(theFacebook()->expirationDate(), facebookExpirationDateKey);
-    store->synchronize();
+    SharingLogins::storeFacebookLogin(theFacebook()->accessToken(), theFacebook()->expirationDate());
     postToFacebook();
 }
 
 void ShareViewController::fbDidNotLogin(bool cancelled) {}
 
 void ShareViewController::fbDidExtendToken(const std::string& accessToken, Date expiresAt) {
-    auto store = defaults();
-    store->setString(accessToken, facebookAccessTokenKey);
-    store->setDate(expiresAt, facebookExpirationDateKey);
-    store->synchronize();
+    SharingLogins::storeFacebookLogin(accessToken, expiresAt);
 }
 
-void ShareViewController::fbDidLogout() {
-    auto store = defaults();
-    store->removeObjectForKey(facebookAccessTokenKey);
-    store->removeObjectForKey(facebookExpirationDateKey);
-    store->synchronize();
-}
+void ShareViewController::fbDidLogout() { SharingLogins::forgetFacebookLogin(); }
 
 void ShareViewController::fbSessionInvalidated() { fbDidLogout(); }
 
 // MARK: - E-mail
 
-std::string ShareViewController::emailBody() const {
-    if (!_shortURL.empty()) {
-        return _content + stringWithFormat("\n\n%@ %@\n\n%@", {localizedString(leadInFor(_shareType)), _shortURL,
-                                                               localizedString("Shared via")});
-    }
-    return std::string(emailLineBreaks, '\n') + _content;
-}
+std::string ShareViewController::emailBody() const { return ShareEmailText::composerBody(_values); }
 
-std::string ShareViewController::mailtoURL() const {
-    std::string body = _shortURL.empty()
-                           ? _content + std::string(emailLineBreaks, '\n')
-                           : _content + stringWithFormat("\n\n%@ %@\n\n%@", {localizedString("Read more at"), _shortURL,
-                                                                             localizedString("Shared via")});
-    // Each part escaped on its own, so that "&" or "?" in a subject stays text.
-    std::string recipient = FormEncoding::percentEncode(_recipientEmail);
-    for (std::size_t at; (at = recipient.find("%40")) != std::string::npos;) {
-        recipient.replace(at, 3, "@");
-    }
-    return "mailto:" + recipient + "?subject=" + FormEncoding::percentEncode(_subject) +
-           "&body=" + FormEncoding::percentEncode(body);
-}
+std::string ShareViewController::mailtoURL() const { return ShareEmailText::mailtoURL(_values); }
 
 std::shared_ptr<ViewController> ShareViewController::mailPresenter() {
     if (_modalEmail) {
-        if (auto tabs = applicationTabBarController()) {
+        if (auto tabs = ActiveTabReturn::applicationTabBarController()) {
             return tabs;
         }
         if (tabBarController()) {
@@ -536,17 +462,23 @@ void ShareViewController::email(const std::shared_ptr<ViewController>& presenter
     }
     if (!MailComposeViewController::canSendMail()) {
         Application::sharedApplication()->openURL(mailtoURL());
+        if (_modalEmail) {
+            endModalEmail();
+        }
         return;
     }
     auto from = mailPresenter();
     if (!from) {
+        if (_modalEmail) {
+            endModalEmail();
+        }
         return;
     }
     auto composer = std::make_shared<MailComposeViewController>();
     composer->setMailComposeDelegate(sharedAs<ShareViewController>());
-    composer->setSubject(_subject);
-    if (!_recipientEmail.empty()) {
-        composer->setToRecipients({_recipientEmail});
+    composer->setSubject(_values.subject);
+    if (!_values.recipientEmail.empty()) {
+        composer->setToRecipients({_values.recipientEmail});
     }
     composer->setMessageBody(emailBody(), false);
     _mailPresentedFrom = from;
@@ -561,13 +493,8 @@ void ShareViewController::didFinishWithResult(MailComposeViewController& control
     switch (result) {
         case MailComposeResult::Sent:
             message = "Mail sent";
-            if (_modalEmail && !_shareType.empty()) {
-                GANTrackerError trackingError;
-                if (!GANTracker::sharedTracker()->trackEvent(
-                        GXPercentEscapes::stringByAddingPercentEscapes(_shareType) + "_sent", "", "", -1,
-                        &trackingError)) {
-                    Log::line("Feil: " + trackingError.description());
-                }
+            if (_modalEmail && !_values.shareType.empty()) {
+                ShareTracking::trackSentEvent(_values.shareType);
             } else {
                 trackSharePageview("email");
             }
@@ -582,35 +509,17 @@ void ShareViewController::didFinishWithResult(MailComposeViewController& control
     if (_modalEmail) {
         // Before the composer goes: the Feedback screen, uncovered while its
         // tab still showed, would open a new feedback e-mail at once.
-        returnToActiveTab();
+        ActiveTabReturn::returnToActiveTab(parentVC());
     }
     if (auto presenter = _mailPresentedFrom.lock()) {
         presenter->dismissModalViewControllerAnimated(true);
     } else {
         controller.dismissModalViewControllerAnimated(true);
     }
+    if (_modalEmail) {
+        endModalEmail();
+    }
     if (!message.empty()) {
         showAlert(title, message);
-    }
-}
-
-void ShareViewController::returnToActiveTab() {
-    auto tabs = applicationTabBarController();
-    if (!tabs) {
-        return;
-    }
-    auto index = defaults()->integerForKey(activeTabKey);
-    auto count = static_cast<std::int64_t>(tabs->viewControllers().size());
-    if (index < 0 || index >= count) {
-        return;
-    }
-    if (tabs->selectedIndex() > lastTabInTheBar) {
-        tabs->moreNavigationController()->popToRootViewControllerAnimated(false);
-    }
-    tabs->setSelectedIndex(static_cast<int>(index));
-    if (!tabs->selectedViewController()) {
-        if (auto parentTabs = std::dynamic_pointer_cast<TabBarController>(parentVC())) {
-            parentTabs->setSelectedViewController(parentTabs->viewControllers()[static_cast<std::size_t>(index)]);
-        }
     }
 }

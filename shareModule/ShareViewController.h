@@ -7,9 +7,13 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/MailComposeViewControllerDelegate.h"
-#include "Classes/shell/SettingsKeys.h"
 #include "Classes/shell/VelaBaseViewController.h"
+#include "shareModule/ActiveTabReturn.h"
+#include "shareModule/ShareToolbar.h"
+#include "shareModule/ShareValues.h"
 #include "shareModule/ShareViewControllerDelegate.h"
+#include "shareModule/SharingLogins.h"
+#include "shareModule/TwitterComposerSheet.h"
 #include "social/FBDialogDelegate.h"
 #include "social/FBSessionDelegate.h"
 #include "social/OAuthTwitterControllerDelegate.h"
@@ -56,11 +60,11 @@ public:
     static std::shared_ptr<ShareViewController> sharedShareViewController();
 
     // User defaults keys.
-    static constexpr const char* twitterUserNameKey = "twitterUserName";
-    static constexpr const char* twitterAuthDataSuffix = "_twitterAuthData";
-    static constexpr const char* facebookAccessTokenKey = "FBAccessTokenKey";
-    static constexpr const char* facebookExpirationDateKey = "FBExpirationDateKey";
-    static constexpr const char* activeTabKey = SettingsKeys::activeTab;
+    static constexpr const char* twitterUserNameKey = SharingLogins::twitterUserNameKey;
+    static constexpr const char* twitterAuthDataSuffix = SharingLogins::twitterAuthDataSuffix;
+    static constexpr const char* facebookAccessTokenKey = SharingLogins::facebookAccessTokenKey;
+    static constexpr const char* facebookExpirationDateKey = SharingLogins::facebookExpirationDateKey;
+    static constexpr const char* activeTabKey = ActiveTabReturn::activeTabKey;
 
     ShareViewController();  // use sharedShareViewController()
     ~ShareViewController() override;
@@ -79,7 +83,11 @@ public:
                            const std::string& recipientEmail, const std::string& recipientName,
                            const std::shared_ptr<platform::ViewController>& sibling);
     void setRecipientEmail(const std::string& recipientEmail);
-    void setModalEmail(bool modalEmail) { _modalEmail = modalEmail; }
+    // A modal e-mail (the feedback e-mail) is presented from the tab bar and
+    // counted as an event. What its caller sets for it lasts only while it is
+    // open: once it ends, the values, recipient and screens of the share
+    // before it are back, so a later share is no modal e-mail.
+    void setModalEmail(bool modalEmail);
     void setParentVC(std::weak_ptr<platform::ViewController> parent) { _parentVC = std::move(parent); }
     // The screen whose toolbar this is (goBack, goForward; twitterIOS5 when it
     // is a TwitterIOS5Delegate).
@@ -87,16 +95,17 @@ public:
     void setTheFacebook(std::shared_ptr<Facebook> facebook) { _theFacebook = std::move(facebook); }
     void setToolbar(std::shared_ptr<platform::Toolbar> toolbar) { _toolbar = std::move(toolbar); }
 
-    const std::string& subject() const { return _subject; }
-    const std::string& content() const { return _content; }
-    const std::string& shortURL() const { return _shortURL; }
-    const std::string& imagePath() const { return _imagePath; }
-    const platform::Value& pageId() const { return _pageId; }
-    const std::string& category() const { return _category; }
-    const std::string& shareType() const { return _shareType; }
-    bool fromVideo() const { return _fromVideo; }
-    const std::string& recipientEmail() const { return _recipientEmail; }
-    const std::string& recipientName() const { return _recipientName; }
+    const ShareValues& values() const { return _values; }
+    const std::string& subject() const { return _values.subject; }
+    const std::string& content() const { return _values.content; }
+    const std::string& shortURL() const { return _values.shortURL; }
+    const std::string& imagePath() const { return _values.imagePath; }
+    const platform::Value& pageId() const { return _values.pageId; }
+    const std::string& category() const { return _values.category; }
+    const std::string& shareType() const { return _values.shareType; }
+    bool fromVideo() const { return _values.fromVideo; }
+    const std::string& recipientEmail() const { return _values.recipientEmail; }
+    const std::string& recipientName() const { return _values.recipientName; }
     bool modalEmail() const { return _modalEmail; }
     std::shared_ptr<platform::ViewController> parentVC() const { return _parentVC.lock(); }
     std::shared_ptr<platform::ViewController> tempParentViewController() const { return _tempParentViewController.lock(); }
@@ -107,7 +116,7 @@ public:
     const std::string& twitterUserName() const { return _twitterUserName; }
     const std::string& twitterRequestId() const { return _twitterRequestId; }
     bool twitterBlock() const { return _twitterBlock; }
-    const std::shared_ptr<TwitterComposerViewController>& twitterComposer() const { return _twitterComposer; }
+    const std::shared_ptr<TwitterComposerViewController>& twitterComposer() const { return _twitterSheet.composer(); }
     // The property list "sharing".
     const platform::Value& defines() const { return _defines; }
 
@@ -171,29 +180,26 @@ private:
     void startTwitterShare();
     void signInToTwitterOrCompose();
     void trackSharePageview(const std::string& channel);
-    std::shared_ptr<platform::Toolbar> makeToolbar(bool previousAndNext, bool sharing);
+    std::shared_ptr<platform::Toolbar> makeToolbar(ShareToolbar::Layout layout);
+    std::shared_ptr<TwitterEngine> makeTwitterEngine();
     std::shared_ptr<platform::ViewController> mailPresenter();
-    void returnToActiveTab();
-    void closeComposer(bool animated);
+    void endModalEmail();
     void finishTweet(const std::string& message);
-    static std::shared_ptr<platform::TabBarController> applicationTabBarController();
     static void showAlert(const std::string& title, const std::string& message);
 
     platform::Value _defines;
-    std::string _subject;
-    std::string _content;
-    std::string _shortURL;
-    std::string _imagePath;
-    platform::Value _pageId;
-    std::string _category;
-    std::string _shareType;
-    bool _fromVideo = false;
-    std::string _recipientEmail;
-    std::string _recipientName;
+    ShareValues _values;
     std::weak_ptr<platform::ViewController> _parentVC;
     std::weak_ptr<platform::ViewController> _tempParentViewController;
     std::weak_ptr<platform::ViewController> _mailPresentedFrom;
     bool _modalEmail = false;
+    // The share the modal e-mail interrupted, restored when it ends.
+    struct InterruptedShare {
+        ShareValues values;
+        std::weak_ptr<platform::ViewController> parentVC;
+        std::weak_ptr<platform::ViewController> tempParentViewController;
+    };
+    std::optional<InterruptedShare> _interruptedShare;
     std::weak_ptr<ShareViewControllerDelegate> _delegate;
     std::shared_ptr<Facebook> _theFacebook;
 
@@ -201,9 +207,7 @@ private:
     std::string _twitterUserName;
     std::string _twitterRequestId;
     bool _twitterBlock = false;
-    std::shared_ptr<TwitterComposerViewController> _twitterComposer;
-    std::shared_ptr<platform::NavigationController> _twitterNavigation;
-    std::weak_ptr<platform::ViewController> _twitterPresentedFrom;
+    TwitterComposerSheet _twitterSheet;
 
     std::shared_ptr<platform::Toolbar> _toolbar;
     std::shared_ptr<platform::BarButtonItem> _shareButton;

@@ -478,6 +478,10 @@ void ArticleViewController::twitterIOS5() {
                                                      localizedString("Ok"));
             alert->show();
             shown->trackPageview(stringWithFormat("/splash/share/twitter/%@/id/%@ - %@", {"Article", pageId, subject}));
+        } else if (result == TweetComposeViewController::Result::Failed) {
+            auto alert = std::make_shared<AlertView>("", localizedString("An error occurred.\n Post was not sent"),
+                                                     nullptr, localizedString("Ok"));
+            alert->show();
         }
         shown->dismissModalViewControllerAnimated(true);
     });

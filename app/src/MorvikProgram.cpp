@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ScreenText.h"
 #include "tracker/GANTracker.h"
 
@@ -31,8 +32,10 @@ int MorvikProgram::run() {
         return 2;
     }
     platform::HostMap previousHosts = platform::HostMap::current();
+    std::string previousSystemVersion = platform::Device::currentDevice()->systemVersion();
     if (!prepare()) {
         platform::HostMap::setCurrent(previousHosts);
+        platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
         return 1;
     }
     launch();
@@ -50,6 +53,7 @@ int MorvikProgram::run() {
     terminate();
     _newsroom.reset();
     platform::HostMap::setCurrent(previousHosts);
+    platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
     return status;
 }
 
@@ -76,6 +80,9 @@ bool MorvikProgram::prepare() {
         return false;
     }
     XMLContentsLoader::install();
+    if (!_settings.systemVersion.empty()) {
+        platform::Device::currentDevice()->setSystemVersion(_settings.systemVersion);
+    }
     return true;
 }
 

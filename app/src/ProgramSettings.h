@@ -11,6 +11,7 @@ struct ProgramSettings {
     std::vector<std::string> expressions;  // journeys given with -e, in order
     std::string scriptPath;                // a journey in a file
     std::vector<std::string> faults;       // "ROUTE=FAULT": the newsroom inside misbehaves from the start
+    std::string systemVersion;             // the phone's system version, e.g. "4.3"; empty: the platform's
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace newsroom {
 
@@ -127,12 +128,26 @@ std::optional<std::map<std::string, std::string>> OAuthVerifier::authorizationPa
     return parameters;
 }
 
-std::string OAuthVerifier::baseString(const Request& request, const std::map<std::string, std::string>& protocol) {
+std::string OAuthVerifier::Verified::parameter(const std::string& name) const {
+    for (const auto& [key, value] : parameters) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return "";
+}
+
+std::vector<std::pair<std::string, std::string>> OAuthVerifier::signedParameters(const Request& request) {
     std::vector<std::pair<std::string, std::string>> all = pairs(request.query);
     if (isFormBody(request)) {
         auto body = pairs(request.body);
         all.insert(all.end(), body.begin(), body.end());
     }
+    return all;
+}
+
+std::string OAuthVerifier::baseString(const Request& request, const std::map<std::string, std::string>& protocol) {
+    std::vector<std::pair<std::string, std::string>> all = signedParameters(request);
     for (const auto& [name, value] : protocol) {
         if (name != "oauth_signature" && name != "realm") {
             all.emplace_back(name, value);
@@ -164,7 +179,8 @@ std::string OAuthVerifier::signature(const std::string& baseString, const std::s
     return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(encodedLength));
 }
 
-OAuthVerifier::Verified OAuthVerifier::verify(const Request& request, const TokenSecretLookup& tokenSecret) {
+OAuthVerifier::Verified OAuthVerifier::verify(const Request& request, const TokenSecretLookup& tokenSecret,
+                                              long long now) {
     Verified result;
     std::string field = request.headers.value("Authorization");
     if (field.empty()) {
@@ -185,8 +201,11 @@ OAuthVerifier::Verified OAuthVerifier::verify(const Request& request, const Toke
     std::string nonce = get("oauth_nonce");
     std::string timestamp = get("oauth_timestamp");
     std::string given = get("oauth_signature");
+    long long seconds = 0;
+    auto [end, error] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), seconds);
     if (result.consumerKey.empty() || nonce.empty() || timestamp.empty() || given.empty() ||
-        !std::all_of(timestamp.begin(), timestamp.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        !std::all_of(timestamp.begin(), timestamp.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        error != std::errc() || end != timestamp.data() + timestamp.size()) {
         result.verdict = Verdict::Malformed;
         return result;
     }
@@ -217,13 +236,32 @@ OAuthVerifier::Verified OAuthVerifier::verify(const Request& request, const Toke
         result.verdict = Verdict::WrongSignature;
         return result;
     }
+    if (seconds < now - timestampWindow || seconds > now + timestampWindow) {
+        result.verdict = Verdict::StaleTimestamp;
+        return result;
+    }
     std::lock_guard lock(_mutex);
-    if (!_seenNonces.insert(result.consumerKey + "\n" + timestamp + "\n" + nonce).second) {
+    forgetNoncesBefore(now - timestampWindow);
+    if (!_seenNonces[seconds].insert(result.consumerKey + "\n" + nonce).second) {
         result.verdict = Verdict::ReusedNonce;
         return result;
     }
+    result.parameters = signedParameters(request);
     result.verdict = Verdict::Accepted;
     return result;
+}
+
+void OAuthVerifier::forgetNoncesBefore(long long timestamp) {
+    _seenNonces.erase(_seenNonces.begin(), _seenNonces.lower_bound(timestamp));
+}
+
+std::size_t OAuthVerifier::rememberedNonceCount() const {
+    std::lock_guard lock(_mutex);
+    std::size_t count = 0;
+    for (const auto& [timestamp, nonces] : _seenNonces) {
+        count += nonces.size();
+    }
+    return count;
 }
 
 const char* OAuthVerifier::describe(Verdict verdict) {
@@ -235,6 +273,7 @@ const char* OAuthVerifier::describe(Verdict verdict) {
         case Verdict::UnknownConsumer: return "unknown consumer key";
         case Verdict::UnknownToken: return "invalid or expired token";
         case Verdict::WrongSignature: return "invalid signature";
+        case Verdict::StaleTimestamp: return "timestamp out of bounds";
         case Verdict::ReusedNonce: return "nonce already used";
     }
     return "refused";

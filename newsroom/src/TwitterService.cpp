@@ -5,6 +5,7 @@
 #include "newsroom/src/AccountList.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PageTemplate.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 
@@ -46,20 +47,6 @@ std::string withQuery(const std::string& callback, const std::string& query) {
     return callback + (callback.find('?') == std::string::npos ? "?" : "&") + query;
 }
 
-std::string parameterOf(const Request& request, const std::string& name) {
-    for (const auto& [key, value] : OAuthVerifier::pairs(request.body)) {
-        if (key == name) {
-            return value;
-        }
-    }
-    for (const auto& [key, value] : OAuthVerifier::pairs(request.query)) {
-        if (key == name) {
-            return value;
-        }
-    }
-    return "";
-}
-
 }  // namespace
 
 std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom) {
@@ -94,6 +81,21 @@ TwitterService::TwitterService(std::string contentDirectory) : _contentDirectory
     for (const auto& account : AccountList::read(_contentDirectory + "/" + webHost + "/.accounts")) {
         addAccount(account.name, account.secret);
     }
+    // Tokens issued before this run, such as the one a phone's own Twitter
+    // account holds: "token secret consumer-key screen-name".
+    for (const auto& token : AccountList::read(_contentDirectory + "/" + apiHost + "/.tokens")) {
+        auto blank = token.description.find(' ');
+        if (blank != std::string::npos) {
+            addAccessToken(token.name, token.secret, token.description.substr(0, blank),
+                           token.description.substr(blank + 1));
+        }
+    }
+}
+
+void TwitterService::addAccessToken(const std::string& token, const std::string& secret, const std::string& consumerKey,
+                                    const std::string& screenName) {
+    std::lock_guard lock(_mutex);
+    _accessTokens[token] = AccessToken{secret, consumerKey, screenName};
 }
 
 void TwitterService::addConsumer(const std::string& key, const std::string& secret) { _verifier.addConsumer(key, secret); }
@@ -121,7 +123,7 @@ OAuthVerifier::Verified TwitterService::verify(const Request& request) {
             return found->second.secret;
         }
         return std::nullopt;
-    });
+    }, static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
 }
 
 Response TwitterService::refuse(const OAuthVerifier::Verified& verified) {
@@ -131,6 +133,9 @@ Response TwitterService::refuse(const OAuthVerifier::Verified& verified) {
         _refusals.push_back(reason);
     }
     platform::Log::line("twitter.test: refused a request: " + reason);
+    if (verified.verdict == OAuthVerifier::Verdict::StaleTimestamp) {
+        return twitterError(401, 135, "Timestamp out of bounds.");
+    }
     return twitterError(401, 32, "Could not authenticate you.");
 }
 
@@ -254,7 +259,7 @@ Response TwitterService::updateStatus(const Request& request) {
     if (verified.verdict != OAuthVerifier::Verdict::Accepted || verified.token.empty()) {
         return refuse(verified);
     }
-    std::string text = parameterOf(request, "status");
+    std::string text = verified.parameter("status");
     Status status;
     {
         std::lock_guard lock(_mutex);

@@ -24,14 +24,18 @@ class Newsroom;
 //   POST http://api.twitter.test/1/statuses/update.json  (status)             → {"id": …, "text": …, "user": {…}}
 //
 // Every API request must be signed (HMAC-SHA1) by a registered consumer, and
-// with the token the step needs; anything else is refused with 401 and
-// {"errors": [{"code": 32, "message": "Could not authenticate you."}]}. A
-// status longer than 140 characters, empty, or the same as the user's
-// previous one is refused with 403.
+// with the token the step needs, at most five minutes from the service's
+// clock; anything else is refused with 401 and {"errors": [{"code": 32,
+// "message": "Could not authenticate you."}]} (code 135 "Timestamp out of
+// bounds." for the time). The status is read only from parameters the
+// signature covers. A status longer than 140 characters, empty, or the same as
+// the user's previous one is refused with 403.
 //
-// Consumers ("key secret name") are read from "api.twitter.test/.consumers"
-// and accounts ("name password") from "twitter.test/.accounts" in the content
-// folder; tests may add more. The posted statuses are kept, written to the
+// Consumers ("key secret name") are read from "api.twitter.test/.consumers",
+// access tokens issued beforehand ("token secret consumer-key screen-name",
+// the phone's own account) from "api.twitter.test/.tokens", and accounts
+// ("name password") from "twitter.test/.accounts" in the content folder;
+// tests may add more. The posted statuses are kept, written to the
 // log, and shown at /_newsroom/twitter (JSON; /_newsroom/twitter/clear).
 //
 // Thread-safe.
@@ -55,10 +59,15 @@ public:
 
     void addConsumer(const std::string& key, const std::string& secret);
     void addAccount(const std::string& screenName, const std::string& password);
+    // An access token issued outside the sign-in, as to a phone's own account.
+    void addAccessToken(const std::string& token, const std::string& secret, const std::string& consumerKey,
+                        const std::string& screenName);
 
     std::vector<Status> statuses() const;
     // Requests refused for their signature or token, with the reason.
     std::vector<std::string> refusals() const;
+    // Nonces kept against replays (those still inside the timestamp window).
+    std::size_t rememberedNonceCount() const { return _verifier.rememberedNonceCount(); }
     void clear();
     std::string reportJSON() const;
 

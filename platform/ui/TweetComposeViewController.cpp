@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
@@ -11,15 +10,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Outbox.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextViewDelegate.h"
+#include "platform/ui/TwitterAccount.h"
 
 namespace platform {
 
 namespace {
-
-bool accountSetUp = true;
 
 // Characters as the reader counts them: UTF-8 sequences count once.
 int characterCount(const std::string& text) {
@@ -72,9 +69,11 @@ TweetComposeViewController::~TweetComposeViewController() = default;
 
 bool TweetComposeViewController::isAvailable() { return systemIsAtLeast5(); }
 
-bool TweetComposeViewController::canSendTweet() { return isAvailable() && accountSetUp; }
+bool TweetComposeViewController::canSendTweet() { return isAvailable() && TwitterAccount::deviceAccount().has_value(); }
 
-void TweetComposeViewController::setCanSendTweet(bool can) { accountSetUp = can; }
+void TweetComposeViewController::setCanSendTweet(bool can) {
+    TwitterAccount::setDeviceAccount(can ? std::optional(TwitterAccount::standardAccount()) : std::nullopt);
+}
 
 bool TweetComposeViewController::setInitialText(const std::string& text) {
     if (_shown || characterCount(text) > maximumLength) {
@@ -163,38 +162,48 @@ void TweetComposeViewController::viewDidAppear(bool animated) {
     updateCounter();
 }
 
+std::string TweetComposeViewController::status() const {
+    std::string status = _textView->text();
+    for (const auto& URL : _URLs) {
+        status += " " + URL;
+    }
+    return status;
+}
+
 bool TweetComposeViewController::send() {
     MainThread::check("TweetComposeViewController::send");
     updateCounter();
-    if (_finished || remainingCharacters() < 0) {
+    if (_finished || _sending || remainingCharacters() < 0) {
         return false;
     }
-    Value tweet{{"text", _textView->text()}, {"date", Clock::now()}};
-    Value& URLs = tweet.mutableDictionary()["urls"];
-    URLs = Value::array();
-    for (const auto& URL : _URLs) {
-        URLs.append(URL);
-    }
-    Value& pictures = tweet.mutableDictionary()["images"];
-    pictures = Value::array();
-    for (const auto& image : _images) {
-        pictures.append(image->PNGRepresentation());
-    }
-    std::string why;
-    if (!Outbox::writeTweet(tweet, &why)) {
-        // The sheet stays with the reader's text, as when the network is down.
-        Log::line("Tweet could not be kept in the outbox: " + why);
-        auto alert = std::make_shared<AlertView>("Cannot Send Tweet", "The Tweet could not be sent.", nullptr, "OK");
+    auto account = TwitterAccount::deviceAccount();
+    if (!account) {
+        auto alert = std::make_shared<AlertView>("No Twitter Accounts",
+                                                 "There are no Twitter accounts configured. You can add or create a "
+                                                 "Twitter account in Settings.",
+                                                 nullptr, "OK");
         alert->show();
         return false;
     }
-    finish(Result::Done);
+    _sending = true;
+    std::weak_ptr<TweetComposeViewController> weak = sharedAs<TweetComposeViewController>();
+    account->postStatus(status(), [weak](bool posted, const std::string& why) {
+        auto sheet = weak.lock();
+        if (!sheet) {
+            return;
+        }
+        sheet->_sending = false;
+        if (!posted) {
+            Log::line("The tweet was not posted: " + why);
+        }
+        sheet->finish(posted ? Result::Done : Result::Failed);
+    });
     return true;
 }
 
 bool TweetComposeViewController::cancel() {
     MainThread::check("TweetComposeViewController::cancel");
-    if (_finished) {
+    if (_finished || _sending) {
         return false;
     }
     finish(Result::Cancelled);

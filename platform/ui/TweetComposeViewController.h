@@ -15,13 +15,16 @@ class TextView;
 
 // The platform's tweet sheet (system 5.0 and later): the application gives
 // it an initial text, pictures and links before it is shown; the reader may
-// edit the text and sends or cancels. Until this platform has a Twitter
-// account of its own, a sent tweet is kept in the outbox (Outbox::writeTweet).
-// The completion handler hears "done" or "cancelled" and dismisses the sheet;
-// without one the sheet dismisses itself.
+// edit the text and sends or cancels. A sent tweet (the text, then each link
+// after a blank) is posted through the phone's Twitter account
+// (TwitterAccount::deviceAccount()); pictures stay on the phone. The
+// completion handler hears "done" once Twitter took the tweet, "failed" when
+// it did not or could not be reached, or "cancelled", and dismisses the sheet;
+// without one the sheet dismisses itself. While the tweet is on its way the
+// sheet takes no button.
 class TweetComposeViewController : public NavigationController {
 public:
-    enum class Result { Cancelled, Done };
+    enum class Result { Cancelled, Done, Failed };
     using CompletionHandler = std::function<void(Result)>;
 
     static constexpr int maximumLength = 140;
@@ -31,7 +34,9 @@ public:
 
     // The class exists from system 5.0 on (the device's system version).
     static bool isAvailable();
-    // A Twitter account is set up (settable); false where the class does not exist.
+    // The phone has a Twitter account (TwitterAccount::deviceAccount()); false
+    // where the class does not exist. setCanSendTweet sets the standard
+    // account up, or removes the phone's account.
     static bool canSendTweet();
     static void setCanSendTweet(bool can);
 
@@ -52,7 +57,12 @@ public:
 
     const std::shared_ptr<TextView>& textView() const { return _textView; }
 
-    // The reader's buttons; each answers whether it ended the sheet.
+    // The text posted: the text, then each link after a blank.
+    std::string status() const;
+    bool isSending() const { return _sending; }
+
+    // The reader's buttons; send answers whether the tweet went on its way,
+    // cancel whether it ended the sheet.
     bool send();
     bool cancel();
 
@@ -69,6 +79,7 @@ private:
     std::vector<std::string> _URLs;
     CompletionHandler _completion;
     bool _shown = false;
+    bool _sending = false;
     bool _finished = false;
 };
 

@@ -151,3 +151,55 @@ TEST_F(ShareEmailTest, WithoutAMailAccountTheMailApplicationGetsTheMessage) {
     EXPECT_TRUE(feedback->toRecipients.empty());
     EXPECT_EQ(feedback->body, "Hei" + std::string(10, '\n'));
 }
+
+// However the feedback e-mail ends, the article e-mail after it is an
+// ordinary share again: presented by the article's stack, counted as a page
+// view, without the feedback address, and the reader stays on the article.
+TEST_F(ShareEmailTest, AnArticleEmailAfterTheFeedbackEmailIsAnOrdinaryShare) {
+    enum class Ending { Sent, Cancelled, MailApplication };
+    for (Ending ending : {Ending::Sent, Ending::Cancelled, Ending::MailApplication}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        UserDefaults::standardUserDefaults()->setInteger(0, "activeTab");
+        tabs->setSelectedIndex(0);
+        server.services().analytics->clear();
+        shareArticle();
+        share->setRecipientEmail("");
+
+        MailComposeViewController::setCanSendMail(ending != Ending::MailApplication);
+        share->setModalEmail(true);
+        share->setValuesForEmail("Feedback", "Tilbakemelding Vela Morvik", "Sent from Vela Morvik", "morvik@vela.test",
+                                 "", tabs);
+        share->email(tabs);
+        if (ending != Ending::MailApplication) {
+            auto feedback = composerPresentedBy(tabs);
+            ASSERT_TRUE(feedback);
+            ending == Ending::Sent ? feedback->send() : feedback->cancel();
+            settle();
+            PresentedAlerts::clear();
+        }
+        MailComposeViewController::setCanSendMail(true);
+        EXPECT_FALSE(share->modalEmail());
+        EXPECT_EQ(share->subject(), "Ferja er innstilt") << "the article's values are back";
+        EXPECT_EQ(share->shortURL(), "http://vela.link/a/1");
+        EXPECT_EQ(share->parentVC(), article);
+
+        share->share(nullptr);
+        ASSERT_TRUE(Interaction::pressAlertButton("E-mail"));
+        EXPECT_FALSE(tabs->presentedViewController()) << "not from the tab bar";
+        auto composer = composerPresentedBy(navigations[0]);
+        ASSERT_TRUE(composer);
+        EXPECT_TRUE(composer->message().toRecipients.empty()) << "not to the feedback address";
+        EXPECT_EQ(composer->message().subject, "Ferja er innstilt");
+        ASSERT_TRUE(Interaction::type(composer->toField(), "x@morvik.test"));
+        composer->send();
+        settle();
+        EXPECT_EQ(alertLine(), ": Mail sent [OK]");
+        PresentedAlerts::clear();
+        EXPECT_EQ(navigations[0]->topViewController(), article) << "the reader is still on the article";
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        auto views = dispatchedPageviews();
+        EXPECT_EQ(views, std::vector<std::string>{"/splash/share/email/Nyheter/id/1001%20-%20Ferja%20er%20innstilt"});
+        auto events = server.services().analytics->events();
+        EXPECT_EQ(events.size(), ending == Ending::Sent ? 1u : 0u) << "only the feedback e-mail is an event";
+    }
+}

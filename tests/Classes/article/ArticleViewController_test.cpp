@@ -27,6 +27,9 @@
 #include "platform/ui/Window.h"
 #include "shareModule/ShareViewController.h"
 #include "support/NewsroomFixture.h"
+#include "newsroom/src/Fault.h"
+#include "newsroom/src/Route.h"
+#include "newsroom/src/TwitterService.h"
 #include "tracker/GANTracker.h"
 #include "tracker/TrackerStore.h"
 
@@ -398,15 +401,26 @@ TEST_F(ArticleViewControllerTest, TheToolbarMovesThroughThePagesHistory) {
     EXPECT_TRUE(forward->isEnabled());
 }
 
-TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReported) {
+// The sheet posts through the phone's Twitter account to the newsroom's
+// stand-in; only a tweet Twitter took is reported as shared.
+TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReportedOnlyWhenTwitterTookIt) {
     showPage(stories(2), 1);
     settle();
+    const auto updatePath = newsroom::Route::parse("api.twitter.test/1/statuses/update.json");
     struct Case {
+        const char* name;
         bool send;
-        bool reported;
+        bool twitterFails;
+        const char* alert;  // none: nothing said
+    } cases[] = {
+        {"cancelled", false, false, nullptr},
+        {"sent", true, false, "Article shared on Twitter"},
+        {"Twitter out of reach", true, true, "An error occurred.\n Post was not sent"},
     };
-    for (const Case& c : {Case{false, false}, Case{true, true}}) {
-        SCOPED_TRACE(c.send ? "sent" : "cancelled");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setFault(updatePath, c.twitterFails ? newsroom::Fault::down() : newsroom::Fault());
+        server.services().twitter->clear();
         std::size_t viewsBefore = pageViews().size();
         page->twitterIOS5();
         auto composer = std::dynamic_pointer_cast<TweetComposeViewController>(page->modalViewController());
@@ -419,17 +433,28 @@ TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReported) {
         settle();
         EXPECT_FALSE(page->modalViewController()) << "the sheet is dismissed either way";
         auto alerts = PresentedAlerts::all();
-        ASSERT_EQ(alerts.size(), c.reported ? 1u : 0u);
-        if (c.reported) {
+        ASSERT_EQ(alerts.size(), c.alert ? 1u : 0u);
+        if (c.alert) {
             auto alert = std::dynamic_pointer_cast<AlertView>(alerts[0]);
             EXPECT_EQ(alert->title(), "");
-            EXPECT_EQ(alert->message(), "Article shared on Twitter");
+            EXPECT_EQ(alert->message(), c.alert);
             EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"OK"}));
+            Interaction::pressAlertButton("OK");
+        }
+        bool shared = c.send && !c.twitterFails;
+        if (shared) {
             EXPECT_EQ(pageViews().back(),
                       "/splash/share/twitter/Article/id/77101%20-%20Nytt%20bibliotek%20p%C3%A5%20S%C3%B8rb%C3%B8");
+            auto statuses = server.services().twitter->statuses();
+            ASSERT_EQ(statuses.size(), 1u);
+            EXPECT_EQ(statuses[0].screenName, "morvikleser");
+            EXPECT_EQ(statuses[0].text, "Nytt bibliotek på Sørbø http://vela.link.test/a/77101");
+        } else {
+            EXPECT_TRUE(server.services().twitter->statuses().empty());
         }
-        EXPECT_EQ(pageViews().size(), viewsBefore + (c.reported ? 1 : 0));
+        EXPECT_EQ(pageViews().size(), viewsBefore + (shared ? 1 : 0));
     }
+    server->setFault(updatePath, newsroom::Fault());
 }
 
 TEST_F(ArticleViewControllerTest, ATweetCarriesTheStorysPictureFetchedBeforeTheSheetOpens) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolkitFixture.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
@@ -11,6 +13,11 @@
 #include "platform/ui/TweetComposeViewController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/TwitterAccount.h"
+#include "newsroom/src/Fault.h"
+#include "newsroom/src/Route.h"
+#include "newsroom/src/TwitterService.h"
+#include "support/NewsroomFixture.h"
 
 using namespace platform;
 
@@ -201,18 +208,36 @@ TEST_F(ComposerTest, TheTweetSheetExistsFromSystemFiveOn) {
     EXPECT_FALSE(TweetComposeViewController::canSendTweet()) << "no account set up";
 }
 
-TEST_F(ComposerTest, ASentTweetIsKeptInTheOutboxAndTheHandlerHearsIt) {
-    auto sheet = std::make_shared<TweetComposeViewController>();
+// The phone's own Twitter account posts the tweet to the newsroom's
+// stand-in, signed as Twitter wants it; the handler hears the outcome.
+class TweetSheetTest : public ComposerTest {
+protected:
+    std::shared_ptr<TweetComposeViewController> presentSheet(std::vector<TweetComposeViewController::Result>& heard) {
+        auto sheet = std::make_shared<TweetComposeViewController>();
+        std::weak_ptr<ViewController> presenter = root;
+        sheet->setCompletionHandler([&heard, presenter](TweetComposeViewController::Result result) {
+            heard.push_back(result);
+            presenter.lock()->dismissModalViewControllerAnimated(true);
+        });
+        return sheet;
+    }
+    std::vector<std::string> posted() {
+        std::vector<std::string> texts;
+        for (const auto& status : server.services().twitter->statuses()) {
+            texts.push_back("@" + status.screenName + " " + status.text);
+        }
+        return texts;
+    }
+    NewsroomFixture server;
+};
+
+TEST_F(TweetSheetTest, ASentTweetIsPostedThroughThePhonesAccountAndTheHandlerHearsIt) {
+    std::vector<TweetComposeViewController::Result> heard;
+    auto sheet = presentSheet(heard);
     EXPECT_FALSE(sheet->setInitialText(std::string(141, 'x')));
     ASSERT_TRUE(sheet->setInitialText("Ferja innstilt i sterk vind"));
     ASSERT_TRUE(sheet->addImage(std::make_shared<Image>(2, 1, std::vector<std::uint8_t>(8, 255))));
     ASSERT_TRUE(sheet->addURL("http://vela.test/a/1001"));
-    std::vector<TweetComposeViewController::Result> heard;
-    std::weak_ptr<ViewController> presenter = root;
-    sheet->setCompletionHandler([&heard, presenter](TweetComposeViewController::Result result) {
-        heard.push_back(result);
-        presenter.lock()->dismissModalViewControllerAnimated(true);
-    });
     root->presentModalViewController(sheet, true);
     EXPECT_FALSE(sheet->setInitialText("later")) << "not once shown";
     EXPECT_EQ(sheet->remainingCharacters(), 140 - 27 - 24);
@@ -220,17 +245,66 @@ TEST_F(ComposerTest, ASentTweetIsKeptInTheOutboxAndTheHandlerHearsIt) {
     EXPECT_TRUE(contains(ScreenText::describe(), "label \"88\"")) << ScreenText::describe();
 
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Send"));
+    EXPECT_TRUE(heard.empty()) << "nothing is heard before Twitter answers";
+    EXPECT_TRUE(sheet->isSending());
+    EXPECT_FALSE(sheet->cancel()) << "no button while the tweet is on its way";
+    EXPECT_FALSE(sheet->send());
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(20));
     EXPECT_EQ(heard, (std::vector<TweetComposeViewController::Result>{TweetComposeViewController::Result::Done}));
     EXPECT_FALSE(root->presentedViewController());
-    auto kept = Outbox::files(Outbox::outboxDirectory());
-    ASSERT_EQ(kept.size(), 1u);
-    Value tweet = PropertyList::readFile(kept[0]).value;
-    EXPECT_EQ(tweet["text"].string(), "Ferja innstilt i sterk vind!");
-    EXPECT_EQ(tweet["urls"], Value::array({"http://vela.test/a/1001"}));
-    ASSERT_EQ(tweet["images"].count(), 1u);
-    auto picture = Image::imageWithData(tweet["images"][0].data());
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixelWidth(), 2);
+    EXPECT_EQ(posted(), std::vector<std::string>{"@morvikleser Ferja innstilt i sterk vind! http://vela.test/a/1001"});
+    EXPECT_EQ(server.services().twitter->statuses()[0].consumerKey, "iphoneos-twitter-key");
+}
+
+TEST_F(TweetSheetTest, ATweetTwitterDidNotTakeIsReportedAsAFailure) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    } cases[] = {
+        {"the service fails", [this] {
+             server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"),
+                              newsroom::Fault::serverError());
+         }},
+        {"the service is down", [this] {
+             server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault::down());
+         }},
+        {"the account's token was revoked", [] {
+             auto account = TwitterAccount::standardAccount();
+             account.tokenSecret = "revoked";
+             TwitterAccount::setDeviceAccount(account);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        std::vector<TweetComposeViewController::Result> heard;
+        auto sheet = presentSheet(heard);
+        sheet->setInitialText(std::string("Ferja innstilt: ") + c.name);
+        root->presentModalViewController(sheet, false);
+        ASSERT_TRUE(sheet->send());
+        EXPECT_TRUE(RunLoop::main().runUntilIdle(20));
+        EXPECT_EQ(heard, (std::vector<TweetComposeViewController::Result>{TweetComposeViewController::Result::Failed}));
+        EXPECT_FALSE(root->presentedViewController());
+        server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault());
+        TweetComposeViewController::setCanSendTweet(true);
+    }
+    EXPECT_EQ(server.services().twitter->refusals(), std::vector<std::string>{"invalid signature"})
+        << "the revoked token was refused by Twitter itself";
+}
+
+TEST_F(TweetSheetTest, WithoutAnAccountOnThePhoneNothingIsSent) {
+    TweetComposeViewController::setCanSendTweet(false);
+    std::vector<TweetComposeViewController::Result> heard;
+    auto sheet = presentSheet(heard);
+    sheet->setInitialText("Hei");
+    root->presentModalViewController(sheet, false);
+    EXPECT_FALSE(sheet->send());
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(20));
+    EXPECT_TRUE(heard.empty()) << "the sheet stays with the reader's text";
+    EXPECT_EQ(root->presentedViewController(), sheet);
+    ASSERT_EQ(PresentedAlerts::all().size(), 1u);
+    EXPECT_TRUE(sheet->cancel());
+    EXPECT_TRUE(posted().empty());
 }
 
 TEST_F(ComposerTest, ACancelledTweetIsNotKept) {
