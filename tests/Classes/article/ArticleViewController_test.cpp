@@ -282,13 +282,15 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
     struct Case {
         std::string link;
         std::vector<std::string> asked;  // by the web view, in order
-        std::string fetchedPath;         // empty: the newsroom cannot answer an address with two queries
+        std::string fetchedPath;
+        std::string fetchedQuery;  // everything after the first "?", as a web server reads it
     };
     const std::string base = "http://m.vela.test/blogg/morvik/";
     const Case cases[] = {
-        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html"},
-        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html"},
-        {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, ""},
+        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html", "wf=iphoneApp"},
+        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html", "wf=iphoneApp"},
+        {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, "sok.html",
+         "q=ferje?wf=iphoneApp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -306,11 +308,9 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
         }
         EXPECT_EQ(log.lines(), expectedLines);
         EXPECT_EQ(page->articleView()->URL(), c.asked.back());
-        if (!c.fetchedPath.empty()) {
-            auto fetched = server->requestsFor("m.vela.test", articlePath + c.fetchedPath);
-            ASSERT_EQ(fetched.size(), 1u) << "the link is fetched once, in its application form";
-            EXPECT_EQ(fetched[0].query, "wf=iphoneApp");
-        }
+        auto fetched = server->requestsFor("m.vela.test", articlePath + c.fetchedPath);
+        ASSERT_EQ(fetched.size(), 1u) << "the link is fetched once, in its application form";
+        EXPECT_EQ(fetched[0].query, c.fetchedQuery);
         EXPECT_FALSE(waiting());
         EXPECT_FALSE(page->overlayAdded());
     }
