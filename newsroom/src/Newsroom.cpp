@@ -156,6 +156,13 @@ struct Newsroom::Implementation {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, std::chrono::milliseconds(fault.milliseconds), [this] { return stopped; });
         }
+        if (fault.kind == Fault::Kind::Held) {
+            std::unique_lock lock(mutex);
+            stopping.wait(lock, [&] {
+                const Fault* current = faultForLocked(request);
+                return stopped || !current || current->kind != Fault::Kind::Held;
+            });
+        }
         Response response = answer(request);
         applyFault(fault, response);
         writeAnswer(response, fault, out);
@@ -168,12 +175,25 @@ struct Newsroom::Implementation {
         entry.parts.clear();
         std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
-        Fault fault;
+        Fault* fault = faultForLocked(request);
+        if (!fault) {
+            return Fault{};
+        }
+        if (fault->spared > 0) {
+            --fault->spared;
+            return Fault{};
+        }
+        return *fault;
+    }
+
+    // The fault of the most specific route that matches; the mutex is held.
+    Fault* faultForLocked(const Request& request) {
+        Fault* fault = nullptr;
         int best = -1;
-        for (const auto& [route, candidate] : faults) {
+        for (auto& [route, candidate] : faults) {
             if (route.matches(request.host, request.path) && route.specificity() > best) {
                 best = route.specificity();
-                fault = candidate;
+                fault = &candidate;
             }
         }
         return fault;
@@ -252,7 +272,7 @@ struct Newsroom::Implementation {
             std::optional<Fault> fault = Fault::parse(request.parameter("fault"));
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
-                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|garbage|"
+                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|garbage|held|"
                                 "no-last-modified|none>\n", "text/plain");
                 return;
             }
@@ -279,11 +299,22 @@ struct Newsroom::Implementation {
     }
 
     void setFault(const Route& route, const Fault& fault) {
-        std::lock_guard lock(mutex);
-        std::erase_if(faults, [&](const auto& entry) { return entry.first == route; });
-        if (fault.kind != Fault::Kind::None) {
-            faults.emplace_back(route, fault);
+        {
+            std::lock_guard lock(mutex);
+            std::erase_if(faults, [&](const auto& entry) { return entry.first == route; });
+            if (fault.kind != Fault::Kind::None) {
+                faults.emplace_back(route, fault);
+            }
         }
+        stopping.notify_all();  // held answers go when their fault does
+    }
+
+    void clearFaults() {
+        {
+            std::lock_guard lock(mutex);
+            faults.clear();
+        }
+        stopping.notify_all();
     }
 
     std::string logText() const {
@@ -404,10 +435,7 @@ void Newsroom::setLastModified(const Route& route, platform::Date date) {
 
 void Newsroom::setFault(const Route& route, Fault fault) { _implementation->setFault(route, fault); }
 
-void Newsroom::clearFaults() {
-    std::lock_guard lock(_implementation->mutex);
-    _implementation->faults.clear();
-}
+void Newsroom::clearFaults() { _implementation->clearFaults(); }
 
 std::vector<Request> Newsroom::requests() const {
     std::lock_guard lock(_implementation->mutex);
