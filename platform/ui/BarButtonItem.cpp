@@ -1,5 +1,6 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MainThread.h"
@@ -60,7 +61,7 @@ std::string BarButtonItem::displayTitle() const {
         return _title;
     }
     if (_systemItem) {
-        return nameOfSystemItem(*_systemItem);
+        return platformString(nameOfSystemItem(*_systemItem));
     }
     if (_image) {
         return "image:" + _image->name();

@@ -1,5 +1,6 @@
 #include "platform/ui/MoreListController.h"
 
+#include "platform/foundation/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -11,7 +12,7 @@ namespace platform {
 
 MoreListController::MoreListController(const std::shared_ptr<TabBarController>& tabBarController)
     : _tabBarController(tabBarController) {
-    setTitle("More");
+    setTitle(platformString("More"));
 }
 
 void MoreListController::viewDidLoad() {

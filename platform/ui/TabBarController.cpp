@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Label.h"
@@ -39,7 +40,7 @@ std::shared_ptr<NavigationController> TabBarController::moreNavigationController
         auto list = std::make_shared<MoreListController>(self);
         _moreList = list;
         _moreNavigationController = std::make_shared<MoreNavigationController>(list, self);
-        _moreNavigationController->setTitle("More");
+        _moreNavigationController->setTitle(platformString("More"));
         _moreNavigationController->setTabBarItem(std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0));
         adopt(*this, *_moreNavigationController);
     }
@@ -309,7 +310,7 @@ void TabBarController::beginCustomizingTabBar() {
     _customizingView = std::make_shared<View>(Rect(0, 0, bounds.width(), bounds.height() - tabBarHeight));
     _customizingView->setBackgroundColor(Color::colorWithWhite(0.15, 1));
     _customizingBar = std::make_shared<NavigationBar>(Rect(0, 0, bounds.width(), navigationBarHeight));
-    auto item = std::make_shared<NavigationItem>("Configure");
+    auto item = std::make_shared<NavigationItem>(platformString("Configure"));
     std::weak_ptr<TabBarController> weakSelf = sharedAs<TabBarController>();
     item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Done, TargetAction::block([weakSelf](const std::shared_ptr<Object>&) {
@@ -320,7 +321,7 @@ void TabBarController::beginCustomizingTabBar() {
     _customizingBar->setItems({item});
     _customizingView->addSubview(_customizingBar);
     auto hint = std::make_shared<Label>(Rect(10, navigationBarHeight + 10, bounds.width() - 20, 21));
-    hint->setText("Drag the icons to organize tabs.");
+    hint->setText(platformString("Drag the icons to organize tabs."));
     hint->setBackgroundColor(Color::clearColor());
     hint->setTextColor(Color::whiteColor());
     hint->setTextAlignment(TextAlignment::Center);
