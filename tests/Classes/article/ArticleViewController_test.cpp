@@ -284,13 +284,14 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
         std::vector<std::string> asked;  // by the web view, in order
         std::string fetchedPath;
         std::string fetchedQuery;  // everything after the first "?", as a web server reads it
+        std::string title;         // of the page shown
     };
     const std::string base = "http://m.vela.test/blogg/morvik/";
     const Case cases[] = {
-        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html", "wf=iphoneApp"},
-        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html", "wf=iphoneApp"},
+        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html", "wf=iphoneApp", "Sak 2"},
+        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html", "wf=iphoneApp", "Sak 3"},
         {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, "sok.html",
-         "q=ferje?wf=iphoneApp"},
+         "q=ferje?wf=iphoneApp", "Søk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -311,6 +312,7 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
         auto fetched = server->requestsFor("m.vela.test", articlePath + c.fetchedPath);
         ASSERT_EQ(fetched.size(), 1u) << "the link is fetched once, in its application form";
         EXPECT_EQ(fetched[0].query, c.fetchedQuery);
+        EXPECT_EQ(page->articleView()->title(), c.title) << "the page is shown, not a blank one";
         EXPECT_FALSE(waiting());
         EXPECT_FALSE(page->overlayAdded());
     }
