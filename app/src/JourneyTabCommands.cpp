@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/src/JourneyInterpreter.h"
-#include "platform/foundation/Localization.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 

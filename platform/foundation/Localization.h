@@ -12,15 +12,9 @@ namespace platform {
 // The language is Norwegian Bokmål ("nb") when the environment asks for
 // Norwegian (LANGUAGE, LC_ALL, LC_MESSAGES or LANG starting with "nb", "no"
 // or "nn"), and English ("en") otherwise. Tests set it.
-//
-// The platform's own texts (the More tab, bar buttons, the customising sheet)
-// come from the table "Platform.strings" in the same folders, so that they
-// follow the reader's language as the application's do.
 class Localization {
 public:
     static std::string localizedString(const std::string& key);
-    // From the table "<table>.strings" instead of the application's.
-    static std::string localizedString(const std::string& key, const std::string& table);
 
     static std::string language();
     static void setLanguage(const std::string& language);
@@ -34,16 +28,10 @@ public:
 
     static constexpr const char* developmentLanguage = "en";
     static constexpr const char* tableName = "Localizable";
-    static constexpr const char* platformTableName = "Platform";
 };
 
 inline std::string localizedString(const std::string& key) {
     return Localization::localizedString(key);
-}
-
-// A text of the platform itself.
-inline std::string platformString(const std::string& key) {
-    return Localization::localizedString(key, Localization::platformTableName);
 }
 
 }  // namespace platform

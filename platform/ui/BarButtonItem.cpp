@@ -1,9 +1,9 @@
 #include "platform/ui/BarButtonItem.h"
 
-#include "platform/foundation/Localization.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/View.h"
 
 namespace platform {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/foundation/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Label.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/MoreNavigationController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarControllerDelegate.h"
@@ -41,7 +41,9 @@ std::shared_ptr<NavigationController> TabBarController::moreNavigationController
         _moreList = list;
         _moreNavigationController = std::make_shared<MoreNavigationController>(list, self);
         _moreNavigationController->setTitle(platformString("More"));
-        _moreNavigationController->setTabBarItem(std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0));
+        auto moreItem = std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0);
+        moreItem->setTitle(platformString(moreItem->title()));
+        _moreNavigationController->setTabBarItem(moreItem);
         adopt(*this, *_moreNavigationController);
     }
     return _moreNavigationController;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/Localization.h"
 #include "platform/ui/Object.h"
 
 namespace platform {
@@ -19,8 +18,7 @@ public:
 
     TabBarItem(const std::string& title, std::shared_ptr<Image> image, int tag)
         : _title(title), _image(std::move(image)), _tag(tag) {}
-    TabBarItem(SystemItem item, int tag)
-        : _title(platformString(nameOfSystemItem(item))), _systemItem(item), _tag(tag) {}
+    TabBarItem(SystemItem item, int tag) : _title(nameOfSystemItem(item)), _systemItem(item), _tag(tag) {}
 
     const std::string& title() const { return _title; }
     void setTitle(const std::string& title) { _title = title; }

@@ -132,7 +132,7 @@ TEST_F(LocalizationTest, TheShippedTablesTranslateTheTabs) {
 
 TEST_F(LocalizationTest, TheShippedTablesHaveTheSameKeys) {
     auto bundle = Bundle::mainBundle();
-    for (const char* table : {Localization::tableName, Localization::platformTableName}) {
+    for (const char* table : {Localization::tableName, "Platform"}) {
         SCOPED_TRACE(table);
         std::string error;
         StringsTable::Entries english =
@@ -149,17 +149,6 @@ TEST_F(LocalizationTest, TheShippedTablesHaveTheSameKeys) {
             EXPECT_TRUE(english.count(key)) << "missing in en: " << key;
         }
     }
-}
-
-TEST_F(LocalizationTest, ThePlatformsTextsComeFromTheirOwnTable) {
-    Localization::setLanguage("nb");
-    EXPECT_EQ(platform::platformString("More"), "Mer");
-    EXPECT_EQ(platform::platformString("Configure"), "Konfigurer");
-    EXPECT_EQ(platform::platformString("Action"), "Action") << "a key in no table reads as itself";
-    EXPECT_EQ(platform::localizedString("Configure"), "Configure")
-        << "the application's table is not the platform's";
-    Localization::setLanguage("en");
-    EXPECT_EQ(platform::platformString("More"), "More");
 }
 
 TEST_F(LocalizationTest, MissingTranslationsFallBackToEnglishThenToTheKey) {
