@@ -3,11 +3,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "newsroom/src/ContentFolder.h"
@@ -43,6 +45,40 @@ bool isServerNote(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
+std::string formDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b=x=y" as a web server reads it: pairs split at "&", each name up to
+// its first "=", the value everything after it.
+void addFormFields(std::string_view text, std::multimap<std::string, std::string>& fields) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('&', start), text.size());
+        std::string_view piece = text.substr(start, end - start);
+        if (!piece.empty()) {
+            std::size_t equals = piece.find('=');
+            fields.emplace(formDecoded(piece.substr(0, equals)),
+                           equals == std::string_view::npos ? std::string() : formDecoded(piece.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+}
+
+bool isFormBody(const httplib::Request& incoming) {
+    return incoming.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
 Request requestFrom(const httplib::Request& incoming) {
     Request request;
     request.method = incoming.method;
@@ -64,8 +100,9 @@ Request requestFrom(const httplib::Request& incoming) {
     for (const auto& [name, file] : incoming.files) {
         request.parts.push_back({file.name, file.filename, file.content_type, file.content});
     }
-    for (const auto& [name, value] : incoming.params) {
-        request.parameters.emplace(name, value);
+    addFormFields(request.query, request.parameters);
+    if (isFormBody(incoming)) {
+        addFormFields(incoming.body, request.parameters);
     }
     return request;
 }
