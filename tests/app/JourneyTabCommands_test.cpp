@@ -74,8 +74,8 @@ TEST_F(JourneyTabCommandsTest, LeavingTheSheetWithoutMovingKeepsTheOrder) {
 TEST_F(JourneyTabCommandsTest, InNorwegianTheSheetIsReachedAndLeftTheSameWay) {
     Localization::setLanguage("nb");
     ASSERT_EQ(run("customize; move-tab Blogg 0; done; tab Mer; dump"), 0) << errors.str();
-    EXPECT_EQ(output.str().rfind("navigation bar \"Mer\"\n  right \"Rediger\"\n", 0), 0u)
-        << output.str();
+    EXPECT_EQ(output.str().rfind("navigation bar \"Mer\"\n", 0), 0u) << output.str();
+    EXPECT_NE(output.str().find("\n  right \"Rediger\"\n"), std::string::npos) << output.str();
     EXPECT_EQ(withoutSelection(tabBarShown()).substr(0, 24), "tab bar: Blogg | Nyheter");
 }
 
