@@ -187,6 +187,8 @@ TEST_F(ArticleViewControllerTest, PreviousAndNextAreOnlyEnabledWhereThereIsAStor
 }
 
 TEST_F(ArticleViewControllerTest, TheFirstAppearanceLoadsTheArticleAndReportsItsPageView) {
+    // The page answers only once the waiting screen has been looked at.
+    server->setFault({"m.vela.test", articlePath + "*"}, newsroom::Fault::held());
     showPage(stories(3), 1);
     EXPECT_TRUE(page->actViewGray()->superview()) << "the grey spinner shows until the page is there";
     EXPECT_TRUE(page->actViewGray()->isAnimating());
@@ -194,6 +196,7 @@ TEST_F(ArticleViewControllerTest, TheFirstAppearanceLoadsTheArticleAndReportsIts
     EXPECT_TRUE(page->segmentedLocked());
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
 
+    server->clearFaults();
     settle();
     EXPECT_EQ(page->articleView()->URL(), articleAddress(1));
     EXPECT_EQ(page->articleView()->title(), "Sak 1");

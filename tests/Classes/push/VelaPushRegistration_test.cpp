@@ -162,9 +162,9 @@ TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
 
 TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatIsLeft) {
     // The service answers the list, the first product and two of its
-    // notifications, then fails.
+    // notifications, then goes down (the requests that fail never reach it).
     push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
-                             newsroom::Fault::serverError().after(4));
+                             newsroom::Fault::down().after(4));
     launchWithToken(deviceToken());
     const std::string deviceId = client->deviceId();
     EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
