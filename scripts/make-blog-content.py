@@ -7,6 +7,9 @@ feeds (made by make-feeds.py):
     m.vela.test/blogg/morvik/<slug>-<guid>.html     every post's page on the mobile
                                                     site, where the application's
                                                     rewritten links lead
+    m.vela.test/blogg/morvik/kategori.html          the mobile site's list of the categories'
+                                                    posts, linked from every post's page
+                                                    with a query ("?navn=<feed>")
     static.vela.test/blogg/morvik/ikoner/<name>.png the categories' icons (25 x 25)
 
 The front page has the habits the application must cope with: a headline
@@ -28,6 +31,7 @@ CONTENT = Path(__file__).resolve().parent.parent / "newsroom" / "content"
 BLOG = "http://blogg.vela.test/"
 MOBILE = "http://m.vela.test/blogg/"
 ICONS = "http://static.vela.test/blogg/morvik/ikoner/"
+CATEGORY_PAGE = MOBILE + "morvik/kategori.html"
 
 # Feed name, category name, icon colour (none: the category has no icon), cell template of its list.
 CATEGORIES = [
@@ -91,9 +95,30 @@ def page(post):
         "<p class=\"lead\">{lead}</p>\n"
         "{picture}"
         "<p>{body}</p>\n"
+        "<p class=\"mer\"><a href=\"{more}\">Flere saker om {category}</a></p>\n"
         "</body>\n</html>\n"
     ).format(title=html.escape(post.title), category=html.escape(post.category), lead=html.escape(post.lead),
-             picture=picture, body=html.escape(" ".join(BODY)))
+             picture=picture, body=html.escape(" ".join(BODY)),
+             more=html.escape(CATEGORY_PAGE + "?navn=" + post.feed))
+
+
+def category_page(posts):
+    sections = []
+    for feed, category, _, _ in CATEGORIES:
+        links = "".join('<li><a href="{}">{}</a></li>\n'.format(html.escape(MOBILE + post.link[len(BLOG):]),
+                                                                 html.escape(post.title))
+                        for post in posts[feed])
+        sections.append('<h2 id="{}">{}</h2>\n<ul>\n{}</ul>\n'.format(feed, html.escape(category), links))
+    return (
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=320\">\n"
+        "<title>Kategorier i Vela Morvik blogg</title>\n"
+        "<link rel=\"stylesheet\" href=\"http://static.vela.test/css/site.css\">\n"
+        "</head>\n<body class=\"blogg\">\n"
+        "<h1>Kategorier i Vela Morvik blogg</h1>\n"
+        + "".join(sections)
+        + "</body>\n</html>\n"
+    )
 
 
 def mobile_pages(posts):
@@ -103,7 +128,8 @@ def mobile_pages(posts):
             assert post.link.startswith(BLOG), post.link
             write(CONTENT / "m.vela.test" / "blogg" / post.link[len(BLOG):], page(post))
             count += 1
-    print("wrote {} pages below newsroom/content/m.vela.test/blogg/".format(count))
+    write(CONTENT / "m.vela.test" / "blogg" / "morvik" / "kategori.html", category_page(posts))
+    print("wrote {} pages and the category page below newsroom/content/m.vela.test/blogg/".format(count))
 
 
 def text_element(name, text, indent="    "):

@@ -1,5 +1,6 @@
 #include "Classes/push/VelaPushRegistration.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "format/Regex.h"
@@ -60,16 +61,76 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
     }
     bool everythingTaken = true;
     for (const VelaPushProduct& product : *products) {
-        everythingTaken = _client->subscribeToProduct(product) && everythingTaken;
+        if (!isProductSubscribed(product)) {
+            if (_client->subscribeToProduct(product)) {
+                rememberInList(subscribedProductsKey, platform::Value(product.productId));
+            } else {
+                everythingTaken = false;
+            }
+        }
         for (const VelaPushSubscription& subscription : product.subscriptions) {
-            everythingTaken = _client->addNotification(subscription) && everythingTaken;
+            if (isNotificationSettled(subscription)) {
+                continue;
+            }
+            if (_client->addNotification(subscription)) {
+                rememberInList(settledNotificationsKey,
+                               platform::Value(notificationEntry(subscription)));
+            } else {
+                everythingTaken = false;
+            }
         }
     }
     if (!everythingTaken) {
         platform::Log::line("Push registration incomplete; it is tried again at the next launch");
         return;
     }
-    userDefaults()->setBool(true, isRegisteredForPushKey);
+    auto defaults = userDefaults();
+    defaults->setBool(true, isRegisteredForPushKey);
+    defaults->removeObjectForKey(subscribedProductsKey);
+    defaults->removeObjectForKey(settledNotificationsKey);
+}
+
+void VelaPushRegistration::rememberReaderChoice(const VelaPushSubscription& subscription) {
+    if (!isRegisteredForPush() && !isNotificationSettled(subscription)) {
+        rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)));
+    }
+}
+
+std::string VelaPushRegistration::notificationEntry(const VelaPushSubscription& subscription) {
+    return std::to_string(subscription.productId) + "/" +
+           std::to_string(subscription.subscriptionId);
+}
+
+namespace {
+
+bool listHolds(const platform::Value& list, const platform::Value& entry) {
+    if (!list.isArray()) {
+        return false;
+    }
+    const auto& items = list.arrayRef();
+    return std::find(items.begin(), items.end(), entry) != items.end();
+}
+
+}  // namespace
+
+bool VelaPushRegistration::isProductSubscribed(const VelaPushProduct& product) const {
+    return listHolds(userDefaults()->arrayForKey(subscribedProductsKey),
+                     platform::Value(product.productId));
+}
+
+bool VelaPushRegistration::isNotificationSettled(const VelaPushSubscription& subscription) const {
+    return listHolds(userDefaults()->arrayForKey(settledNotificationsKey),
+                     platform::Value(notificationEntry(subscription)));
+}
+
+void VelaPushRegistration::rememberInList(const char* key, const platform::Value& entry) {
+    auto defaults = userDefaults();
+    platform::Value list = defaults->arrayForKey(key);
+    if (!list.isArray()) {
+        list = platform::Value::array();
+    }
+    list.append(entry);
+    defaults->setObject(list, key);
 }
 
 bool VelaPushRegistration::isRegisteredForPush() const {

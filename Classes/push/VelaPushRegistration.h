@@ -51,15 +51,30 @@ public:
                                                VelaPushProductListAction action = {});
 
     // Subscribes to each product in order and switches on each of its
-    // notifications; then remembers that the device is registered. When the
-    // list is missing or empty, or the service refused something, nothing is
-    // remembered and the next launch registers again.
+    // notifications; then remembers that the device is registered. Every
+    // request that went through is remembered as it does, so when the service
+    // refused something the next launch sends only what is left; a missing or
+    // empty list changes nothing.
     void registerForPushProducts(const VelaPushProductList& products);
+
+    // The reader switched `subscription` on or off: a registration that is
+    // still unfinished leaves it as the reader set it.
+    void rememberReaderChoice(const VelaPushSubscription& subscription);
 
     bool isRegisteredForPush() const;
 
+    // What an unfinished registration has done: the products subscribed to
+    // (their ids) and the notifications settled ("<productId>/<subscriptionId>"),
+    // switched on by the registration or chosen by the reader.
+    static constexpr const char* subscribedProductsKey = "pushProductsSubscribed";
+    static constexpr const char* settledNotificationsKey = "pushNotificationsSettled";
+
 private:
     std::shared_ptr<platform::UserDefaults> userDefaults() const;
+    bool isProductSubscribed(const VelaPushProduct& product) const;
+    bool isNotificationSettled(const VelaPushSubscription& subscription) const;
+    void rememberInList(const char* key, const platform::Value& entry);
+    static std::string notificationEntry(const VelaPushSubscription& subscription);
 
     std::shared_ptr<VelaPushClient> _client;
     std::shared_ptr<platform::UserDefaults> _userDefaults;  // none: the standard ones at each use

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -119,6 +120,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"signin", &JourneyInterpreter::signIn},
                 {"segment", &JourneyInterpreter::segment},
                 {"link", &JourneyInterpreter::link},
+                {"customize", &JourneyInterpreter::customize},
+                {"move-tab", &JourneyInterpreter::moveTab},
+                {"done", &JourneyInterpreter::done},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -168,6 +172,9 @@ std::string JourneyInterpreter::help() {
            "  signin USER PASSWORD      sign in on the Twitter or Facebook page on screen\n"
            "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
            "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
+           "  customize                 the More list's Edit button: the sheet for arranging the tabs\n"
+           "  move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)\n"
+           "  done                      the sheet's Done button: the new order is kept\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
@@ -183,7 +190,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::tab(const std::string& name) {
     if (!tabs) {
         return Outcome::failure("there is no tab bar on screen");
     }
-    if (name == "More" && tabs->showsMore()) {
+    if ((name == "More" || name == platformString("More")) && tabs->showsMore()) {
         return Interaction::selectTab(TabBarController::visibleTabCount) ? Outcome{}
                                                                          : Outcome::failure("the tab bar is covered");
     }

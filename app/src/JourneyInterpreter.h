@@ -29,6 +29,9 @@
 //   signin USER PASSWORD      sign in on the Twitter or Facebook page on screen
 //   segment INDEX             tap a segment of the segmented control on screen
 //   link TEXT                 tap a link of the web page on screen, by its text or address
+//   customize                 the More list's Edit button: the sheet for arranging the tabs
+//   move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)
+//   done                      the sheet's Done button: the new order is kept
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -78,6 +81,9 @@ private:
     Outcome signIn(const std::string& argument);
     Outcome segment(const std::string& index);
     Outcome link(const std::string& text);
+    Outcome customize(const std::string&);
+    Outcome moveTab(const std::string& argument);
+    Outcome done(const std::string&);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);

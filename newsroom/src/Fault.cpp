@@ -4,13 +4,19 @@
 
 namespace newsroom {
 
-std::optional<Fault> Fault::parse(const std::string& text) {
+namespace {
+
+const std::string afterMarker = ":after:";
+
+std::optional<Fault> parseKind(const std::string& text) {
+    using Kind = Fault::Kind;
     if (text == "none") return Fault{};
-    if (text == "down") return down();
-    if (text == "500") return serverError();
-    if (text == "cut-off") return cutOff();
-    if (text == "garbage") return garbage();
-    if (text == "no-last-modified") return noLastModified();
+    if (text == "down") return Fault::down();
+    if (text == "500") return Fault::serverError();
+    if (text == "cut-off") return Fault::cutOff();
+    if (text == "garbage") return Fault::garbage();
+    if (text == "no-last-modified") return Fault::noLastModified();
+    if (text == "held") return Fault::held();
     const std::string slowPrefix = "slow:";
     if (text.rfind(slowPrefix, 0) == 0) {
         int milliseconds = 0;
@@ -18,13 +24,36 @@ std::optional<Fault> Fault::parse(const std::string& text) {
         const char* end = text.data() + text.size();
         auto [last, error] = std::from_chars(begin, end, milliseconds);
         if (error == std::errc() && last == end && milliseconds >= 0) {
-            return slow(milliseconds);
+            return Fault{Kind::Slow, milliseconds};
         }
     }
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Fault> Fault::parse(const std::string& text) {
+    size_t marker = text.rfind(afterMarker);
+    if (marker == std::string::npos) {
+        return parseKind(text);
+    }
+    std::optional<Fault> fault = parseKind(text.substr(0, marker));
+    int spared = 0;
+    const char* begin = text.data() + marker + afterMarker.size();
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(begin, end, spared);
+    if (!fault || fault->kind == Kind::None || error != std::errc() || last != end || begin == end || spared < 0) {
+        return std::nullopt;
+    }
+    return fault->after(spared);
+}
+
 std::string Fault::name() const {
+    std::string kindName = nameOfKind();
+    return spared > 0 ? kindName + afterMarker + std::to_string(spared) : kindName;
+}
+
+std::string Fault::nameOfKind() const {
     switch (kind) {
         case Kind::None: return "none";
         case Kind::Down: return "down";
@@ -33,6 +62,7 @@ std::string Fault::name() const {
         case Kind::CutOff: return "cut-off";
         case Kind::Garbage: return "garbage";
         case Kind::NoLastModified: return "no-last-modified";
+        case Kind::Held: return "held";
     }
     return "none";
 }

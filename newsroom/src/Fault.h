@@ -16,10 +16,14 @@ struct Fault {
         CutOff,          // declares a longer "Content-Length" and closes halfway
         Garbage,         // status 200, the body replaced by bytes that mean nothing
         NoLastModified,  // the answer lacks "Last-Modified"
+        Held,            // the answer waits until the fault is lifted (or the newsroom stops)
     };
 
     Kind kind = Kind::None;
     int milliseconds = 0;
+    // Requests on the route answered as usual before the fault sets in: a
+    // service that goes down part-way through a run of requests.
+    int spared = 0;
 
     static Fault down() { return {Kind::Down}; }
     static Fault slow(int milliseconds) { return {Kind::Slow, milliseconds}; }
@@ -27,12 +31,22 @@ struct Fault {
     static Fault cutOff() { return {Kind::CutOff}; }
     static Fault garbage() { return {Kind::Garbage}; }
     static Fault noLastModified() { return {Kind::NoLastModified}; }
+    static Fault held() { return {Kind::Held}; }
+    Fault after(int requests) const {
+        Fault later = *this;
+        later.spared = requests;
+        return later;
+    }
 
-    // "down", "slow:1500", "500", "cut-off", "garbage", "no-last-modified", "none".
+    // "down", "slow:1500", "500", "cut-off", "garbage", "no-last-modified", "held", "none";
+    // any but "none" may end in ":after:N" (the first N requests are spared).
     static std::optional<Fault> parse(const std::string& text);
     std::string name() const;
 
     bool operator==(const Fault&) const = default;
+
+private:
+    std::string nameOfKind() const;
 };
 
 }  // namespace newsroom

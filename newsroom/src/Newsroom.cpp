@@ -3,11 +3,13 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "newsroom/src/ContentFolder.h"
@@ -43,6 +45,40 @@ bool isServerNote(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
+std::string formDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b=x=y" as a web server reads it: pairs split at "&", each name up to
+// its first "=", the value everything after it.
+void addFormFields(std::string_view text, std::multimap<std::string, std::string>& fields) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('&', start), text.size());
+        std::string_view piece = text.substr(start, end - start);
+        if (!piece.empty()) {
+            std::size_t equals = piece.find('=');
+            fields.emplace(formDecoded(piece.substr(0, equals)),
+                           equals == std::string_view::npos ? std::string() : formDecoded(piece.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+}
+
+bool isFormBody(const httplib::Request& incoming) {
+    return incoming.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
 Request requestFrom(const httplib::Request& incoming) {
     Request request;
     request.method = incoming.method;
@@ -64,8 +100,9 @@ Request requestFrom(const httplib::Request& incoming) {
     for (const auto& [name, file] : incoming.files) {
         request.parts.push_back({file.name, file.filename, file.content_type, file.content});
     }
-    for (const auto& [name, value] : incoming.params) {
-        request.parameters.emplace(name, value);
+    addFormFields(request.query, request.parameters);
+    if (isFormBody(incoming)) {
+        addFormFields(incoming.body, request.parameters);
     }
     return request;
 }
@@ -156,6 +193,13 @@ struct Newsroom::Implementation {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, std::chrono::milliseconds(fault.milliseconds), [this] { return stopped; });
         }
+        if (fault.kind == Fault::Kind::Held) {
+            std::unique_lock lock(mutex);
+            stopping.wait(lock, [&] {
+                const Fault* current = faultForLocked(request);
+                return stopped || !current || current->kind != Fault::Kind::Held;
+            });
+        }
         Response response = answer(request);
         applyFault(fault, response);
         writeAnswer(response, fault, out);
@@ -168,12 +212,25 @@ struct Newsroom::Implementation {
         entry.parts.clear();
         std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
-        Fault fault;
+        Fault* fault = faultForLocked(request);
+        if (!fault) {
+            return Fault{};
+        }
+        if (fault->spared > 0) {
+            --fault->spared;
+            return Fault{};
+        }
+        return *fault;
+    }
+
+    // The fault of the most specific route that matches; the mutex is held.
+    Fault* faultForLocked(const Request& request) {
+        Fault* fault = nullptr;
         int best = -1;
-        for (const auto& [route, candidate] : faults) {
+        for (auto& [route, candidate] : faults) {
             if (route.matches(request.host, request.path) && route.specificity() > best) {
                 best = route.specificity();
-                fault = candidate;
+                fault = &candidate;
             }
         }
         return fault;
@@ -252,7 +309,7 @@ struct Newsroom::Implementation {
             std::optional<Fault> fault = Fault::parse(request.parameter("fault"));
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
-                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|garbage|"
+                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|garbage|held|"
                                 "no-last-modified|none>\n", "text/plain");
                 return;
             }
@@ -279,11 +336,22 @@ struct Newsroom::Implementation {
     }
 
     void setFault(const Route& route, const Fault& fault) {
-        std::lock_guard lock(mutex);
-        std::erase_if(faults, [&](const auto& entry) { return entry.first == route; });
-        if (fault.kind != Fault::Kind::None) {
-            faults.emplace_back(route, fault);
+        {
+            std::lock_guard lock(mutex);
+            std::erase_if(faults, [&](const auto& entry) { return entry.first == route; });
+            if (fault.kind != Fault::Kind::None) {
+                faults.emplace_back(route, fault);
+            }
         }
+        stopping.notify_all();  // held answers go when their fault does
+    }
+
+    void clearFaults() {
+        {
+            std::lock_guard lock(mutex);
+            faults.clear();
+        }
+        stopping.notify_all();
     }
 
     std::string logText() const {
@@ -404,10 +472,7 @@ void Newsroom::setLastModified(const Route& route, platform::Date date) {
 
 void Newsroom::setFault(const Route& route, Fault fault) { _implementation->setFault(route, fault); }
 
-void Newsroom::clearFaults() {
-    std::lock_guard lock(_implementation->mutex);
-    _implementation->faults.clear();
-}
+void Newsroom::clearFaults() { _implementation->clearFaults(); }
 
 std::vector<Request> Newsroom::requests() const {
     std::lock_guard lock(_implementation->mutex);

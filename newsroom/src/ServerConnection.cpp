@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace newsroom {
 
@@ -55,10 +57,20 @@ public:
           _readTimeout(static_cast<int>(readTimeoutSeconds * 1000)),
           _writeTimeout(static_cast<int>(writeTimeoutSeconds * 1000)) {}
 
-    bool is_readable() const override { return hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout); }
+    bool is_readable() const override { return _lineStart < _line.size() || hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout); }
     bool is_writable() const override { return !_dropped && waitForSocket(_socket, POLLOUT, _writeTimeout); }
 
     ssize_t read(char* bytes, size_t size) override {
+        if (_expectingRequestLine) {
+            _expectingRequestLine = false;
+            takeRequestLine();
+        }
+        if (_lineStart < _line.size()) {
+            size_t count = std::min(size, _line.size() - _lineStart);
+            std::memcpy(bytes, _line.data() + _lineStart, count);
+            _lineStart += count;
+            return static_cast<ssize_t>(count);
+        }
         if (!hasBuffered() && !fillBuffer()) {
             return -1;
         }
@@ -67,6 +79,19 @@ public:
         _start += count;
         return static_cast<ssize_t>(count);
     }
+
+    // The next bytes read start a request. A web server takes everything
+    // after the first "?" of the target as the query, further "?" included;
+    // the request parser refuses a second "?", so it is handed the target
+    // with those escaped, and the handlers get the target as it was sent.
+    void expectRequestLine() {
+        _expectingRequestLine = true;
+        _line.clear();
+        _lineStart = 0;
+        _sentTarget.reset();
+    }
+
+    const std::optional<std::string>& sentTarget() const { return _sentTarget; }
 
     ssize_t write(const char* bytes, size_t size) override {
         if (!is_writable()) {
@@ -102,6 +127,40 @@ public:
     bool dropped() const { return _dropped; }
 
 private:
+    static constexpr size_t longestRequestLine = 64 * 1024;
+
+    void takeRequestLine() {
+        while (_line.size() < longestRequestLine && (hasBuffered() || fillBuffer())) {
+            char byte = _buffer[_start++];
+            _line.push_back(byte);
+            if (byte == '\n') {
+                break;
+            }
+        }
+        escapeLaterQuestionMarks();
+    }
+
+    // "GET /sok?q=ferje?wf=iphoneApp HTTP/1.1" → "GET /sok?q=ferje%3Fwf=iphoneApp HTTP/1.1"
+    void escapeLaterQuestionMarks() {
+        size_t targetStart = _line.find(' ');
+        size_t targetEnd = _line.rfind(' ');
+        if (targetStart == std::string::npos || targetEnd <= targetStart) {
+            return;
+        }
+        ++targetStart;
+        std::string target = _line.substr(targetStart, targetEnd - targetStart);
+        size_t firstQuestion = target.find('?');
+        if (firstQuestion == std::string::npos || target.find('?', firstQuestion + 1) == std::string::npos) {
+            return;
+        }
+        std::string escaped = target.substr(0, firstQuestion + 1);
+        for (size_t i = firstQuestion + 1; i < target.size(); ++i) {
+            escaped += target[i] == '?' ? std::string("%3F") : std::string(1, target[i]);
+        }
+        _line.replace(targetStart, target.size(), escaped);
+        _sentTarget = target;
+    }
+
     bool fillBuffer() {
         if (!waitForSocket(_socket, POLLIN, _readTimeout)) {
             return false;
@@ -125,6 +184,10 @@ private:
     char _buffer[16 * 1024];
     size_t _start = 0;
     size_t _end = 0;
+    bool _expectingRequestLine = false;
+    std::string _line;  // the request line, as the parser is to read it
+    size_t _lineStart = 0;
+    std::optional<std::string> _sentTarget;
 };
 
 thread_local SocketStream* currentStream = nullptr;
@@ -148,7 +211,12 @@ private:
         bool answered = true;
         for (size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {
             bool closed = false;
-            answered = process_request(stream, left == 1, closed, nullptr);
+            stream.expectRequestLine();
+            answered = process_request(stream, left == 1, closed, [&stream](httplib::Request& request) {
+                if (stream.sentTarget()) {
+                    request.target = *stream.sentTarget();
+                }
+            });
             if (!answered || closed || stream.dropped()) {
                 break;
             }

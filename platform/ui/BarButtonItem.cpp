@@ -3,6 +3,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -60,7 +61,7 @@ std::string BarButtonItem::displayTitle() const {
         return _title;
     }
     if (_systemItem) {
-        return nameOfSystemItem(*_systemItem);
+        return platformString(nameOfSystemItem(*_systemItem));
     }
     if (_image) {
         return "image:" + _image->name();

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class HTMLNodeTree;
+
 // A web page's document: its HTML read into a tree of elements by a forgiving
 // HTML parser (unclosed tags, unknown tags and stray text are taken as a
 // browser would take them). Elements are named by numbers that stay valid for
@@ -75,11 +77,9 @@ public:
     // breaks start new lines; scripts and styles are not seen).
     std::vector<std::string> textLines(std::size_t maximum) const;
 
-    struct Tree;
-
 private:
-    explicit HTMLDocument(std::unique_ptr<Tree> tree);
-    std::unique_ptr<Tree> _tree;
+    explicit HTMLDocument(std::unique_ptr<HTMLNodeTree> tree);
+    std::unique_ptr<HTMLNodeTree> _tree;
 };
 
 }  // namespace platform

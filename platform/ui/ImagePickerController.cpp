@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewController.h"
@@ -41,7 +42,7 @@ class MediaList : public TableViewController {
 public:
     MediaList(std::vector<std::string> names, std::function<void(const std::string&)> pick)
         : _names(std::move(names)), _pick(std::move(pick)) {
-        setTitle("Photos");
+        setTitle(platformString("Photos"));
     }
     int numberOfRowsInSection(TableView&, int) override { return static_cast<int>(_names.size()); }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override {
@@ -64,13 +65,13 @@ private:
 // The camera: what it sees and its shutter.
 class CameraScreen : public ViewController {
 public:
-    explicit CameraScreen(std::function<void()> shoot) : _shoot(std::move(shoot)) { setTitle("Camera"); }
+    explicit CameraScreen(std::function<void()> shoot) : _shoot(std::move(shoot)) { setTitle(platformString("Camera")); }
     void loadView() override {
         auto view = std::make_shared<View>(Rect(0, 0, 320, 416));
         view->setBackgroundColor(Color::blackColor());
         auto shutter = std::make_shared<Button>(Button::Type::RoundedRect);
         shutter->setFrame(Rect(110, 350, 100, 44));
-        shutter->setTitle("Take Photo", ControlState::Normal);
+        shutter->setTitle(platformString("Take Photo"), ControlState::Normal);
         auto shoot = _shoot;
         shutter->addTarget(TargetAction::block([shoot](const std::shared_ptr<Object>&) { shoot(); }),
                            ControlEvents::TouchUpInside);

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 
@@ -11,7 +12,7 @@ namespace platform {
 
 MoreListController::MoreListController(const std::shared_ptr<TabBarController>& tabBarController)
     : _tabBarController(tabBarController) {
-    setTitle("More");
+    setTitle(platformString("More"));
 }
 
 void MoreListController::viewDidLoad() {

@@ -10,6 +10,7 @@
 #include "platform/ui/MoreNavigationController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarControllerDelegate.h"
@@ -39,8 +40,10 @@ std::shared_ptr<NavigationController> TabBarController::moreNavigationController
         auto list = std::make_shared<MoreListController>(self);
         _moreList = list;
         _moreNavigationController = std::make_shared<MoreNavigationController>(list, self);
-        _moreNavigationController->setTitle("More");
-        _moreNavigationController->setTabBarItem(std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0));
+        _moreNavigationController->setTitle(platformString("More"));
+        auto moreItem = std::make_shared<TabBarItem>(TabBarItem::SystemItem::More, 0);
+        moreItem->setTitle(platformString(moreItem->title()));
+        _moreNavigationController->setTabBarItem(moreItem);
         adopt(*this, *_moreNavigationController);
     }
     return _moreNavigationController;
@@ -309,7 +312,7 @@ void TabBarController::beginCustomizingTabBar() {
     _customizingView = std::make_shared<View>(Rect(0, 0, bounds.width(), bounds.height() - tabBarHeight));
     _customizingView->setBackgroundColor(Color::colorWithWhite(0.15, 1));
     _customizingBar = std::make_shared<NavigationBar>(Rect(0, 0, bounds.width(), navigationBarHeight));
-    auto item = std::make_shared<NavigationItem>("Configure");
+    auto item = std::make_shared<NavigationItem>(platformString("Configure"));
     std::weak_ptr<TabBarController> weakSelf = sharedAs<TabBarController>();
     item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Done, TargetAction::block([weakSelf](const std::shared_ptr<Object>&) {
@@ -320,7 +323,7 @@ void TabBarController::beginCustomizingTabBar() {
     _customizingBar->setItems({item});
     _customizingView->addSubview(_customizingBar);
     auto hint = std::make_shared<Label>(Rect(10, navigationBarHeight + 10, bounds.width() - 20, 21));
-    hint->setText("Drag the icons to organize tabs.");
+    hint->setText(platformString("Drag the icons to organize tabs."));
     hint->setBackgroundColor(Color::clearColor());
     hint->setTextColor(Color::whiteColor());
     hint->setTextAlignment(TextAlignment::Center);

@@ -1,134 +1,28 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
-#include <cctype>
-#include <set>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
-#include "platform/foundation/URLConnectionDelegate.h"
 #include "platform/foundation/URLError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/WebDocumentLoad.h"
 #include "platform/ui/HTMLDocument.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebFormSubmission.h"
+#include "platform/ui/WebPageResources.h"
 #include "platform/ui/WebResourceLoader.h"
 #include "platform/ui/WebScriptContext.h"
+#include "platform/ui/WebText.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* blankAddress = "about:blank";
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string schemeOf(const std::string& URL) {
-    std::size_t colon = URL.find(':');
-    if (colon == std::string::npos || colon == 0) {
-        return "";
-    }
-    for (std::size_t index = 0; index < colon; ++index) {
-        char c = URL[index];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') {
-            return "";
-        }
-    }
-    return lowered(URL.substr(0, colon));
-}
-
-bool isFetched(const std::string& URL) {
-    std::string scheme = schemeOf(URL);
-    return scheme == "http" || scheme == "https";
-}
-
-std::string collapsed(const std::string& text) {
-    std::string out;
-    bool space = false;
-    for (unsigned char c : text) {
-        if (std::isspace(c)) {
-            space = !out.empty();
-        } else {
-            if (space) {
-                out += ' ';
-            }
-            space = false;
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        out += c == '"' ? std::string("\\\"") : std::string(1, c);
-    }
-    return out + "\"";
-}
-
-bool isScriptType(const std::optional<std::string>& type) {
-    static const std::set<std::string> javaScript = {
-        "", "text/javascript", "application/javascript", "application/x-javascript", "text/ecmascript",
-        "application/ecmascript", "text/jscript", "text/livescript"};
-    if (!type) {
-        return true;
-    }
-    std::string plain = lowered(collapsed(type->substr(0, type->find(';'))));
-    return javaScript.count(plain) > 0;
-}
-
-// application/x-www-form-urlencoded
-std::string formEncoded(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '%' && index + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[index + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[index + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(index + 1, 2), nullptr, 16));
-            index += 2;
-        } else {
-            out += text[index];
-        }
-    }
-    return out;
-}
-
-std::string escapedForHTML(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 Error interruptedError(const std::string& URL) { return Error::fromURLError(URLError(URLError::Cancelled, URL)); }
 
@@ -169,37 +63,6 @@ struct WebView::Navigation {
     bool replacesEntry = false;  // reloads: the page takes the current entry's place
 };
 
-struct WebView::MainDocumentLoad : URLConnectionDelegate {
-    std::weak_ptr<WebView> view;
-    int generation = 0;
-    std::shared_ptr<URLConnection> connection;
-    std::optional<URLResponse> response;
-    std::string body;
-
-    std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>&, const URLRequest& request,
-                                              const URLResponse&) override {
-        auto owner = view.lock();
-        return owner ? owner->redirect(generation, request) : std::nullopt;
-    }
-    void didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& answer) override {
-        response = answer;
-        body.clear();
-    }
-    void didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) override {
-        body.append(data.begin(), data.end());
-    }
-    void didFinishLoading(const std::shared_ptr<URLConnection>&) override {
-        if (auto owner = view.lock()) {
-            owner->documentArrived(generation, body, response);
-        }
-    }
-    void didFailWithError(const std::shared_ptr<URLConnection>&, const URLError& error) override {
-        if (auto owner = view.lock()) {
-            owner->documentFailed(generation, Error::fromURLError(error));
-        }
-    }
-};
-
 WebView::WebView() : WebView(Rect()) {}
 
 WebView::WebView(const Rect& frame)
@@ -210,8 +73,8 @@ WebView::WebView(const Rect& frame)
 }
 
 WebView::~WebView() {
-    if (_mainLoad && _mainLoad->connection) {
-        _mainLoad->connection->cancel();
+    if (_mainLoad) {
+        _mainLoad->cancel();
     }
 }
 
@@ -273,23 +136,25 @@ void WebView::stopLoading() {
     interruptLoad();
 }
 
-bool WebView::canGoBack() const { return _historyIndex > 0; }
+bool WebView::canGoBack() const { return _history.canGoBack(); }
 
-bool WebView::canGoForward() const { return _historyIndex >= 0 && _historyIndex + 1 < static_cast<int>(_history.size()); }
+bool WebView::canGoForward() const { return _history.canGoForward(); }
 
 void WebView::goBack() {
     MainThread::check("WebView::goBack");
     if (canGoBack()) {
-        const HistoryItem& item = _history[static_cast<std::size_t>(_historyIndex - 1)];
-        navigate(Navigation{item.request, WebViewNavigationType::BackForward, item.html, _historyIndex - 1});
+        int index = _history.index() - 1;
+        const WebHistory::Entry& entry = _history.entry(index);
+        navigate(Navigation{entry.request, WebViewNavigationType::BackForward, entry.html, index});
     }
 }
 
 void WebView::goForward() {
     MainThread::check("WebView::goForward");
     if (canGoForward()) {
-        const HistoryItem& item = _history[static_cast<std::size_t>(_historyIndex + 1)];
-        navigate(Navigation{item.request, WebViewNavigationType::BackForward, item.html, _historyIndex + 1});
+        int index = _history.index() + 1;
+        const WebHistory::Entry& entry = _history.entry(index);
+        navigate(Navigation{entry.request, WebViewNavigationType::BackForward, entry.html, index});
     }
 }
 
@@ -305,7 +170,7 @@ void WebView::navigate(Navigation navigation) {
         return;
     }
     const std::string& URL = navigation.request.URL();
-    if (!navigation.html && !isFetched(URL) && schemeOf(URL) != "about") {
+    if (!navigation.html && !WebText::isFetched(URL) && WebText::schemeOf(URL) != "about") {
         handOver(navigation.request);
         return;
     }
@@ -340,7 +205,7 @@ void WebView::begin(const Navigation& navigation) {
     if (generation != _generation) {
         return;  // the delegate stopped it or started another
     }
-    if (navigation.html || !isFetched(navigation.request.URL())) {
+    if (navigation.html || !WebText::isFetched(navigation.request.URL())) {
         // Pages from text arrive on the next turn, like any other.
         std::weak_ptr<WebView> weak = keep;
         RunLoop::main().post([weak, generation, html = navigation.html.value_or("")] {
@@ -354,10 +219,23 @@ void WebView::begin(const Navigation& navigation) {
     if (request.valueForHTTPHeaderField("User-Agent").empty()) {
         request.setValue(userAgent(), "User-Agent");
     }
-    _mainLoad = std::make_shared<MainDocumentLoad>();
-    _mainLoad->view = keep;
-    _mainLoad->generation = generation;
-    _mainLoad->connection = URLConnection::connectionWithRequest(request, _mainLoad);
+    std::weak_ptr<WebView> weak = keep;
+    WebDocumentLoad::Events events;
+    events.redirect = [weak, generation](const URLRequest& next) -> std::optional<URLRequest> {
+        auto view = weak.lock();
+        return view ? view->redirect(generation, next) : std::nullopt;
+    };
+    events.arrived = [weak, generation](const std::string& body, const std::optional<URLResponse>& response) {
+        if (auto view = weak.lock()) {
+            view->documentArrived(generation, body, response);
+        }
+    };
+    events.failed = [weak, generation](const Error& error) {
+        if (auto view = weak.lock()) {
+            view->documentFailed(generation, error);
+        }
+    };
+    _mainLoad = WebDocumentLoad::start(request, std::move(events));
 }
 
 void WebView::interruptLoad() {
@@ -372,8 +250,8 @@ void WebView::endLoadWithError(const Error& error) {
     ++_generation;
     _loading = false;
     _pending.reset();
-    if (_mainLoad && _mainLoad->connection) {
-        _mainLoad->connection->cancel();
+    if (_mainLoad) {
+        _mainLoad->cancel();
     }
     _mainLoad.reset();
     if (_resources) {
@@ -382,7 +260,7 @@ void WebView::endLoadWithError(const Error& error) {
     }
     // The page shown before stays, and with it its request; without one the
     // failed request stays current, so that a reload tries it again.
-    if (_page && !_page->request.URL().empty() && _historyIndex >= 0) {
+    if (_page && !_page->request.URL().empty() && !_history.isEmpty()) {
         _currentRequest = _page->request;
         _currentHTML = _page->html;
     }
@@ -434,9 +312,9 @@ void WebView::documentArrived(int generation, const std::string& body, const std
         encoding = response->textEncodingName();
         std::string type = response->MIMEType();
         if (type == "text/plain") {
-            html = "<html><head></head><body><pre>" + escapedForHTML(body) + "</pre></body></html>";
+            html = "<html><head></head><body><pre>" + WebText::escapedForHTML(body) + "</pre></body></html>";
         } else if (type.rfind("image/", 0) == 0) {
-            html = "<html><head></head><body><img src=\"" + escapedForHTML(navigation.request.URL()) +
+            html = "<html><head></head><body><img src=\"" + WebText::escapedForHTML(navigation.request.URL()) +
                    "\"></body></html>";
         }
     }
@@ -451,19 +329,13 @@ void WebView::documentArrived(int generation, const std::string& body, const std
 }
 
 void WebView::recordInHistory(const Navigation& navigation) {
-    bool toEntry = navigation.type == WebViewNavigationType::BackForward && navigation.historyIndex >= 0 &&
-                   navigation.historyIndex < static_cast<int>(_history.size());
-    if (toEntry) {
-        _historyIndex = navigation.historyIndex;
-        return;
+    if (navigation.type == WebViewNavigationType::BackForward && _history.holds(navigation.historyIndex)) {
+        _history.moveTo(navigation.historyIndex);
+    } else if (navigation.replacesEntry && !_history.isEmpty()) {
+        _history.replaceCurrent({navigation.request, navigation.html});
+    } else {
+        _history.add({navigation.request, navigation.html});
     }
-    if (navigation.replacesEntry && _historyIndex >= 0) {
-        _history[static_cast<std::size_t>(_historyIndex)] = HistoryItem{navigation.request, navigation.html};
-        return;
-    }
-    _history.resize(static_cast<std::size_t>(_historyIndex + 1));
-    _history.push_back(HistoryItem{navigation.request, navigation.html});
-    _historyIndex = static_cast<int>(_history.size()) - 1;
 }
 
 std::shared_ptr<WebView::Page> WebView::makePage(const std::string& html, const std::string& URL,
@@ -504,7 +376,7 @@ void WebView::loadSubresources(int generation) {
     std::vector<URLRequest> requests;
     auto add = [&](const std::string& address) {
         std::string URL = document.resolveURL(address);
-        if (!isFetched(URL)) {
+        if (!WebText::isFetched(URL)) {
             return;
         }
         URLRequest request(URL);
@@ -513,37 +385,19 @@ void WebView::loadSubresources(int generation) {
         requests.push_back(request);
         page->subresourceURLs.push_back(URL);
     };
-    for (int script : page->scriptElements) {
-        if (auto source = document.attribute(script, "src"); source && isScriptType(document.attribute(script, "type"))) {
-            add(*source);
-        }
-    }
-    for (int image : document.elementsByTagName("img")) {
-        if (auto source = document.attribute(image, "src")) {
-            add(*source);
-        }
-    }
-    for (int link : document.elementsByTagName("link")) {
-        auto relation = document.attribute(link, "rel");
-        auto address = document.attribute(link, "href");
-        if (relation && address && lowered(collapsed(*relation)).find("stylesheet") != std::string::npos) {
-            add(*address);
-        }
+    for (const std::string& address : WebPageResources::addresses(document, page->scriptElements)) {
+        add(address);
     }
     // Frames are navigations of their own: the delegate decides on them.
-    for (int frame : document.elementsByTagName("iframe")) {
-        auto source = document.attribute(frame, "src");
-        if (!source) {
-            continue;
-        }
-        URLRequest request(document.resolveURL(*source));
+    for (const std::string& source : WebPageResources::frameAddresses(document)) {
+        URLRequest request(document.resolveURL(source));
         request.setMainDocumentURL(page->request.URL());
         bool allowed = askDelegate(request, WebViewNavigationType::Other);
         if (generation != _generation) {
             return;
         }
         if (allowed) {
-            add(*source);
+            add(source);
         }
     }
     if (requests.empty()) {
@@ -567,7 +421,7 @@ void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Da
     const HTMLDocument& document = *page->document;
     int inlineNumber = 0;
     for (int script : page->scriptElements) {
-        if (!isScriptType(document.attribute(script, "type"))) {
+        if (!WebText::isScriptType(document.attribute(script, "type"))) {
             continue;
         }
         if (auto source = document.attribute(script, "src")) {
@@ -631,14 +485,14 @@ bool WebView::tapLink(const std::string& addressOrText) {
         return false;
     }
     const HTMLDocument& document = *_page->document;
-    std::string wanted = collapsed(addressOrText);
+    std::string wanted = WebText::collapsed(addressOrText);
     for (int anchor : document.elementsByTagName("a")) {
         auto href = document.attribute(anchor, "href");
         if (!href) {
             continue;
         }
         if (*href == addressOrText || document.resolveURL(*href) == addressOrText ||
-            collapsed(document.textContent(anchor)) == wanted) {
+            WebText::collapsed(document.textContent(anchor)) == wanted) {
             return activateLink(anchor);
         }
     }
@@ -652,8 +506,8 @@ bool WebView::activateLink(int anchor) {
         return true;  // the page handled the tap itself
     }
     std::string href = page->document->attribute(anchor, "href").value_or("");
-    if (lowered(href).rfind("javascript:", 0) == 0) {
-        page->scripts->evaluate(percentDecoded(href.substr(11)), "link");
+    if (WebText::lowered(href).rfind("javascript:", 0) == 0) {
+        page->scripts->evaluate(WebText::percentDecoded(href.substr(11)), "link");
         return true;
     }
     navigate(Navigation{URLRequest(page->document->resolveURL(href)), WebViewNavigationType::LinkClicked,
@@ -669,75 +523,14 @@ bool WebView::submitForm(const std::string& idOrName, const Value& fields) {
     auto keep = sharedAs<WebView>();
     auto page = _page;
     const HTMLDocument& document = *page->document;
-    int form = 0;
-    for (int candidate : document.elementsByTagName("form")) {
-        if (idOrName.empty() || document.attribute(candidate, "id") == idOrName ||
-            document.attribute(candidate, "name") == idOrName) {
-            form = candidate;
-            break;
-        }
-    }
+    int form = WebFormSubmission::findForm(document, idOrName);
     if (form == 0) {
         return false;
     }
     if (!page->scripts->dispatchEvent(form, "submit")) {
         return true;
     }
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (int control : document.elementsByTagName("*", form)) {
-        std::string tag = document.tagName(control);
-        std::string name = document.attribute(control, "name").value_or("");
-        if (name.empty() || document.attribute(control, "disabled")) {
-            continue;
-        }
-        if (tag == "input") {
-            std::string type = lowered(document.attribute(control, "type").value_or("text"));
-            if (type == "submit" || type == "button" || type == "image" || type == "reset" || type == "file") {
-                continue;
-            }
-            if ((type == "checkbox" || type == "radio") && !document.attribute(control, "checked")) {
-                continue;
-            }
-            std::string fallback = type == "checkbox" || type == "radio" ? "on" : "";
-            pairs.emplace_back(name, document.attribute(control, "value").value_or(fallback));
-        } else if (tag == "textarea") {
-            pairs.emplace_back(name, document.textContent(control));
-        } else if (tag == "select") {
-            auto options = document.elementsByTagName("option", control);
-            int chosen = options.empty() ? 0 : options.front();
-            for (int option : options) {
-                if (document.attribute(option, "selected")) {
-                    chosen = option;
-                }
-            }
-            if (chosen != 0) {
-                pairs.emplace_back(name, document.attribute(chosen, "value").value_or(collapsed(document.textContent(chosen))));
-            }
-        }
-    }
-    for (const auto& [name, value] : fields.dictionaryRef()) {
-        auto existing = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == name; });
-        if (existing != pairs.end()) {
-            existing->second = value.string();
-        } else {
-            pairs.emplace_back(name, value.string());
-        }
-    }
-    std::string encoded;
-    for (const auto& [name, value] : pairs) {
-        encoded += (encoded.empty() ? "" : "&") + formEncoded(name) + "=" + formEncoded(value);
-    }
-    std::string action = document.resolveURL(document.attribute(form, "action").value_or(""));
-    URLRequest request;
-    if (lowered(document.attribute(form, "method").value_or("get")) == "post") {
-        request = URLRequest(action);
-        request.setHTTPMethod("POST");
-        request.setHTTPBody(Data(encoded.begin(), encoded.end()));
-        request.setValue("application/x-www-form-urlencoded", "Content-Type");
-    } else {
-        std::string base = action.substr(0, action.find_first_of("?#"));
-        request = URLRequest(base + "?" + encoded);
-    }
+    URLRequest request = WebFormSubmission::request(document, form, fields);
     navigate(Navigation{request, WebViewNavigationType::FormSubmitted, std::nullopt, -1});
     return true;
 }
@@ -758,7 +551,7 @@ const std::vector<std::string>& WebView::subresourceURLs() const {
 std::string WebView::textTreeLine() const {
     std::string line = "web view";
     if (!title().empty()) {
-        line += " " + quoted(title());
+        line += " " + WebText::quoted(title());
     }
     if (!URL().empty()) {
         line += " " + URL();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Error.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebHistory.h"
 #include "platform/ui/WebViewDelegate.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ class ScrollView;
 class HTMLDocument;
 class WebScriptContext;
 class WebResourceLoader;
+class WebDocumentLoad;
 
 // A view that shows web pages. It loads a request over the platform's
 // asynchronous HTTP (or an HTML text with a base address), asks its delegate
@@ -117,11 +119,6 @@ public:
 private:
     struct Page;
     struct Navigation;
-    struct MainDocumentLoad;
-    struct HistoryItem {
-        URLRequest request;
-        std::optional<std::string> html;
-    };
 
     void navigate(Navigation navigation);
     bool askDelegate(const URLRequest& request, WebViewNavigationType type);
@@ -151,8 +148,7 @@ private:
     bool _allowsInlineMediaPlayback = false;
     long _loopTurnLimit;
 
-    std::vector<HistoryItem> _history;
-    int _historyIndex = -1;
+    WebHistory _history;
 
     std::shared_ptr<Page> _page;  // shown
     URLRequest _currentRequest;
@@ -162,7 +158,7 @@ private:
     bool _loading = false;
     int _generation = 0;  // events of earlier loads are stale
     std::unique_ptr<Navigation> _pending;
-    std::shared_ptr<MainDocumentLoad> _mainLoad;
+    std::shared_ptr<WebDocumentLoad> _mainLoad;
     std::shared_ptr<WebResourceLoader> _resources;
 };
 

@@ -76,10 +76,13 @@ TEST(HTTPDateTest, WritesHeaderDatesAndReadsListDates) {
 
 TEST(FaultTest, NamesReadBack) {
     for (const Fault& fault : {Fault::down(), Fault::slow(1500), Fault::serverError(), Fault::cutOff(),
-                               Fault::garbage(), Fault::noLastModified(), Fault{}}) {
+                               Fault::garbage(), Fault::noLastModified(), Fault::held(), Fault{}, Fault::serverError().after(3),
+                               Fault::slow(20).after(1), Fault::down().after(12)}) {
         EXPECT_EQ(Fault::parse(fault.name()), fault) << fault.name();
     }
-    for (const char* bad : {"slow", "slow:", "slow:-1", "slow:fast", "404", "Down", ""}) {
+    EXPECT_EQ(Fault::parse("slow:1500:after:2"), Fault::slow(1500).after(2));
+    for (const char* bad : {"slow", "slow:", "slow:-1", "slow:fast", "404", "Down", "", "500:after:", "500:after:-1",
+                            "500:after:x", "none:after:2", ":after:2", "500:after:2:after:3"}) {
         EXPECT_FALSE(Fault::parse(bad)) << bad;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
@@ -188,6 +190,48 @@ TEST_F(NewsroomTest, ASlowAnswerStillArrivesWhenTheClientWaits) {
     EXPECT_EQ(result.response->statusCode(), 200);
 }
 
+TEST_F(NewsroomTest, AFaultCanSetInPartWayThroughARunOfRequests) {
+    server->setFault({"www.vela.test", "/rss/*"}, Fault::serverError().after(2));
+    std::vector<int> statuses;
+    for (int request = 0; request < 4; ++request) {
+        statuses.push_back(fetch("http://www.vela.test" + feedPath).response->statusCode());
+        EXPECT_EQ(fetch("http://a.vela.test/doc.txt").response->statusCode(), 200) << "other routes do not count";
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 500, 500}));
+
+    server->setFault({"www.vela.test", "/rss/*"}, Fault::serverError().after(1));
+    EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 200) << "setting it again spares again";
+    EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 500);
+}
+
+TEST_F(NewsroomTest, AHeldAnswerGoesOutWhenTheFaultIsLifted) {
+    server->setFault({"www.vela.test", feedPath}, Fault::held());
+    std::atomic<bool> answered = false;
+    URLConnection::Result result;
+    std::thread reader([&] {
+        result = fetch("http://www.vela.test" + feedPath, "GET", 60);
+        answered = true;
+    });
+    while (server->requestsFor("www.vela.test", feedPath).empty()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(fetch("http://a.vela.test/doc.txt").response->statusCode(), 200) << "other routes answer meanwhile";
+    EXPECT_FALSE(answered) << "the request arrived and waits";
+    server->setFault({"www.vela.test", feedPath}, Fault{});
+    reader.join();
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.response->statusCode(), 200);
+
+    // A newsroom that stops lets its held requests go.
+    server->setFault({"www.vela.test", feedPath}, Fault::held());
+    std::thread abandoned([&] { fetch("http://www.vela.test" + feedPath, "GET", 60); });
+    while (server->requestsFor("www.vela.test", feedPath).size() < 2) {
+        std::this_thread::yield();
+    }
+    server->stop();
+    abandoned.join();
+}
+
 TEST_F(NewsroomTest, FaultsAreSetFromOutsideThroughTheControlPaths) {
     const std::string control = "http://127.0.0.1:" + std::to_string(server.port()) + "/_newsroom/";
     auto set = fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=500");
@@ -229,6 +273,35 @@ TEST_F(NewsroomTest, TheLogKeepsMethodHostPathQueryHeadersAndBodySize) {
     EXPECT_EQ(server->requestsFor("a.vela.test", "/doc.txt").size(), 2u);
     server->clearRequests();
     EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(NewsroomTest, TheQueryIsEverythingAfterTheFirstQuestionMark) {
+    server->handle("GET", {"a.vela.test", "/api/*"}, [](const newsroom::Request& request) {
+        return newsroom::Response::withBody("q=" + request.parameter("q") + " wf=" + request.parameter("wf"), "text/plain");
+    });
+    struct Case {
+        std::string target;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/doc.txt?q=ferje?wf=iphoneApp", "from a"},
+        {"/doc.txt??", "from a"},
+        {"/api/sok?q=ferje?wf=iphoneApp", "q=ferje?wf=iphoneApp wf="},
+        {"/api/sok?q=a%3Fb&wf=iphoneApp?x", "q=a?b wf=iphoneApp?x"},
+        {"/api/sok?q=ferje", "q=ferje wf="},  // the next request on the connection is read afresh
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        server->clearRequests();
+        auto result = fetch("http://a.vela.test" + c.target);
+        ASSERT_FALSE(result.error);
+        EXPECT_EQ(result.response->statusCode(), 200);
+        EXPECT_EQ(text(result.data), c.body);
+        auto log = server->requests();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].target(), c.target) << "the log keeps the target as it was sent";
+        EXPECT_EQ(log[0].query, c.target.substr(c.target.find('?') + 1));
+    }
 }
 
 TEST_F(NewsroomTest, EndpointsAnswerBeforeDocumentsAndTheMostSpecificWins) {

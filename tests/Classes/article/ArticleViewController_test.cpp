@@ -190,6 +190,8 @@ TEST_F(ArticleViewControllerTest, PreviousAndNextAreOnlyEnabledWhereThereIsAStor
 }
 
 TEST_F(ArticleViewControllerTest, TheFirstAppearanceLoadsTheArticleAndReportsItsPageView) {
+    // The page answers only once the waiting screen has been looked at.
+    server->setFault({"m.vela.test", articlePath + "*"}, newsroom::Fault::held());
     showPage(stories(3), 1);
     EXPECT_TRUE(page->actViewGray()->superview()) << "the grey spinner shows until the page is there";
     EXPECT_TRUE(page->actViewGray()->isAnimating());
@@ -197,6 +199,7 @@ TEST_F(ArticleViewControllerTest, TheFirstAppearanceLoadsTheArticleAndReportsIts
     EXPECT_TRUE(page->segmentedLocked());
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
 
+    server->clearFaults();
     settle();
     EXPECT_EQ(page->articleView()->URL(), articleAddress(1));
     EXPECT_EQ(page->articleView()->title(), "Sak 1");
@@ -285,13 +288,16 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
     struct Case {
         std::string link;
         std::vector<std::string> asked;  // by the web view, in order
-        std::string fetchedPath;         // empty: the newsroom cannot answer an address with two queries
+        std::string fetchedPath;
+        std::string fetchedQuery;  // everything after the first "?", as a web server reads it
+        std::string title;         // of the page shown
     };
     const std::string base = "http://m.vela.test/blogg/morvik/";
     const Case cases[] = {
-        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html"},
-        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html"},
-        {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, ""},
+        {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html", "wf=iphoneApp", "Sak 2"},
+        {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html", "wf=iphoneApp", "Sak 3"},
+        {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, "sok.html",
+         "q=ferje?wf=iphoneApp", "Søk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -309,11 +315,10 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
         }
         EXPECT_EQ(log.lines(), expectedLines);
         EXPECT_EQ(page->articleView()->URL(), c.asked.back());
-        if (!c.fetchedPath.empty()) {
-            auto fetched = server->requestsFor("m.vela.test", articlePath + c.fetchedPath);
-            ASSERT_EQ(fetched.size(), 1u) << "the link is fetched once, in its application form";
-            EXPECT_EQ(fetched[0].query, "wf=iphoneApp");
-        }
+        auto fetched = server->requestsFor("m.vela.test", articlePath + c.fetchedPath);
+        ASSERT_EQ(fetched.size(), 1u) << "the link is fetched once, in its application form";
+        EXPECT_EQ(fetched[0].query, c.fetchedQuery);
+        EXPECT_EQ(page->articleView()->title(), c.title) << "the page is shown, not a blank one";
         EXPECT_FALSE(waiting());
         EXPECT_FALSE(page->overlayAdded());
     }

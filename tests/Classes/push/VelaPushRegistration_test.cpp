@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "PushServiceFixture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -155,6 +158,72 @@ TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
     launchWithToken(deviceToken());
     EXPECT_TRUE(registration->isRegisteredForPush()) << "the next launch registers";
     EXPECT_EQ(push.store().switchedOnNotifications(client->deviceId()), everyNotificationOffered());
+}
+
+TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatIsLeft) {
+    // The service answers the list, the first product and two of its
+    // notifications, then goes down (the requests that fail never reach it).
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
+                             newsroom::Fault::down().after(4));
+    launchWithToken(deviceToken());
+    const std::string deviceId = client->deviceId();
+    EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
+    const std::set<std::uint32_t> subscribedFirst = push.store().subscribedProducts(deviceId);
+    const Pairs switchedOnFirst = push.store().switchedOnNotifications(deviceId);
+    ASSERT_EQ(subscribedFirst, (std::set<std::uint32_t>{1}));
+    ASSERT_EQ(switchedOnFirst.size(), 2u);
+    const Pairs everything = everyNotificationOffered();
+    ASSERT_GT(everything.size(), 4u);
+
+    // Before the next launch the reader switches off one notification that
+    // went through and one that did not (one the service never switched on).
+    auto registration = std::make_shared<VelaPushRegistration>(client);
+    const auto wentThrough = *switchedOnFirst.begin();
+    Pairs notYetOn;
+    std::set_difference(everything.begin(), everything.end(), switchedOnFirst.begin(),
+                        switchedOnFirst.end(), std::inserter(notYetOn, notYetOn.end()));
+    const auto neverOn = *notYetOn.rbegin();
+    push.newsroom().clearFaults();
+    for (const auto& [productId, subscriptionId] : {wentThrough, neverOn}) {
+        VelaPushSubscription choice(productId, subscriptionId, "");
+        client->removeNotification(choice);
+        registration->rememberReaderChoice(choice);
+    }
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId).size(), 1u);
+
+    push.newsroom().clearRequests();
+    push.home.restart();
+    launchWithToken(deviceToken());
+
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("isRegisteredForPush"));
+    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4}));
+    Pairs expected = everything;
+    expected.erase(wentThrough);
+    expected.erase(neverOn);
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId), expected)
+        << "the reader's choices stand";
+    for (const auto& request : push.serviceRequests("createsub")) {
+        EXPECT_NE(request.parameter("productid"), "1") << "product 1 was subscribed to before";
+    }
+    Pairs sentAgain;
+    for (const auto& request : push.serviceRequests("addnotification")) {
+        sentAgain.emplace(std::stoul(request.parameter("productid")),
+                          std::stoul(request.parameter("subscriptionid")));
+    }
+    EXPECT_EQ(sentAgain.size(), everything.size() - 3)
+        << "only what had not gone through, less the reader's choice";
+    for (const auto& pair : switchedOnFirst) {
+        EXPECT_FALSE(sentAgain.count(pair)) << pair.first << "/" << pair.second;
+    }
+    EXPECT_FALSE(sentAgain.count(neverOn));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey(
+        VelaPushRegistration::settledNotificationsKey))
+        << "a finished registration keeps no progress";
+
+    push.newsroom().clearRequests();
+    push.home.restart();
+    launchWithToken(deviceToken());
+    EXPECT_TRUE(push.serviceRequests().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/Screen.h"
@@ -91,7 +92,7 @@ std::string LaunchedApplicationTest::tabBarLine() {
 
 std::vector<std::string> LaunchedApplicationTest::moreListRows() {
     std::vector<std::string> rows;
-    if (!Interaction::selectTab("More")) {
+    if (!Interaction::selectTab(platformString("More"))) {
         ADD_FAILURE() << "no More tab";
         return rows;
     }

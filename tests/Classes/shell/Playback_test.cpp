@@ -29,6 +29,9 @@ namespace {
 
 const std::string clip = "http://stream.vela.test/klipp/100001.m3u8";
 const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
+// Clips answer only when the test lets them: what a test sees while a clip
+// loads does not depend on how fast the answer is.
+const newsroom::Route clips{"stream.vela.test", "/klipp/*"};
 
 std::shared_ptr<MoviePlayerViewController> playerPresentedBy(const std::shared_ptr<ViewController>& screen) {
     return std::dynamic_pointer_cast<MoviePlayerViewController>(screen->presentedViewController());
@@ -73,6 +76,7 @@ protected:
 };
 
 TEST_F(PlaybackTest, AClipPlaysFromTheCurrentScreenUnderTheOverlayUntilItHasLoaded) {
+    server->setFault(clips, newsroom::Fault::held());
     app->playStreamURL(clip, 100001);
     auto player = playerPresentedBy(clipScreen);
     ASSERT_TRUE(player) << screen();
@@ -85,7 +89,10 @@ TEST_F(PlaybackTest, AClipPlaysFromTheCurrentScreenUnderTheOverlayUntilItHasLoad
     EXPECT_TRUE(overlay->isUserInteractionEnabled());
     EXPECT_TRUE(networkActivity());
     EXPECT_NE(screen().find("\"Tap to cancel\""), std::string::npos) << screen();
+    Interaction::settle();
+    EXPECT_EQ(overlay->superview(), player->moviePlayer()->view()) << "it stays while the stream has not answered";
 
+    server->clearFaults();
     settle();  // the stream's first bytes arrive
     EXPECT_FALSE(overlay->superview());
     EXPECT_FALSE(networkActivity());
@@ -151,6 +158,7 @@ TEST_F(PlaybackTest, AStreamThePlayerCannotOpenIsReportedWithThePlayersOwnWords)
 }
 
 TEST_F(PlaybackTest, TappingTheOverlayCancelsAndClosesThePlayer) {
+    server->setFault(clips, newsroom::Fault::held());
     app->playStreamURL(clip, 100001);
     ASSERT_TRUE(playerPresentedBy(clipScreen));
     ASSERT_TRUE(Interaction::tapText("Tap to cancel"));
@@ -160,6 +168,7 @@ TEST_F(PlaybackTest, TappingTheOverlayCancelsAndClosesThePlayer) {
     EXPECT_FALSE(app->playerBackgroundView()->superview());
     EXPECT_TRUE(clipScreen->finished.empty()) << "a cancelled clip is no finished clip";
     EXPECT_EQ(app->movieViewController()->moviePlayer()->playbackState(), MoviePlayerController::PlaybackState::Stopped);
+    server->clearFaults();
 }
 
 TEST_F(PlaybackTest, PlayingWhileALandscapeFlickerIsShownClosesItFirst) {
@@ -188,6 +197,7 @@ TEST_F(PlaybackTest, APlayerNobodyCanPresentIsDropped) {
 }
 
 TEST_F(PlaybackTest, TheOverlayIsLaidOutAgainWhenTheDeviceTurns) {
+    server->setFault(clips, newsroom::Fault::held());
     app->playStreamURL(clip, 100001);
     auto overlay = app->playerBackgroundView();
     ASSERT_TRUE(overlay);
@@ -204,6 +214,8 @@ TEST_F(PlaybackTest, TheOverlayIsLaidOutAgainWhenTheDeviceTurns) {
     EXPECT_EQ(overlay->image()->name(), "laster-video-960x640.png") << "lying flat changes nothing";
     Interaction::rotate(DeviceOrientation::Portrait);
     EXPECT_EQ(overlay->image()->name(), "laster-video-640x960.png");
+    EXPECT_TRUE(overlay->superview()) << "all of this while the clip loads";
+    server->clearFaults();
 }
 
 TEST_F(PlaybackTest, OlderSystemsPlayInThePlainPlayer) {

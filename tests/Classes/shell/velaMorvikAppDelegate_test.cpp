@@ -101,7 +101,7 @@ TEST_F(AppDelegateTest, TabsCarryTheApplicationsTintExceptPushNotifications) {
 TEST_F(AppDelegateTest, TabTitlesFollowTheLanguage) {
     Localization::setLanguage("nb");
     launch();
-    EXPECT_EQ(tabBarLine(), "tab bar: [Nyheter] | Video | Programmer | Direkte | More");
+    EXPECT_EQ(tabBarLine(), "tab bar: [Nyheter] | Video | Programmer | Direkte | Mer") << "the platform's own text too";
     EXPECT_EQ(moreListRows(), (std::vector<std::string>{"Blogg", "Tips oss", "Været", "Flere apper", "Tilbakemelding",
                                                         "Pushvarsler", "Om"}));
 }

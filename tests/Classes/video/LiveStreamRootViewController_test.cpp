@@ -23,6 +23,9 @@ using namespace platform;
 namespace {
 
 const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
+// The live channel's stream answers only when the test lets it: what a test
+// sees while the stream loads does not depend on how fast the answer is.
+const newsroom::Route liveStreams{"stream.vela.test", "/live/*"};
 
 }  // namespace
 
@@ -42,6 +45,7 @@ TEST_F(LiveStreamTest, TheLiveChannelGoesToTheLiveScreenWhichPlaysItOnlyWhileIts
     launch();
     const std::string otherAddress = "http://stream.vela.test/live/vela-nyheter.m3u8?kvalitet=lav";
     app->playStreamURL(otherAddress, 82018);
+    server->setFault(liveStreams, newsroom::Fault::held());
     EXPECT_EQ(app->view3()->streamUrl(), otherAddress);
     EXPECT_FALSE(livePlayer()) << "the News tab shows";
     EXPECT_FALSE(app->tabBarController()->presentedViewController());
@@ -52,6 +56,7 @@ TEST_F(LiveStreamTest, TheLiveChannelGoesToTheLiveScreenWhichPlaysItOnlyWhileIts
     ASSERT_TRUE(player) << screen();
     EXPECT_EQ(player->moviePlayer()->contentURL(), otherAddress);
     EXPECT_EQ(app->view3()->playerBackgroundView()->superview(), player->moviePlayer()->view());
+    server->clearFaults();
     settle();
     EXPECT_EQ(player->moviePlayer()->playbackState(), MoviePlayerController::PlaybackState::Playing);
     EXPECT_FALSE(app->view3()->playerBackgroundView()->superview()) << "the overlay went when the stream loaded";
@@ -66,6 +71,7 @@ TEST_F(LiveStreamTest, TheLiveChannelGoesToTheLiveScreenWhichPlaysItOnlyWhileIts
 
 TEST_F(LiveStreamTest, CancellingTheOverlayReturnsToTheTabUsedBefore) {
     launch();
+    server->setFault(liveStreams, newsroom::Fault::held());
     ASSERT_TRUE(Interaction::selectTab("Programs"));
     ASSERT_EQ(storedValue("activeTab"), Value(2));
     ASSERT_TRUE(Interaction::selectTab("Live"));
@@ -79,6 +85,7 @@ TEST_F(LiveStreamTest, CancellingTheOverlayReturnsToTheTabUsedBefore) {
     EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
     EXPECT_EQ(storedValue("activeTab"), Value(2)) << "the Live screen never stores its own tab";
     EXPECT_NE(tabBarLine().find("[Programs]"), std::string::npos) << screen();
+    server->clearFaults();
 }
 
 TEST_F(LiveStreamTest, WhenTheChannelEndsTheTabUsedBeforeComesBack) {
@@ -104,11 +111,13 @@ TEST_F(LiveStreamTest, WithoutAnAddressTheScreenWaitsForTheResolverAndThenPlays)
     server->setFault({"resolver.vela.test", "/resolve"}, newsroom::Fault::serverError());
     launch();
     EXPECT_EQ(app->view3()->streamUrl(), "");
-    server->clearFaults();
+    // The resolver's next answer waits until the screen has been seen waiting.
+    server->setFault({"resolver.vela.test", "/resolve"}, newsroom::Fault::held());
 
     ASSERT_TRUE(Interaction::selectTab("Live"));
     EXPECT_TRUE(app->view3()->activityIndicator()->isAnimating());
     EXPECT_FALSE(livePlayer());
+    server->clearFaults();
     settle();
     EXPECT_EQ(server->requestsFor("resolver.vela.test", "/resolve").size(), 2u);
     EXPECT_EQ(app->view3()->streamUrl(), liveStream);

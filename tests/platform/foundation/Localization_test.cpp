@@ -132,19 +132,22 @@ TEST_F(LocalizationTest, TheShippedTablesTranslateTheTabs) {
 
 TEST_F(LocalizationTest, TheShippedTablesHaveTheSameKeys) {
     auto bundle = Bundle::mainBundle();
-    std::string error;
-    StringsTable::Entries english =
-        StringsTable::load(bundle->pathForResource("Localizable", "strings", "en.lproj"), &error);
-    EXPECT_EQ(error, "");
-    StringsTable::Entries norwegian =
-        StringsTable::load(bundle->pathForResource("Localizable", "strings", "nb.lproj"), &error);
-    EXPECT_EQ(error, "");
-    ASSERT_FALSE(english.empty());
-    for (const auto& [key, value] : english) {
-        EXPECT_TRUE(norwegian.count(key)) << "missing in nb: " << key;
-    }
-    for (const auto& [key, value] : norwegian) {
-        EXPECT_TRUE(english.count(key)) << "missing in en: " << key;
+    for (const char* table : {Localization::tableName, "Platform"}) {
+        SCOPED_TRACE(table);
+        std::string error;
+        StringsTable::Entries english =
+            StringsTable::load(bundle->pathForResource(table, "strings", "en.lproj"), &error);
+        EXPECT_EQ(error, "");
+        StringsTable::Entries norwegian =
+            StringsTable::load(bundle->pathForResource(table, "strings", "nb.lproj"), &error);
+        EXPECT_EQ(error, "");
+        ASSERT_FALSE(english.empty());
+        for (const auto& [key, value] : english) {
+            EXPECT_TRUE(norwegian.count(key)) << "missing in nb: " << key;
+        }
+        for (const auto& [key, value] : norwegian) {
+            EXPECT_TRUE(english.count(key)) << "missing in en: " << key;
+        }
     }
 }
 

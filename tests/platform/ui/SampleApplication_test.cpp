@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolkitFixture.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/MoreListController.h"
@@ -160,6 +161,45 @@ TEST_F(SampleApplicationTest, TabsUnderMoreAndCustomising) {
               "navigation bar \"Weather\"\n"
               "label \"This is Weather\"\n"
               "tab bar: News | [Weather] | Settings | Live | More\n");
+}
+
+// The toolkit's own texts follow the reader's language as the application's do.
+class SampleApplicationInNorwegianTest : public SampleApplicationTest {
+protected:
+    void SetUp() override {
+        Localization::setLanguage("nb");
+        SampleApplicationTest::SetUp();
+    }
+    void TearDown() override {
+        SampleApplicationTest::TearDown();
+        Localization::useLanguageFromEnvironment();
+    }
+};
+
+TEST_F(SampleApplicationInNorwegianTest, TheMoreListAndTheCustomisingSheetSpeakNorwegian) {
+    EXPECT_EQ(ScreenText::describe().substr(ScreenText::describe().find("tab bar:")),
+              "tab bar: [News] | Settings | Live | Blog | Mer\n");
+    ASSERT_TRUE(Interaction::selectTab("Mer"));
+    EXPECT_EQ(ScreenText::describe(),
+              "navigation bar \"Mer\"\n"
+              "  right \"Rediger\"\n"
+              "table plain\n"
+              "  section\n"
+              "    row \"Weather\" >\n"
+              "    row \"About\" >\n"
+              "tab bar: News | Settings | Live | Blog | [Mer]\n");
+    ASSERT_TRUE(Interaction::selectMoreRow("Weather"));
+    EXPECT_NE(ScreenText::describe().find("  back \"Mer\"\n"), std::string::npos) << ScreenText::describe();
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Mer"));
+    EXPECT_FALSE(Interaction::tapNavigationBarButton("Edit"));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Rediger"));
+    std::string sheet = ScreenText::describe();
+    EXPECT_EQ(sheet.substr(0, sheet.find("label \"News\"")),
+              "navigation bar \"Konfigurer\"\n"
+              "  right \"Ferdig\"\n"
+              "label \"Dra symbolene for å ordne fanene.\"\n");
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Ferdig"));
+    EXPECT_FALSE(app->tabs->isCustomizing());
 }
 
 TEST_F(SampleApplicationTest, BackgroundAndBack) {
