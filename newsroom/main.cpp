@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     app.add_option("--content", content, "content folder, one folder per host name")->capture_default_str();
     app.add_option("--data", data, "folder for the services' records (push subscriptions); none: kept in memory");
     app.add_option("--fault", faults,
-                   "misbehave on a path: HOST/PATH=down|slow:MS|500|cut-off|garbage|no-last-modified|held, "
+                   "misbehave on a path: HOST/PATH=down|slow:MS|500|cut-off|truncated|garbage|no-last-modified|held, "
                    "optionally followed by :after:N (the first N requests are answered)");
     CLI11_PARSE(app, argc, argv);
 

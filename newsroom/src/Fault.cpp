@@ -14,6 +14,7 @@ std::optional<Fault> parseKind(const std::string& text) {
     if (text == "down") return Fault::down();
     if (text == "500") return Fault::serverError();
     if (text == "cut-off") return Fault::cutOff();
+    if (text == "truncated") return Fault::truncated();
     if (text == "garbage") return Fault::garbage();
     if (text == "no-last-modified") return Fault::noLastModified();
     if (text == "held") return Fault::held();
@@ -60,6 +61,7 @@ std::string Fault::nameOfKind() const {
         case Kind::Slow: return "slow:" + std::to_string(milliseconds);
         case Kind::ServerError: return "500";
         case Kind::CutOff: return "cut-off";
+        case Kind::Truncated: return "truncated";
         case Kind::Garbage: return "garbage";
         case Kind::NoLastModified: return "no-last-modified";
         case Kind::Held: return "held";

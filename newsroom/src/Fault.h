@@ -14,6 +14,8 @@ struct Fault {
         Slow,            // the answer starts `milliseconds` late
         ServerError,     // status 500 with a short error page
         CutOff,          // declares a longer "Content-Length" and closes halfway
+        Truncated,       // status 200 with only the first half of the body, honestly sized:
+                         // a document whose writer broke off
         Garbage,         // status 200, the body replaced by bytes that mean nothing
         NoLastModified,  // the answer lacks "Last-Modified"
         Held,            // the answer waits until the fault is lifted (or the newsroom stops)
@@ -29,6 +31,7 @@ struct Fault {
     static Fault slow(int milliseconds) { return {Kind::Slow, milliseconds}; }
     static Fault serverError() { return {Kind::ServerError}; }
     static Fault cutOff() { return {Kind::CutOff}; }
+    static Fault truncated() { return {Kind::Truncated}; }
     static Fault garbage() { return {Kind::Garbage}; }
     static Fault noLastModified() { return {Kind::NoLastModified}; }
     static Fault held() { return {Kind::Held}; }
@@ -38,7 +41,7 @@ struct Fault {
         return later;
     }
 
-    // "down", "slow:1500", "500", "cut-off", "garbage", "no-last-modified", "held", "none";
+    // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "none";
     // any but "none" may end in ":after:N" (the first N requests are spared).
     static std::optional<Fault> parse(const std::string& text);
     std::string name() const;

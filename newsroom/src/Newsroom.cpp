@@ -200,7 +200,9 @@ struct Newsroom::Implementation {
                 return stopped || !current || current->kind != Fault::Kind::Held;
             });
         }
-        Response response = answer(request);
+        // A server error stops the request before any service acts on it, as a
+        // failing front end would: a refused post is never stored.
+        Response response = fault.kind == Fault::Kind::ServerError ? serverError() : answer(request);
         applyFault(fault, response);
         writeAnswer(response, fault, out);
     }
@@ -291,6 +293,9 @@ struct Newsroom::Implementation {
             case Fault::Kind::ServerError:
                 response = serverError();
                 break;
+            case Fault::Kind::Truncated:
+                response.body.resize(response.body.size() / 2);
+                break;
             case Fault::Kind::Garbage:
                 response.status = 200;
                 response.body = garbageBytes(std::clamp<std::size_t>(response.body.size(), 512, 64 * 1024));
@@ -309,7 +314,7 @@ struct Newsroom::Implementation {
             std::optional<Fault> fault = Fault::parse(request.parameter("fault"));
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
-                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|garbage|held|"
+                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
                                 "no-last-modified|none>\n", "text/plain");
                 return;
             }

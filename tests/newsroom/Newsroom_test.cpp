@@ -149,6 +149,12 @@ TEST_F(NewsroomTest, EachFaultMisbehavesOnItsPathOnly) {
              ASSERT_TRUE(result.error);
              EXPECT_EQ(result.error->code(), URLError::NetworkConnectionLost);
          }},
+        {Fault::truncated(),
+         [&](const auto& result) {
+             ASSERT_FALSE(result.error) << "the shortened answer is complete as sent";
+             EXPECT_EQ(result.response->statusCode(), 200);
+             EXPECT_EQ(text(result.data), document.substr(0, document.size() / 2));
+         }},
         {Fault::garbage(),
          [&](const auto& result) {
              ASSERT_FALSE(result.error);
@@ -370,3 +376,18 @@ TEST(NewsroomLifeTest, StartsOnAFreePortStopsAndFreesIt) {
 }
 
 }  // namespace
+
+TEST_F(NewsroomTest, AServerErrorIsAnsweredBeforeAnyServiceActs) {
+    std::atomic<int> posts{0};
+    server->handle("POST", {"a.vela.test", "/post"}, [&](const newsroom::Request&) {
+        ++posts;
+        return newsroom::Response::withBody("stored", "text/plain");
+    });
+    server->setFault({"a.vela.test", "/post"}, Fault::serverError());
+
+    URLRequest post("http://a.vela.test/post", 10);
+    post.setHTTPMethod("POST");
+    post.setHTTPBody(Data{'h', 'i'});
+    EXPECT_EQ(URLConnection::sendSynchronousRequest(post).response->statusCode(), 500);
+    EXPECT_EQ(posts.load(), 0) << "a refused request leaves nothing behind";
+}

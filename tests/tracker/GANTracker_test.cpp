@@ -122,22 +122,18 @@ TEST_F(GANTrackerTest, AnyTextInAPathOrEventArrivesUnchanged) {
 }
 
 TEST_F(GANTrackerTest, HitsMadeWhileTheCollectorIsDownArriveAfterItIsBack) {
-    struct Case {
-        Fault fault;
-        size_t keptWhileFaulty;  // a 500 comes after the collector took the hit
-    };
-    for (const Case& outage : {Case{Fault::down(), 0}, Case{Fault::serverError(), 1}}) {
-        SCOPED_TRACE(outage.fault.name());
+    for (const Fault& fault : {Fault::down(), Fault::serverError()}) {
+        SCOPED_TRACE(fault.name());
         collector().clear();
         server->clearRequests();
         delegate->dispatches.clear();
         start();
-        server->setFault(collectRoute, outage.fault);
+        server->setFault(collectRoute, fault);
         track("/splash");
         track("/splash/Video");
 
         wait(10);
-        EXPECT_EQ(collector().hits().size(), outage.keptWhileFaulty);
+        EXPECT_TRUE(collector().hits().empty()) << "a refused hit is not collected";
         EXPECT_EQ(server->requestsFor(AnalyticsCollector::hostName, AnalyticsCollector::collectPath).size(), 1u)
             << "the round ends at the first failure instead of trying every hit";
         EXPECT_EQ(delegate->dispatches, (std::vector<std::pair<int, int>>{{0, 2}}));
