@@ -119,6 +119,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"signin", &JourneyInterpreter::signIn},
                 {"segment", &JourneyInterpreter::segment},
                 {"link", &JourneyInterpreter::link},
+                {"location", &JourneyInterpreter::location},
+                {"picker", &JourneyInterpreter::picker},
+                {"weather", &JourneyInterpreter::weather},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -168,6 +171,9 @@ std::string JourneyInterpreter::help() {
            "  signin USER PASSWORD      sign in on the Twitter or Facebook page on screen\n"
            "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
            "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
+           "  location LAT LON|denied   the phone's position, or the reader denies it to the application\n"
+           "  picker TITLE              choose a category on the News tab's wheel and press Done\n"
+           "  weather                   tap the weather reading in the navigation bar\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"

@@ -29,6 +29,9 @@
 //   signin USER PASSWORD      sign in on the Twitter or Facebook page on screen
 //   segment INDEX             tap a segment of the segmented control on screen
 //   link TEXT                 tap a link of the web page on screen, by its text or address
+//   location LAT LON|denied   the phone's position, or the reader denies it to the application
+//   picker TITLE              choose a category on the News tab's wheel and press Done
+//   weather                   tap the weather reading in the navigation bar
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -78,6 +81,9 @@ private:
     Outcome signIn(const std::string& argument);
     Outcome segment(const std::string& index);
     Outcome link(const std::string& text);
+    Outcome location(const std::string& argument);
+    Outcome picker(const std::string& title);
+    Outcome weather(const std::string&);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);
