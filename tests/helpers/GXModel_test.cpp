@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,20 +179,30 @@ TEST_F(GXModelTest, AResourceFileIsReadInPlaceOfTheNetworkAndAMissingOneGivesNoB
 }
 
 TEST_F(GXModelTest, TwoDownloadsKeepTheIndicatorOnUntilBothHaveEnded) {
+    // The second answer waits until the test lets it go, so the first surely ends first.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    server->handle("GET", newsroom::Route::parse("api.vela.test/vent.xml"), [released](const newsroom::Request&) {
+        released.wait_for(std::chrono::seconds(20));
+        return newsroom::Response::withBody("<liste/>", "text/xml");
+    });
     auto application = platform::Application::sharedApplication();
     auto first = std::make_shared<GXDataDownloader>(listAddress);
-    auto second = std::make_shared<GXDataDownloader>("http://api.vela.test/ab.xml");
-    auto delegate = std::make_shared<RecordingDownload>();
-    first->setDelegate(delegate);
-    second->setDelegate(delegate);
+    auto second = std::make_shared<GXDataDownloader>("http://api.vela.test/vent.xml");
+    auto firstDelegate = std::make_shared<RecordingDownload>();
+    auto secondDelegate = std::make_shared<RecordingDownload>();
+    first->setDelegate(firstDelegate);
+    second->setDelegate(secondDelegate);
     first->startDownload();
     second->startDownload();
     EXPECT_EQ(GXNetworkActivity::count(), 2);
     EXPECT_TRUE(application->isNetworkActivityIndicatorVisible());
-    RunLoop::main().runUntil([&] { return !first->isDownloading() || !second->isDownloading(); }, 20);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return firstDelegate->received.has_value(); }, 20));
     EXPECT_EQ(GXNetworkActivity::count(), 1);
     EXPECT_TRUE(application->isNetworkActivityIndicatorVisible());
+    release->set_value();
     runUntilIdle();
+    EXPECT_TRUE(secondDelegate->received.has_value());
     EXPECT_EQ(GXNetworkActivity::count(), 0);
     EXPECT_FALSE(application->isNetworkActivityIndicatorVisible());
     GXNetworkActivity::stop();
