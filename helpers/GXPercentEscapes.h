@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,4 +12,7 @@
 class GXPercentEscapes {
 public:
     static std::string stringByAddingPercentEscapes(std::string_view text);
+    // Every "%XX" replaced by its byte; none when a "%" starts no such pair or
+    // the bytes are not UTF-8.
+    static std::optional<std::string> stringByReplacingPercentEscapes(std::string_view text);
 };

@@ -71,9 +71,11 @@ public:
 
     const Hosts& hosts() const { return _hosts; }
 
+    // The programme of a web-TV programme link; none for any other link.
+    std::optional<int> programmeOf(const std::string& link) const;
+
 private:
     bool isStoreRequest(const std::optional<std::string>& mainDocumentURL) const;
-    std::optional<int> programmeOf(const std::string& link) const;
     bool isWapStatistics(const std::string& link) const;
     bool isLiveMatches(const std::string& link) const;
     bool isStatisticsSite(const std::string& link) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/article/ArticleRootViewController.h"
+#include "Classes/article/HeaderView.h"
 #include "Classes/article/WebArticleRootViewController.h"
 #include "Classes/push/VelaPushProductListAction.h"
 #include "Classes/push/VelaPushProductListViewController.h"
@@ -110,8 +111,10 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     _tabBarController = std::make_shared<CustomTabBarController>(_defines);
     _window = std::make_shared<platform::Window>(platform::Screen::mainScreen()->bounds());
 
-    _headerView = std::make_shared<platform::View>(platform::Rect(0, 0, 100, 25));
-    _headerView->setTag(headerViewTag);
+    auto header = HeaderView::create(platform::Rect(0, 0, 100, 25), _defines);
+    header->setTag(headerViewTag);
+    header->setDelegate(std::weak_ptr<HeaderViewDelegate>(sharedAs<velaMorvikAppDelegate>()));
+    _headerView = header;
 
     createTabs();
     auto resolver = VelaStreamResolver::sharedResolver();

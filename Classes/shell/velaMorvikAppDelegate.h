@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/article/HeaderViewDelegate.h"
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/shell/VelaHomePageDelegate.h"
@@ -62,6 +63,7 @@ class velaMorvikAppDelegate : public platform::Object,
                               public platform::NavigationControllerDelegate,
                               public StreamReceiver,
                               public VelaHomePageDelegate,
+                              public HeaderViewDelegate,
                               public GANTrackerDelegate {
 public:
     // Where the launch options carry the notification the application was opened from.
@@ -103,7 +105,7 @@ public:
 
     // Operations for the screens.
     static std::string getNavigationControllerTitleFromDestination(const std::string& destination);
-    void weatherClickedFromHeaderViewWithURLString(const std::string& urlString);
+    void weatherClickedFromHeaderViewWithURLString(const std::string& urlString) override;
     void showAndRefreshHomePage() override;
     void registerForPushProducts(const VelaPushProductList& products);
     void trackerDispatchDidComplete(GANTracker& tracker, int eventsDispatched, int eventsFailedDispatch) override {}

@@ -123,6 +123,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"customize", &JourneyInterpreter::customize},
                 {"move-tab", &JourneyInterpreter::moveTab},
                 {"done", &JourneyInterpreter::done},
+                {"location", &JourneyInterpreter::location},
+                {"picker", &JourneyInterpreter::picker},
+                {"weather", &JourneyInterpreter::weather},
                 {"rotate", &JourneyInterpreter::rotate},
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
@@ -175,6 +178,9 @@ std::string JourneyInterpreter::help() {
            "  customize                 the More list's Edit button: the sheet for arranging the tabs\n"
            "  move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)\n"
            "  done                      the sheet's Done button: the new order is kept\n"
+           "  location LAT LON|denied   the phone's position, or the reader denies it to the application\n"
+           "  picker TITLE              choose a category on the News tab's wheel and press Done\n"
+           "  weather                   tap the weather reading in the navigation bar\n"
            "  rotate landscape|portrait turn the phone\n"
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"

@@ -32,6 +32,9 @@
 //   customize                 the More list's Edit button: the sheet for arranging the tabs
 //   move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)
 //   done                      the sheet's Done button: the new order is kept
+//   location LAT LON|denied   the phone's position, or the reader denies it to the application
+//   picker TITLE              choose a category on the News tab's wheel and press Done
+//   weather                   tap the weather reading in the navigation bar
 //   rotate landscape|portrait turn the device
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
@@ -84,6 +87,9 @@ private:
     Outcome customize(const std::string&);
     Outcome moveTab(const std::string& argument);
     Outcome done(const std::string&);
+    Outcome location(const std::string& argument);
+    Outcome picker(const std::string& title);
+    Outcome weather(const std::string&);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);

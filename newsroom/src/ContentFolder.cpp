@@ -59,6 +59,12 @@ std::optional<ContentFolder::Document> ContentFolder::documentFor(const std::str
     std::string relative = path.empty() || path.back() == '/' ? path + "index.html" : path;
     fs::path file = fs::path(_directory) / host / fs::path(relative).relative_path();
     std::error_code error;
+    // A folder named without its closing "/" ("/nyheter") is its index page, as
+    // the site's own addresses are written.
+    if (fs::is_directory(file, error)) {
+        relative += "/index.html";
+        file /= "index.html";
+    }
     if (!fs::is_regular_file(file, error)) {
         return std::nullopt;
     }

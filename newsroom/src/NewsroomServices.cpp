@@ -3,11 +3,13 @@
 #include "newsroom/src/AnalyticsCollector.h"
 #include "newsroom/src/FacebookService.h"
 #include "newsroom/src/ArticleSearchService.h"
+#include "newsroom/src/MobileNewsService.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
 #include "newsroom/src/StreamService.h"
 #include "newsroom/src/TwitterService.h"
+#include "newsroom/src/WeatherService.h"
 
 namespace newsroom {
 
@@ -20,6 +22,8 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.twitter = TwitterService::installIn(newsroom);
     services.facebook = FacebookService::installIn(newsroom);
     ArticleSearchService::installIn(newsroom);
+    MobileNewsService::installIn(newsroom);
+    WeatherService::installIn(newsroom);
     return services;
 }
 

@@ -154,7 +154,16 @@ TEST_F(MorvikProgramTest, DumpPrintsTheScreenOnceLaunchHasSettled) {
     EXPECT_EQ(output.str(),
               "navigation bar \"News\"\n"
               "  left image:velamorvik_navlogo.png\n"
-              "  right view\n"
+              "  title view label\n"
+              "  right \"weather 10°C (weather3.png)\"\n"
+              "button \"Headlines\"\n"
+              "button \"Innenriks\"\n"
+              "button \"Utenriks\"\n"
+              "button \"Sport\"\n"
+              "web view \"Vela Nyheter\" http://m.vela.test/nyheter?wf=iphoneApp\n"
+              "  text \"Siste nytt\"\n"
+              "  text \"Flere tar bussen til Morvik\"\n"
+              "  text \"Ferja til Kvalsund innstilt i sterk vind\"\n"
               "tab bar: [News] | Video | Programs | Live | More\n");
 }
 
@@ -186,7 +195,8 @@ TEST_F(MorvikProgramTest, AGivenNewsroomReceivesTheSplashPageTheLiveChannelAndTh
 
     EXPECT_EQ(output.str(), "movie player " + liveStream + " (playing)\n") << "the Live tab plays the channel";
     auto paths = server.services().analytics->pageviewPaths();
-    EXPECT_EQ(paths, (std::vector<std::string>{"/splash", "/splash/Livora"}));
+    const std::string front = "/webview/m.vela.test/nyheter?wf=iphoneApp";  // the News tab, loaded and reloaded as active
+    EXPECT_EQ(paths, (std::vector<std::string>{"/splash", front, front, "/splash/Livora"}));
     EXPECT_FALSE(server.services().push->store().deviceProducts("test.vela.morvik", "a1b2c3d4").empty())
         << "the first registration subscribed the device";
 }

@@ -111,9 +111,11 @@ TEST_F(ContentFolderTest, FindsDocumentsAndFolderIndexesOnly) {
     EXPECT_EQ(folder.hostNames(), std::vector<std::string>{"m.vela.test"});
     EXPECT_EQ(folder.documentFor("m.vela.test", "/")->body, "start");
     EXPECT_EQ(folder.documentFor("m.vela.test", "/nyheter/")->body, "news");
+    ASSERT_TRUE(folder.documentFor("m.vela.test", "/nyheter"));  // a folder named without its "/": its index
+    EXPECT_EQ(folder.documentFor("m.vela.test", "/nyheter")->body, "news");
+    EXPECT_EQ(folder.documentFor("m.vela.test", "/nyheter")->contentType, "text/html; charset=utf-8");
     EXPECT_EQ(folder.documentFor("m.vela.test", "/index.html")->contentType, "text/html; charset=utf-8");
     const std::pair<std::string, std::string> unreachable[] = {
-        {"m.vela.test", "/nyheter"},           // a folder is not a document
         {"m.vela.test", "/missing.html"},
         {"m.vela.test", "/.secret"},
         {"m.vela.test", "/../published.txt"},

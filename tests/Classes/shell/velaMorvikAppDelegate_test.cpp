@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/article/WebArticleRootViewController.h"
+#include "Classes/article/WebArticleViewController.h"
 #include "Classes/services/WeatherViewController.h"
 #include "Classes/shell/CustomTabBarController.h"
 #include "Classes/video/LiveStreamRootViewController.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "shareModule/ShareViewController.h"
 
@@ -58,14 +60,40 @@ Value launchedFromNotification(const Value& payload) {
 
 }  // namespace
 
-class AppDelegateTest : public LaunchedApplicationTest {};
+class AppDelegateTest : public LaunchedApplicationTest {
+protected:
+    // The address of the article screen on top of the News tab; empty when the front page is on top.
+    std::string newsArticleOnTop() const {
+        auto navigation = app->webArticleViewController()->navigationController();
+        auto article = navigation ? std::dynamic_pointer_cast<WebArticleViewController>(navigation->topViewController())
+                                  : nullptr;
+        return article ? article->startURL() : std::string();
+    }
+    std::string newsPage() const { return app->webArticleViewController()->theWebView()->URL(); }
+    // The News tab shows a category's page instead of the front page.
+    void chooseNewsCategory() {
+        app->webArticleViewController()->loadCategoryForRow(1);
+        settle();
+        ASSERT_NE(newsPage(), newsFrontPage);
+    }
+    static constexpr const char* newsFrontPage = "http://m.vela.test/nyheter?wf=iphoneApp";
+};
 
 TEST_F(AppDelegateTest, FirstLaunchShowsFourTabsAndListsTheOthersUnderMore) {
     launch();
     EXPECT_EQ(screen(),
               "navigation bar \"News\"\n"
               "  left image:velamorvik_navlogo.png\n"
-              "  right view\n"
+              "  title view label\n"
+              "  right \"weather 10°C (weather3.png)\"\n"
+              "button \"Headlines\"\n"
+              "button \"Innenriks\"\n"
+              "button \"Utenriks\"\n"
+              "button \"Sport\"\n"
+              "web view \"Vela Nyheter\" http://m.vela.test/nyheter?wf=iphoneApp\n"
+              "  text \"Siste nytt\"\n"
+              "  text \"Flere tar bussen til Morvik\"\n"
+              "  text \"Ferja til Kvalsund innstilt i sterk vind\"\n"
               "tab bar: [News] | Video | Programs | Live | More\n");
     EXPECT_EQ(tabIdentifiers(), defaultOrder);
     EXPECT_EQ(moreListRows(), (std::vector<std::string>{"Blog", "Tip us", "Weather", "More Apps", "Feedback",
@@ -162,7 +190,7 @@ TEST_F(AppDelegateTest, ANotificationWhileActiveChangesNothing) {
     Interaction::receivePushNotification(Value{{"d", "v"}, {"artikkelid", 12345}});
     settle();
     EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController");
-    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty());
+    EXPECT_EQ(newsArticleOnTop(), "");
     EXPECT_FALSE(app->isHibernating());
 }
 
@@ -170,22 +198,23 @@ TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatI
     struct Case {
         Value payload;
         std::string tab;
-        std::vector<std::string> newsCalls;
+        std::string newsArticle;
         std::vector<std::string> programmeCalls;
     } cases[] = {
-        {Value{{"d", "v"}, {"artikkelid", 12345}}, "videoNavigationController", {"goToArticleId 12345"}, {}},
-        {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}}, "articleNavigationController", {"goToArticleId 777"}, {}},
-        {Value{{"d", "s"}, {"progid", 4242}}, "onDemandNavigationController", {}, {"playProgId 4242"}},
-        {Value{{"d", "s"}, {"progid", "4243"}}, "onDemandNavigationController", {}, {"playProgId 4243"}},
+        {Value{{"d", "v"}, {"artikkelid", 12345}}, "videoNavigationController", "http://m.vela.test/a/12345?wf=iphoneApp", {}},
+        {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}}, "articleNavigationController",
+         "http://m.vela.test/a/777?wf=iphoneApp", {}},
+        {Value{{"d", "s"}, {"progid", 4242}}, "onDemandNavigationController", "", {"playProgId 4242"}},
+        {Value{{"d", "s"}, {"progid", "4243"}}, "onDemandNavigationController", "", {"playProgId 4243"}},
         {Value{{"artikkelid", ""}, {"progid", ""}, {"url", "http://m.vela.test/sport/"}},
-         "articleNavigationController", {"goToURL http://m.vela.test/sport/"}, {}},
-        {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", {}, {}},
+         "articleNavigationController", "http://m.vela.test/sport/", {}},
+        {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", "", {}},
     };
     for (const auto& c : cases) {
         launch();
         openNotification(c.payload);
         EXPECT_EQ(selectedTabIdentifier(), c.tab) << c.payload.description();
-        EXPECT_EQ(app->webArticleViewController()->calls().calls(), c.newsCalls) << c.payload.description();
+        EXPECT_EQ(newsArticleOnTop(), c.newsArticle) << c.payload.description();
         EXPECT_EQ(app->onDemandRootController()->calls().calls(), c.programmeCalls) << c.payload.description();
         terminate();
     }
@@ -199,22 +228,23 @@ TEST_F(AppDelegateTest, ALocalNotificationActsOnItsUserInformation) {
     application->becomeActive();
     settle();
     EXPECT_EQ(selectedTabIdentifier(), "videoNavigationController");
-    EXPECT_EQ(app->webArticleViewController()->calls().calls(), std::vector<std::string>{"goToArticleId 9"});
+    EXPECT_EQ(newsArticleOnTop(), "http://m.vela.test/a/9?wf=iphoneApp");
 }
 
 TEST_F(AppDelegateTest, AfterMoreThanHalfAnHourAwayTheRefreshedNewsPageShows) {
     launch();
+    chooseNewsCategory();
+    std::string category = newsPage();
     ASSERT_TRUE(Interaction::selectTab("Video"));
     Interaction::sendToBackground(1799);
     settle();
     EXPECT_EQ(selectedTabIdentifier(), "videoNavigationController");
-    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty());
+    EXPECT_EQ(newsPage(), category);
 
     Interaction::sendToBackground(1801);
     settle();
     EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController");
-    EXPECT_EQ(app->webArticleViewController()->calls().calls(),
-              std::vector<std::string>{"goToStartPage http://m.vela.test/nyheter?wf=iphoneApp"});
+    EXPECT_EQ(newsPage(), newsFrontPage);
     EXPECT_EQ(tabBarLine(), "tab bar: [News] | Video | Programs | Live | More");
 }
 
@@ -225,10 +255,13 @@ TEST_F(AppDelegateTest, GoingAwayRecordsWhenAndALaunchForgetsIt) {
     EXPECT_EQ(storedValue("appWentIntoBackgroundDate"), Value(Date(startTime)));
     relaunch();
     EXPECT_TRUE(storedValue("appWentIntoBackgroundDate").isNone());
+    chooseNewsCategory();
+    std::string category = newsPage();
     Clock::advance(4000);
     Application::sharedApplication()->resignActive();
     Application::sharedApplication()->becomeActive();
-    EXPECT_TRUE(app->webArticleViewController()->calls().calls().empty()) << "a short interruption is no absence";
+    settle();
+    EXPECT_EQ(newsPage(), category) << "a short interruption is no absence";
 }
 
 TEST_F(AppDelegateTest, QuittingRemembersTheTabUnlessItIsOneNotToReopen) {
@@ -272,7 +305,9 @@ TEST_F(AppDelegateTest, TheFirstLaunchIsReportedOnceAndEveryLaunchReportsTheSpla
     settle();
 
     auto& collector = *server.services().analytics;
-    EXPECT_EQ(collector.pageviewPaths(), (std::vector<std::string>{"/splash", "/splash"}));
+    // Each launch also shows the News front page, loaded once more as the application becomes active.
+    const std::string front = "/webview/m.vela.test/nyheter?wf=iphoneApp";
+    EXPECT_EQ(collector.pageviewPaths(), (std::vector<std::string>{"/splash", front, front, "/splash", front, front}));
     auto events = collector.events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].category, "Applikasjon");
@@ -340,11 +375,16 @@ TEST_F(AppDelegateTest, TheDeviceTokenRegistersTheDeviceForEveryProductOnce) {
 
 TEST_F(AppDelegateTest, ChoosingNewsAgainReturnsItToItsStartPage) {
     launch();
+    chooseNewsCategory();
     ASSERT_TRUE(Interaction::selectTab("Video"));
     EXPECT_EQ(app->currentViewController()->title(), "Video");
     ASSERT_TRUE(Interaction::selectTab("News"));
+    settle();
+    EXPECT_EQ(newsPage(), newsFrontPage);
+    chooseNewsCategory();
     ASSERT_TRUE(Interaction::selectTab("News"));
-    EXPECT_EQ(app->webArticleViewController()->calls().calls().size(), 2u);
+    settle();
+    EXPECT_EQ(newsPage(), newsFrontPage);
     EXPECT_EQ(app->currentViewController(), app->webArticleViewController());
 }
 
