@@ -14,6 +14,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Array;
 using platform::Clock;
@@ -27,6 +28,7 @@ constexpr double startTime = 1335866400;  // 2012-05-01 10:00:00 UTC
 
 TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
     struct Case {
         std::string name;
         bool reserved;
@@ -48,10 +50,8 @@ TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
 class CacheTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setNow(Date(startTime));
         ASSERT_TRUE(db.open());
     }
-    void TearDown() override { Clock::useSystemTime(); }
 
     TemporaryHome home;
     GXDatabase db{"cache.sqlite"};
