@@ -28,7 +28,6 @@ constexpr double startTime = 1335866400;  // 2012-05-01 10:00:00 UTC
 
 TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
     TemporaryHome home;
-    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
     struct Case {
         std::string name;
         bool reserved;
@@ -49,11 +48,10 @@ TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
 
 class CacheTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.open());
-    }
+    void SetUp() override { ASSERT_TRUE(db.open()); }
 
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
     GXDatabase db{"cache.sqlite"};
     Value layer = Value::dictionary();
     CacheTable table{&db, false};
