@@ -3,6 +3,7 @@
 #include "Classes/shell/VelaBaseScreen.h"
 #include "helpers/GXStringAdditions.h"
 #include "helpers/GXSystemVersion.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -53,35 +54,19 @@ Color colorOf(const Value& defines, const std::string& prefix) {
 
 std::shared_ptr<ShareViewController> ShareViewController::sharedShareViewController() {
     // Never released: it lives as long as the process, past every screen's end.
-    static auto* shared = new std::shared_ptr<ShareViewController>(std::make_shared<ShareViewController>());
+    // Put back as made (tests), it is a fresh one.
+    static auto* shared = [] {
+        auto* made = new std::shared_ptr<ShareViewController>(std::make_shared<ShareViewController>());
+        SharedInstances::registerReset("ShareViewController", SharedInstances::Stage::shared,
+                                       [made] { *made = std::make_shared<ShareViewController>(); });
+        return made;
+    }();
     return *shared;
 }
 
 ShareViewController::ShareViewController() : _defines(loadSharingPlist()) {}
 
 ShareViewController::~ShareViewController() = default;
-
-void ShareViewController::reset() {
-    _defines = loadSharingPlist();
-    _values = ShareValues();
-    _parentVC.reset();
-    _tempParentViewController.reset();
-    _mailPresentedFrom.reset();
-    _modalEmail = false;
-    _interruptedShare.reset();
-    _delegate.reset();
-    _theFacebook.reset();
-    _engine.reset();
-    _twitterUserName.clear();
-    _twitterRequestId.clear();
-    _twitterBlock = false;
-    _twitterSheet.reset();
-    _toolbar.reset();
-    _shareButton.reset();
-    _leftButton.reset();
-    _rightButton.reset();
-    _space.reset();
-}
 
 void ShareViewController::loadView() {
     auto content = std::make_shared<View>(Screen::mainScreen()->applicationFrame());

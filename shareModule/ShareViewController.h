@@ -69,9 +69,6 @@ public:
     ShareViewController();  // use sharedShareViewController()
     ~ShareViewController() override;
 
-    // Back to the state it was made in: no values, no clients, no screens (tests).
-    void reset();
-
     // The values of the next share; texts are trimmed of white space and line breaks.
     // `pageId` is the item's number, or none.
     void setValuesForSharing(const std::string& subject, const std::string& content, const std::string& shortURL,

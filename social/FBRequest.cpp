@@ -6,6 +6,7 @@
 #include "social/Facebook.h"
 #include "social/FormEncoding.h"
 #include "social/SocialHTTPLoad.h"
+#include "platform/foundation/WeakBind.h"
 
 using platform::Error;
 using platform::Value;
@@ -45,12 +46,7 @@ void FBRequest::connect() {
         request = platform::URLRequest(encoded.empty() ? _URL : _URL + "?" + encoded, 30);
         request.setHTTPMethod(_method.empty() ? "GET" : _method);
     }
-    std::weak_ptr<FBRequest> weak = weak_from_this();
-    _load = SocialHTTPLoad::start(request, [weak](int status, const std::string& body, const std::optional<Error>& error) {
-        if (auto self = weak.lock()) {
-            self->answered(status, body, error);
-        }
-    });
+    _load = SocialHTTPLoad::start(request, platform::bindWeak(weak_from_this(), &FBRequest::answered));
 }
 
 void FBRequest::cancel() {
@@ -77,8 +73,8 @@ std::optional<Error> FBRequest::errorInAnswer(int status, const std::string& bod
     return std::nullopt;
 }
 
+// Called through a weak binding, which holds the request until the call returns.
 void FBRequest::answered(int status, const std::string& body, const std::optional<Error>& transportError) {
-    auto keep = shared_from_this();
     _load.reset();
     std::optional<Value> result;
     std::optional<Error> error = transportError ? transportError : errorInAnswer(status, body, result);

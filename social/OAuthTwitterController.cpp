@@ -8,6 +8,7 @@
 #include "social/FormEncoding.h"
 #include "social/OAuthSignature.h"
 #include "social/TwitterEngine.h"
+#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -96,12 +97,8 @@ void OAuthTwitterController::callbackArrived(const std::string& URL) {
         return;
     }
     _spinner->startAnimating();
-    std::weak_ptr<OAuthTwitterController> weak = sharedAs<OAuthTwitterController>();
-    _engine->requestAccessToken(verifier, [weak](bool authorized) {
-        if (auto self = weak.lock()) {
-            self->finish(authorized);
-        }
-    });
+    _engine->requestAccessToken(verifier,
+                                platform::bindWeak(sharedAs<OAuthTwitterController>(), &OAuthTwitterController::finish));
 }
 
 void OAuthTwitterController::finish(bool authorized) {

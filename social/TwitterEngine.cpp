@@ -10,6 +10,7 @@
 #include "social/OAuthRequest.h"
 #include "social/SocialHTTPLoad.h"
 #include "social/SocialHosts.h"
+#include "platform/foundation/WeakBind.h"
 
 TwitterEngine::TwitterEngine(std::weak_ptr<TwitterEngineDelegate> delegate) : _delegate(std::move(delegate)) {}
 
@@ -60,18 +61,13 @@ void TwitterEngine::requestRequestToken() {
     _requestTokenRefused = false;
     OAuthRequest request("POST", apiURL("/oauth/request_token"), _consumer);
     request.addProtocolParameter("oauth_callback", callbackURL);
-    std::weak_ptr<TwitterEngine> weak = weak_from_this();
-    _requestTokenLoad = SocialHTTPLoad::start(
-        request.signedRequest(), [weak](int status, const std::string& body, const std::optional<platform::Error>& error) {
-            if (auto engine = weak.lock()) {
-                engine->requestTokenArrived(status, body, error);
-            }
-        });
+    _requestTokenLoad = SocialHTTPLoad::start(request.signedRequest(),
+                                              platform::bindWeak(weak_from_this(), &TwitterEngine::requestTokenArrived));
 }
 
+// Called through a weak binding, which holds the engine until the call returns.
 void TwitterEngine::requestTokenArrived(int status, const std::string& body,
                                         const std::optional<platform::Error>& error) {
-    auto keep = shared_from_this();
     _requestTokenLoad.reset();
     if (!error && status == 200) {
         _requestToken = OAuthToken::fromHTTPResponseBody(body);
@@ -157,22 +153,15 @@ std::string TwitterEngine::sendUpdate(const std::string& status) {
     std::string identifier = platform::Crypto::hexString(platform::Crypto::randomBytes(16));
     std::weak_ptr<TwitterEngine> weak = weak_from_this();
     if (!isAuthorized()) {
-        platform::RunLoop::main().post([weak, identifier] {
-            if (auto engine = weak.lock()) {
-                engine->updateFinished(identifier, 401, "", platform::Error(errorDomain, 401, "Not signed in to Twitter."));
-            }
-        });
+        platform::RunLoop::main().post(
+            platform::bindWeak(weak, &TwitterEngine::updateFinished, identifier, 401, std::string(),
+                               std::optional(platform::Error(errorDomain, 401, "Not signed in to Twitter."))));
         return identifier;
     }
     OAuthRequest request("POST", apiURL("/1/statuses/update.json"), _consumer, _accessToken);
     request.addParameter("status", status);
     _updates[identifier] = SocialHTTPLoad::start(
-        request.signedRequest(),
-        [weak, identifier](int code, const std::string& body, const std::optional<platform::Error>& error) {
-            if (auto engine = weak.lock()) {
-                engine->updateFinished(identifier, code, body, error);
-            }
-        });
+        request.signedRequest(), platform::bindWeak(weak, &TwitterEngine::updateFinished, identifier));
     return identifier;
 }
 
@@ -190,9 +179,9 @@ platform::Error TwitterEngine::errorFor(int status, const std::string& body) {
     return platform::Error(errorDomain, status, message);
 }
 
+// Called through a weak binding, which holds the engine until the call returns.
 void TwitterEngine::updateFinished(const std::string& identifier, int status, const std::string& body,
                                    const std::optional<platform::Error>& error) {
-    auto keep = shared_from_this();
     _updates.erase(identifier);
     auto delegate = _delegate.lock();
     if (!delegate) {

@@ -6,10 +6,12 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/Timer.h"
 #include "tracker/TrackerDispatch.h"
 #include "tracker/TrackerHit.h"
 #include "tracker/TrackerStore.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace {
 
@@ -22,7 +24,13 @@ void fail(GANTrackerError* error, GANTrackerError::Code code, const std::string&
 }  // namespace
 
 std::shared_ptr<GANTracker> GANTracker::sharedTracker() {
-    static std::shared_ptr<GANTracker> shared = std::make_shared<GANTracker>();
+    static std::shared_ptr<GANTracker> shared = [] {
+        auto made = std::make_shared<GANTracker>();
+        // Put back (tests), the one tracker stops: what it kept stays in its store.
+        platform::SharedInstances::registerReset("GANTracker", platform::SharedInstances::Stage::shared,
+                                                 [made] { made->stopTracker(); });
+        return made;
+    }();
     return shared;
 }
 
@@ -54,12 +62,8 @@ void GANTracker::startTrackerWithAccountID(const std::string& accountID, double 
     _dispatchPeriod = dispatchPeriod;
     _delegate = std::move(delegate);
     if (dispatchPeriod > 0) {
-        std::weak_ptr<GANTracker> weakSelf = weak_from_this();
-        _timer = platform::Timer::scheduledTimer(dispatchPeriod, true, [weakSelf](platform::Timer&) {
-            if (auto self = weakSelf.lock()) {
-                self->dispatch();
-            }
-        });
+        _timer = platform::Timer::scheduledTimer(dispatchPeriod, true,
+                                                 platform::bindWeak(weak_from_this(), &GANTracker::dispatch));
     }
 }
 
@@ -127,13 +131,8 @@ bool GANTracker::dispatch() {
     if (hits.empty()) {
         return false;
     }
-    std::weak_ptr<GANTracker> weakSelf = weak_from_this();
-    _dispatch = std::make_shared<TrackerDispatch>(
-        _store, "http://" + collectorHost() + collectPath, std::move(hits), [weakSelf](int dispatched, int failed) {
-            if (auto self = weakSelf.lock()) {
-                self->dispatchDidComplete(dispatched, failed);
-            }
-        });
+    _dispatch = std::make_shared<TrackerDispatch>(_store, "http://" + collectorHost() + collectPath, std::move(hits),
+                                                  platform::bindWeak(weak_from_this(), &GANTracker::dispatchDidComplete));
     _dispatch->start();
     return true;
 }

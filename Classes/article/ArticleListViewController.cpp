@@ -1,7 +1,5 @@
 #include "Classes/article/ArticleListViewController.h"
 
-#include <thread>
-
 #include "Classes/article/ArticlePageOpening.h"
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
@@ -14,6 +12,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -40,7 +39,9 @@ ArticleListViewController::ArticleListViewController(Private, const std::string&
       _articleDefines(articleDefines),
       _listTemplate(std::move(listTemplate)),
       _defines(ArticleScreenSupport::articleModuleDefines()),
-      _operationQueue(std::make_unique<OperationQueue>()),
+      // A load still reading its feed when the list goes would hold the main
+      // thread until the server answers: the main loop ends the queue instead.
+      _operationQueue(std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop)),
       _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
       _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
     setTitle(title);
@@ -48,12 +49,6 @@ ArticleListViewController::ArticleListViewController(Private, const std::string&
 
 ArticleListViewController::~ArticleListViewController() {
     _imageDownloadsInProgress.cancelAll();
-    // A load still reading its feed would hold the main thread until the
-    // server answers: let another thread wait for it. Its result finds no
-    // screen and is dropped.
-    if (_operationQueue && _operationQueue->operationCount() > 0) {
-        std::thread([queue = std::move(_operationQueue)]() mutable { queue.reset(); }).detach();
-    }
 }
 
 void ArticleListViewController::viewDidLoad() {
@@ -99,15 +94,10 @@ void ArticleListViewController::startLoadingXML() {
     _updateList = false;
     _loading = true;
 
-    std::weak_ptr<ArticleListViewController> screen = sharedAs<ArticleListViewController>();
-    _operationQueue->addOperation([load, screen] {
-        auto result = std::make_shared<ArticleListLoadResult>(ArticleListLoader::loadXMLData(load));
-        RunLoop::main().post([screen, result] {
-            if (auto list = screen.lock()) {
-                list->didFinishLoadingXML(std::move(*result));
-            }
-        });
-    });
+    // A result that finds the list gone is dropped.
+    _operationQueue->addOperation([load] { return ArticleListLoader::loadXMLData(load); },
+                                  bindWeak(sharedAs<ArticleListViewController>(),
+                                           &ArticleListViewController::didFinishLoadingXML));
 }
 
 void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result) {

@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -130,12 +131,9 @@ void ArticleRootViewController::observeForeground(bool reloadAtOnce) {
     }
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this, Application::WillEnterForegroundNotification);
-    std::weak_ptr<ArticleRootViewController> screen = self;
-    center.addObserver(self, Application::WillEnterForegroundNotification, [screen, reloadAtOnce](const Notification&) {
-        if (auto root = screen.lock()) {
-            reloadAtOnce ? root->updateList() : root->setDirty();
-        }
-    });
+    center.addObserver(self, Application::WillEnterForegroundNotification,
+                       bindWeak(self, reloadAtOnce ? &ArticleRootViewController::updateList
+                                                   : &ArticleRootViewController::setDirty));
 }
 
 void ArticleRootViewController::installSearchBar() {

@@ -35,6 +35,7 @@
 #include "platform/ui/WebView.h"
 #include "shareModule/ShareViewController.h"
 #include "tracker/GANTracker.h"
+#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -255,14 +256,10 @@ void ArticleViewController::shareCurrentStory() {
 // view lives; the page is looked up there, so a page that has gone by then
 // loads nothing.
 void ArticleViewController::startLoadThroughQueue() {
-    std::weak_ptr<ArticleViewController> page = sharedAs<ArticleViewController>();
-    _operationQueue->addOperation([page] {
-        RunLoop::main().post([page] {
-            if (auto shown = page.lock()) {
-                shown->showAndCachePage();
-            }
+    _operationQueue->addOperation(
+        [page = bindWeak(sharedAs<ArticleViewController>(), &ArticleViewController::showAndCachePage)] {
+            RunLoop::main().post(page);
         });
-    });
 }
 
 void ArticleViewController::showAndCachePage() { _articleView->loadRequest(URLRequest(_url)); }

@@ -12,7 +12,12 @@
 // that started most recently, even after that element has ended, so the
 // whitespace between tags lands in some buffer and is trimmed away when the
 // item ends. Text before the first item (the channel's title and description)
-// has no buffer and is dropped. CDATA sections are not read.
+// has no buffer and is dropped.
+//
+// CDATA sections are not read, on purpose: a description given only as CDATA
+// gives an empty summary. The lists stored on the device were read this way,
+// and a list shown from the store must read as the same feed fetched anew;
+// reading CDATA here would change the summary of such stories between the two.
 //
 // Every story holds "title", "link", "summary", "date", "image" and the guid
 // under `guidKey`: strings trimmed at both ends and without line feeds.

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -20,16 +21,8 @@ std::shared_ptr<MoviePlayback> VelaPlaybackController::playback() {
         std::weak_ptr<VelaPlaybackController> weak = weak_from_this();
         auto self = shared_from_this();
         _playback = std::make_shared<MoviePlayback>(
-            [weak](const Notification& notification) {
-                if (auto controller = weak.lock()) {
-                    controller->movieLoadStateDidChange(notification);
-                }
-            },
-            [weak](const Notification& notification) {
-                if (auto controller = weak.lock()) {
-                    controller->moviePlayBackDidFinish(notification);
-                }
-            },
+            bindWeak(weak, &VelaPlaybackController::movieLoadStateDidChange),
+            bindWeak(weak, &VelaPlaybackController::moviePlayBackDidFinish),
             TargetAction(self, &VelaPlaybackController::cancelVideoLoading));
     }
     return _playback;

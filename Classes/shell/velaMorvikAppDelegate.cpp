@@ -47,6 +47,7 @@
 #include "shareModule/ShareViewController.h"
 #include "social/Facebook.h"
 #include "tracker/GANTracker.h"
+#include "platform/foundation/WeakBind.h"
 
 using platform::Value;
 
@@ -134,14 +135,9 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
 
     auto device = platform::Device::currentDevice();
     device->beginGeneratingDeviceOrientationNotifications();
-    std::weak_ptr<velaMorvikAppDelegate> weakSelf = sharedAs<velaMorvikAppDelegate>();
     platform::NotificationCenter::defaultCenter().addObserver(
         sharedAs<velaMorvikAppDelegate>(), platform::Device::OrientationDidChangeNotification,
-        [weakSelf](const platform::Notification&) {
-            if (auto self = weakSelf.lock()) {
-                self->orientationChanged();
-            }
-        });
+        platform::bindWeak(sharedAs<velaMorvikAppDelegate>(), &velaMorvikAppDelegate::orientationChanged));
 
     registerForRemoteNotifications(application);
     return true;

@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "tracker/GANTracker.h"
+#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -71,16 +72,8 @@ std::shared_ptr<MoviePlayback> LiveStreamRootViewController::playback() {
     if (!_playback) {
         std::weak_ptr<LiveStreamRootViewController> weak = sharedAs<LiveStreamRootViewController>();
         _playback = std::make_shared<MoviePlayback>(
-            [weak](const Notification& notification) {
-                if (auto screen = weak.lock()) {
-                    screen->movieLoadStateDidChange(notification);
-                }
-            },
-            [weak](const Notification& notification) {
-                if (auto screen = weak.lock()) {
-                    screen->moviePlayBackDidFinish(notification);
-                }
-            },
+            bindWeak(weak, &LiveStreamRootViewController::movieLoadStateDidChange),
+            bindWeak(weak, &LiveStreamRootViewController::moviePlayBackDidFinish),
             TargetAction(sharedAs<LiveStreamRootViewController>(), &LiveStreamRootViewController::cancelVideoLoading));
     }
     return _playback;

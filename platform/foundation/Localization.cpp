@@ -10,6 +10,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringsTable.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -105,5 +106,10 @@ void Localization::reload() {
     std::lock_guard lock(localizationMutex);
     loadedTables.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Localization", SharedInstances::Stage::settings,
+                                                            [] { Localization::useLanguageFromEnvironment(); });
+}  // namespace
 
 }  // namespace platform

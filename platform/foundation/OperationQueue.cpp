@@ -15,13 +15,26 @@ struct OperationQueue::State {
     std::deque<std::function<void()>> waiting;
     bool running = false;
     bool stopping = false;
+    bool handedToMainLoop = false;
     std::thread worker;
 
-    void work() {
+    ~State() {
+        if (worker.joinable()) {
+            worker.detach();  // only when the main loop never turned again to join it
+        }
+    }
+
+    void work(const std::shared_ptr<State>& self) {
         std::unique_lock lock(mutex);
         while (true) {
             changed.wait(lock, [this] { return stopping || !waiting.empty(); });
             if (stopping) {
+                if (handedToMainLoop) {
+                    RunLoop::main().post([self] {
+                        self->worker.join();
+                        RunLoop::main().endActivity();
+                    });
+                }
                 return;
             }
             auto operation = std::move(waiting.front());
@@ -37,18 +50,30 @@ struct OperationQueue::State {
     }
 };
 
-OperationQueue::OperationQueue() : _state(std::make_shared<State>()) {
-    _state->worker = std::thread([state = _state.get()] { state->work(); });
+OperationQueue::OperationQueue(Shutdown shutdown) : _shutdown(shutdown), _state(std::make_shared<State>()) {
+    _state->worker = std::thread([state = _state] { state->work(state); });
 }
 
 OperationQueue::~OperationQueue() {
     cancelAllOperations();
+    bool handed = false;
     {
         std::lock_guard lock(_state->mutex);
         _state->stopping = true;
+        handed = _shutdown == Shutdown::handToMainLoop && _state->running;
+        _state->handedToMainLoop = handed;
+    }
+    if (handed) {
+        RunLoop::main().beginActivity();  // ended once the main loop has joined the worker
     }
     _state->changed.notify_all();
-    _state->worker.join();
+    if (!handed) {
+        _state->worker.join();
+    }
+}
+
+void OperationQueue::postToMainLoop(std::function<void()> block) {
+    RunLoop::main().post(std::move(block));
 }
 
 void OperationQueue::addOperation(std::function<void()> operation) {

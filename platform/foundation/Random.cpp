@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -66,5 +67,10 @@ void Random::setSource(Source source) {
 void Random::useSystemSource() {
     setSource({});
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Random", SharedInstances::Stage::settings,
+                                                            [] { Random::useSystemSource(); });
+}  // namespace
 
 }  // namespace platform

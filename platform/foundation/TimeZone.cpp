@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -118,5 +119,10 @@ int TimeZone::secondsFromGMT(Date date) const {
 int TimeZone::secondsFromGMT() const {
     return secondsFromGMT(Clock::now());
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("TimeZone", SharedInstances::Stage::settings,
+                                                            [] { TimeZone::resetDefaultTimeZone(); });
+}  // namespace
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/ui/Outbox.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -221,5 +222,10 @@ void Application::reset() {
     _openedURLs.clear();
     _keyWindow.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Application", SharedInstances::Stage::application,
+                                                            [] { Application::sharedApplication()->reset(); });
+}  // namespace
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MainThread.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -36,5 +37,10 @@ void Device::reset() {
     _orientation = DeviceOrientation::Portrait;
     _orientationNotificationRequests = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Device", SharedInstances::Stage::hardware,
+                                                            [] { Device::currentDevice()->reset(); });
+}  // namespace
 
 }  // namespace platform

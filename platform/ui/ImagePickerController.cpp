@@ -18,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewController.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -138,24 +139,12 @@ void ImagePickerController::showSource() {
     std::weak_ptr<ImagePickerController> weak = sharedAs<ImagePickerController>();
     std::shared_ptr<ViewController> root;
     if (_sourceType == SourceType::Camera) {
-        root = std::make_shared<CameraScreen>([weak] {
-            if (auto picker = weak.lock()) {
-                picker->takePicture();
-            }
-        });
+        root = std::make_shared<CameraScreen>(bindWeak(weak, &ImagePickerController::takePicture));
     } else {
-        root = std::make_shared<MediaList>(availableMedia(), [weak](const std::string& name) {
-            if (auto picker = weak.lock()) {
-                picker->pickMedia(name);
-            }
-        });
+        root = std::make_shared<MediaList>(availableMedia(), bindWeak(weak, &ImagePickerController::pickMedia));
     }
     root->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Cancel, TargetAction::block([weak](const std::shared_ptr<Object>&) {
-            if (auto picker = weak.lock()) {
-                picker->cancel();
-            }
-        })));
+        BarButtonItem::SystemItem::Cancel, TargetAction::block(bindWeak(weak, &ImagePickerController::cancel))));
     setViewControllers({root});
 }
 

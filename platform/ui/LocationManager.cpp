@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/MainThread.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -147,5 +148,10 @@ void LocationManager::resetSimulation() {
     Simulation& world = simulation();
     world = Simulation{};
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("LocationManager", SharedInstances::Stage::hardware,
+                                                            [] { LocationManager::resetSimulation(); });
+}  // namespace
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/ui/Outbox.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/foundation/WeakBind.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -110,17 +112,9 @@ void MailComposeViewController::loadView() {
     std::weak_ptr<MailComposeViewController> weak = sharedAs<MailComposeViewController>();
     auto item = _form->navigationItem();
     item->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Cancel, TargetAction::block([weak](const std::shared_ptr<Object>&) {
-            if (auto composer = weak.lock()) {
-                composer->cancel();
-            }
-        })));
+        BarButtonItem::SystemItem::Cancel, TargetAction::block(bindWeak(weak, &MailComposeViewController::cancel))));
     auto sendItem = std::make_shared<BarButtonItem>("Send", BarButtonItem::Style::Done,
-                                                    TargetAction::block([weak](const std::shared_ptr<Object>&) {
-                                                        if (auto composer = weak.lock()) {
-                                                            composer->send();
-                                                        }
-                                                    }));
+                                                    TargetAction::block(bindWeak(weak, &MailComposeViewController::send)));
     item->setRightBarButtonItem(sendItem);
 }
 
@@ -236,5 +230,10 @@ void MailComposeViewController::finish(MailComposeResult result, const std::opti
         dismissModalViewControllerAnimated(true);
     }
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("MailComposeViewController", SharedInstances::Stage::hardware,
+                                                            [] { MailComposeViewController::setCanSendMail(true); });
+}  // namespace
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/ui/PlatformStrings.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -16,13 +17,9 @@ MoreListController::MoreListController(const std::shared_ptr<TabBarController>& 
 }
 
 void MoreListController::viewDidLoad() {
-    std::weak_ptr<TabBarController> tabs = _tabBarController;
-    auto edit = std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::Edit,
-                                                TargetAction::block([tabs](const std::shared_ptr<Object>&) {
-                                                    if (auto owner = tabs.lock()) {
-                                                        owner->beginCustomizingTabBar();
-                                                    }
-                                                }));
+    auto edit = std::make_shared<BarButtonItem>(
+        BarButtonItem::SystemItem::Edit,
+        TargetAction::block(bindWeak(_tabBarController, &TabBarController::beginCustomizingTabBar)));
     navigationItem()->setRightBarButtonItem(edit);
 }
 

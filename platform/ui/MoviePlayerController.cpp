@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -165,12 +166,7 @@ void MoviePlayerController::streamDataArrived() {
     _loadState = LoadStatePlayable | LoadStatePlaythroughOK;
     _playbackState = PlaybackState::Playing;
     if (_duration > 0) {
-        std::weak_ptr<MoviePlayerController> weak = keep;
-        _endTimer = Timer::scheduledTimer(_duration, false, [weak](Timer&) {
-            if (auto player = weak.lock()) {
-                player->playToEnd();
-            }
-        });
+        _endTimer = Timer::scheduledTimer(_duration, false, bindWeak(keep, &MoviePlayerController::playToEnd));
     }
     post(LoadStateDidChangeNotification);
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -24,15 +25,9 @@ void MoviePlayerViewController::loadView() {
     setView(container);
     if (!_observing) {
         _observing = true;
-        std::weak_ptr<MoviePlayerViewController> weak = sharedAs<MoviePlayerViewController>();
         NotificationCenter::defaultCenter().addObserver(
             sharedAs<MoviePlayerViewController>(), MoviePlayerController::PlaybackDidFinishNotification,
-            [weak](const Notification&) {
-                if (auto screen = weak.lock()) {
-                    screen->playerFinished();
-                }
-            },
-            _moviePlayer);
+            bindWeak(sharedAs<MoviePlayerViewController>(), &MoviePlayerViewController::playerFinished), _moviePlayer);
     }
 }
 

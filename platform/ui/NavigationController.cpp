@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -35,12 +36,8 @@ NavigationController::~NavigationController() {
 std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
     if (!_navigationBar) {
         _navigationBar = std::make_shared<NavigationBar>(Rect(0, 0, 320, barHeight));
-        std::weak_ptr<Object> weakSelf = weak_from_this();
-        _navigationBar->setBackAction(TargetAction::block([weakSelf](const std::shared_ptr<Object>&) {
-            if (auto self = std::dynamic_pointer_cast<NavigationController>(weakSelf.lock())) {
-                self->popViewControllerAnimated(true);
-            }
-        }));
+        _navigationBar->setBackAction(TargetAction::block(
+            bindWeak(sharedAs<NavigationController>(), &NavigationController::popViewControllerAnimated, true)));
         updateBarItems();
     }
     return _navigationBar;
@@ -211,12 +208,7 @@ void NavigationController::updateBarItems() {
 
 void NavigationController::loadView() {
     auto container = std::make_shared<ContainerView>(Screen::mainScreen()->applicationFrame());
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    container->setLayoutHandler([weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<NavigationController>(weakSelf.lock())) {
-            self->layoutContainer();
-        }
-    });
+    container->setLayoutHandler(bindWeak(sharedAs<NavigationController>(), &NavigationController::layoutContainer));
     setView(container);
     navigationBar();
     layoutContainer();

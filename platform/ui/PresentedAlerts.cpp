@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/View.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -41,5 +42,10 @@ void PresentedAlerts::clear() {
     auto views = std::move(shown());
     shown().clear();
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("PresentedAlerts", SharedInstances::Stage::shown,
+                                                            [] { PresentedAlerts::clear(); });
+}  // namespace
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/Application.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -19,5 +20,10 @@ void Screen::reset() {
     _height = 480;
     _scale = 1;
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Screen", SharedInstances::Stage::hardware,
+                                                            [] { Screen::mainScreen()->reset(); });
+}  // namespace
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarControllerDelegate.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -313,13 +314,9 @@ void TabBarController::beginCustomizingTabBar() {
     _customizingView->setBackgroundColor(Color::colorWithWhite(0.15, 1));
     _customizingBar = std::make_shared<NavigationBar>(Rect(0, 0, bounds.width(), navigationBarHeight));
     auto item = std::make_shared<NavigationItem>(platformString("Configure"));
-    std::weak_ptr<TabBarController> weakSelf = sharedAs<TabBarController>();
     item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Done, TargetAction::block([weakSelf](const std::shared_ptr<Object>&) {
-            if (auto self = weakSelf.lock()) {
-                self->endCustomizingTabBar();
-            }
-        })));
+        BarButtonItem::SystemItem::Done,
+        TargetAction::block(bindWeak(sharedAs<TabBarController>(), &TabBarController::endCustomizingTabBar))));
     _customizingBar->setItems({item});
     _customizingView->addSubview(_customizingBar);
     auto hint = std::make_shared<Label>(Rect(10, navigationBarHeight + 10, bounds.width() - 20, 21));
@@ -446,12 +443,7 @@ bool TabBarController::bottomBarHidden() const {
 
 void TabBarController::loadView() {
     auto container = std::make_shared<ContainerView>(Screen::mainScreen()->applicationFrame());
-    std::weak_ptr<Object> weakSelf = weak_from_this();
-    container->setLayoutHandler([weakSelf] {
-        if (auto self = std::dynamic_pointer_cast<TabBarController>(weakSelf.lock())) {
-            self->layoutContainer();
-        }
-    });
+    container->setLayoutHandler(bindWeak(sharedAs<TabBarController>(), &TabBarController::layoutContainer));
     setView(container);
     container->addSubview(tabBar());
     layoutContainer();

@@ -13,6 +13,8 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/TwitterAccount.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -137,24 +139,13 @@ void TweetComposeViewController::updateCounter() {
 void TweetComposeViewController::loadView() {
     NavigationController::loadView();
     std::weak_ptr<TweetComposeViewController> weak = sharedAs<TweetComposeViewController>();
-    std::static_pointer_cast<TweetSheet>(viewControllers().front())->textChanged = [weak] {
-        if (auto composer = weak.lock()) {
-            composer->updateCounter();
-        }
-    };
+    std::static_pointer_cast<TweetSheet>(viewControllers().front())->textChanged =
+        bindWeak(weak, &TweetComposeViewController::updateCounter);
     auto item = viewControllers().front()->navigationItem();
     item->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Cancel, TargetAction::block([weak](const std::shared_ptr<Object>&) {
-            if (auto sheet = weak.lock()) {
-                sheet->cancel();
-            }
-        })));
+        BarButtonItem::SystemItem::Cancel, TargetAction::block(bindWeak(weak, &TweetComposeViewController::cancel))));
     item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        "Send", BarButtonItem::Style::Done, TargetAction::block([weak](const std::shared_ptr<Object>&) {
-            if (auto sheet = weak.lock()) {
-                sheet->send();
-            }
-        })));
+        "Send", BarButtonItem::Style::Done, TargetAction::block(bindWeak(weak, &TweetComposeViewController::send))));
 }
 
 void TweetComposeViewController::viewDidAppear(bool animated) {
@@ -220,5 +211,10 @@ void TweetComposeViewController::finish(Result result) {
         dismissModalViewControllerAnimated(true);
     }
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("TweetComposeViewController", SharedInstances::Stage::hardware,
+                                                            [] { TweetComposeViewController::setCanSendTweet(true); });
+}  // namespace
 
 }  // namespace platform

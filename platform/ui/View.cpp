@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace platform {
 
@@ -316,5 +317,10 @@ void View::layoutAndDisplayAllWindows() {
         displayTree(*window);
     }
 }
+
+namespace {
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("FirstResponder", SharedInstances::Stage::shown,
+                                                            [] { View::setCurrentFirstResponder(nullptr); });
+}  // namespace
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/ui/WebResourceLoader.h"
 #include "platform/ui/WebScriptContext.h"
 #include "platform/ui/WebText.h"
+#include "platform/foundation/WeakBind.h"
 
 namespace platform {
 
@@ -207,12 +208,8 @@ void WebView::begin(const Navigation& navigation) {
     }
     if (navigation.html || !WebText::isFetched(navigation.request.URL())) {
         // Pages from text arrive on the next turn, like any other.
-        std::weak_ptr<WebView> weak = keep;
-        RunLoop::main().post([weak, generation, html = navigation.html.value_or("")] {
-            if (auto view = weak.lock()) {
-                view->documentArrived(generation, html, std::nullopt);
-            }
-        });
+        RunLoop::main().post(bindWeak(keep, &WebView::documentArrived, generation, navigation.html.value_or(""),
+                                      std::optional<URLResponse>()));
         return;
     }
     URLRequest request = navigation.request;
@@ -225,16 +222,8 @@ void WebView::begin(const Navigation& navigation) {
         auto view = weak.lock();
         return view ? view->redirect(generation, next) : std::nullopt;
     };
-    events.arrived = [weak, generation](const std::string& body, const std::optional<URLResponse>& response) {
-        if (auto view = weak.lock()) {
-            view->documentArrived(generation, body, response);
-        }
-    };
-    events.failed = [weak, generation](const Error& error) {
-        if (auto view = weak.lock()) {
-            view->documentFailed(generation, error);
-        }
-    };
+    events.arrived = bindWeak(weak, &WebView::documentArrived, generation);
+    events.failed = bindWeak(weak, &WebView::documentFailed, generation);
     _mainLoad = WebDocumentLoad::start(request, std::move(events));
 }
 
@@ -346,16 +335,8 @@ std::shared_ptr<WebView::Page> WebView::makePage(const std::string& html, const 
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     WebScriptContext::Host host;
     host.location = [URL] { return URL; };
-    host.navigate = [weak](const std::string& address) {
-        if (auto view = weak.lock()) {
-            view->scriptAssignedLocation(address);
-        }
-    };
-    host.reload = [weak] {
-        if (auto view = weak.lock()) {
-            view->scriptAskedForReload();
-        }
-    };
+    host.navigate = bindWeak(weak, &WebView::scriptAssignedLocation);
+    host.reload = bindWeak(weak, &WebView::scriptAskedForReload);
     host.userAgent = userAgent();
     page->scripts = std::make_unique<WebScriptContext>(page->document, std::move(host));
     page->scripts->setLoopTurnLimit(_loopTurnLimit);
@@ -405,11 +386,7 @@ void WebView::loadSubresources(int generation) {
         return;
     }
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    _resources = WebResourceLoader::load(requests, [weak, generation](const std::map<std::string, Data>& bodies) {
-        if (auto view = weak.lock()) {
-            view->runScriptsAndFinish(generation, bodies);
-        }
-    });
+    _resources = WebResourceLoader::load(requests, bindWeak(weak, &WebView::runScriptsAndFinish, generation));
 }
 
 void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Data>& bodies) {
@@ -450,12 +427,8 @@ void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Da
 // ---- scripts
 
 void WebView::scriptAssignedLocation(const std::string& URL) {
-    std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    RunLoop::main().post([weak, URL] {
-        if (auto view = weak.lock()) {
-            view->navigate(Navigation{URLRequest(URL), WebViewNavigationType::Other, std::nullopt, -1});
-        }
-    });
+    RunLoop::main().post(bindWeak(sharedAs<WebView>(), &WebView::navigate,
+                                  Navigation{URLRequest(URL), WebViewNavigationType::Other, std::nullopt, -1}));
 }
 
 void WebView::scriptAskedForReload() {

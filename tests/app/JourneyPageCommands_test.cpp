@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 
@@ -37,11 +38,7 @@ Value story(int number) {
 class JourneyPageCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
-        Clock::setNow(Date(1'335'866'400));
         Localization::setLanguage("en");
-        Application::sharedApplication()->reset();
-        Screen::mainScreen()->reset();
         for (int number = 0; number < 4; ++number) {
             server->setDocument("m.vela.test", "/blogg/sak-" + std::to_string(number) + ".html", storyPage(number),
                                 "text/html; charset=utf-8");
@@ -51,9 +48,6 @@ protected:
         window.reset();
         page.reset();
         RunLoop::main().runUntilIdle(5);
-        Application::sharedApplication()->reset();
-        Clock::useSystemTime();
-        Localization::useLanguageFromEnvironment();
     }
 
     void showArticle() {
@@ -72,6 +66,7 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment{1'335'866'400};  // after the newsroom: it ends while the newsroom is there
     std::ostringstream output;
     JourneyInterpreter interpreter{output};
     std::shared_ptr<Window> window;

@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Clock;
 using platform::Data;
@@ -43,11 +44,9 @@ bool startsWith(const Data& bytes, std::initializer_list<std::uint8_t> start) {
 class CacheImagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setNow(Date(startTime));
         cache = Cache::create();
         ASSERT_TRUE(cache);
     }
-    void TearDown() override { Clock::useSystemTime(); }
 
     std::string folder(const std::string& name) const { return home.documentsDirectory() + "/" + name; }
 
@@ -62,6 +61,7 @@ protected:
     }
 
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
     std::shared_ptr<Cache> cache;
 };
 

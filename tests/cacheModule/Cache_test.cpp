@@ -16,6 +16,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Array;
 using platform::Clock;
@@ -69,8 +70,6 @@ Value definesWith(std::initializer_list<std::pair<const std::string, Value>> cha
 
 class CacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setNow(Date(startTime)); }
-    void TearDown() override { Clock::useSystemTime(); }
 
     std::shared_ptr<Cache> makeCache(const std::string& address = {}) {
         auto cache = Cache::withString(address);
@@ -92,6 +91,7 @@ protected:
     }
 
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
 };
 
 TEST_F(CacheTest, IsMadeFromThePackagesSettings) {

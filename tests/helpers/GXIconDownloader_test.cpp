@@ -15,6 +15,7 @@
 #include "platform/foundation/URLConnection.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using newsroom::Fault;
 using platform::Image;
@@ -42,7 +43,6 @@ struct RecordingModel : GXIconDownloaderDelegate {
 
 class GXIconDownloaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunLoop::main().adoptCurrentThread(); }
     void TearDown() override { EXPECT_TRUE(RunLoop::main().runUntilIdle(10)); }
 
     std::shared_ptr<GXIconDownloader> start(const std::string& address, const std::string& key) {
@@ -55,6 +55,7 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<RecordingModel> model = std::make_shared<RecordingModel>();
 };
 
@@ -118,7 +119,7 @@ TEST_F(GXIconDownloaderTest, AFailureIsSilentAndAnAnswerThatIsNoPictureGivesNone
 }
 
 TEST_F(GXIconDownloaderTest, ACancelledOrDroppedDownloadTellsNobody) {
-    server->setFault({"static.vela.test", picturePath}, Fault::slow(1000));
+    server->setFault({"static.vela.test", picturePath}, Fault::held());
     auto cancelled = start(pictureAddress, "a");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server->requestsFor("static.vela.test", picturePath).empty(); },
                                          10));
@@ -126,6 +127,7 @@ TEST_F(GXIconDownloaderTest, ACancelledOrDroppedDownloadTellsNobody) {
     auto dropped = start(pictureAddress, "b");
     dropped.reset();
     EXPECT_EQ(platform::URLConnection::connectionsInFlight(), 0);
+    server->clearFaults();  // the held answers go out, to nobody
     runUntilIdle();
 
     EXPECT_TRUE(model->calls.empty());

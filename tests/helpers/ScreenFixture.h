@@ -18,34 +18,17 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // Screens and views of the framework are tested on the main thread, in a
 // home of their own, in English, with a fresh application, an upright
 // iPhone on system 5.1 and a frozen clock (2012-05-01 10:00 UTC).
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(1'335'866'400));
-        platform::Localization::setLanguage("en");
-        resetToolkit();
-    }
-    void TearDown() override {
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(1);
-        platform::Clock::useSystemTime();
-        platform::Localization::useLanguageFromEnvironment();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::Interaction::settle();
-    }
+    void SetUp() override { platform::Localization::setLanguage("en"); }
 
     TemporaryHome home;
+    TestEnvironment environment{1'335'866'400};  // after the home: it ends while the home is there
 };
 
 // A package of the test's own property lists, in place of the application's

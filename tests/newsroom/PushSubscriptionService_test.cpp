@@ -12,6 +12,7 @@
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 using newsroom::PushSubscriptionService;
@@ -32,6 +33,7 @@ std::string makeTemporaryFolder() {
 // A newsroom of its own with the push service on a fresh data folder.
 class PushSubscriptionServiceTest : public ::testing::Test {
 protected:
+    TestEnvironment environment{1367409600};  // 2013-05-01T12:00:00Z
     newsroom::Newsroom server;
     HostMap previousHostMap = HostMap::current();
     std::string dataDirectory = makeTemporaryFolder();
@@ -40,7 +42,6 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(dataDirectory.empty());
-        Clock::setNow(Date(1367409600));  // 2013-05-01T12:00:00Z
         service = PushSubscriptionService::installIn(server, dataDirectory);
         ASSERT_TRUE(server.start());
         HostMap::setCurrent(HostMap(server.hostNames(), "127.0.0.1", server.port()));
@@ -48,7 +49,6 @@ protected:
     void TearDown() override {
         server.stop();
         HostMap::setCurrent(previousHostMap);
-        Clock::useSystemTime();
         FileManager::removeItem(dataDirectory);
     }
 

@@ -28,6 +28,7 @@
 #include "shareModule/TwitterIOS5Delegate.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 #include "tracker/GANTracker.h"
 
 // An article page as the sharer sees it: it owns the toolbar and may tweet
@@ -48,10 +49,7 @@ public:
 class ShareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(1'340'000'000));
         platform::Localization::setLanguage("en");
-        resetToolkit();
         platform::Device::currentDevice()->setSystemVersion("4.3");
         GANTracker::sharedTracker()->startTrackerWithAccountID("UA-SHARE-1", 0, {});
 
@@ -74,36 +72,19 @@ protected:
         settle();
 
         share = ShareViewController::sharedShareViewController();
-        share->reset();
         share->setParentVC(article);
         share->setDelegate(article);
     }
     void TearDown() override {
         settle();
-        share->reset();
+        share.reset();
         GANTracker::sharedTracker()->stopTracker();
         article.reset();
         navigations.clear();
         tabs.reset();
         window.reset();
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(1);
-        platform::Clock::useSystemTime();
     }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::MailComposeViewController::setCanSendMail(true);
-        platform::Interaction::settle();
-    }
-    static void settle() {
-        platform::Interaction::settle();
-        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(20)) << "sharing did not come to rest";
-        platform::Interaction::settle();
-    }
+    static void settle() { TestEnvironment::runUntilIdle("sharing"); }
 
     // An article with a 20-character short link.
     void shareArticle(const std::string& title = "Ferja er innstilt") {
@@ -133,6 +114,7 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::TabBarController> tabs;
     std::vector<std::shared_ptr<platform::NavigationController>> navigations;

@@ -94,6 +94,9 @@ TEST_F(ShareTwitterTest, SendPostsOnceAndCancelWaitsWhilePosting) {
     signIn();
     chooseTwitter();
     ASSERT_TRUE(composerOnScreen());
+    // The service holds its answer until the taps below are done.
+    const newsroom::Route update{"api.twitter.test", "/1/statuses/update.json"};
+    server->setFault(update, newsroom::Fault::held());
     share->postTweet();
     share->postTweet();
     auto composer = composerOnScreen();
@@ -103,6 +106,7 @@ TEST_F(ShareTwitterTest, SendPostsOnceAndCancelWaitsWhilePosting) {
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Send"));
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Cancel"));
     EXPECT_EQ(composerOnScreen(), composer) << "Cancel does nothing while posting";
+    server->clearFaults();
     settle();
 
     EXPECT_EQ(server->requestsFor("api.twitter.test", "/1/statuses/update.json").size(), 1u) << "posted once";

@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // The social network clients are tried against the newsroom's stand-ins for
 // Twitter and Facebook, on the main thread with a frozen clock and a window
@@ -24,9 +25,6 @@
 class SocialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(1'340'000'000));
-        resetToolkit();
         window = std::make_shared<platform::Window>(platform::Rect(0, 0, 320, 480));
         root = std::make_shared<platform::ViewController>();
         window->setRootViewController(root);
@@ -36,27 +34,13 @@ protected:
         platform::RunLoop::main().runUntilIdle(5);
         root.reset();
         window.reset();
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(1);
-        platform::Clock::useSystemTime();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::Interaction::settle();
     }
     // Runs the loop until nothing is under way.
-    static void settle() {
-        platform::Interaction::settle();
-        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(20)) << "the client did not come to rest";
-        platform::Interaction::settle();
-    }
+    static void settle() { TestEnvironment::runUntilIdle("the client"); }
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::ViewController> root;
 };

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 using newsroom::AnalyticsCollector;
@@ -32,17 +33,13 @@ class GANTrackerTest : public ::testing::Test {
 protected:
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
+    TestEnvironment environment{launchTime.timeIntervalSince1970()};  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<GANTracker> tracker = std::make_shared<GANTracker>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 
-    void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
-        Clock::setNow(launchTime);
-    }
     void TearDown() override {
         tracker->stopTracker();
         EXPECT_TRUE(RunLoop::main().runUntilIdle(10));
-        Clock::useSystemTime();
     }
 
     AnalyticsCollector& collector() { return *server.services().analytics; }

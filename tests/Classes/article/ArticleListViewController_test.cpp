@@ -12,9 +12,11 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Interaction.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenText.h"
@@ -346,16 +348,49 @@ TEST_F(ArticleListViewControllerTest, ATapOpensTheArticlePageWithTheRewrittenLin
     EXPECT_FALSE(list->tableView()->indexPathForSelectedRow()) << "deselected";
 }
 
+TEST_F(ArticleListViewControllerTest, EachAppearanceCountsAPageViewUnderTheModuleAndTheListTitle) {
+    GANTracker::sharedTracker()->startTrackerWithAccountID("UA-TEST-1", 0, {});
+    publishFeed(twoStories);
+    auto list = showList();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog/Politikk"}));
+
+    navigation->pushViewController(std::make_shared<ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog/Politikk", "/splash/Blog/Politikk"}));
+
+    auto spaced = ArticleListViewController::create(feedURL, "Kultur og fritid", blogDefines(), "blogg");
+    navigation->pushViewController(spaced, false);
+    settle();
+    EXPECT_EQ(storedPageviews().back(), "/splash/Blog/Kultur%20og%20fritid") << "the path is escaped";
+}
+
 TEST_F(ArticleListViewControllerTest, AListGoneBeforeItsLoadEndsIsForgotten) {
     publishFeed(twoStories);
-    server->setFault(newsroom::Route{blogHost, feedPath}, newsroom::Fault::slow(300));
+    server->setFault(newsroom::Route{blogHost, feedPath}, newsroom::Fault::held());
     auto list = ArticleListViewController::create(feedURL, listTitle, blogDefines(), "blogg");
-    show(list);
+    navigation = std::make_shared<NavigationController>(list);
+    window = std::make_shared<Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    Interaction::settle();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return feedGets() == 1; }, 30)) << "the load asked for the feed";
+    ASSERT_TRUE(list->waitingDisplays().isLoadingShown());
+
+    std::weak_ptr<ArticleListViewController> watched = list;
     navigation.reset();
     window.reset();
     list.reset();
+    EXPECT_TRUE(watched.expired()) << "the waiting load does not keep the list";
+    EXPECT_GT(RunLoop::main().outstandingActivities(), 0) << "the load still waits for the feed";
+
+    server->clearFaults();
     settle();
-    SUCCEED() << "the load's result found no screen";
+    EXPECT_EQ(RunLoop::main().outstandingActivities(), 0) << "the main loop ended the list's queue";
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}))
+        << "what the load read is stored for the next list";
+    EXPECT_EQ(feedGets(), 1);
 }
 
 }  // namespace

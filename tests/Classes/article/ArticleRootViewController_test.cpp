@@ -467,9 +467,21 @@ TEST_F(ArticleRootViewControllerTest, AFirstLoadThatFailsShowsTheAlertOverAnEmpt
     EXPECT_EQ(sectionLines().size(), 6u);
 }
 
+TEST_F(ArticleRootViewControllerTest, EachAppearanceCountsAPageViewUnderTheModuleTitle) {
+    GANTracker::sharedTracker()->startTrackerWithAccountID("UA-TEST-1", 0, {});
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    showFrontPage();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog"}));
+
+    navigation->pushViewController(std::make_shared<ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog", "/splash/Blog"}));
+}
+
 TEST_F(ArticleRootViewControllerTest, TheLoadingDisplayShowsWhileTheFirstLoadRuns) {
     publish(frontPage("Siste", twoHeadlines, twoCategories));
-    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::slow(200));
+    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::held());
     auto root = std::make_shared<ArticleRootViewController>(blogDefines());
     navigation = std::make_shared<NavigationController>(root);
     window = std::make_shared<Window>();
@@ -479,6 +491,7 @@ TEST_F(ArticleRootViewControllerTest, TheLoadingDisplayShowsWhileTheFirstLoadRun
     EXPECT_TRUE(root->waitingDisplays().isLoadingShown());
     EXPECT_THAT(ScreenText::describe(), HasSubstr("label \"Loading...\""));
     EXPECT_TRUE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+    server->clearFaults();  // the front page answers
     settle();
     EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
     EXPECT_THAT(ScreenText::describe(), Not(HasSubstr("Loading...")));

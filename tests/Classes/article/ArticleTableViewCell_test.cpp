@@ -11,6 +11,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 using article_test::publishedAgo;
@@ -33,16 +34,11 @@ Article articleNamed(const std::string& title, std::optional<std::string> catego
 class ArticleTableViewCellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
         Localization::setLanguage("en");
         TimeZone::setDefault("Europe/Oslo");
         setLocalTime(14, 0);
     }
-    void TearDown() override {
-        Clock::useSystemTime();
-        Localization::useLanguageFromEnvironment();
-        TimeZone::resetDefaultTimeZone();
-    }
+    TestEnvironment environment;  // the tests set the clock to the local time they need
     // Tuesday 4 September 2012 at hour:minute in Oslo (two hours ahead of UTC).
     static void setLocalTime(int hour, int minute) {
         Clock::setNow(Date(1'346'716'800 + (hour - 2) * 3600.0 + minute * 60.0));

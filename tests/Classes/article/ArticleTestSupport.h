@@ -23,6 +23,9 @@
 #include "platform/ui/Window.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
+#include "tracker/GANTracker.h"
+#include "tracker/TrackerStore.h"
 
 namespace article_test {
 
@@ -74,35 +77,32 @@ inline std::string rssFeed(const std::vector<Story>& stories) {
     return feed + "</channel></rss>\n";
 }
 
+// The page views the tracker has stored, oldest first.
+inline std::vector<std::string> storedPageviews() {
+    std::vector<std::string> paths;
+    auto store = TrackerStore::open(GANTracker::storePath());
+    if (!store) {
+        return paths;
+    }
+    for (const auto& hit : store->oldestHits(100)) {
+        paths.push_back(hit.path);
+    }
+    return paths;
+}
+
 // The article screens on the main thread, in a home of their own, against a
 // newsroom of their own, in English, in Oslo's time zone, with the clock
 // frozen at `noon`. show() puts a screen in a window under a navigation bar.
 class ArticleScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(noon));
         platform::Localization::setLanguage("en");
         platform::TimeZone::setDefault("Europe/Oslo");
-        resetToolkit();
     }
     void TearDown() override {
         settle();
         navigation.reset();
         window.reset();
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(10);
-        platform::Clock::useSystemTime();
-        platform::Localization::useLanguageFromEnvironment();
-        platform::TimeZone::resetDefaultTimeZone();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::Interaction::settle();
     }
 
     void show(const std::shared_ptr<platform::ViewController>& root) {
@@ -113,11 +113,7 @@ protected:
         settle();
     }
     // Lets the screens finish what they started: queues, connections, posts.
-    static void settle() {
-        platform::Interaction::settle();
-        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(20)) << "the screens did not come to rest";
-        platform::Interaction::settle();
-    }
+    static void settle() { TestEnvironment::runUntilIdle("the screens"); }
 
     int requestsOf(const std::string& method, const std::string& host, const std::string& path) {
         int count = 0;
@@ -140,6 +136,7 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
+    TestEnvironment environment{noon};  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::NavigationController> navigation;
 };

@@ -19,6 +19,7 @@
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/XMLParser.h"
 #include "support/NewsroomFixture.h"
+#include "support/TestEnvironment.h"
 #include "../feeds/FeedTestSupport.h"
 
 using namespace platform;
@@ -46,8 +47,6 @@ Value blogDefines() {
 
 class NewsroomBlogContentTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunLoop::main().adoptCurrentThread(); }
-
     std::vector<Value> searchFor(const std::string& escapedText) {
         auto parent = std::make_shared<RecordingParent>();
         RssObject reader("http://api.vela.test/articles/morvik/?search=" + escapedText + "&start=0&count=25&images=e",
@@ -56,6 +55,7 @@ protected:
     }
 
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
 };
 
 TEST_F(NewsroomBlogContentTest, TheFrontPageLeadsToPagesPicturesAndFeeds) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Device.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 using newsroom::Fault;
@@ -92,15 +93,8 @@ private:
 
 class IconDownloaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
-        platform::Device::currentDevice()->reset();
-        ASSERT_TRUE(cache);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(RunLoop::main().runUntilIdle(10));
-        platform::Device::currentDevice()->reset();
-    }
+    void SetUp() override { ASSERT_TRUE(cache); }
+    void TearDown() override { EXPECT_TRUE(RunLoop::main().runUntilIdle(10)); }
 
     std::shared_ptr<IconDownloader> downloader(const std::shared_ptr<Article>& article,
                                                std::optional<IndexPath> indexPath = row3) {
@@ -126,6 +120,7 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<Cache> cache = Cache::create();
     std::shared_ptr<ListScreen> screen = std::make_shared<ListScreen>(cache);
 };
@@ -278,7 +273,7 @@ TEST_F(IconDownloaderTest, AClipThatCannotBeFetchedShowsThePlaceholder) {
 }
 
 TEST_F(IconDownloaderTest, ACancelledOrDroppedDownloadNeverCallsItsDelegate) {
-    server->setFault({staticHost, articlePicturePath}, Fault::slow(1500));
+    server->setFault({staticHost, articlePicturePath}, Fault::held());
     auto requestArrived = [&] {
         return RunLoop::main().runUntil(
             [&] { return server->requestsFor(staticHost, articlePicturePath).size() > 0; }, 10);
@@ -308,6 +303,7 @@ TEST_F(IconDownloaderTest, ACancelledOrDroppedDownloadNeverCallsItsDelegate) {
     dropped.reset();
     EXPECT_EQ(platform::URLConnection::connectionsInFlight(), 0) << "a downloader that goes cancels its connection";
 
+    server->clearFaults();  // the held answers go out, to nobody
     runUntilIdle();
     EXPECT_TRUE(screen->redrawn.empty());
     EXPECT_FALSE(article->image);

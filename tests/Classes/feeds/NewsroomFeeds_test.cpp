@@ -14,6 +14,7 @@
 #include "FeedTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/NewsroomFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +50,8 @@ bool hasNorwegianLetters(const std::string& text) {
 
 class NewsroomFeedsTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::RunLoop::main().adoptCurrentThread(); }
-
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<RecordingParent> parent = std::make_shared<RecordingParent>();
 };
 

@@ -19,6 +19,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
 #include "support/NewsroomFixture.h"
+#include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 using platform::URLConnection;
@@ -59,8 +60,6 @@ std::pair<int, int> sizeNamedBy(const std::string& address) {
 
 class NewsroomPicturesTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::RunLoop::main().adoptCurrentThread(); }
-
     // The picture addresses of every item of every feed in `folder`, as the
     // screens make them.
     std::set<std::string> articlePictures() {
@@ -105,6 +104,7 @@ protected:
     }
 
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<RecordingParent> parent = std::make_shared<RecordingParent>();
 };
 

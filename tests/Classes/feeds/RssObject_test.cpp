@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "support/NewsroomFixture.h"
+#include "support/TestEnvironment.h"
 
 using platform::RunLoop;
 using platform::Value;
@@ -111,10 +112,7 @@ const std::vector<FeedQuirk> feedQuirks = {
 
 class FeedReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
-        platform::Localization::setLanguage("en");
-    }
+    void SetUp() override { platform::Localization::setLanguage("en"); }
 
     std::string serve(const std::string& path, const std::string& document) {
         server.writeDocument(feedHost, path, document);
@@ -122,6 +120,7 @@ protected:
     }
 
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<RecordingParent> parent = std::make_shared<RecordingParent>();
 };
 

@@ -5,9 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TimeZone.h"
 
@@ -19,8 +17,6 @@ PushServiceFixture::PushServiceFixture() : _previousHostMap(platform::HostMap::c
     } else {
         ADD_FAILURE() << "cannot make a data folder";
     }
-    platform::RunLoop::main().adoptCurrentThread();
-    platform::Clock::setNow(platform::Date(frozenNow));
     platform::TimeZone::setDefault("UTC+2");
 
     _newsroom = std::make_unique<newsroom::Newsroom>();
@@ -36,9 +32,6 @@ PushServiceFixture::~PushServiceFixture() {
     platform::RunLoop::main().runUntilIdle(10);
     _newsroom->stop();
     platform::HostMap::setCurrent(_previousHostMap);
-    platform::Random::useSystemSource();
-    platform::TimeZone::resetDefaultTimeZone();
-    platform::Clock::useSystemTime();
     _newsroom.reset();
     service.reset();
     platform::FileManager::removeItem(_dataDirectory);

@@ -8,6 +8,7 @@
 #include "newsroom/src/PushSubscriptionService.h"
 #include "platform/foundation/HostMap.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // A newsroom of its own on a free loopback port with a push subscription
 // service whose records go to a fresh data folder, for one test; a fresh
@@ -30,6 +31,7 @@ public:
     std::vector<newsroom::Request> serviceRequests(const std::string& type = "");
 
     TemporaryHome home;
+    TestEnvironment environment{frozenNow};  // after the home: it ends while the home is there
     std::shared_ptr<newsroom::PushSubscriptionService> service;
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/NewsroomFixture.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 using newsroom::Fault;
@@ -38,14 +39,12 @@ struct RecordingReceiver : StreamReceiver {
 class VelaStreamResolverTest : public ::testing::Test {
 protected:
     NewsroomFixture server;
+    TestEnvironment environment;  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<VelaStreamResolver> resolver = std::make_shared<VelaStreamResolver>();
     std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
     LogCapture log;
 
-    void SetUp() override {
-        RunLoop::main().adoptCurrentThread();
-        resolver->setReceiver(receiver);
-    }
+    void SetUp() override { resolver->setReceiver(receiver); }
     void TearDown() override { EXPECT_TRUE(RunLoop::main().runUntilIdle(10)); }
 
     std::vector<Answer> resolve(int progId) {

@@ -3,53 +3,23 @@
 #include <sstream>
 
 #include "Classes/shell/CustomTabBarController.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/PlatformStrings.h"
-#include "platform/ui/MailComposeViewController.h"
-#include "platform/ui/PresentedAlerts.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/View.h"
-#include "shareModule/ShareViewController.h"
 #include "tracker/GANTracker.h"
 
 using namespace platform;
 
-namespace {
-void resetToolkit() {
-    PresentedAlerts::clear();
-    Application::sharedApplication()->reset();
-    MailComposeViewController::setCanSendMail(true);
-    Screen::mainScreen()->reset();
-    Device::currentDevice()->reset();
-    View::setCurrentFirstResponder(nullptr);
-    Interaction::settle();
-}
-}  // namespace
-
-void LaunchedApplicationTest::SetUp() {
-    RunLoop::main().adoptCurrentThread();
-    Clock::setNow(Date(startTime));
-    Localization::setLanguage("en");
-    resetToolkit();
-    ShareViewController::sharedShareViewController()->reset();
-}
+void LaunchedApplicationTest::SetUp() { Localization::setLanguage("en"); }
 
 void LaunchedApplicationTest::TearDown() {
     settle();
     app.reset();
-    ShareViewController::sharedShareViewController()->reset();
-    resetToolkit();
     GANTracker::sharedTracker()->stopTracker();
-    RunLoop::main().runUntilIdle(10);
-    Clock::useSystemTime();
 }
 
 void LaunchedApplicationTest::launch(const Value& launchOptions) {
@@ -62,7 +32,9 @@ void LaunchedApplicationTest::terminate() {
     Application::sharedApplication()->terminate();
     settle();
     app.reset();
-    resetToolkit();
+    // What a new process finds: shared instances as made, in the test's language.
+    TestEnvironment::resetSharedInstances();
+    Localization::setLanguage("en");
     GANTracker::sharedTracker()->stopTracker();
 }
 
@@ -70,11 +42,6 @@ void LaunchedApplicationTest::relaunch(const Value& launchOptions) {
     terminate();
     home.restart();
     launch(launchOptions);
-}
-
-void LaunchedApplicationTest::settle() {
-    Interaction::settle();
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(20)) << "the application did not come to rest";
 }
 
 std::string LaunchedApplicationTest::screen() { return ScreenText::describe(); }

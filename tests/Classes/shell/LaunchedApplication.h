@@ -10,6 +10,7 @@
 #include "platform/foundation/Value.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // The application launched as the platform launches it, in a fresh home,
 // against an in-process newsroom, on a frozen clock, in English. Each test
@@ -26,7 +27,7 @@ protected:
     void relaunch(const platform::Value& launchOptions = {});
     void terminate();
     // Runs the loop until no connection or queued work is left.
-    static void settle();
+    static void settle() { TestEnvironment::runUntilIdle("the application"); }
 
     // What the reader sees.
     static std::string screen();
@@ -47,5 +48,6 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server;
+    TestEnvironment environment{startTime};  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<velaMorvikAppDelegate> app;
 };

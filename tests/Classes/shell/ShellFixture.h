@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // The shell's screens are tested on the main thread, in a home of their own,
 // in English, in Oslo's time zone, with a fresh application, an upright
@@ -20,27 +21,10 @@
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(1'335'866'400));
         platform::Localization::setLanguage("en");
         platform::TimeZone::setDefault("Europe/Oslo");
-        resetToolkit();
-    }
-    void TearDown() override {
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(1);
-        platform::Clock::useSystemTime();
-        platform::Localization::useLanguageFromEnvironment();
-        platform::TimeZone::resetDefaultTimeZone();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::Interaction::settle();
     }
 
     TemporaryHome home;
+    TestEnvironment environment{1'335'866'400};  // after the home: it ends while the home is there
 };

@@ -14,6 +14,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Array;
 using platform::Clock;
@@ -47,13 +48,10 @@ TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
 
 class CacheTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Clock::setNow(Date(startTime));
-        ASSERT_TRUE(db.open());
-    }
-    void TearDown() override { Clock::useSystemTime(); }
+    void SetUp() override { ASSERT_TRUE(db.open()); }
 
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
     GXDatabase db{"cache.sqlite"};
     Value layer = Value::dictionary();
     CacheTable table{&db, false};

@@ -11,6 +11,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Clock;
 using platform::Data;
@@ -35,9 +36,7 @@ Value packageDefinesWith(bool useDatabase) {
 
 class GXCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setNow(Date(startTime)); }
     void TearDown() override {
-        Clock::useSystemTime();
         GXCache::forgetSharedGXCache();
         platform::Bundle::useDefaultMainBundle();
     }
@@ -53,6 +52,7 @@ protected:
     }
 
     TemporaryHome home;
+    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
 };
 
 // How a remote model with a maximum age of 10 seconds uses the cache.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
+#include "support/TestEnvironment.h"
 
 using platform::Clock;
 using platform::Date;
@@ -19,10 +20,7 @@ constexpr double june4th2012At10Utc = 1338804000;       // a Monday
 
 class DateFormatterTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        TimeZone::resetDefaultTimeZone();
-        Clock::useSystemTime();
-    }
+    TestEnvironment environment;  // the tests set the clock and time zone they need
 };
 
 std::optional<double> secondsFrom(const DateFormatter& formatter, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 using platform::Data;
 using platform::Date;
@@ -23,14 +24,13 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::Clock::setNow(Date(1335866400)); }
-    void TearDown() override { platform::Clock::useSystemTime(); }
 
     std::vector<std::string> preferencesFolder() const {
         return FileManager::contentsOfDirectory(platform::Home::preferencesDirectory());
     }
 
     TemporaryHome home;
+    TestEnvironment environment{1335866400};  // after the home: it ends while the home is there
 };
 
 Data bytesOf(const std::string& text) {

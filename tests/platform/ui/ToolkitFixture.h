@@ -14,6 +14,7 @@
 #include "platform/ui/TweetComposeViewController.h"
 #include "platform/ui/View.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 // Every toolkit test starts on the main thread with a frozen clock, a fresh
 // application, an upright iPhone, no alerts and a home of its own (what the
@@ -21,28 +22,10 @@
 class ToolkitTest : public ::testing::Test {
 protected:
     TemporaryHome home;
+    TestEnvironment environment;  // after the home: it ends while the home is there
 
-    void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(1'340'000'000));
-        resetToolkit();
-    }
     void TearDown() override {
         // Layout passes that keep asking for more would spin the program's loop.
         EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(1)) << "the screens came to rest";
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(1);
-        platform::Clock::useSystemTime();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::LocationManager::resetSimulation();
-        platform::MailComposeViewController::setCanSendMail(true);
-        platform::TweetComposeViewController::setCanSendTweet(true);
-        platform::Interaction::settle();
     }
 };
