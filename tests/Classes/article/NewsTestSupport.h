@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
+#include "support/TestEnvironment.h"
 
 namespace news_test {
 
@@ -38,31 +39,13 @@ protected:
                                 : std::make_unique<NewsroomFixture>(NewsroomFixture::TemporaryContent{})) {}
 
     void SetUp() override {
-        platform::RunLoop::main().adoptCurrentThread();
-        platform::Clock::setNow(platform::Date(noon));
         platform::Localization::setLanguage("en");
         platform::TimeZone::setDefault("Europe/Oslo");
-        platform::LocationManager::resetSimulation();
-        resetToolkit();
     }
     void TearDown() override {
         settle();
         navigation.reset();
         window.reset();
-        resetToolkit();
-        platform::RunLoop::main().runUntilIdle(10);
-        platform::LocationManager::resetSimulation();
-        platform::Clock::useSystemTime();
-        platform::Localization::useLanguageFromEnvironment();
-        platform::TimeZone::resetDefaultTimeZone();
-    }
-    static void resetToolkit() {
-        platform::PresentedAlerts::clear();
-        platform::Application::sharedApplication()->reset();
-        platform::Screen::mainScreen()->reset();
-        platform::Device::currentDevice()->reset();
-        platform::View::setCurrentFirstResponder(nullptr);
-        platform::Interaction::settle();
     }
 
     void show(const std::shared_ptr<platform::ViewController>& root) {
@@ -72,17 +55,15 @@ protected:
         window->makeKeyAndVisible();
         settle();
     }
-    static void settle() {
-        platform::Interaction::settle();
-        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(20)) << "the screens did not come to rest";
-        platform::Interaction::settle();
-    }
+    // Lets the screens finish what they started: queues, connections, posts.
+    static void settle() { TestEnvironment::runUntilIdle("the screens"); }
     int getsOf(const std::string& host, const std::string& path) {
         return static_cast<int>(server->newsroom().requestsFor(host, path).size());
     }
 
     TemporaryHome home;
     std::unique_ptr<NewsroomFixture> server;
+    TestEnvironment environment{noon};  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::NavigationController> navigation;
 };
