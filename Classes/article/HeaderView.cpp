@@ -7,8 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -103,13 +103,8 @@ void HeaderView::startLocating() {
     _locationManager->setDesiredAccuracy(LocationManager::AccuracyHundredMeters);
     _locationManager->setDelegate(sharedAs<HeaderView>());
     _locationManager->startUpdatingLocation();
-    std::weak_ptr<HeaderView> header = sharedAs<HeaderView>();
-    NotificationCenter::defaultCenter().addObserver(
-        sharedAs<HeaderView>(), Application::WillEnterForegroundNotification, [header](const Notification&) {
-            if (auto shown = header.lock()) {
-                shown->enterForeground();
-            }
-        });
+    NotificationCenter::defaultCenter().addObserver(sharedAs<HeaderView>(), Application::WillEnterForegroundNotification,
+                                                    bindWeak(sharedAs<HeaderView>(), &HeaderView::enterForeground));
 }
 
 void HeaderView::enterForeground() {
@@ -147,23 +142,21 @@ void HeaderView::didFailWithError(LocationManager& manager, const Error& error) 
 // MARK: - Reading
 
 void HeaderView::fetchOnQueue() {
-    _operationQueue = std::make_unique<OperationQueue>();
-    std::weak_ptr<HeaderView> header = sharedAs<HeaderView>();
+    // A fetch still waiting on the service is left to end on its own worker.
+    _operationQueue = std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop);
     std::string address = weatherAddress();
     std::string prefix = _weatherLabel;
     std::string wapURL = _defines["header"]["weatherWapURL"].string();
-    _operationQueue->addOperation([header, address, prefix, wapURL] {
-        auto fetched = URLConnection::sendSynchronousRequest(URLRequest(address));
-        std::optional<Reading> reading;
-        if (!fetched.error && fetched.response && fetched.response->statusCode() < 400) {
-            reading = readingOf(fetched.data, prefix, wapURL);
-        }
-        RunLoop::main().post([header, reading] {
-            if (auto shown = header.lock()) {
-                shown->show(reading);
+    _operationQueue->addOperation(
+        [address, prefix, wapURL] {
+            auto fetched = URLConnection::sendSynchronousRequest(URLRequest(address));
+            std::optional<Reading> reading;
+            if (fetched.succeeded()) {
+                reading = readingOf(fetched.data, prefix, wapURL);
             }
-        });
-    });
+            return reading;
+        },
+        bindWeak(sharedAs<HeaderView>(), &HeaderView::show));
 }
 
 void HeaderView::getWeather() { fetchOnQueue(); }

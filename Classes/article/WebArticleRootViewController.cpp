@@ -10,6 +10,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/foundation/URLError.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -107,13 +108,8 @@ void WebArticleRootViewController::viewDidLoad() {
     view()->addSubview(_activityIndicator);
     _theWebView->setDelegate(self);
     _articleCategoriesModel->setDelegate(self);
-    std::weak_ptr<WebArticleRootViewController> weakSelf = self;
     NotificationCenter::defaultCenter().addObserver(self, Application::DidBecomeActiveNotification,
-                                                    [weakSelf](const Notification&) {
-                                                        if (auto shown = weakSelf.lock()) {
-                                                            shown->reloadWebView();
-                                                        }
-                                                    });
+                                                    bindWeak(self, &WebArticleRootViewController::reloadWebView));
 
     prepareTitleLabel();
     if (_showCategoryChooser) {

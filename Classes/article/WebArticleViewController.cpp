@@ -12,6 +12,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLError.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -133,13 +134,8 @@ void WebArticleViewController::viewDidLoad() {
     _theWebView->setDelegate(self);
     _shareViewController->setDelegate(self);
     _shareViewController->setParentVC(sharedAs<ViewController>());
-    std::weak_ptr<WebArticleViewController> weakSelf = self;
     NotificationCenter::defaultCenter().addObserver(self, Application::DidBecomeActiveNotification,
-                                                    [weakSelf](const Notification&) {
-                                                        if (auto shown = weakSelf.lock()) {
-                                                            shown->reloadWebView();
-                                                        }
-                                                    });
+                                                    bindWeak(self, &WebArticleViewController::reloadWebView));
 
     loadAddress(_startURL);
     if (!parent()) {
