@@ -1,7 +1,5 @@
 #include "shareModule/ShareViewController.h"
 
-#include "Classes/shell/SettingsModel.h"
-#include "Classes/shell/VelaBaseScreen.h"
 #include "helpers/GXPercentEscapes.h"
 #include "helpers/GXStringAdditions.h"
 #include "helpers/GXSystemVersion.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "screens/SettingsModel.h"
+#include "screens/VelaBaseScreen.h"
 #include "shareModule/TwitterComposerViewController.h"
 #include "shareModule/TwitterIOS5Delegate.h"
 #include "social/Facebook.h"

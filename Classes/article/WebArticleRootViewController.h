@@ -5,7 +5,7 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
 namespace platform {
 class Object;

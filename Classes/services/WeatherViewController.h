@@ -4,7 +4,7 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
 // The Weather tab's root, showing the broadcaster's weather pages. So far it
 // keeps the application plist and the address to show (the weather start

@@ -6,12 +6,12 @@
 
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/services/StreamReceiver.h"
-#include "Classes/shell/VelaHomePageDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/TabBarControllerDelegate.h"
+#include "screens/VelaHomePageDelegate.h"
 #include "tracker/GANTrackerDelegate.h"
 
 namespace platform {
