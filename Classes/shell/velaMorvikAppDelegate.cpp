@@ -517,6 +517,10 @@ void velaMorvikAppDelegate::weatherClickedFromHeaderViewWithURLString(const std:
     }
 }
 
+std::shared_ptr<platform::TabBarController> velaMorvikAppDelegate::applicationTabBarController() const {
+    return _tabBarController;
+}
+
 void velaMorvikAppDelegate::showAndRefreshHomePage() {
     int index = indexOfTab(articleTab);
     if (index >= 0) {

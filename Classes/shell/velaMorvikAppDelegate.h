@@ -12,6 +12,7 @@
 #include "platform/ui/Object.h"
 #include "platform/ui/TabBarControllerDelegate.h"
 #include "screens/VelaHomePageDelegate.h"
+#include "screens/VelaTabBarOwner.h"
 #include "tracker/GANTrackerDelegate.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ class velaMorvikAppDelegate : public platform::Object,
                               public platform::NavigationControllerDelegate,
                               public StreamReceiver,
                               public VelaHomePageDelegate,
+                              public VelaTabBarOwner,
                               public GANTrackerDelegate {
 public:
     // Where the launch options carry the notification the application was opened from.
@@ -121,6 +123,7 @@ public:
     std::shared_ptr<platform::Window> window() const { return _window; }
     const platform::Value& defines() const { return _defines; }
     std::shared_ptr<CustomTabBarController> tabBarController() const { return _tabBarController; }
+    std::shared_ptr<platform::TabBarController> applicationTabBarController() const override;
     std::shared_ptr<platform::View> headerView() const { return _headerView; }
     // The tabs' root screens.
     std::shared_ptr<WebArticleRootViewController> webArticleViewController() const;
