@@ -24,21 +24,17 @@ function(vela_layer_include_folder target)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# vela_layer(NAME FOLDER [ALSO FOLDER...] DEPENDS ...): every .cpp below the
-# folders becomes the static library NAME. It may include its own folders and
-# those of the layers in DEPENDS (and what they depend on), nothing above.
+# vela_layer(NAME FOLDER DEPENDS ...): every .cpp below the folder becomes the
+# static library NAME. It may include its own folder and those of the layers in
+# DEPENDS (and what they depend on), nothing above.
 function(vela_layer name folder)
-  cmake_parse_arguments(LAYER "" "" "DEPENDS;ALSO" ${ARGN})
-  set(globs)
-  foreach(each ${folder} ${LAYER_ALSO})
-    list(APPEND globs ${CMAKE_SOURCE_DIR}/${each}/*.cpp)
-  endforeach()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
-  vela_layer_include_folder(${name} ${folder} ${LAYER_ALSO})
+  vela_layer_include_folder(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
