@@ -1,23 +1,46 @@
-# vela_layer(NAME FOLDER [ALSO FOLDER...] DEPENDS ...): every .cpp below the
-# folders becomes the static library NAME; headers are included by their path
-# from the source root.
-function(vela_layer name folder)
-  cmake_parse_arguments(LAYER "" "" "DEPENDS;ALSO" ${ARGN})
-  set(globs)
-  foreach(each ${folder} ${LAYER_ALSO})
-    list(APPEND globs ${CMAKE_SOURCE_DIR}/${each}/*.cpp)
+# Every layer sees its own folders and the layers it declares, nothing else.
+# Headers are still included by their path from the source root
+# ("helpers/GXCache/GXCache.h"), but the source root itself is on no include
+# path: each layer gets a folder in the build tree that holds links to its own
+# folders only, and that folder is its public include path. A layer linking
+# another sees that one's folder too (and, through it, what that one declares),
+# so an include that points up — helpers/ naming Classes/, the share module
+# naming the application's shell — finds no file and fails to compile.
+set(VELA_LAYER_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/layer-include)
+
+# vela_layer_include_folder(TARGET FOLDER...): the folders become TARGET's
+# public include path under their own names.
+function(vela_layer_include_folder target)
+  set(root ${VELA_LAYER_INCLUDE_ROOT}/${target})
+  foreach(folder ${ARGN})
+    set(link ${root}/${folder})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(IS_SYMLINK ${link})
+      file(REMOVE ${link})
+    endif()
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
   endforeach()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# vela_layer(NAME FOLDER DEPENDS ...): every .cpp below the folder becomes the
+# static library NAME. It may include its own folder and those of the layers in
+# DEPENDS (and what they depend on), nothing above.
+function(vela_layer name folder)
+  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  vela_layer_include_folder(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
 # vela_test_folder(FOLDER DEPENDS ...): every *_test.cpp below tests/FOLDER becomes
-# one test program, and each of its tests is registered with ctest.
+# one test program, and each of its tests is registered with ctest. A test
+# program sees the layers it links and the tests' own folder.
 function(vela_test_folder folder)
   cmake_parse_arguments(TESTS "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)

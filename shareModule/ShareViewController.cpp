@@ -1,6 +1,6 @@
 #include "shareModule/ShareViewController.h"
 
-#include "Classes/shell/VelaBaseScreen.h"
+#include "screens/VelaBaseScreen.h"
 #include "helpers/GXStringAdditions.h"
 #include "helpers/GXSystemVersion.h"
 #include "platform/foundation/SharedInstances.h"

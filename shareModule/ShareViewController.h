@@ -7,7 +7,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/MailComposeViewControllerDelegate.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 #include "shareModule/ActiveTabReturn.h"
 #include "shareModule/ShareToolbar.h"
 #include "shareModule/ShareValues.h"

@@ -1,6 +1,6 @@
 #include "shareModule/SharingLogins.h"
 
-#include "Classes/shell/SettingsModel.h"
+#include "screens/SettingsModel.h"
 #include "platform/foundation/UserDefaults.h"
 #include "social/Facebook.h"
 

@@ -11,8 +11,8 @@
 #include "Classes/article/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
 #include "Classes/feeds/RssObjectParent.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
 #include "platform/foundation/Value.h"
+#include "screens/VelaBaseTableViewController.h"
 
 namespace platform {
 class DateFormatter;

@@ -13,10 +13,10 @@
 #include "Classes/article/ArticleWaitingDisplays.h"
 #include "Classes/article/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
-#include "Classes/shell/TableRefreshViewController.h"
 #include "platform/foundation/URLConnectionDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "screens/TableRefreshViewController.h"
 
 namespace platform {
 class Button;

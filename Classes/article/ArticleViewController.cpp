@@ -7,8 +7,6 @@
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/ArticleLinkRewriter.h"
-#include "Classes/shell/CustomTabBarController.h"
-#include "Classes/shell/velaMorvikAppDelegate.h"
 #include "helpers/GXPercentEscapes.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Image.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/TweetComposeViewController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
+#include "screens/VelaTabBarOwner.h"
 #include "shareModule/ShareViewController.h"
 #include "tracker/GANTracker.h"
 #include "platform/foundation/WeakBind.h"
@@ -342,8 +342,8 @@ void ArticleViewController::playProgramme(int progId) {
 // The application's tab bar; a page shown outside the application's own
 // (in tests, for one) uses the tab bar it is shown in.
 std::shared_ptr<TabBarController> ArticleViewController::applicationTabBar() const {
-    if (auto application = std::dynamic_pointer_cast<velaMorvikAppDelegate>(Application::sharedApplication()->delegate())) {
-        if (auto tabs = application->tabBarController()) {
+    if (auto application = std::dynamic_pointer_cast<VelaTabBarOwner>(Application::sharedApplication()->delegate())) {
+        if (auto tabs = application->applicationTabBarController()) {
             return tabs;
         }
     }

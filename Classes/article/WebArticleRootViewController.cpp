@@ -3,7 +3,7 @@
 #include "Classes/article/ArticleCategoriesModel.h"
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/WebArticleViewController.h"
-#include "Classes/shell/TableWithRefreshView.h"
+#include "screens/TableWithRefreshView.h"
 #include "Classes/shell/VelaDeploymentHosts.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"

@@ -8,7 +8,7 @@
 #include "Classes/article/ArticleCategory.h"
 #include "Classes/article/ArticleCategoryView.h"
 #include "Classes/article/WebArticleLinkPolicy.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/PickerViewDataSource.h"
 #include "platform/ui/PickerViewDelegate.h"

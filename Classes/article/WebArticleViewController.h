@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/article/WebArticleLinkPolicy.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "shareModule/ShareViewControllerDelegate.h"
 #include "shareModule/TwitterIOS5Delegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
 // The Push-notifications tab's root, where the reader switches notifications
 // on and off. So far it shows its title.

@@ -7,8 +7,8 @@
 #include "Classes/push/VelaPushClient.h"
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/push/VelaPushProductListAction.h"
-#include "Classes/shell/SettingsKeys.h"
 #include "platform/foundation/Value.h"
+#include "screens/SettingsKeys.h"
 
 namespace platform {
 class UserDefaults;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
 // The About tab's root, showing the page about the application. So far it
 // keeps the application plist and shows its title.

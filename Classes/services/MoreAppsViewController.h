@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
+#include "screens/VelaBaseTableViewController.h"
 
 // The More Apps tab's root, listing the broadcaster's other applications. So
 // far it keeps its tab dictionary and shows its title in an empty table.

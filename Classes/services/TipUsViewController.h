@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
 // The Tip us tab's root, where readers send the newsroom a tip. So far it
 // keeps the application plist and shows its title.

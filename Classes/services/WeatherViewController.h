@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "shareModule/ShareViewControllerDelegate.h"

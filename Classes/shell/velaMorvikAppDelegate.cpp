@@ -17,13 +17,10 @@
 #include "Classes/shell/DefinesColor.h"
 #include "Classes/shell/PushDestination.h"
 #include "Classes/shell/RemoteNotification.h"
-#include "Classes/shell/SettingsKeys.h"
-#include "Classes/shell/SettingsModel.h"
 #include "Classes/shell/SystemVersion.h"
 #include "Classes/shell/TabBarOrder.h"
-#include "Classes/shell/VelaTabTable.h"
 #include "Classes/shell/VelaPlaybackController.h"
-#include "Classes/shell/VelaLogoHelper.h"
+#include "Classes/shell/VelaTabTable.h"
 #include "Classes/video/LiveStreamRootViewController.h"
 #include "Classes/video/OnDemandRootViewController.h"
 #include "Classes/video/VideoRootViewController.h"
@@ -44,6 +41,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "screens/SettingsKeys.h"
+#include "screens/SettingsModel.h"
+#include "screens/VelaLogoHelper.h"
 #include "shareModule/ShareViewController.h"
 #include "social/Facebook.h"
 #include "tracker/GANTracker.h"
@@ -514,6 +514,10 @@ void velaMorvikAppDelegate::weatherClickedFromHeaderViewWithURLString(const std:
     if (index >= 0) {
         _tabBarController->setSelectedIndex(index);
     }
+}
+
+std::shared_ptr<platform::TabBarController> velaMorvikAppDelegate::applicationTabBarController() const {
+    return _tabBarController;
 }
 
 void velaMorvikAppDelegate::showAndRefreshHomePage() {

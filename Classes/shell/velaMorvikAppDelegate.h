@@ -7,12 +7,13 @@
 #include "Classes/article/HeaderViewDelegate.h"
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/services/StreamReceiver.h"
-#include "Classes/shell/VelaHomePageDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/TabBarControllerDelegate.h"
+#include "screens/VelaHomePageDelegate.h"
+#include "screens/VelaTabBarOwner.h"
 #include "tracker/GANTrackerDelegate.h"
 
 namespace platform {
@@ -64,6 +65,7 @@ class velaMorvikAppDelegate : public platform::Object,
                               public StreamReceiver,
                               public VelaHomePageDelegate,
                               public HeaderViewDelegate,
+                              public VelaTabBarOwner,
                               public GANTrackerDelegate {
 public:
     // Where the launch options carry the notification the application was opened from.
@@ -123,6 +125,7 @@ public:
     std::shared_ptr<platform::Window> window() const { return _window; }
     const platform::Value& defines() const { return _defines; }
     std::shared_ptr<CustomTabBarController> tabBarController() const { return _tabBarController; }
+    std::shared_ptr<platform::TabBarController> applicationTabBarController() const override;
     std::shared_ptr<platform::View> headerView() const { return _headerView; }
     // The tabs' root screens.
     std::shared_ptr<WebArticleRootViewController> webArticleViewController() const;

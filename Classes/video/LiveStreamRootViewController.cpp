@@ -3,7 +3,6 @@
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/MoviePlayback.h"
-#include "Classes/shell/SettingsKeys.h"
 #include "Classes/shell/VelaPlaybackController.h"
 #include "Classes/shell/VideoLoadingOverlay.h"
 #include "helpers/GXPercentEscapes.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "screens/SettingsKeys.h"
 #include "tracker/GANTracker.h"
 #include "platform/foundation/WeakBind.h"
 

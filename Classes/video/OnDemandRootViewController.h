@@ -5,7 +5,7 @@
 
 #include "Classes/shell/ScreenCallRecord.h"
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
+#include "screens/VelaBaseTableViewController.h"
 
 // The Programs tab's root: the latest broadcasts and the programme
 // categories. So far it keeps its tab dictionary and records the programmes

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/Value.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
+#include "screens/VelaBaseTableViewController.h"
 
 // The Video tab's root: headline clips and video categories. So far it keeps
 // its tab dictionary and shows the module's title over an empty table.

@@ -25,6 +25,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "screens/VelaTabBarOwner.h"
 #include "shareModule/ShareViewController.h"
 #include "support/NewsroomFixture.h"
 #include "newsroom/src/Fault.h"
@@ -46,6 +47,14 @@ public:
         answers.push_back(streamURL + " " + std::to_string(progId));
     }
     std::vector<std::string> answers;
+};
+
+// An application delegate that owns the application's tab bar, apart from the
+// tab bar the page is shown in.
+class TabBarOwningDelegate : public ApplicationDelegate, public VelaTabBarOwner {
+public:
+    std::shared_ptr<TabBarController> applicationTabBarController() const override { return tabs; }
+    std::shared_ptr<TabBarController> tabs;
 };
 
 // Stands in for the statistics tab's screen.
@@ -357,6 +366,26 @@ TEST_F(ArticleViewControllerTest, AStatisticsLinkOpensTheStatisticsTabOnItsPage)
               (std::vector<std::string>{"?page=&teamId=&tournamentId=12&seasonId=2012&matchId=&playerId="}));
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(page->articleView()->URL(), articleAddress(0));
+}
+
+TEST_F(ArticleViewControllerTest, AStatisticsLinkOpensTheTabOfTheApplicationsOwnTabBar) {
+    auto owner = std::make_shared<TabBarOwningDelegate>();
+    auto ownStatistics = std::make_shared<StatisticsScreen>();
+    auto ownStatisticsTab = std::make_shared<NavigationController>(ownStatistics);
+    ownStatisticsTab->setTitle(ArticleViewController::statsTab);
+    owner->tabs = std::make_shared<TabBarController>();
+    owner->tabs->setViewControllers(
+        {std::make_shared<NavigationController>(std::make_shared<ViewController>()), ownStatisticsTab});
+    Application::sharedApplication()->setDelegate(owner);
+    showPage(stories(2), 0);
+    settle();
+    ASSERT_TRUE(page->articleView()->tapLink("Tabellen"));
+    settle();
+    EXPECT_EQ(owner->tabs->selectedIndex(), 1);
+    EXPECT_EQ(ownStatistics->urls,
+              (std::vector<std::string>{"?page=&teamId=&tournamentId=12&seasonId=2012&matchId=&playerId="}));
+    EXPECT_TRUE(statistics->urls.empty()) << "the tab bar the page is shown in is not the application's";
+    EXPECT_EQ(tabs->selectedIndex(), 0);
 }
 
 TEST_F(ArticleViewControllerTest, AStoreLinkOpensTheStoreApplication) {

@@ -13,7 +13,7 @@
 #include "Classes/article/ArticleCategoryView.h"
 #include "Classes/article/WebArticleRootViewController.h"
 #include "Classes/article/WebArticleViewController.h"
-#include "Classes/shell/TableWithRefreshView.h"
+#include "screens/TableWithRefreshView.h"
 #include "NewsTestSupport.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"

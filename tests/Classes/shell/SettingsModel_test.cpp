@@ -1,4 +1,4 @@
-#include "Classes/shell/SettingsModel.h"
+#include "screens/SettingsModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/TableRefreshViewController.h"
+#include "screens/TableRefreshViewController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "Classes/shell/TableRefreshView.h"
 #include "ShellFixture.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "screens/TableRefreshView.h"
 
 using namespace platform;
 using ::testing::HasSubstr;

@@ -1,4 +1,4 @@
-#include "Classes/shell/TableWithRefreshView.h"
+#include "screens/TableWithRefreshView.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/shell/TableRefreshViewController.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
-#include "Classes/shell/VelaBaseViewController.h"
-#include "Classes/shell/VelaHomePageDelegate.h"
-#include "Classes/shell/VelaLogoHelper.h"
 #include "Classes/shell/VelaNavigationBarDrawing.h"
 #include "ShellFixture.h"
 #include "platform/foundation/Image.h"
@@ -25,6 +20,11 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "screens/TableRefreshViewController.h"
+#include "screens/VelaBaseTableViewController.h"
+#include "screens/VelaBaseViewController.h"
+#include "screens/VelaHomePageDelegate.h"
+#include "screens/VelaLogoHelper.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "Classes/shell/TableRefreshView.h"
+#include "screens/TableRefreshView.h"
 
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"

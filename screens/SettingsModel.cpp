@@ -1,4 +1,4 @@
-#include "Classes/shell/SettingsModel.h"
+#include "screens/SettingsModel.h"
 
 #include "platform/foundation/UserDefaults.h"
 

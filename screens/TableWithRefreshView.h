@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "Classes/shell/TableRefreshView.h"
 #include "platform/foundation/Date.h"
+#include "screens/TableRefreshView.h"
 
 // The pull-to-refresh header that a screen drives itself (the web article
 // browser puts it above its page): the layout of TableRefreshView, its own

@@ -1,12 +1,12 @@
-#include "Classes/shell/TableRefreshViewController.h"
+#include "screens/TableRefreshViewController.h"
 
-#include "Classes/shell/TableRefreshView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
+#include "screens/TableRefreshView.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Classes/shell/SettingsKeys.h"
+#include "screens/SettingsKeys.h"
 
 namespace platform {
 class NavigationItem;

@@ -1,7 +1,7 @@
-#include "Classes/shell/VelaBaseTableViewController.h"
+#include "screens/VelaBaseTableViewController.h"
 
-#include "Classes/shell/VelaBaseScreen.h"
 #include "platform/ui/NavigationItem.h"
+#include "screens/VelaBaseScreen.h"
 
 using namespace platform;
 

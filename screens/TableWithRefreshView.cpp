@@ -1,4 +1,4 @@
-#include "Classes/shell/TableWithRefreshView.h"
+#include "screens/TableWithRefreshView.h"
 
 #include "platform/foundation/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"

@@ -1,11 +1,11 @@
-#include "Classes/shell/VelaLogoHelper.h"
+#include "screens/VelaLogoHelper.h"
 
-#include "Classes/shell/VelaHomePageDelegate.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "screens/VelaHomePageDelegate.h"
 
 using namespace platform;
 

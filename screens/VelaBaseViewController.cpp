@@ -1,7 +1,7 @@
-#include "Classes/shell/VelaBaseViewController.h"
+#include "screens/VelaBaseViewController.h"
 
-#include "Classes/shell/VelaBaseScreen.h"
 #include "platform/ui/NavigationItem.h"
+#include "screens/VelaBaseScreen.h"
 
 using namespace platform;
 

@@ -1,12 +1,12 @@
-#include "Classes/shell/VelaBaseScreen.h"
+#include "screens/VelaBaseScreen.h"
 
-#include "Classes/shell/VelaLogoHelper.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "screens/VelaLogoHelper.h"
 
 using namespace platform;
 

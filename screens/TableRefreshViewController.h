@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "Classes/shell/TableRefreshDataSource.h"
-#include "Classes/shell/VelaBaseTableViewController.h"
 #include "platform/foundation/Date.h"
+#include "screens/TableRefreshDataSource.h"
+#include "screens/VelaBaseTableViewController.h"
 
 namespace platform {
 class ActivityIndicatorView;

@@ -1,0 +1,67 @@
+# The layers' include rules, proved by the compiler. Each rule names a layer,
+# headers it may include (its own, or those of a layer it declares) and
+# headers of layers above it. A one-line file including the header is
+# compiled with exactly the include path the layer's own sources get: an
+# allowed header compiles, a header above is not found at all.
+set(VELA_LAYER_RULE_DIR ${CMAKE_CURRENT_BINARY_DIR}/layer-rules)
+
+function(vela_layer_rule layer)
+  cmake_parse_arguments(RULE "" "" "SEES;NOT_SEES" ${ARGN})
+  set(include_flags "-I$<JOIN:$<TARGET_PROPERTY:${layer},INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
+  foreach(header ${RULE_SEES} ${RULE_NOT_SEES})
+    string(MAKE_C_IDENTIFIER "${header}" id)
+    set(probe ${VELA_LAYER_RULE_DIR}/${layer}/${id}.cpp)
+    file(CONFIGURE OUTPUT ${probe} CONTENT "#include \"${header}\"\n")
+    set(test LayerRule.${layer}.${id})
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only ${include_flags} ${probe}
+      COMMAND_EXPAND_LISTS)
+    if(header IN_LIST RULE_NOT_SEES)
+      string(REPLACE "." "\\." pattern "${header}")
+      set_tests_properties(${test} PROPERTIES
+        PASS_REGULAR_EXPRESSION "fatal error: ${pattern}: No such file or directory")
+    endif()
+  endforeach()
+endfunction()
+
+vela_layer_rule(platform_foundation
+  SEES platform/foundation/Value.h
+  NOT_SEES platform/ui/View.h format/Regex.h)
+vela_layer_rule(platform_ui
+  SEES platform/ui/View.h
+  NOT_SEES helpers/GXNavigationBar.h screens/VelaBaseScreen.h)
+vela_layer_rule(format
+  SEES format/Base64.h
+  NOT_SEES platform/ui/View.h tracker/GANTracker.h)
+vela_layer_rule(tracker
+  SEES tracker/GANTrackerDelegate.h
+  NOT_SEES platform/ui/View.h helpers/GXDefines.h)
+vela_layer_rule(helpers
+  SEES tracker/GANTrackerDelegate.h format/Base64.h
+  NOT_SEES cacheModule/Cache.h screens/VelaBaseScreen.h Classes/article/ArticleViewController.h)
+vela_layer_rule(cacheModule
+  SEES helpers/GXDefines.h
+  NOT_SEES Classes/feeds/Article.h social/TwitterEngine.h)
+vela_layer_rule(social
+  SEES format/Base64.h
+  NOT_SEES helpers/GXDefines.h shareModule/ShareViewController.h)
+vela_layer_rule(screens
+  SEES screens/VelaTabBarOwner.h
+  NOT_SEES helpers/GXNavigationBar.h shareModule/ShareViewController.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(shareModule
+  SEES screens/VelaBaseViewController.h shareModule/ShareViewControllerDelegate.h
+  NOT_SEES Classes/shell/velaMorvikAppDelegate.h Classes/article/ArticleViewController.h)
+vela_layer_rule(vela
+  SEES shareModule/ShareViewControllerDelegate.h screens/VelaHomePageDelegate.h
+  NOT_SEES app/src/MorvikProgram.h newsroom/src/Newsroom.h)
+vela_layer_rule(newsroom
+  SEES platform/foundation/Value.h
+  NOT_SEES platform/ui/View.h Classes/feeds/Article.h)
+
+# The compiler looks for a quoted include beside the including file first, so
+# "../Classes/…" from a source file would reach past the layer's include path.
+# No file of a layer spells a path upwards.
+add_test(NAME LayerRule.NoIncludeClimbsOutOfItsFolder
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR}
+          "-DFOLDERS=platform;format;tracker;helpers;cacheModule;social;screens;shareModule;Classes;newsroom;app"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/NoIncludeClimbs.cmake)

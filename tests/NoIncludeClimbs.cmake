@@ -1,0 +1,16 @@
+# cmake -DSOURCE_ROOT=… -DFOLDERS=a;b -P NoIncludeClimbs.cmake: fails naming
+# every source or header below the folders whose quoted include starts "../".
+set(offenders)
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE files ${SOURCE_ROOT}/${folder}/*.h ${SOURCE_ROOT}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} climbing REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+    if(climbing)
+      list(APPEND offenders "${file}: ${climbing}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "Includes that climb out of their layer's folder:\n${text}")
+endif()
