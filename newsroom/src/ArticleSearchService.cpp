@@ -7,6 +7,7 @@
 
 #include "newsroom/src/ContentFolder.h"
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/PageTemplate.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/XMLAttributes.h"
 #include "platform/foundation/XMLParser.h"
@@ -97,20 +98,6 @@ private:
     std::string _element;
     std::optional<ArticleSearchService::Post> _post;
 };
-
-std::string escapedForXML(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -300,19 +287,19 @@ std::vector<ArticleSearchService::Post> ArticleSearchService::postsOfFeed(const 
 std::string ArticleSearchService::feedOf(const std::string& text, const std::vector<Post>& posts) {
     std::ostringstream feed;
     feed << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n<channel>\n"
-         << "  <title>Vela Morvik – søk: " << escapedForXML(text) << "</title>\n"
+         << "  <title>Vela Morvik – søk: " << PageTemplate::escapeHTML(text) << "</title>\n"
          << "  <link>http://blogg.vela.test/morvik/</link>\n"
          << "  <description>Artikler som passer til søket</description>\n";
     for (const Post& post : posts) {
         feed << "  <item>\n"
-             << "    <title>" << escapedForXML(post.title) << "</title>\n"
-             << "    <link>" << escapedForXML(post.link) << "</link>\n"
-             << "    <description>" << escapedForXML(post.summary) << "</description>\n"
-             << "    <pubDate>" << escapedForXML(post.date) << "</pubDate>\n"
-             << "    <guid isPermaLink=\"false\">" << escapedForXML(post.guid) << "</guid>\n"
-             << "    <category>" << escapedForXML(post.category) << "</category>\n";
+             << "    <title>" << PageTemplate::escapeHTML(post.title) << "</title>\n"
+             << "    <link>" << PageTemplate::escapeHTML(post.link) << "</link>\n"
+             << "    <description>" << PageTemplate::escapeHTML(post.summary) << "</description>\n"
+             << "    <pubDate>" << PageTemplate::escapeHTML(post.date) << "</pubDate>\n"
+             << "    <guid isPermaLink=\"false\">" << PageTemplate::escapeHTML(post.guid) << "</guid>\n"
+             << "    <category>" << PageTemplate::escapeHTML(post.category) << "</category>\n";
         for (const std::string& picture : post.pictures) {
-            feed << "    <enclosure url=\"" << escapedForXML(picture) << "\" type=\"image/jpeg\"/>\n";
+            feed << "    <enclosure url=\"" << PageTemplate::escapeHTML(picture) << "\" type=\"image/jpeg\"/>\n";
         }
         feed << "  </item>\n";
     }

@@ -6,6 +6,7 @@
 #include "newsroom/src/ArticleSearchService.h"
 #include "newsroom/src/ContentFolder.h"
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/PageTemplate.h"
 
 namespace newsroom {
 
@@ -13,20 +14,6 @@ namespace {
 
 const std::string htmlType = "text/html; charset=utf-8";
 const std::string mobileArticles = "http://m.vela.test/nyheter/";
-
-std::string escapedForHTML(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // JavaScript string literal text (inside single quotes).
 std::string escapedForScript(const std::string& text) {
@@ -48,7 +35,7 @@ std::string escapedForScript(const std::string& text) {
 
 Response page(int status, const std::string& title, const std::string& body) {
     return Response::withBody("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                                  escapedForHTML(title) + "</title>\n</head>\n<body>\n<h1>" + escapedForHTML(title) +
+                                  PageTemplate::escapeHTML(title) + "</title>\n</head>\n<body>\n<h1>" + PageTemplate::escapeHTML(title) +
                                   "</h1>\n" + body + "</body>\n</html>\n",
                               htmlType, status);
 }
@@ -124,7 +111,7 @@ Response MobileNewsService::feedPage(const Request& request) const {
         articles << (first ? "" : ",\n") << "    { id: '" << escapedForScript(post.guid) << "', url: '"
                  << escapedForScript(link) << "', title: '" << escapedForScript(post.title) << "', image: '"
                  << escapedForScript(picture) << "' }";
-        list << "<li><a class=\"apne\" href=\"" << escapedForHTML(link) << "\">" << escapedForHTML(post.title)
+        list << "<li><a class=\"apne\" href=\"" << PageTemplate::escapeHTML(link) << "\">" << PageTemplate::escapeHTML(post.title)
              << "</a></li>\n";
         first = false;
     }

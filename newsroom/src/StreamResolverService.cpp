@@ -5,6 +5,7 @@
 
 #include "newsroom/src/ContentFolder.h"
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/PageTemplate.h"
 
 namespace newsroom {
 
@@ -24,24 +25,9 @@ bool isWholeAddress(const std::string& text) {
     return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
-// Enough for the addresses and numbers we put into XML text and attributes.
-std::string escapedForXML(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string xmlAnswer(const std::string& element, const std::string& progId, const std::string& text) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " progId=\"" + escapedForXML(progId) + "\">" +
-           escapedForXML(text) + "</" + element + ">\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " progId=\"" + PageTemplate::escapeHTML(progId) + "\">" +
+           PageTemplate::escapeHTML(text) + "</" + element + ">\n";
 }
 
 const std::string xmlType = "text/xml; charset=utf-8";
