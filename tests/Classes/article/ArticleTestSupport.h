@@ -24,6 +24,7 @@
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowedScreenTest.h"
 #include "tracker/GANTracker.h"
 #include "tracker/TrackerStore.h"
 
@@ -93,28 +94,8 @@ inline std::vector<std::string> storedPageviews() {
 // The article screens on the main thread, in a home of their own, against a
 // newsroom of their own, in English, in Oslo's time zone, with the clock
 // frozen at `noon`. show() puts a screen in a window under a navigation bar.
-class ArticleScreenTest : public ::testing::Test {
+class ArticleScreenTest : public WindowedScreenTest {
 protected:
-    void SetUp() override {
-        platform::Localization::setLanguage("en");
-        platform::TimeZone::setDefault("Europe/Oslo");
-    }
-    void TearDown() override {
-        settle();
-        navigation.reset();
-        window.reset();
-    }
-
-    void show(const std::shared_ptr<platform::ViewController>& root) {
-        navigation = std::make_shared<platform::NavigationController>(root);
-        window = std::make_shared<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        settle();
-    }
-    // Lets the screens finish what they started: queues, connections, posts.
-    static void settle() { TestEnvironment::runUntilIdle("the screens"); }
-
     int requestsOf(const std::string& method, const std::string& host, const std::string& path) {
         int count = 0;
         for (const auto& request : server->requestsFor(host, path)) {
@@ -137,8 +118,6 @@ protected:
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
     TestEnvironment environment{noon};  // after the newsroom: it ends while the newsroom is there
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::NavigationController> navigation;
 };
 
 }  // namespace article_test

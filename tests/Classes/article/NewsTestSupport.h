@@ -21,6 +21,7 @@
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowedScreenTest.h"
 
 namespace news_test {
 
@@ -32,31 +33,12 @@ constexpr double noon = 1'346'760'000;
 // empty folder the test fills), in English, with a frozen clock and the
 // phone in Bergen with the position allowed. show() puts a screen in a
 // window under a navigation bar.
-class NewsScreenTest : public ::testing::Test {
+class NewsScreenTest : public WindowedScreenTest {
 protected:
     explicit NewsScreenTest(bool shippedContent = true)
         : server(shippedContent ? std::make_unique<NewsroomFixture>()
                                 : std::make_unique<NewsroomFixture>(NewsroomFixture::TemporaryContent{})) {}
 
-    void SetUp() override {
-        platform::Localization::setLanguage("en");
-        platform::TimeZone::setDefault("Europe/Oslo");
-    }
-    void TearDown() override {
-        settle();
-        navigation.reset();
-        window.reset();
-    }
-
-    void show(const std::shared_ptr<platform::ViewController>& root) {
-        navigation = std::make_shared<platform::NavigationController>(root);
-        window = std::make_shared<platform::Window>();
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        settle();
-    }
-    // Lets the screens finish what they started: queues, connections, posts.
-    static void settle() { TestEnvironment::runUntilIdle("the screens"); }
     int getsOf(const std::string& host, const std::string& path) {
         return static_cast<int>(server->newsroom().requestsFor(host, path).size());
     }
@@ -64,8 +46,6 @@ protected:
     TemporaryHome home;
     std::unique_ptr<NewsroomFixture> server;
     TestEnvironment environment{noon};  // after the newsroom: it ends while the newsroom is there
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::NavigationController> navigation;
 };
 
 }  // namespace news_test
