@@ -18,19 +18,19 @@ namespace {
 
 std::mutex localizationMutex;
 std::optional<std::string> chosenLanguage;
-// Tables by resource folder and language, so that a test's own bundle gets its own.
+// Tables by resource folder, table and language, so that a test's own bundle gets its own.
 std::map<std::string, StringsTable::Entries> loadedTables;
 
-const StringsTable::Entries& tableLocked(const std::string& language) {
+const StringsTable::Entries& tableLocked(const std::string& table, const std::string& language) {
     std::shared_ptr<const Bundle> bundle = Bundle::mainBundle();
-    std::string cacheKey = bundle->resourcePath() + "\n" + language;
+    std::string cacheKey = bundle->resourcePath() + "\n" + table + "\n" + language;
     auto found = loadedTables.find(cacheKey);
     if (found != loadedTables.end()) {
         return found->second;
     }
     StringsTable::Entries entries;
     std::string path =
-        bundle->pathForResource(Localization::tableName, "strings", language + ".lproj");
+        bundle->pathForResource(table, "strings", language + ".lproj");
     if (!path.empty()) {
         std::string error;
         entries = StringsTable::load(path, &error);
@@ -50,15 +50,17 @@ std::string currentLanguageLocked() {
 
 }  // namespace
 
-std::string Localization::localizedString(const std::string& key) {
+std::string Localization::localizedString(const std::string& key) { return localizedString(key, tableName); }
+
+std::string Localization::localizedString(const std::string& key, const std::string& tableFile) {
     std::lock_guard lock(localizationMutex);
     std::string language = currentLanguageLocked();
-    const StringsTable::Entries& table = tableLocked(language);
+    const StringsTable::Entries& table = tableLocked(tableFile, language);
     if (auto found = table.find(key); found != table.end()) {
         return found->second;
     }
     if (language != developmentLanguage) {
-        const StringsTable::Entries& fallback = tableLocked(developmentLanguage);
+        const StringsTable::Entries& fallback = tableLocked(tableFile, developmentLanguage);
         if (auto found = fallback.find(key); found != fallback.end()) {
             return found->second;
         }

@@ -15,6 +15,8 @@ namespace platform {
 class Localization {
 public:
     static std::string localizedString(const std::string& key);
+    // The same lookup in another table of the bundle ("<language>.lproj/<table>.strings").
+    static std::string localizedString(const std::string& key, const std::string& table);
 
     static std::string language();
     static void setLanguage(const std::string& language);
