@@ -1,7 +1,312 @@
 #include "Classes/push/VelaPushProductListViewController.h"
 
-#include "platform/foundation/Localization.h"
+#include <algorithm>
 
-VelaPushProductListViewController::VelaPushProductListViewController() {
-    setTitle(platform::localizedString("Push-notifications"));
+#include "Classes/push/VelaPushClient.h"
+#include "Classes/push/VelaPushProductTableViewCell.h"
+#include "Classes/push/VelaPushRegistration.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/WeakBind.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+
+using namespace platform;
+
+VelaPushProductListViewController::VelaPushProductListViewController()
+    : VelaPushProductListViewController(nullptr, nullptr) {}
+
+VelaPushProductListViewController::VelaPushProductListViewController(
+    std::shared_ptr<VelaPushClient> client, std::shared_ptr<VelaPushRegistration> registration)
+    : _client(client ? std::move(client) : VelaPushClient::defaultClient()),
+      _registration(registration ? std::move(registration)
+                                 : std::make_shared<VelaPushRegistration>(_client)),
+      _changes(std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop)) {
+    setTitle(localizedString("Push-notifications"));
+}
+
+VelaPushProductListViewController::~VelaPushProductListViewController() = default;
+
+namespace {
+
+// The screen's view: its table fills it, however the navigation stack sizes it.
+class TableFillingView : public View {
+public:
+    explicit TableFillingView(const Rect& frame) : View(frame) {}
+    void layoutSubviews() override {
+        for (const auto& subview : subviews()) {
+            if (auto table = std::dynamic_pointer_cast<TableView>(subview)) {
+                table->setFrame(bounds());
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void VelaPushProductListViewController::loadView() {
+    setView(std::make_shared<TableFillingView>(Screen::mainScreen()->applicationFrame()));
+}
+
+void VelaPushProductListViewController::viewDidLoad() {
+    VelaBaseViewController::viewDidLoad();
+    setTitle(localizedString("Push-notifications"));
+    _theTableView = std::make_shared<TableView>(view()->bounds(), TableView::Style::Plain);
+    _theTableView->setBackgroundColor(Color::blackColor());
+    _theTableView->setTableHeaderView(makeTableHeader());
+    _theTableView->setDataSource(sharedAs<VelaPushProductListViewController>());
+    _theTableView->setDelegate(sharedAs<VelaPushProductListViewController>());
+    view()->addSubview(_theTableView);
+
+    _activityIndicatorView =
+        std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
+    Rect bounds = view()->bounds();
+    Rect spinner = _activityIndicatorView->frame();
+    _activityIndicatorView->setFrame(Rect((bounds.width() - spinner.width()) / 2,
+                                          (bounds.height() - spinner.height()) / 2, spinner.width(),
+                                          spinner.height()));
+    _activityIndicatorView->setHidesWhenStopped(true);
+    _activityIndicatorView->startAnimating();
+    view()->addSubview(_activityIndicatorView);
+
+    _client->productListWithTarget(sharedAs<VelaPushProductListViewController>(),
+                                   &VelaPushProductListViewController::didReceiveProductList);
+}
+
+std::shared_ptr<View> VelaPushProductListViewController::makeTableHeader() const {
+    auto header = std::make_shared<View>(Rect(0, 0, 320, 75));
+    header->setBackgroundColor(Color::clearColor());
+    auto label = std::make_shared<Label>(Rect(15, 15, 290, 55));
+    label->setFont(Font::systemFontOfSize(14));
+    label->setNumberOfLines(5);
+    label->setTextColor(Color::whiteColor());
+    label->setBackgroundColor(Color::clearColor());
+    label->setText(localizedString("PUSH_HEADER_TEXT"));
+    header->addSubview(label);
+    return header;
+}
+
+void VelaPushProductListViewController::viewWillAppear(bool animated) {
+    VelaBaseViewController::viewWillAppear(animated);
+}
+
+void VelaPushProductListViewController::viewDidUnload() {
+    VelaBaseViewController::viewDidUnload();
+    _activityIndicatorView.reset();
+}
+
+// Answers
+
+void VelaPushProductListViewController::didReceiveProductList(const VelaPushProductList& products) {
+    if (_activityIndicatorView) {
+        _activityIndicatorView->stopAnimating();
+    }
+    _productList = products ? *products : std::vector<VelaPushProduct>{};
+    _client->userProductListWithTarget(sharedAs<VelaPushProductListViewController>(),
+                                       &VelaPushProductListViewController::didReceiveUserProductList);
+    if (_theTableView) {
+        _theTableView->reloadData();
+    }
+}
+
+void VelaPushProductListViewController::didReceiveUserProductList(
+    const VelaPushProductList& userProducts) {
+    _hasReceivedUserProductList = true;
+    const std::vector<VelaPushProduct> none;
+    const std::vector<VelaPushProduct>& chosen = userProducts ? *userProducts : none;
+    for (VelaPushProduct& product : _productList) {
+        bool found = false;
+        for (const VelaPushProduct& userProduct : chosen) {
+            if (!(userProduct == product)) {
+                continue;
+            }
+            found = true;
+            for (VelaPushSubscription& subscription : product.subscriptions) {
+                subscription.isActive =
+                    std::find(userProduct.subscriptions.begin(), userProduct.subscriptions.end(),
+                              subscription) != userProduct.subscriptions.end();
+            }
+        }
+        product.isActive = found;
+    }
+    if (_theTableView) {
+        _theTableView->reloadData();
+    }
+}
+
+// Table
+
+int VelaPushProductListViewController::numberOfSectionsInTableView(TableView&) {
+    return static_cast<int>(_productList.size());
+}
+
+int VelaPushProductListViewController::numberOfRowsInSection(TableView&, int section) {
+    if (section < 0 || section >= static_cast<int>(_productList.size())) {
+        return 0;
+    }
+    return static_cast<int>(_productList[section].subscriptions.size());
+}
+
+std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIndexPath(
+    TableView& tableView, const IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<VelaPushProductTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(VelaPushProductTableViewCell::reuseIdentifier));
+    if (!cell) {
+        cell = VelaPushProductTableViewCell::loadWithSwitchAction(
+            TargetAction(sharedAs<VelaPushProductListViewController>(),
+                         &VelaPushProductListViewController::subscriptionToggleClicked));
+    }
+    if (indexPath.section >= static_cast<int>(_productList.size()) ||
+        indexPath.row >= static_cast<int>(_productList[indexPath.section].subscriptions.size())) {
+        return cell;
+    }
+    const VelaPushSubscription& subscription =
+        _productList[indexPath.section].subscriptions[indexPath.row];
+    cell->titleLabel()->setText(subscription.name);
+    if (!_hasReceivedUserProductList) {
+        cell->showWaiting();
+    } else {
+        cell->showSwitch(subscription.isActive, isSending(subscription));
+        cell->subscriptionSwitch()->setTag(static_cast<int>(subscription.subscriptionId));
+    }
+    return cell;
+}
+
+std::shared_ptr<View> VelaPushProductListViewController::viewForHeaderInSection(TableView&,
+                                                                                int section) {
+    auto header = std::make_shared<View>(Rect(0, 0, 320, 23));
+    header->setBackgroundColor(Color::clearColor());
+    auto label = std::make_shared<Label>(Rect(9, 0, 311, 23));
+    label->setFont(Font::boldSystemFontOfSize(18));
+    label->setTextColor(Color::whiteColor());
+    label->setBackgroundColor(Color::clearColor());
+    if (section >= 0 && section < static_cast<int>(_productList.size())) {
+        label->setText(_productList[section].name);
+    }
+    header->addSubview(label);
+    return header;
+}
+
+double VelaPushProductListViewController::heightForHeaderInSection(TableView&, int) {
+    return headerHeight;
+}
+
+// Switching
+
+std::optional<IndexPath> VelaPushProductListViewController::indexPathOfSwitch(
+    const Switch& toggle) const {
+    if (!_theTableView) {
+        return std::nullopt;
+    }
+    for (auto view = toggle.superview(); view; view = view->superview()) {
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(view)) {
+            return _theTableView->indexPathForCell(*cell);
+        }
+    }
+    return std::nullopt;
+}
+
+// The row the switch sits in names the notification: two products may offer
+// notifications with the same id, so the id alone could name the wrong one.
+void VelaPushProductListViewController::subscriptionToggleClicked(
+    const std::shared_ptr<Switch>& toggle) {
+    if (!toggle) {
+        return;
+    }
+    auto indexPath = indexPathOfSwitch(*toggle);
+    if (!indexPath || indexPath->section >= static_cast<int>(_productList.size())) {
+        return;
+    }
+    VelaPushProduct& product = _productList[indexPath->section];
+    if (indexPath->row >= static_cast<int>(product.subscriptions.size())) {
+        return;
+    }
+    VelaPushSubscription& subscription = product.subscriptions[indexPath->row];
+    if (static_cast<int>(subscription.subscriptionId) != toggle->tag() || isSending(subscription)) {
+        return;
+    }
+    Change change;
+    change.switchOn = toggle->isOn();
+    if (change.switchOn) {
+        change.subscribeFirst = !product.hasActiveSubscriptions();
+        subscription.isActive = true;
+    } else {
+        subscription.isActive = false;
+        change.unsubscribeAfter = !product.hasActiveSubscriptions();
+    }
+    change.product = product;
+    change.subscription = subscription;
+    _registration->rememberReaderChoice(subscription);
+    send(change);
+}
+
+void VelaPushProductListViewController::send(const Change& change) {
+    _sending.insert(keyOf(change.subscription));
+    std::shared_ptr<VelaPushClient> client = _client;
+    _changes->addOperation([client, change] { return perform(*client, change); },
+                           bindWeak(std::weak_ptr<VelaPushProductListViewController>(
+                                        sharedAs<VelaPushProductListViewController>()),
+                                    &VelaPushProductListViewController::didSend, change));
+    if (_theTableView) {
+        _theTableView->reloadData();
+    }
+}
+
+bool VelaPushProductListViewController::perform(VelaPushClient& client, const Change& change) {
+    if (change.switchOn) {
+        if (change.subscribeFirst && !client.subscribeToProduct(change.product)) {
+            return false;
+        }
+        return client.addNotification(change.subscription);
+    }
+    if (!client.removeNotification(change.subscription)) {
+        return false;
+    }
+    if (change.unsubscribeAfter && !client.unsubscribeToProduct(change.product)) {
+        Log::line("Push product " + std::to_string(change.product.productId) +
+                  " still has notifications at the service");
+    }
+    return true;
+}
+
+void VelaPushProductListViewController::didSend(const Change& change, bool taken) {
+    _sending.erase(keyOf(change.subscription));
+    if (!taken) {
+        if (VelaPushSubscription* subscription = findSubscription(change.subscription)) {
+            subscription->isActive = !change.switchOn;
+        }
+        auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle),
+                                                 localizedString(changeFailedMessage), nullptr,
+                                                 localizedString("OK"));
+        alert->show();
+    }
+    if (_theTableView) {
+        _theTableView->reloadData();
+    }
+}
+
+VelaPushSubscription* VelaPushProductListViewController::findSubscription(
+    const VelaPushSubscription& wanted) {
+    for (VelaPushProduct& product : _productList) {
+        for (VelaPushSubscription& subscription : product.subscriptions) {
+            if (subscription == wanted) {
+                return &subscription;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool VelaPushProductListViewController::isSending(const VelaPushSubscription& subscription) const {
+    return _sending.count(keyOf(subscription)) > 0;
+}
+
+VelaPushProductListViewController::NotificationKey VelaPushProductListViewController::keyOf(
+    const VelaPushSubscription& subscription) {
+    return {subscription.productId, subscription.subscriptionId};
 }

@@ -1,10 +1,109 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Classes/push/VelaPushProduct.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "screens/VelaBaseViewController.h"
 
-// The Push-notifications tab's root, where the reader switches notifications
-// on and off. So far it shows its title.
-class VelaPushProductListViewController : public VelaBaseViewController {
+namespace platform {
+class ActivityIndicatorView;
+class OperationQueue;
+class Switch;
+class TableView;
+}  // namespace platform
+class VelaPushClient;
+class VelaPushRegistration;
+
+// The Push-notifications tab's root: every push product the application
+// offers as a section, one row per notification with a switch showing
+// whether this device receives it.
+//
+// It loads once, when its view loads: the products (the screen's spinner
+// turns), then this device's choices (each row's spinner turns), then the
+// switches show. A switch the reader turns is sent to the service on the
+// screen's own queue while the row's spinner turns; a change the service does
+// not take turns the switch back and tells the reader. Changes go out one at
+// a time, in the order the reader made them.
+//
+// Main thread only; lives in a shared_ptr.
+class VelaPushProductListViewController : public VelaBaseViewController,
+                                          public platform::TableViewDataSource,
+                                          public platform::TableViewDelegate {
 public:
+    // The default client.
     VelaPushProductListViewController();
+    VelaPushProductListViewController(std::shared_ptr<VelaPushClient> client,
+                                      std::shared_ptr<VelaPushRegistration> registration);
+    ~VelaPushProductListViewController() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidUnload() override;
+
+    // The client's answers.
+    void didReceiveProductList(const VelaPushProductList& products);
+    void didReceiveUserProductList(const VelaPushProductList& userProducts);
+
+    // A row's switch was turned.
+    void subscriptionToggleClicked(const std::shared_ptr<platform::Switch>& toggle);
+
+    // TableViewDataSource
+    int numberOfSectionsInTableView(platform::TableView& tableView) override;
+    int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(
+        platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    // TableViewDelegate
+    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& tableView,
+                                                           int section) override;
+    double heightForHeaderInSection(platform::TableView& tableView, int section) override;
+
+    const std::shared_ptr<platform::TableView>& theTableView() const { return _theTableView; }
+    const std::shared_ptr<platform::ActivityIndicatorView>& activityIndicatorView() const {
+        return _activityIndicatorView;
+    }
+    const std::vector<VelaPushProduct>& productList() const { return _productList; }
+    bool hasReceivedUserProductList() const { return _hasReceivedUserProductList; }
+    // Whether a change of that notification is still on its way to the service.
+    bool isSending(const VelaPushSubscription& subscription) const;
+
+    static constexpr double headerHeight = 25;
+    // The alert shown when the service did not take a change.
+    static constexpr const char* changeFailedTitle = "Push-notifications";
+    static constexpr const char* changeFailedMessage =
+        "Your choice could not be saved. Please try again later.";
+
+private:
+    struct Change {
+        VelaPushProduct product;  // as it was when the reader turned the switch
+        VelaPushSubscription subscription;
+        bool switchOn = false;
+        bool subscribeFirst = false;    // the product's first notification switched on
+        bool unsubscribeAfter = false;  // its last one switched off
+    };
+    using NotificationKey = std::pair<std::uint32_t, std::uint32_t>;
+
+    std::shared_ptr<platform::View> makeTableHeader() const;
+    std::optional<platform::IndexPath> indexPathOfSwitch(const platform::Switch& toggle) const;
+    void send(const Change& change);
+    static bool perform(VelaPushClient& client, const Change& change);
+    void didSend(const Change& change, bool taken);
+    VelaPushSubscription* findSubscription(const VelaPushSubscription& wanted);
+    static NotificationKey keyOf(const VelaPushSubscription& subscription);
+
+    std::shared_ptr<VelaPushClient> _client;
+    std::shared_ptr<VelaPushRegistration> _registration;
+    std::shared_ptr<platform::TableView> _theTableView;
+    std::shared_ptr<platform::ActivityIndicatorView> _activityIndicatorView;
+    std::vector<VelaPushProduct> _productList;
+    bool _hasReceivedUserProductList = false;
+    std::set<NotificationKey> _sending;
+    std::unique_ptr<platform::OperationQueue> _changes;
 };

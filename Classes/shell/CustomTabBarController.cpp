@@ -1,9 +1,11 @@
 #include "Classes/shell/CustomTabBarController.h"
 
+#include "Classes/shell/MoreTableViewDataSource.h"
 #include "Classes/shell/SystemVersion.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewController.h"
 
 CustomTabBarController::CustomTabBarController(const platform::Value& defines) : _defines(defines) {}
 
@@ -13,8 +15,12 @@ void CustomTabBarController::viewDidLoad() {
     if (SystemVersion::isAtLeast("5.0")) {
         bar->setBackgroundImage(platform::Image::named("bg_navbar.png"), platform::BarMetrics::Default);
     }
-    // The More list's rows take the application's colours once that list's
-    // own data source is written (MoreTableViewDataSource).
+    auto screens = moreNavigationController()->viewControllers();
+    auto list = screens.empty() ? nullptr : std::dynamic_pointer_cast<platform::TableViewController>(screens.front());
+    if (list && list->tableView()) {
+        _moreTableViewDataSource = std::make_shared<MoreTableViewDataSource>(list->tableView()->dataSource(), _defines);
+        list->tableView()->setDataSource(_moreTableViewDataSource);
+    }
 }
 
 bool CustomTabBarController::shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) {

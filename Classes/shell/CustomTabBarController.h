@@ -8,6 +8,8 @@
 
 // The application's tab bar controller: upright only, and its More list takes
 // the application's bar look.
+class MoreTableViewDataSource;
+
 class CustomTabBarController : public platform::TabBarController {
 public:
     explicit CustomTabBarController(const platform::Value& defines);
@@ -24,6 +26,9 @@ public:
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
+    const std::shared_ptr<MoreTableViewDataSource>& moreTableViewDataSource() const { return _moreTableViewDataSource; }
+
 private:
     platform::Value _defines;
+    std::shared_ptr<MoreTableViewDataSource> _moreTableViewDataSource;  // the More list's table holds it weakly
 };

@@ -12,7 +12,9 @@ class Newsroom;
 // sent to it while it runs.
 class EmbeddedNewsroom {
 public:
-    explicit EmbeddedNewsroom(std::string contentDirectory = locateContent());
+    // Services that keep records (the push subscriptions) keep them in
+    // `dataDirectory`, so that the next run finds them; in memory without one.
+    explicit EmbeddedNewsroom(std::string contentDirectory = locateContent(), const std::string& dataDirectory = {});
     ~EmbeddedNewsroom();  // stops it
     EmbeddedNewsroom(const EmbeddedNewsroom&) = delete;
     EmbeddedNewsroom& operator=(const EmbeddedNewsroom&) = delete;

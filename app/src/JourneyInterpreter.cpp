@@ -130,6 +130,8 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"background", &JourneyInterpreter::background},
                 {"push", &JourneyInterpreter::push},
                 {"token", &JourneyInterpreter::token},
+                {"switch", &JourneyInterpreter::switchRow},
+                {"installed", &JourneyInterpreter::installed},
                 {"wait", &JourneyInterpreter::wait},
                 {"dump", &JourneyInterpreter::dump},
                 {"quit", &JourneyInterpreter::quit},
@@ -143,8 +145,10 @@ JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& co
     if (_beforeCommand) {
         _beforeCommand();
     }
+    std::size_t openedBefore = Application::sharedApplication()->openedURLs().size();
     Outcome outcome = (this->*(handler->second))(command.argument);
     settle();
+    reportOpenedAddresses(openedBefore);
     return outcome;
 }
 
@@ -185,6 +189,8 @@ std::string JourneyInterpreter::help() {
            "  background SECONDS        go to the home screen for that long and come back\n"
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
            "  token HEX                 the device token for push notifications arrives\n"
+           "  switch SECTION ROW        turn the switch of a row of the list on screen (counting from 0)\n"
+           "  installed SCHEME...       the phone's other applications answer these URL schemes (none: no others)\n"
            "  wait SECONDS              let time pass\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"

@@ -39,6 +39,8 @@
 //   background SECONDS        go to the home screen for that long and come back
 //   push JSON                 a push notification opened from outside
 //   token HEX                 the push service's device token arrives
+//   switch SECTION ROW        turn the switch of a row of the table on screen
+//   installed SCHEME...       the URL schemes the phone's other applications answer
 //   wait SECONDS              time passes
 //   dump                      print the screen
 //   quit                      leave
@@ -94,12 +96,17 @@ private:
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);
     Outcome token(const std::string& hex);
+    Outcome switchRow(const std::string& argument);
+    Outcome installed(const std::string& schemes);
     Outcome wait(const std::string& seconds);
     Outcome dump(const std::string&);
     Outcome quit(const std::string&);
     Outcome helpCommand(const std::string&);
 
     Outcome tapRow(const std::string& argument, bool accessoryButton);
+    // Prints each address the application asked the phone to open since the
+    // count `before` ("opened ADDRESS").
+    void reportOpenedAddresses(std::size_t before);
 
     std::ostream& _output;
     std::function<void()> _beforeCommand;

@@ -63,7 +63,10 @@ bool MorvikProgram::prepare() {
     }
     platform::UserDefaults::resetStandardUserDefaults();
     if (_settings.newsroomURL.empty()) {
-        _newsroom = std::make_unique<EmbeddedNewsroom>();
+        // The newsroom's records live beside the phone's home, as a real
+        // service keeps them between two launches of the application.
+        _newsroom = std::make_unique<EmbeddedNewsroom>(EmbeddedNewsroom::locateContent(),
+                                                       platform::Home::path() + "/" + newsroomDataFolder);
         if (!_newsroom->start()) {
             _errors << "vela-morvik: the newsroom cannot listen on a loopback port\n";
             return false;

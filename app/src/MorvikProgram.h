@@ -18,6 +18,9 @@ class velaMorvikAppDelegate;
 // application before it ends.
 class MorvikProgram {
 public:
+    // The folder of the home where the newsroom inside the program keeps its records.
+    static constexpr const char* newsroomDataFolder = "newsroom";
+
     MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output, std::ostream& errors);
     ~MorvikProgram();
     MorvikProgram(const MorvikProgram&) = delete;

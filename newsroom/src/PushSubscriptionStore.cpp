@@ -20,6 +20,7 @@ std::vector<PushSubscriptionStore::Product> velaProducts() {
          "Valg 2029",
          "2029-09-10T23:59:59.000+0200",
          {{401, "Valgresultater"}, {402, "Valgvake"}}},
+        {5, "Sommer-OL 2024", "2024-08-11T23:59:59.000+0200", {{501, "Norske medaljer"}}},
     };
 }
 

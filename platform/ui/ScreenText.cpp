@@ -253,6 +253,9 @@ public:
             if (auto spinner = std::dynamic_pointer_cast<ActivityIndicatorView>(shown)) {
                 text += " (spinner)";
             }
+            if (auto toggle = std::dynamic_pointer_cast<Switch>(shown)) {
+                text += std::string(" switch:") + (toggle->isOn() ? "on" : "off") + (toggle->isEnabled() ? "" : " (disabled)");
+            }
         }
         switch (cell.accessoryType()) {
             case TableViewCell::AccessoryType::DisclosureIndicator: text += " >"; break;

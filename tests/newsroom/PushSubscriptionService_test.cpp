@@ -204,7 +204,7 @@ TEST(PushSubscriptionServiceSetupTest, WithoutADataFolderRecordsAreKeptInMemory)
     newsroom::NewsroomServices services = newsroom::installServices(first);
     ASSERT_TRUE(services.push);
     EXPECT_TRUE(services.push->store().isOpen());
-    EXPECT_EQ(services.push->store().products("test.vela.morvik").size(), 4u);
+    EXPECT_EQ(services.push->store().products("test.vela.morvik").size(), 5u);
     EXPECT_EQ(services.push->store().subscribe("d6", 1), PushSubscriptionStore::Outcome::Done);
 
     newsroom::Newsroom second;
