@@ -155,7 +155,7 @@ int VelaPushProductListViewController::numberOfRowsInSection(TableView&, int sec
 std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIndexPath(
     TableView& tableView, const IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<VelaPushProductTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(VelaPushProductTableViewCell::reuseIdentifier));
+        tableView.dequeueReusableCellWithIdentifier(VelaPushProductTableViewCell::cellIdentifier));
     if (!cell) {
         cell = VelaPushProductTableViewCell::loadWithSwitchAction(
             TargetAction(sharedAs<VelaPushProductListViewController>(),

@@ -16,7 +16,7 @@ std::shared_ptr<VelaPushProductTableViewCell> VelaPushProductTableViewCell::load
 }
 
 VelaPushProductTableViewCell::VelaPushProductTableViewCell()
-    : TableViewCell(Style::Default, reuseIdentifier) {
+    : TableViewCell(Style::Default, cellIdentifier) {
     _titleLabel = std::make_shared<Label>(Rect(10, 0, 200, 44));
     _titleLabel->setFont(Font::boldSystemFontOfSize(17));
     _titleLabel->setBackgroundColor(Color::clearColor());

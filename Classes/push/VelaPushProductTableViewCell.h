@@ -17,7 +17,7 @@ class Switch;
 // given by the screen that loads the cell.
 class VelaPushProductTableViewCell : public platform::TableViewCell {
 public:
-    static constexpr const char* reuseIdentifier = "VelaPushProductTableViewCell";
+    static constexpr const char* cellIdentifier = "VelaPushProductTableViewCell";
 
     // A fresh cell, without selection highlight, whose switch calls `toggled`.
     static std::shared_ptr<VelaPushProductTableViewCell> loadWithSwitchAction(platform::TargetAction toggled);

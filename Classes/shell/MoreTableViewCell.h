@@ -17,7 +17,7 @@ class Label;
 // colour when it has one.
 class MoreTableViewCell : public platform::TableViewCell {
 public:
-    static constexpr const char* reuseIdentifier = "MoreCell";
+    static constexpr const char* cellIdentifier = "MoreCell";
     static constexpr int iconViewTag = 2;
 
     MoreTableViewCell(Style style, const std::string& reuseIdentifier,

@@ -20,6 +20,6 @@ std::shared_ptr<TableViewCell> MoreTableViewDataSource::cellForRowAtIndexPath(Ta
     tableView.setSeparatorColor(Color(grey, grey, grey, 1));
     auto original = _originalDataSource.lock();
     auto oldCell = original ? original->cellForRowAtIndexPath(tableView, indexPath) : nullptr;
-    return std::make_shared<MoreTableViewCell>(TableViewCell::Style::Value1, MoreTableViewCell::reuseIdentifier,
+    return std::make_shared<MoreTableViewCell>(TableViewCell::Style::Value1, MoreTableViewCell::cellIdentifier,
                                                oldCell, _defines);
 }

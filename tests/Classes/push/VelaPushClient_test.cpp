@@ -242,7 +242,7 @@ TEST_F(VelaPushClientTest, ProductListAnswersOnTheMainThreadWithEveryProduct) {
 
     ASSERT_EQ(receiver->calls, 1);
     EXPECT_TRUE(receiver->everyCallOnMainThread);
-    EXPECT_EQ(productIds(receiver->products), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(productIds(receiver->products), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
     const VelaPushProduct& sport = receiver->products->at(1);
     EXPECT_EQ(sport.name, "Sport");
     EXPECT_FALSE(sport.expires.has_value());

@@ -89,7 +89,7 @@ TEST_F(VelaPushRegistrationTest, FirstLaunchSubscribesToEverythingAndLaterLaunch
     EXPECT_EQ(deviceId, VelaPushRegistration::deviceIdFromTokenDescription(
                             VelaPushRegistration::deviceTokenDescription(deviceToken())));
 
-    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(push.store().switchedOnNotifications(deviceId), everyNotificationOffered());
     for (const auto& request : push.serviceRequests()) {
         if (request.parameter("type") != "listappsub") {
@@ -196,7 +196,7 @@ TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatI
     launchWithToken(deviceToken());
 
     EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("isRegisteredForPush"));
-    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4, 5}));
     Pairs expected = everything;
     expected.erase(wentThrough);
     expected.erase(neverOn);

@@ -1,0 +1,325 @@
+#include "Classes/push/VelaPushProductListViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/push/VelaPushClient.h"
+#include "Classes/push/VelaPushProductListParser.h"
+#include "Classes/push/VelaPushRegistration.h"
+#include "PushServiceFixture.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+namespace {
+
+using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
+constexpr const char* device = "4048734877DCEBDC4245821212BAABBA";  // the client's placeholder
+
+class PushProductListScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { Localization::setLanguage("en"); }
+    void TearDown() override {
+        push.newsroom().clearFaults();
+        settle();
+        navigation.reset();
+        window.reset();
+    }
+
+    void show() {
+        screen = std::make_shared<VelaPushProductListViewController>(client, registration);
+        navigation = std::make_shared<NavigationController>(screen);
+        window = std::make_shared<Window>();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+    }
+    static void settle() { TestEnvironment::runUntilIdle("the push screen"); }
+    // Runs the loop until `condition` holds (a request reached a held service, say).
+    static bool runUntil(const std::function<bool()>& condition) {
+        return RunLoop::main().runUntil(
+            [&] {
+                TestEnvironment::runReadyWork();
+                return condition();
+            },
+            30);
+    }
+
+    std::shared_ptr<TableViewCell> cell(int section, int row) {
+        auto table = screen->theTableView();
+        table->scrollToRowAtIndexPath(IndexPath{section, row}, TableView::ScrollPosition::Middle, false);
+        TestEnvironment::runReadyWork();
+        return table->cellForRowAtIndexPath(IndexPath{section, row});
+    }
+    std::shared_ptr<Switch> switchAt(int section, int row) {
+        auto shown = cell(section, row);
+        for (const auto& view : shown->contentView()->subviews()) {
+            if (auto toggle = std::dynamic_pointer_cast<Switch>(view)) {
+                return toggle;
+            }
+        }
+        return nullptr;
+    }
+    bool rowSpins(int section, int row) {
+        for (const auto& view : cell(section, row)->contentView()->subviews()) {
+            if (auto spinner = std::dynamic_pointer_cast<ActivityIndicatorView>(view)) {
+                return spinner->isAnimating();
+            }
+        }
+        return false;
+    }
+    static std::shared_ptr<AlertView> visibleAlert() {
+        for (const auto& shown : PresentedAlerts::all()) {
+            if (auto alert = std::dynamic_pointer_cast<AlertView>(shown); alert && alert->isVisible()) {
+                return alert;
+            }
+        }
+        return nullptr;
+    }
+    bool turn(int section, int row) { return Interaction::tap(switchAt(section, row)); }
+    std::vector<std::string> requestTypes() {
+        std::vector<std::string> types;
+        for (const auto& request : push.serviceRequests()) {
+            types.push_back(request.parameter("type"));
+        }
+        return types;
+    }
+
+    PushServiceFixture push;
+    std::shared_ptr<VelaPushClient> client = std::make_shared<VelaPushClient>();
+    std::shared_ptr<VelaPushRegistration> registration = std::make_shared<VelaPushRegistration>(client);
+    std::shared_ptr<VelaPushProductListViewController> screen;
+    std::shared_ptr<NavigationController> navigation;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(PushProductListScreenTest, LoadsTheProductsThenThisDevicesChoicesThenShowsTheSwitches) {
+    push.store().addNotification("test.vela.morvik", device, 2, 202);
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::held());
+    show();
+    ASSERT_TRUE(runUntil([&] { return push.serviceRequests("listappsub").size() == 1; }));
+    EXPECT_TRUE(screen->activityIndicatorView()->isAnimating()) << "the products are loading";
+    EXPECT_EQ(screen->theTableView()->numberOfSections(), 0);
+
+    push.newsroom().clearFaults();
+    settle();
+    EXPECT_FALSE(screen->activityIndicatorView()->isAnimating());
+    ASSERT_TRUE(screen->hasReceivedUserProductList());
+    EXPECT_EQ(screen->theTableView()->numberOfSections(), 5) << "every product, the expired one too";
+    EXPECT_FALSE(rowSpins(1, 1));
+    EXPECT_TRUE(switchAt(1, 1)->isOn()) << "Vintersport is on for this device";
+    EXPECT_EQ(switchAt(1, 1)->tag(), 202);
+    EXPECT_FALSE(switchAt(1, 0)->isOn());
+    EXPECT_TRUE(screen->productList()[1].isActive);
+    EXPECT_FALSE(screen->productList()[0].isActive);
+    EXPECT_EQ(screen->productList()[4].name, "Sommer-OL 2024");
+    EXPECT_TRUE(screen->productList()[4].expires);
+    switchAt(0, 0);
+    std::string shown = ScreenText::describe(window);
+    EXPECT_NE(shown.find("  section \"Nyheter\"\n    row \"Siste nytt\" switch:off\n"), std::string::npos) << shown;
+}
+
+TEST_F(PushProductListScreenTest, WhileThisDevicesChoicesDoNotComeTheRowsWait) {
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::down());
+    show();
+    settle();
+    EXPECT_TRUE(screen->activityIndicatorView()->isAnimating()) << "no answer: the screen keeps waiting";
+    EXPECT_EQ(screen->theTableView()->numberOfSections(), 0);
+
+    VelaPushProductList offered;
+    offered.emplace();
+    offered->push_back(VelaPushProduct(1, "Nyheter"));
+    offered->back().subscriptions.push_back(VelaPushSubscription(1, 101, "Siste nytt"));
+    offered->push_back(VelaPushProduct(9, "Tomt"));
+    screen->didReceiveProductList(offered);
+    settle();
+    EXPECT_FALSE(screen->activityIndicatorView()->isAnimating());
+    EXPECT_EQ(screen->theTableView()->numberOfSections(), 2);
+    EXPECT_EQ(screen->theTableView()->numberOfRowsInSection(1), 0) << "a product without notifications";
+    EXPECT_TRUE(rowSpins(0, 0)) << "the row waits for this device's choices";
+    EXPECT_TRUE(switchAt(0, 0)->isHidden());
+    EXPECT_FALSE(screen->hasReceivedUserProductList());
+}
+
+TEST_F(PushProductListScreenTest, TheFirstNotificationOfAProductSubscribesAndTheLastOneOffLeavesIt) {
+    show();
+    settle();
+    push.newsroom().clearRequests();
+
+    ASSERT_TRUE(turn(1, 0));
+    settle();
+    EXPECT_EQ(requestTypes(), (std::vector<std::string>{"createsub", "addnotification"}));
+    ASSERT_TRUE(turn(1, 2));
+    settle();
+    EXPECT_EQ(requestTypes().back(), "addnotification") << "the product was subscribed already";
+    EXPECT_EQ(requestTypes().size(), 3u);
+    EXPECT_EQ(push.store().switchedOnNotifications(device), (Pairs{{2, 201}, {2, 203}}));
+
+    push.newsroom().clearRequests();
+    ASSERT_TRUE(turn(1, 0));
+    settle();
+    EXPECT_EQ(requestTypes(), (std::vector<std::string>{"removenotification"}));
+    ASSERT_TRUE(turn(1, 2));
+    settle();
+    auto types = requestTypes();
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[1], "removenotification");
+    EXPECT_TRUE(push.store().switchedOnNotifications(device).empty());
+    EXPECT_FALSE(switchAt(1, 0)->isOn());
+    EXPECT_FALSE(switchAt(1, 2)->isOn());
+    EXPECT_FALSE(visibleAlert()) << "nothing went wrong";
+}
+
+TEST_F(PushProductListScreenTest, ASwitchTurnedWhileTheLastChangeIsSentWaitsItsTurn) {
+    show();
+    settle();
+    push.newsroom().clearRequests();
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::held());
+
+    ASSERT_TRUE(turn(0, 0));
+    ASSERT_TRUE(runUntil([&] { return push.serviceRequests("createsub").size() == 1; }));
+    EXPECT_TRUE(rowSpins(0, 0)) << "the change is on its way";
+    EXPECT_TRUE(switchAt(0, 0)->isOn());
+    EXPECT_FALSE(switchAt(0, 0)->isEnabled()) << "a change on its way cannot be turned again";
+    EXPECT_FALSE(turn(0, 0));
+
+    ASSERT_TRUE(turn(0, 1)) << "another switch takes the tap";
+    EXPECT_TRUE(rowSpins(0, 1));
+    EXPECT_EQ(push.serviceRequests().size(), 1u) << "the second change waits for the first";
+
+    push.newsroom().clearFaults();
+    settle();
+    EXPECT_EQ(requestTypes(), (std::vector<std::string>{"createsub", "addnotification", "addnotification"}))
+        << "the product is subscribed to once, and the changes go out in the reader's order";
+    EXPECT_EQ(push.store().switchedOnNotifications(device), (Pairs{{1, 101}, {1, 102}}));
+    EXPECT_FALSE(rowSpins(0, 0));
+    EXPECT_TRUE(switchAt(0, 0)->isEnabled());
+    EXPECT_TRUE(switchAt(0, 1)->isOn());
+}
+
+TEST_F(PushProductListScreenTest, AChangeTheServiceRefusesTurnsTheSwitchBackAndTellsTheReader) {
+    push.store().addNotification("test.vela.morvik", device, 1, 102);
+    show();
+    settle();
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::serverError());
+
+    struct Case {
+        int row;
+        bool wasOn;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(switchAt(0, c.row)->isOn(), c.wasOn);
+        ASSERT_TRUE(turn(0, c.row));
+        settle();
+        EXPECT_EQ(switchAt(0, c.row)->isOn(), c.wasOn) << "row " << c.row;
+        EXPECT_EQ(screen->productList()[0].subscriptions[c.row].isActive, c.wasOn);
+        auto alert = visibleAlert();
+        ASSERT_TRUE(alert) << "row " << c.row;
+        EXPECT_EQ(alert->title(), "Push-notifications");
+        EXPECT_EQ(alert->message(), "Your choice could not be saved. Please try again later.");
+        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    }
+    EXPECT_EQ(push.store().switchedOnNotifications(device), (Pairs{{1, 102}}));
+}
+
+TEST_F(PushProductListScreenTest, AnswersArrivingAfterTheScreenWasLeftAreKeptOrDropped) {
+    push.store().addNotification("test.vela.morvik", device, 1, 101);
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::held());
+    show();
+    ASSERT_TRUE(runUntil([&] { return push.serviceRequests("listappsub").size() == 1; }));
+
+    // The reader goes elsewhere: the screen stays, out of the window.
+    auto elsewhere = std::make_shared<ViewController>();
+    window->setRootViewController(elsewhere);
+    push.newsroom().clearFaults();
+    settle();
+    EXPECT_TRUE(screen->hasReceivedUserProductList());
+    window->setRootViewController(navigation);
+    settle();
+    EXPECT_TRUE(switchAt(0, 0)->isOn()) << "coming back shows what arrived meanwhile";
+
+    // A screen that has gone hears nothing.
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::held());
+    auto gone = std::make_shared<VelaPushProductListViewController>(client, registration);
+    gone->view();
+    ASSERT_TRUE(runUntil([&] { return push.serviceRequests("listappsub").size() == 2; }));
+    std::weak_ptr<VelaPushProductListViewController> watched = gone;
+    gone.reset();
+    EXPECT_TRUE(watched.expired());
+    push.newsroom().clearFaults();
+    settle();
+    EXPECT_EQ(push.serviceRequests("listusersub").size(), 1u) << "nobody asked for the device's list again";
+}
+
+TEST_F(PushProductListScreenTest, UnreadableRecordsOfTheListAreDroppedAndTheRestShown) {
+    show();
+    settle();
+    const std::string document =
+        "<products>"
+        "<subscription id=\"900\" name=\"Foreldreløs\"/>"
+        "<product id=\"1\" name=\"Nyheter\" expires=\"i morgen\"><subscription id=\"101\" name=\"Siste nytt\"/></product>"
+        "<product name=\"Uten id\"><subscription id=\"7\" name=\"Sju\"/></product>"
+        "<product id=\"2\" name=\"Sport\"><subscription id=\"201\" name=\"Fotball\"/></product>"
+        "</products>";
+    auto parser = std::make_shared<VelaPushProductListParser>(VelaPushProductListAction(
+        std::weak_ptr<VelaPushProductListViewController>(screen), &VelaPushProductListViewController::didReceiveProductList));
+    parser->parseData(Data(document.begin(), document.end()));
+    settle();
+
+    const auto& products = screen->productList();
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_EQ(products[0].name, "Nyheter");
+    EXPECT_FALSE(products[0].expires) << "an unreadable expiry is no expiry";
+    EXPECT_EQ(products[1].productId, 0u) << "a product without id is read as id 0";
+    EXPECT_EQ(products[2].subscriptions.size(), 1u);
+    for (const auto& product : products) {
+        for (const auto& subscription : product.subscriptions) {
+            EXPECT_NE(subscription.subscriptionId, 900u) << "a notification outside any product belongs to none";
+        }
+    }
+    std::string shown = ScreenText::describe(window);
+    EXPECT_NE(shown.find("row \"Fotball\""), std::string::npos) << shown;
+}
+
+TEST_F(PushProductListScreenTest, TwoProductsSharingANotificationIdEachKeepTheirOwnSwitch) {
+    push.store().addProduct("test.vela.morvik", {6, "Lokalt", "", {{101, "Morvik"}}});
+    show();
+    settle();
+    ASSERT_EQ(screen->productList().size(), 6u);
+    ASSERT_TRUE(turn(5, 0));
+    settle();
+    EXPECT_EQ(push.store().switchedOnNotifications(device), (Pairs{{6, 101}}))
+        << "the switch in Lokalt's row, not Nyheter's notification of the same id";
+    EXPECT_FALSE(screen->productList()[0].subscriptions[0].isActive);
+}
+
+TEST_F(PushProductListScreenTest, AReadersChoiceIsNotUndoneByAnUnfinishedRegistration) {
+    show();
+    settle();
+    ASSERT_TRUE(turn(0, 1));
+    settle();
+    ASSERT_TRUE(turn(0, 1));
+    settle();
+    ASSERT_TRUE(push.store().switchedOnNotifications(device).empty());
+
+    // The first registration now runs (its token arrived late).
+    registration->registerForPushProducts(VelaPushProductList{screen->productList()});
+    auto on = push.store().switchedOnNotifications(device);
+    EXPECT_EQ(on.count({1, 102}), 0u) << "the reader switched it off";
+    EXPECT_EQ(on.count({1, 101}), 1u) << "the others are switched on as usual";
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The application's frame as a reader goes through it in `vela-morvik`,
+// against the program's own newsroom: the push switches kept between two
+// launches, a refused change, the other applications and the About page.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/src/MorvikProgram.h"
+#include "platform/foundation/Localization.h"
+#include "support/TemporaryHome.h"
+#include "tracker/GANTracker.h"
+
+using namespace platform;
+
+namespace {
+
+class FrameJourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override { Localization::setLanguage("en"); }
+    void TearDown() override { GANTracker::sharedTracker()->stopTracker(); }
+    int run(const std::string& journey, std::vector<std::string> faults = {}) {
+        output.str("");
+        errors.str("");
+        ProgramSettings settings;
+        settings.home = home.path();
+        settings.expressions = {journey};
+        settings.faults = std::move(faults);
+        return MorvikProgram(settings, input, output, errors).run();
+    }
+    bool shows(const std::string& text) const { return output.str().find(text) != std::string::npos; }
+
+    TemporaryHome home;
+    std::istringstream input;
+    std::ostringstream output;
+    std::ostringstream errors;
+};
+
+TEST_F(FrameJourneyTest, ASwitchTurnedOnIsStillOnAtTheNextLaunch) {
+    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("  section \"Sport\"\n    row \"Fotball\" switch:off\n")) << output.str();
+    ASSERT_EQ(run("tab Push-notifications; switch 1 0; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("row \"Fotball\" switch:on\n")) << output.str();
+    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("row \"Fotball\" switch:on\n")) << "the service kept it: " << output.str();
+    EXPECT_TRUE(shows("row \"Vintersport\" switch:off\n"));
+}
+
+TEST_F(FrameJourneyTest, AChangeTheServiceRefusesGoesBackWithAnAlert) {
+    // The two lists are answered; everything after them fails.
+    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK; dump", {"push.vela.test/*=500:after:2"}), 0)
+        << errors.str();
+    EXPECT_TRUE(shows("alert \"Push-notifications\": \"Your choice could not be saved. Please try again later.\" [OK]"))
+        << output.str();
+    EXPECT_TRUE(shows("row \"Siste nytt\" switch:off\n"));
+    EXPECT_EQ(output.str().find("switch:on"), std::string::npos) << output.str();
+}
+
+TEST_F(FrameJourneyTest, ASwitchCanBeTurnedOnlyOnceTheListHasLoaded) {
+    EXPECT_EQ(run("tab Push-notifications; switch 9 0"), 1);
+    EXPECT_EQ(errors.str(), "vela-morvik: switch 9 0: the list on screen has no row 0 in section 9\n");
+    EXPECT_EQ(run("tab Blog; switch 0 0"), 1);
+    EXPECT_EQ(errors.str(), "vela-morvik: switch 0 0: that row has no switch\n");
+    EXPECT_EQ(run("tab Push-notifications; switch x"), 1);
+}
+
+TEST_F(FrameJourneyTest, AnInstalledApplicationOpensAndAMissingOneItsStorePage) {
+    ASSERT_EQ(run("tab More Apps; dump; installed velasport velatv; row 0 0; row 0 1; row 0 3; installed; row 0 0"), 0)
+        << errors.str();
+    EXPECT_TRUE(shows("navigation bar \"More Apps From Vela\"\n")) << output.str();
+    EXPECT_TRUE(shows("row \"Vela Sport\" \"Resultater, tabeller og direkte fra alle kampene.\" >\n"));
+    EXPECT_EQ(output.str().find("Vela Morvik"), std::string::npos) << "this application is not listed";
+    std::string opened = output.str().substr(output.str().find("opened"));
+    EXPECT_EQ(opened,
+              "opened velasport://\n"
+              "opened http://apps.store.test/no/app/vela-vaer/id400100102\n"
+              "opened http://apps.store.test/no/app/vela-radio/id400100104\n"
+              "opened http://apps.store.test/no/app/vela-sport/id400100101\n");
+    EXPECT_EQ(run("installed velasport://"), 1);
+}
+
+TEST_F(FrameJourneyTest, TheAboutTabShowsTheAboutPageAndTheMoreListIsStyled) {
+    ASSERT_EQ(run("tab About; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("Om Vela Morvik")) << output.str();
+    ASSERT_EQ(run("tab More; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("    row \"Blog\" >\n")) << output.str();
+}
+
+}  // namespace
