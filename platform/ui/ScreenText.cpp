@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "platform/foundation/Image.h"
@@ -205,15 +206,23 @@ public:
             }
             line(depth + 1, "section" + (title.empty() ? "" : " " + quoted(title)));
         };
+        // Sections that show only their header, printed in their place among the others.
+        std::vector<int> headerOnly;
         for (const auto& [section, header] : headers) {
             bool hasVisibleRow = false;
             for (const auto& path : table->indexPathsForVisibleRows()) {
                 hasVisibleRow = hasVisibleRow || path.section == section;
             }
             if (!hasVisibleRow && ViewFinder::isVisible(*header)) {
-                openSection(section);
+                headerOnly.push_back(section);
             }
         }
+        std::size_t nextHeaderOnly = 0;
+        auto openHeaderOnlySectionsBefore = [&](int section) {
+            while (nextHeaderOnly < headerOnly.size() && headerOnly[nextHeaderOnly] < section) {
+                openSection(headerOnly[nextHeaderOnly++]);
+            }
+        };
         for (const auto& cell : cells) {
             if (!ViewFinder::isVisible(*cell)) {
                 continue;
@@ -222,9 +231,11 @@ public:
             if (!indexPath) {
                 continue;
             }
+            openHeaderOnlySectionsBefore(indexPath->section);
             openSection(indexPath->section);
             line(depth + 2, row(*cell));
         }
+        openHeaderOnlySectionsBefore(std::numeric_limits<int>::max());
         if (auto footer = table->tableFooterView()) {
             view(footer, depth + 1);
         }
