@@ -1,9 +1,14 @@
 #include "Classes/services/MoreAppsModel.h"
 
+#include <memory>
+#include <optional>
+
 #include "helpers/XPathNodeQuery.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLResponse.h"
+#include "platform/foundation/XMLParser.h"
+#include "platform/foundation/XMLParserDelegate.h"
 
 using namespace platform;
 
@@ -11,6 +16,29 @@ namespace {
 
 bool endsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Counts the items a feed closes before it breaks off.
+class ClosedItemCounter : public XMLParserDelegate {
+public:
+    void didEndElement(XMLParser&, const std::string& elementName, const std::string&,
+                       const std::string&) override {
+        if (elementName == "item") {
+            ++closedItems;
+        }
+    }
+    std::size_t closedItems = 0;
+};
+
+// How many items a feed that breaks off holds whole; none for a whole feed.
+std::optional<std::size_t> wholeItemsOfBrokenFeed(const Data& document) {
+    auto counter = std::make_shared<ClosedItemCounter>();
+    XMLParser parser(document);
+    parser.setDelegate(counter);
+    if (parser.parse()) {
+        return std::nullopt;
+    }
+    return counter->closedItems;
 }
 
 }  // namespace
@@ -35,7 +63,15 @@ Value MoreAppsModel::appsFromFeed(const Data& document) {
     if (!items.isArray()) {
         return apps;
     }
-    for (const Value& item : items.arrayRef()) {
+    // Reading recovers from a feed that breaks off, but the item it broke in
+    // is only a part of one: an entry without its link or identifier.
+    std::size_t readable = items.count();
+    if (auto whole = wholeItemsOfBrokenFeed(document); whole && *whole < readable) {
+        Log::line("More apps feed breaks off after " + std::to_string(*whole) + " apps");
+        readable = *whole;
+    }
+    for (std::size_t index = 0; index < readable; ++index) {
+        const Value& item = items[index];
         Value entry = entryFromItem(item);
         if (endsWith(entry["guid"].string(), ownBundleIdentifier)) {
             continue;

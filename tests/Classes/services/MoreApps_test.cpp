@@ -89,6 +89,13 @@ TEST(MoreAppsModelTest, ThisApplicationIsNotListedAndAnUnreadableFeedListsNothin
     ASSERT_EQ(apps.count(), 1u);
     EXPECT_EQ(apps[0]["title"].string(), "Morvik HD");
 
+    std::string brokenOff = feedWithItems("<item><title>Hel</title><guid>a.b.hel</guid></item>"
+                                          "<item><title>Halv</title><guid>a.b.halv</guid>");
+    brokenOff = brokenOff.substr(0, brokenOff.find("</channel>"));
+    Value whole = MoreAppsModel::appsFromFeed(bytes(brokenOff));
+    ASSERT_EQ(whole.count(), 1u) << "the item the feed broke off in is left out";
+    EXPECT_EQ(whole[0]["title"].string(), "Hel");
+
     for (const char* unreadable : {"", "\x01\x02 not xml at all", "<html><body>Error</body></html>"}) {
         EXPECT_EQ(MoreAppsModel::appsFromFeed(bytes(unreadable)).count(), 0u) << unreadable;
     }
