@@ -14,6 +14,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewFinder.h"
@@ -150,6 +151,12 @@ ScreenTouches::Result ScreenTouches::tap(const Point& point) {
     }
     if (auto cell = enclosing<TableViewCell>(touched)) {
         return tapCell(cell, touched, point);
+    }
+    if (auto field = enclosing<TextField>(touched)) {
+        // The field takes the keyboard, as a finger on it does.
+        bool tapped = Interaction::tap(field);
+        bool editing = field->isEditing() || field->becomeFirstResponder();
+        return result(tapped || editing, "a text field");
     }
     if (auto control = enclosing<Control>(touched)) {
         return result(Interaction::tap(control), "a " + control->kindName());

@@ -12,6 +12,7 @@
 #include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -121,6 +122,18 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         }
         JourneyInterpreter::settle();
         return {};
+    } else if (*name == "backspace") {
+        auto responder = platform::View::currentFirstResponder();
+        bool deleted = false;
+        if (auto field = std::dynamic_pointer_cast<platform::TextField>(responder)) {
+            deleted = field->deleteBackward();
+        } else if (auto textView = std::dynamic_pointer_cast<platform::TextView>(responder)) {
+            deleted = textView->deleteBackward();
+        } else {
+            return {Status::NothingThere, "no text field has the keyboard"};
+        }
+        JourneyInterpreter::settle();
+        return deleted ? Outcome{} : Outcome{Status::NothingThere, "nothing left to delete"};
     } else if (*name == "alert") {
         auto button = stringField(action, "button");
         if (!button) {
@@ -179,11 +192,21 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         if (!height || (*height != 480 && *height != 568)) {
             return badRequest("model needs \"height\": 480 or 568");
         }
-        platform::Screen::mainScreen()->setHeight(*height);
-        if (auto window = platform::Interaction::keyWindow()) {
-            window->setFrame(platform::Screen::mainScreen()->bounds());
-            platform::View::layoutAndDisplayAllWindows();
+        auto screen = platform::Screen::mainScreen();
+        double oldHeight = screen->bounds().height();
+        screen->setHeight(*height);
+        // The window and the screens filling it grow or shrink with the phone.
+        for (const auto& window : platform::Window::windows()) {
+            window->setFrame(screen->bounds());
+            for (const auto& view : window->subviews()) {
+                platform::Rect frame = view->frame();
+                double bottomGap = oldHeight - (frame.y() + frame.height());
+                if (bottomGap == 0) {
+                    view->setFrame(platform::Rect(frame.x(), frame.y(), frame.width(), *height - frame.y()));
+                }
+            }
         }
+        platform::View::layoutAndDisplayAllWindows();
         JourneyInterpreter::settle();
         return {};
     } else if (*name == "back" || *name == "customize" || *name == "done") {

@@ -11,7 +11,7 @@ class JourneyInterpreter;
 //   {"action": "tap", "x": 160, "y": 240}            a finger taps the point
 //   {"action": "drag", "x": 160, "y": 200, "dx": 0, "dy": 90}   drags and lets go
 //   {"action": "type", "text": "smør"}              the keyboard types
-//   {"action": "return"}                            the keyboard's return key
+//   {"action": "return"}, {"action": "backspace"}   the keyboard's return and delete keys
 //   {"action": "alert", "button": "OK"}             a button of the alert or sheet on top
 //   {"action": "back"}, {"action": "link", "href": "http://…"}
 //   {"action": "rotate", "orientation": "landscape"}

@@ -25,6 +25,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -282,9 +283,17 @@ std::string ScreenJSON::describe(const std::shared_ptr<Window>& window) {
     out["orientation"] = orientation == DeviceOrientation::LandscapeLeft || orientation == DeviceOrientation::LandscapeRight
                              ? "landscape"
                              : "portrait";
+    bool interfaceLandscape = false;
     if (window) {
         out["windowFrame"] = frameOf(window->frame());
+        if (auto top = window->topViewController()) {
+            InterfaceOrientation interface = top->interfaceOrientation();
+            interfaceLandscape = interface == InterfaceOrientation::LandscapeLeft ||
+                                 interface == InterfaceOrientation::LandscapeRight;
+        }
     }
+    // The device may be turned while the screen keeps its portrait layout.
+    out["interfaceOrientation"] = interfaceLandscape ? "landscape" : "portrait";
     out["statusBar"] = {{"hidden", application->isStatusBarHidden()},
                         {"style", statusBarStyleName(application->statusBarStyle())},
                         {"networkActivity", application->isNetworkActivityIndicatorVisible()}};

@@ -62,13 +62,17 @@ test("the Blog tab by clicks: front page, a category, an article's page, and bac
   assert.ok(frame.y >= 64 && frame.y < 200, `the section header sits below the navigation bar (${frame.y})`);
   assert.equal(await page.locator("#screen .navigation-bar .bar-item.back").textContent(), "More");
 
+  // The thumbnails the application holds in memory are drawn from the program.
+  await page.waitForFunction(() => [...document.querySelectorAll('#screen img.picture[src^="/picture/"]')]
+    .some((image) => image.complete && image.naturalWidth > 0));
+
   await view("label", "Politikk").click();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').waitFor();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').first().click({ position: { x: 200, y: 30 }, force: true });
 
-  const web = page.locator("#screen iframe.web[data-loaded='true']");
+  const web = page.locator("#web-layer iframe.web[data-loaded='true']");
   await web.waitFor();
-  const article = page.frameLocator("#screen iframe.web");
+  const article = page.frameLocator("#web-layer iframe.web");
   await article.locator("body").waitFor();
   const text = await article.locator("body").innerText();
   assert.ok(text.trim().length > 40, "the article's text is drawn in the web view: " + text.slice(0, 80));
@@ -76,7 +80,46 @@ test("the Blog tab by clicks: front page, a category, an article's page, and bac
 
   await page.locator("#screen .navigation-bar .bar-item.back").click();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').waitFor();
-  assert.equal(await page.locator("#screen iframe.web").count(), 0);
+  assert.equal(await page.locator("#web-layer iframe.web").count(), 0);
+});
+
+test("a link clicked in the News tab's web page is tapped in the application, which opens the article", limit, async () => {
+  const frontPage = page.locator("#web-layer iframe.web[data-loaded='true']");
+  await frontPage.waitFor();
+  const frontURL = await frontPage.getAttribute("data-url");
+  const link = page.frameLocator("#web-layer iframe.web").locator("a", { hasText: "Flere tar bussen til Morvik" });
+  await link.click();
+  await page.waitForFunction((before) => {
+    const frame = document.querySelector("#web-layer iframe.web[data-loaded='true']");
+    return frame && frame.dataset.url !== before;
+  }, frontURL);
+  const article = page.frameLocator("#web-layer iframe.web").locator("body");
+  assert.match(await article.innerText(), /bussen/i, "the article's page is shown");
+  assert.equal(page.url(), simulator.address, "the browser itself never navigated");
+});
+
+test("typing goes to the field that has the keyboard; backspace deletes and Enter searches", limit, async () => {
+  await openBlog();
+  const field = page.locator('#screen [data-kind="text field"]');
+  await field.click();
+  await page.locator("#screen .field.editing").waitFor();
+  await page.keyboard.type("Morvikx");
+  await page.locator('#screen [data-kind="text field"] .value', { hasText: "Morvikx" }).waitFor();
+  await page.keyboard.press("Backspace");
+  await page.locator('#screen [data-kind="text field"] .value', { hasText: /^Morvik$/ }).waitFor();
+  await page.keyboard.press("Enter");
+  await idle();
+  await page.waitForFunction(() => !document.querySelector("#screen .field.editing"));
+});
+
+test("the 568-point tall model draws a taller screen with the tab bar at its foot", limit, async () => {
+  await page.locator("#model").selectOption("568");
+  await page.waitForFunction(() => document.querySelector("#screen").getBoundingClientRect().height === 568);
+  await page.waitForFunction(() => {
+    const screen = document.querySelector("#screen").getBoundingClientRect();
+    const bar = document.querySelector("#screen .tab-bar").getBoundingClientRect();
+    return bar.bottom - screen.top === 568;
+  });
 });
 
 test("pulling the blog's list down past its top and letting go refreshes it, and the list comes back to rest", limit, async () => {
@@ -99,12 +142,18 @@ test("pulling the blog's list down past its top and letting go refreshes it, and
   }, (await view("label", "Siste fra bloggen").boundingBox()).y);
 });
 
-test("rotating to landscape draws the screen 480 points wide, and back to portrait", limit, async () => {
+test("rotating the phone: the portrait-only screen lies on its side and still takes taps, then stands again", limit, async () => {
   await page.locator("#rotate").click();
   await page.locator('#phone[data-orientation="landscape"]').waitFor();
-  await page.waitForFunction(() => document.querySelector("#screen").getBoundingClientRect().width === 480);
-  const screenBox = await screen().boundingBox();
-  assert.equal(screenBox.height, 320);
+  const state = await page.evaluate(async () => (await (await fetch("/api/screen")).json()).screen);
+  assert.equal(state.orientation, "landscape");
+  const turned = state.interfaceOrientation === "portrait";
+  assert.equal(await page.locator("#phone").getAttribute("data-turned"), String(turned));
+  const box = await screen().boundingBox();
+  assert.deepEqual([Math.round(box.width), Math.round(box.height)], [480, 320], "the screen is drawn wide");
+  // A tap on the sideways tab bar reaches the tab under the mouse.
+  await tab("Video").click();
+  await page.waitForFunction(() => document.querySelector("#screen .tab.selected")?.dataset.title === "Video");
   await page.locator("#rotate").click();
   await page.locator('#phone[data-orientation="portrait"]').waitFor();
   const back = await screen().boundingBox();
@@ -164,7 +213,7 @@ test("a broken push notification is refused with a reason and changes nothing", 
 test("sharing an article by e-mail: the share sheet, then the composer", limit, async () => {
   await openBlog();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').first().click({ position: { x: 200, y: 30 }, force: true });
-  await page.locator("#screen iframe.web[data-loaded='true']").waitFor();
+  await page.locator("#web-layer iframe.web[data-loaded='true']").waitFor();
   await page.locator("#screen .toolbar-item, #screen .bar-item", { hasText: "Action" }).first().click().catch(async () => {
     await page.locator("#command").fill("tap Action");
     await page.locator("#run-command").click();

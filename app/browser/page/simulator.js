@@ -12,6 +12,8 @@ const pollMilliseconds = 250;
 let lastSnapshotText = "";
 let snapshot = null;
 const webFrames = new Map();  // key → iframe, kept while the web view shows the same document
+const webLayer = document.getElementById("web-layer");
+let shownWebViews = [];
 
 // ---- talking to the program ------------------------------------------------
 
@@ -255,9 +257,7 @@ const drawings = {
     }
     if (view.indexPath) content.parentElement.dataset.indexPath = view.indexPath.join(" ");
   },
-  "web view"(view, content, local, element) {
-    element.appendChild(webFrame(view));
-  },
+  "web view"(view) { shownWebViews.push(view); },
   "movie player"(view, content) { player(view, content); },
   "movie player view"(view, content) { player(view, content); },
 };
@@ -296,15 +296,26 @@ function webFrame(view) {
       document.addEventListener("submit", (event) => event.preventDefault(), true);
       frame.dataset.loaded = "true";
     });
-    webFrames.clear();
     webFrames.set(key, frame);
   }
   frame.dataset.url = view.URL || "";
-  frame.style.left = "0px";
-  frame.style.top = "0px";
-  frame.style.width = view.fullFrame[2] + "px";
-  frame.style.height = view.fullFrame[3] + "px";
+  place(frame, view.frame);
   return frame;
+}
+
+// The frames stay in their own layer over the screen, so that a document is
+// loaded once and not again each time something else on screen changes.
+function drawWebViews() {
+  const frames = shownWebViews.map(webFrame);
+  for (const [key, frame] of webFrames) {
+    if (!frames.includes(frame)) {
+      frame.remove();
+      webFrames.delete(key);
+    }
+  }
+  for (const frame of frames) if (frame.parentElement !== webLayer) webLayer.appendChild(frame);
+  webLayer.style.width = screenElement.style.width;
+  webLayer.style.height = screenElement.style.height;
 }
 
 function relayedDocument(html, baseURL) {
@@ -360,13 +371,17 @@ function drawAlerts(alerts) {
 
 function draw(state) {
   const screen = state.screen;
-  const landscape = screen.orientation === "landscape";
+  // The screen is laid out wide only when the application turned with the
+  // device; otherwise a turned device shows the portrait screen sideways.
+  const landscape = screen.interfaceOrientation === "landscape";
+  phone.dataset.turned = screen.orientation === "landscape" && !landscape ? "true" : "false";
   const width = landscape ? screen.screen.height : screen.screen.width;
   const height = landscape ? screen.screen.width : screen.screen.height;
   phone.dataset.orientation = screen.orientation;
   phone.dataset.network = state.network ? "on" : "off";
   phone.dataset.busy = state.busy ? "true" : "false";
-  document.getElementById("rotate").textContent = landscape ? "Rotate to portrait" : "Rotate to landscape";
+  document.getElementById("rotate").textContent =
+    screen.orientation === "landscape" ? "Rotate to portrait" : "Rotate to landscape";
   document.getElementById("network").checked = state.network;
   document.getElementById("model").value = String(screen.screen.height);
   for (const element of [screenElement, alertsElement]) {
@@ -381,8 +396,10 @@ function draw(state) {
   document.getElementById("clock").textContent = new Date().toTimeString().slice(0, 5);
   screenElement.style.background = colour(screen.backgroundColor) || "#000";
   const layer = document.createDocumentFragment();
+  shownWebViews = [];
   for (const view of screen.views) drawView(view, layer);
   screenElement.replaceChildren(layer);
+  drawWebViews();
   drawAlerts(screen.alerts);
   screenElement.dataset.version = String((Number(screenElement.dataset.version) || 0) + 1);
 }
@@ -392,8 +409,11 @@ function draw(state) {
 const tapSlop = 6;
 let press = null;
 
+// The point on the phone's screen under the mouse, in points; a turned phone
+// (rotated a quarter turn to the left) has its x axis going up the page.
 function screenPoint(event) {
   const bounds = screenElement.getBoundingClientRect();
+  if (phone.dataset.turned === "true") return { x: bounds.bottom - event.clientY, y: event.clientX - bounds.left };
   return { x: event.clientX - bounds.left, y: event.clientY - bounds.top };
 }
 
@@ -433,6 +453,7 @@ function tabDrop(start, end) {
 
 function client(point) {
   const bounds = screenElement.getBoundingClientRect();
+  if (phone.dataset.turned === "true") return [bounds.left + point.y, bounds.bottom - point.x];
   return [bounds.left + point.x, bounds.top + point.y];
 }
 
@@ -452,6 +473,9 @@ screenElement.addEventListener("keydown", (event) => {
   if (event.key === "Enter") {
     sendTyped();
     act({ action: "return" });
+  } else if (event.key === "Backspace") {
+    sendTyped();
+    act({ action: "backspace" });
   } else if (event.key.length === 1) {
     typed += event.key;
     clearTimeout(typingTimer);
