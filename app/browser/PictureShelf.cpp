@@ -16,20 +16,24 @@ std::string PictureShelf::addressOf(const std::shared_ptr<platform::Image>& imag
     }
     std::lock_guard lock(_mutex);
     auto key = image.get();
-    auto shelved = _current.find(key);
-    if (shelved == _current.end()) {
-        auto earlier = _previous.find(key);
-        Shelved entry = earlier != _previous.end() && earlier->second.image == image ? earlier->second
-                                                                                     : Shelved{_nextNumber++, image};
-        shelved = _current.emplace(key, entry).first;
+    auto shelved = _shown.find(key);
+    if (shelved == _shown.end()) {
+        std::optional<Shelved> earlier;
+        for (const Shelf* shelf : {&_last, &_beforeLast}) {
+            if (auto found = shelf->find(key); !earlier && found != shelf->end() && found->second.image == image) {
+                earlier = found->second;
+            }
+        }
+        shelved = _shown.emplace(key, earlier.value_or(Shelved{_nextNumber++, image})).first;
     }
     return "/picture/" + std::to_string(shelved->second.number) + ".png";
 }
 
 void PictureShelf::snapshotWritten() {
     std::lock_guard lock(_mutex);
-    _previous = std::move(_current);
-    _current.clear();
+    _beforeLast = std::move(_last);
+    _last = std::move(_shown);
+    _shown.clear();
 }
 
 std::optional<std::string> PictureShelf::png(const std::string& fileName) const {
@@ -45,7 +49,7 @@ std::optional<std::string> PictureShelf::png(const std::string& fileName) const 
     std::shared_ptr<platform::Image> image;
     {
         std::lock_guard lock(_mutex);
-        for (const auto* shelf : {&_current, &_previous}) {
+        for (const Shelf* shelf : {&_shown, &_last, &_beforeLast}) {
             for (const auto& [key, shelved] : *shelf) {
                 if (shelved.number == number) {
                     image = shelved.image;

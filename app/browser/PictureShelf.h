@@ -33,7 +33,9 @@ private:
         std::shared_ptr<platform::Image> image;
     };
     mutable std::mutex _mutex;
-    std::map<const platform::Image*, Shelved> _current;
-    std::map<const platform::Image*, Shelved> _previous;
+    using Shelf = std::map<const platform::Image*, Shelved>;
+    Shelf _shown;       // in the snapshot being written
+    Shelf _last;        // in the last snapshot written
+    Shelf _beforeLast;  // in the one before it
     std::uint64_t _nextNumber = 1;
 };
