@@ -50,6 +50,21 @@ async function idle() {
   await page.waitForFunction(() => !document.body.dataset.acting);
 }
 
+// The first story's title, as the application's snapshot has it.
+async function firstStoryTitle() {
+  return page.evaluate(async () => {
+    const snapshot = await (await fetch("/api/screen")).json();
+    const texts = [];
+    const walk = (view, inFirstRow) => {
+      const here = inFirstRow || (view.kind === "cell" && view.indexPath?.join() === "0,0");
+      if (here && view.kind === "label" && view.text) texts.push(view.text);
+      for (const child of view.children || []) walk(child, here);
+    };
+    snapshot.screen.views.forEach((view) => walk(view, false));
+    return texts.sort((a, b) => b.length - a.length)[0];
+  });
+}
+
 async function openBlog() {
   await tab("More").click();
   await view("label", "Blog").click();
@@ -203,6 +218,18 @@ test("a push notification for the video tab switches to it, and the selected tab
   }
 });
 
+test("a second tab sees the same phone and follows it without reloading", limit, async () => {
+  const second = await openPhone(browser, simulator);
+  try {
+    await second.evaluate(() => { window.notReloaded = true; });
+    await tab("More").click();
+    await second.waitForFunction(() => document.querySelector("#screen .tab.selected")?.dataset.title === "More");
+    assert.equal(await second.evaluate(() => window.notReloaded), true);
+  } finally {
+    await second.close();
+  }
+});
+
 test("a broken push notification is refused with a reason and changes nothing", limit, async () => {
   await page.locator("#push-json").fill('{"d": "v"');
   await page.locator("#push").click();
@@ -210,36 +237,29 @@ test("a broken push notification is refused with a reason and changes nothing", 
   assert.equal(await selectedTab().getAttribute("data-title"), "News");
 });
 
-test("sharing an article by e-mail: the share sheet, then the composer", limit, async () => {
+test("sharing an article by e-mail: the share sheet, then the composer with the article's title", limit, async () => {
   await openBlog();
+  const title = await firstStoryTitle();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').first().click({ position: { x: 200, y: 30 }, force: true });
   await page.locator("#web-layer iframe.web[data-loaded='true']").waitFor();
-  await page.locator("#screen .toolbar-item, #screen .bar-item", { hasText: "Action" }).first().click().catch(async () => {
-    await page.locator("#command").fill("tap Action");
-    await page.locator("#run-command").click();
-  });
+  await page.locator("#screen .toolbar-item, #screen .bar-item", { hasText: "Action" }).first().click();
   const sheet = page.locator('#alerts .alert[data-kind="action sheet"]');
   await sheet.waitFor();
+  const channels = await sheet.locator("button").allTextContents();
+  assert.ok(channels.includes("E-mail") && channels.includes("Twitter"), "the share channels: " + channels);
   await sheet.locator("button", { hasText: "E-mail" }).click();
   await sheet.waitFor({ state: "detached" });
-  await page.waitForFunction(() => document.querySelector("#screen").textContent.includes("Send") ||
-                                   [...document.querySelectorAll("#screen [data-text]")].some((e) => e.dataset.text === "Send"));
+  await view("label", "Subject:").waitFor();
+  await page.locator('#screen [data-kind="text field"] .value', { hasText: title }).waitFor();
+  const subject = await frameOf(view("label", "Subject:"));
+  const to = await frameOf(view("label", "To:"));
+  assert.ok(subject.y > to.y, "the subject line is below the addressee");
+  assert.equal(await page.locator("#web-layer iframe").count(), 0, "the composer covers the article");
 });
 
 test("with the network off the blog's refresh fails with an alert, and the stored front page stays", limit, async () => {
   await openBlog();
-  // The first story's title, as the application's snapshot has it.
-  const storedTitle = await page.evaluate(async () => {
-    const snapshot = await (await fetch("/api/screen")).json();
-    const texts = [];
-    const walk = (view, inFirstRow) => {
-      const here = inFirstRow || (view.kind === "cell" && view.indexPath?.join() === "0,0");
-      if (here && view.kind === "label" && view.text) texts.push(view.text);
-      for (const child of view.children || []) walk(child, here);
-    };
-    snapshot.screen.views.forEach((view) => walk(view, false));
-    return texts.sort((a, b) => b.length - a.length)[0];
-  });
+  const storedTitle = await firstStoryTitle();
   assert.ok(storedTitle, "the first row shows a story");
   await page.locator("#network").uncheck();
   await page.locator('#phone[data-network="off"]').waitFor();
