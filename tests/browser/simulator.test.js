@@ -92,6 +92,17 @@ test("the Blog tab by clicks: front page, a category, an article's page, and bac
   const text = await article.locator("body").innerText();
   assert.ok(text.trim().length > 40, "the article's text is drawn in the web view: " + text.slice(0, 80));
   assert.equal(await web.getAttribute("sandbox"), "allow-same-origin", "the page is shown without its scripts");
+  // Its pictures and style sheets come from the newsroom through the program.
+  const relayed = await page.frameLocator("#web-layer iframe.web").locator("img, link[rel=stylesheet]")
+    .evaluateAll((elements) => elements.map((element) => element.getAttribute("src") || element.getAttribute("href")));
+  assert.ok(relayed.length > 0, "the article has a picture or a style sheet");
+  for (const address of relayed) assert.match(address, /^\/web-resource\?url=http%3A%2F%2F/);
+  await page.waitForFunction(() => {
+    const document = window.document.querySelector("#web-layer iframe.web").contentDocument;
+    const pictures = [...document.images].every((image) => image.complete && image.naturalWidth > 0);
+    const sheets = [...document.querySelectorAll("link[rel=stylesheet]")].every((link) => link.sheet);
+    return pictures && sheets;
+  });
 
   await page.locator("#screen .navigation-bar .bar-item.back").click();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').waitFor();
