@@ -1,5 +1,6 @@
 #include "app/browser/ScreenTouches.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/BarButtonItem.h"
@@ -17,8 +18,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 
@@ -130,9 +133,17 @@ ScreenTouches::Result tapCell(const std::shared_ptr<TableViewCell>& cell, const 
 
 bool ScreenTouches::isOnScreen(const Point& point) {
     Rect bounds = Screen::mainScreen()->bounds();
-    // Turned, the phone's window is as wide as the screen is high.
-    double longSide = std::max(bounds.width(), bounds.height());
-    return point.x >= 0 && point.y >= 0 && point.x < longSide && point.y < longSide;
+    double width = bounds.width();
+    double height = bounds.height();
+    // A screen turned with the phone is laid out as wide as the phone is high.
+    auto window = Interaction::keyWindow();
+    if (auto top = window ? window->topViewController() : nullptr) {
+        auto orientation = top->interfaceOrientation();
+        if (orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight) {
+            std::swap(width, height);
+        }
+    }
+    return point.x >= 0 && point.y >= 0 && point.x < width && point.y < height;
 }
 
 ScreenTouches::Result ScreenTouches::tap(const Point& point) {

@@ -40,6 +40,8 @@ TEST_F(SimulatorActionsTest, BadRequestsAreRefusedWithTheirReasonBeforeAnythingI
         {R"({"action": "tap", "x": "10", "y": 10})", "\"x\" and \"y\""},
         {R"({"action": "tap", "x": -1, "y": 10})", "outside the screen"},
         {R"({"action": "tap", "x": 10, "y": 100000})", "outside the screen"},
+        {R"({"action": "tap", "x": 400, "y": 10})", "outside the screen"},
+        {R"({"action": "drag", "x": 10, "y": 480, "dx": 0, "dy": 5})", "outside the screen"},
         {R"({"action": "drag", "x": 10, "y": 10, "dy": 5})", "\"dx\" and \"dy\""},
         {R"({"action": "type", "text": ""})", "type needs"},
         {R"({"action": "push", "json": "{\"d\": "})", "no valid JSON"},
