@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/browser/BrowserSimulator.h"
 #include "app/src/JourneyInterpreter.h"
 #include "app/src/MorvikProgram.h"
 
@@ -36,7 +37,17 @@ int main(int argc, char** argv) {
                 return digitLast ? std::string() : std::string("a version is numbers with dots, such as 4.3");
             },
             "VERSION"));
+    app.add_flag("--browser", settings.browser,
+                 "use the phone in a web browser: serves the simulator on 127.0.0.1 and prints its address");
+    app.add_option("--port", settings.port, "the simulator's port (default: a free one)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--listen", settings.listenAddress,
+                   "the address the simulator listens on (default 127.0.0.1; any other is open to the network)");
     CLI11_PARSE(app, argc, argv);
 
-    return MorvikProgram(settings, std::cin, std::cout, std::cerr).run();
+    MorvikProgram program(settings, std::cin, std::cout, std::cerr);
+    if (settings.browser) {
+        program.setFrontEnd(BrowserSimulator::run);
+    }
+    return program.run();
 }

@@ -54,6 +54,11 @@ vela_layer_rule(shareModule
 vela_layer_rule(vela
   SEES shareModule/ShareViewControllerDelegate.h screens/VelaHomePageDelegate.h
   NOT_SEES app/src/MorvikProgram.h newsroom/src/Newsroom.h)
+vela_layer_rule(vela_app
+  SEES app/src/JourneyInterpreter.h Classes/shell/velaMorvikAppDelegate.h
+  NOT_SEES app/browser/SimulatorServer.h)
+vela_layer_rule(vela_browser
+  SEES app/browser/SimulatorServer.h app/src/MorvikProgram.h)
 vela_layer_rule(newsroom
   SEES platform/foundation/Value.h
   NOT_SEES platform/ui/View.h Classes/feeds/Article.h)

@@ -47,7 +47,12 @@ int MorvikProgram::run() {
     }
     if (_settings.hasJourney()) {
         status = followJourney(journey, interpreter);
-    } else if (!_settings.dump) {
+    }
+    if (_frontEnd && status == 0) {
+        FrontEndContext context{interpreter, _clock, _settings, _output, _errors,
+                                [this](bool reachable) { return setNetworkReachable(reachable); }};
+        status = _frontEnd(context);
+    } else if (!_settings.hasJourney() && !_settings.dump) {
         ReaderTerminal(interpreter, _input, _output).run();
     }
     terminate();
@@ -102,6 +107,18 @@ bool MorvikProgram::applyFaults() {
         }
         _newsroom->newsroom().setFault(newsroom::Route::parse(text.substr(0, equals)), *fault);
     }
+    return true;
+}
+
+bool MorvikProgram::setNetworkReachable(bool reachable) {
+    if (!_newsroom) {
+        return false;
+    }
+    if (reachable) {
+        _newsroom->newsroom().clearFaults();
+        return applyFaults();
+    }
+    _newsroom->newsroom().setFault(newsroom::Route{}, newsroom::Fault::down());
     return true;
 }
 

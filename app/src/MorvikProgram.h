@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -21,6 +22,23 @@ public:
     // The folder of the home where the newsroom inside the program keeps its records.
     static constexpr const char* newsroomDataFolder = "newsroom";
 
+    // What a front end other than the terminal gets once launch has settled,
+    // on the main thread.
+    struct FrontEndContext {
+        JourneyInterpreter& interpreter;
+        ProgramClock& clock;
+        const ProgramSettings& settings;
+        std::ostream& output;
+        std::ostream& errors;
+        // Makes every host of the newsroom inside the program unreachable
+        // (false) or reachable again with the faults it started with (true);
+        // false when the program uses a running newsroom instead.
+        std::function<bool(bool reachable)> setNetworkReachable;
+    };
+    // Runs instead of the reader's terminal (after --dump and a journey);
+    // its answer is the exit status.
+    using FrontEnd = std::function<int(FrontEndContext& context)>;
+
     MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output, std::ostream& errors);
     ~MorvikProgram();
     MorvikProgram(const MorvikProgram&) = delete;
@@ -30,6 +48,8 @@ public:
     // journey cannot be read or one of its commands cannot be done.
     int run();
 
+    void setFrontEnd(FrontEnd frontEnd) { _frontEnd = std::move(frontEnd); }
+
 private:
     bool prepare();
     bool applyFaults();
@@ -37,6 +57,7 @@ private:
     bool readJourney(std::string& journey);
     int followJourney(const std::string& journey, JourneyInterpreter& interpreter);
     void terminate();
+    bool setNetworkReachable(bool reachable);
 
     ProgramSettings _settings;
     std::istream& _input;
@@ -45,4 +66,5 @@ private:
     std::unique_ptr<EmbeddedNewsroom> _newsroom;
     std::shared_ptr<velaMorvikAppDelegate> _delegate;
     ProgramClock _clock;
+    FrontEnd _frontEnd;
 };

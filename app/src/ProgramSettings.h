@@ -12,6 +12,9 @@ struct ProgramSettings {
     std::string scriptPath;                // a journey in a file
     std::vector<std::string> faults;       // "ROUTE=FAULT": the newsroom inside misbehaves from the start
     std::string systemVersion;             // the phone's system version, e.g. "4.3"; empty: the platform's
+    bool browser = false;                  // serve the simulator page and let a browser use the phone
+    int port = 0;                          // the simulator's port; 0: a free one
+    std::string listenAddress = "127.0.0.1";  // where the simulator listens; loopback unless widened
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -37,6 +39,19 @@ using nlohmann::json;
 json frameOf(const Rect& rect) { return json::array({rect.x(), rect.y(), rect.width(), rect.height()}); }
 
 std::string imageName(const std::shared_ptr<Image>& image) { return image ? image->name() : ""; }
+
+ScreenJSON::PictureAddress& pictureAddress() {
+    static ScreenJSON::PictureAddress address;
+    return address;
+}
+
+// The picture's name, and its address for a viewer when one is installed.
+void describeImage(json& out, const char* key, const std::shared_ptr<Image>& image) {
+    out[key] = imageName(image);
+    if (image && pictureAddress()) {
+        out[std::string(key) + "URL"] = pictureAddress()(image);
+    }
+}
 
 const char* alignmentName(TextAlignment alignment) {
     switch (alignment) {
@@ -59,7 +74,7 @@ const char* barStyleName(BarStyle style) {
 json itemOf(const BarButtonItem& item) {
     json described = {{"title", item.displayTitle()}, {"enabled", item.isEnabled()}};
     if (item.image()) {
-        described["image"] = imageName(item.image());
+        describeImage(described, "image", item.image());
     }
     if (item.tintColor()) {
         described["tintColor"] = item.tintColor()->description();
@@ -84,18 +99,18 @@ void describeKind(View& view, json& out) {
         out["text"] = button->currentTitle();
         out["enabled"] = button->isEnabled();
         if (auto image = button->currentImage()) {
-            out["image"] = imageName(image);
+            describeImage(out, "image", image);
             out["imageFrame"] = frameOf(button->convertRectToWindow(button->imageRect()));
         }
         if (auto background = button->currentBackgroundImage()) {
-            out["backgroundImage"] = imageName(background);
+            describeImage(out, "backgroundImage", background);
         }
         if (auto color = button->titleColorForState(button->state())) {
             out["textColor"] = color->description();
         }
     } else if (auto image = dynamic_cast<ImageView*>(&view)) {
         if (auto shown = image->displayedImage()) {
-            out["image"] = imageName(shown);
+            describeImage(out, "image", shown);
             out["imageSize"] = json::array({shown->width(), shown->height()});
         }
     } else if (auto field = dynamic_cast<TextField*>(&view)) {
@@ -125,7 +140,7 @@ void describeKind(View& view, json& out) {
             out["tintColor"] = bar->tintColor()->description();
         }
         if (auto background = bar->backgroundImageForBarMetrics(BarMetrics::Default)) {
-            out["backgroundImage"] = imageName(background);
+            describeImage(out, "backgroundImage", background);
         }
         if (auto top = bar->topItem()) {
             out["title"] = top->title();
@@ -142,10 +157,11 @@ void describeKind(View& view, json& out) {
     } else if (auto tabs = dynamic_cast<TabBar*>(&view)) {
         json items = json::array();
         for (const auto& item : tabs->items()) {
-            items.push_back({{"title", item->title()},
-                             {"image", imageName(item->image())},
-                             {"badge", item->badgeValue()},
-                             {"selected", item == tabs->selectedItem()}});
+            json described = {{"title", item->title()},
+                              {"badge", item->badgeValue()},
+                              {"selected", item == tabs->selectedItem()}};
+            describeImage(described, "image", item->image());
+            items.push_back(described);
         }
         out["items"] = items;
     } else if (auto toolbar = dynamic_cast<Toolbar*>(&view)) {
@@ -253,6 +269,8 @@ const char* statusBarStyleName(StatusBarStyle style) {
 
 }  // namespace
 
+void ScreenJSON::setPictureAddress(PictureAddress address) { pictureAddress() = std::move(address); }
+
 std::string ScreenJSON::describe() { return describe(Application::sharedApplication()->keyWindow()); }
 
 std::string ScreenJSON::describe(const std::shared_ptr<Window>& window) {
@@ -261,6 +279,21 @@ std::string ScreenJSON::describe(const std::shared_ptr<Window>& window) {
     auto screen = Screen::mainScreen();
     json out;
     out["screen"] = {{"width", screen->bounds().width()}, {"height", screen->bounds().height()}};
+    DeviceOrientation orientation = Device::currentDevice()->orientation();
+    out["orientation"] = orientation == DeviceOrientation::LandscapeLeft || orientation == DeviceOrientation::LandscapeRight
+                             ? "landscape"
+                             : "portrait";
+    bool interfaceLandscape = false;
+    if (window) {
+        out["windowFrame"] = frameOf(window->frame());
+        if (auto top = window->topViewController()) {
+            InterfaceOrientation interface = top->interfaceOrientation();
+            interfaceLandscape = interface == InterfaceOrientation::LandscapeLeft ||
+                                 interface == InterfaceOrientation::LandscapeRight;
+        }
+    }
+    // The device may be turned while the screen keeps its portrait layout.
+    out["interfaceOrientation"] = interfaceLandscape ? "landscape" : "portrait";
     out["statusBar"] = {{"hidden", application->isStatusBarHidden()},
                         {"style", statusBarStyleName(application->statusBarStyle())},
                         {"networkActivity", application->isNetworkActivityIndicatorVisible()}};

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace platform {
 
+class Image;
 class Window;
 
 // The screen as JSON for the simulator: every visible view with its kind, its
@@ -19,6 +21,11 @@ class ScreenJSON {
 public:
     static std::string describe();  // the key window
     static std::string describe(const std::shared_ptr<Window>& window);
+
+    // Where a viewer fetches a picture on screen: when set, every picture also
+    // gets its "imageURL" (the simulator serves pictures made in memory too).
+    using PictureAddress = std::function<std::string(const std::shared_ptr<Image>& image)>;
+    static void setPictureAddress(PictureAddress address);
 };
 
 }  // namespace platform

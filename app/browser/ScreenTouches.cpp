@@ -1,0 +1,196 @@
+#include "app/browser/ScreenTouches.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewFinder.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+namespace {
+
+// The width at a row's right end where its accessory button takes the touch.
+constexpr double accessoryWidth = 44;
+
+bool contains(const Rect& rect, const Point& point) {
+    return point.x >= rect.x() && point.x < rect.x() + rect.width() && point.y >= rect.y() &&
+           point.y < rect.y() + rect.height();
+}
+
+// The frontmost visible view under the point: visible views come back to
+// front, parents before their subviews.
+std::shared_ptr<View> viewAt(const Point& point) {
+    auto views = ViewFinder::visibleViews();
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if (contains(ViewFinder::visibleRect(**view), point)) {
+            return *view;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> enclosing(std::shared_ptr<View> view) {
+    for (; view; view = view->superview()) {
+        if (auto typed = std::dynamic_pointer_cast<T>(view)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+ScreenTouches::Result result(bool acted, std::string what) { return {acted, std::move(what)}; }
+
+ScreenTouches::Result tapTabBar(const std::shared_ptr<TabBar>& bar, const Point& point) {
+    if (bar->items().empty()) {
+        return result(false, "an empty tab bar");
+    }
+    Rect frame = ViewFinder::visibleRect(*bar);
+    double slot = frame.width() / static_cast<double>(bar->items().size());
+    int index = static_cast<int>((point.x - frame.x()) / slot);
+    bool selected = Interaction::selectTab(index);
+    return result(selected, "tab " + std::to_string(index));
+}
+
+ScreenTouches::Result tapNavigationBar(const std::shared_ptr<NavigationBar>& bar, const Point& point) {
+    Rect frame = ViewFinder::visibleRect(*bar);
+    double third = frame.width() / 3;
+    auto top = bar->topItem();
+    if (point.x < frame.x() + third) {
+        if (bar->showsBackButton()) {
+            return result(Interaction::tapBackButton(), "the back button");
+        }
+        if (top && top->leftBarButtonItem()) {
+            return result(Interaction::tapBarButtonItem(top->leftBarButtonItem()), "the bar's left button");
+        }
+    } else if (point.x >= frame.x() + 2 * third && top && top->rightBarButtonItem()) {
+        return result(Interaction::tapBarButtonItem(top->rightBarButtonItem()), "the bar's right button");
+    }
+    return result(false, "the navigation bar's title");
+}
+
+ScreenTouches::Result tapToolbar(const std::shared_ptr<Toolbar>& toolbar, const Point& point) {
+    for (std::size_t index = 0; index < toolbar->items().size(); ++index) {
+        if (contains(toolbar->convertRectToWindow(toolbar->frameOfItem(index)), point)) {
+            const auto& item = toolbar->items()[index];
+            return result(Interaction::tapBarButtonItem(item), "the toolbar's " + item->displayTitle());
+        }
+    }
+    return result(false, "the toolbar between its items");
+}
+
+ScreenTouches::Result tapSegment(const std::shared_ptr<SegmentedControl>& control, const Point& point) {
+    Rect frame = control->frameInWindow();
+    int count = control->numberOfSegments();
+    if (count == 0) {
+        return result(false, "an empty segmented control");
+    }
+    int index = static_cast<int>((point.x - frame.x()) / (frame.width() / count));
+    index = std::clamp(index, 0, count - 1);
+    return result(Interaction::tapSegment(control, index), "segment " + std::to_string(index));
+}
+
+ScreenTouches::Result tapCell(const std::shared_ptr<TableViewCell>& cell, const std::shared_ptr<View>& touched,
+                              const Point& point) {
+    auto table = enclosing<TableView>(cell->superview());
+    auto indexPath = table ? table->indexPathForCell(*cell) : std::nullopt;
+    if (!indexPath) {
+        return result(false, "a row that is leaving");
+    }
+    std::string row = "row " + std::to_string(indexPath->section) + " " + std::to_string(indexPath->row);
+    Rect frame = cell->frameInWindow();
+    bool onAccessory = cell->accessoryType() == TableViewCell::AccessoryType::DetailDisclosureButton &&
+                       point.x >= frame.x() + frame.width() - accessoryWidth;
+    if (onAccessory) {
+        return result(Interaction::tapAccessory(table, *indexPath), "the accessory of " + row);
+    }
+    // A control inside the row (a switch, a button) takes the touch itself.
+    if (touched != cell && enclosing<Control>(touched)) {
+        return result(Interaction::tap(touched), "a control in " + row);
+    }
+    return result(Interaction::tapRow(table, *indexPath), row);
+}
+
+}  // namespace
+
+bool ScreenTouches::isOnScreen(const Point& point) {
+    Rect bounds = Screen::mainScreen()->bounds();
+    double width = bounds.width();
+    double height = bounds.height();
+    // A screen turned with the phone is laid out as wide as the phone is high.
+    auto window = Interaction::keyWindow();
+    if (auto top = window ? window->topViewController() : nullptr) {
+        auto orientation = top->interfaceOrientation();
+        if (orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight) {
+            std::swap(width, height);
+        }
+    }
+    return point.x >= 0 && point.y >= 0 && point.x < width && point.y < height;
+}
+
+ScreenTouches::Result ScreenTouches::tap(const Point& point) {
+    if (!PresentedAlerts::all().empty()) {
+        return result(false, "the alert on screen takes every touch");
+    }
+    auto touched = viewAt(point);
+    if (!touched) {
+        return result(false, "nothing there");
+    }
+    if (auto bar = enclosing<TabBar>(touched)) {
+        return tapTabBar(bar, point);
+    }
+    if (auto control = enclosing<SegmentedControl>(touched)) {
+        return tapSegment(control, point);
+    }
+    if (auto cell = enclosing<TableViewCell>(touched)) {
+        return tapCell(cell, touched, point);
+    }
+    if (auto field = enclosing<TextField>(touched)) {
+        // The field takes the keyboard, as a finger on it does.
+        bool tapped = Interaction::tap(field);
+        bool editing = field->isEditing() || field->becomeFirstResponder();
+        return result(tapped || editing, "a text field");
+    }
+    if (auto control = enclosing<Control>(touched)) {
+        return result(Interaction::tap(control), "a " + control->kindName());
+    }
+    if (auto bar = enclosing<NavigationBar>(touched)) {
+        return tapNavigationBar(bar, point);
+    }
+    if (auto toolbar = enclosing<Toolbar>(touched)) {
+        return tapToolbar(toolbar, point);
+    }
+    if (enclosing<WebView>(touched)) {
+        return result(false, "the web page (its links take the taps)");
+    }
+    return result(Interaction::tap(touched), "a " + touched->kindName());
+}
+
+ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double dy) {
+    if (!PresentedAlerts::all().empty()) {
+        return result(false, "the alert on screen takes every touch");
+    }
+    auto scrollView = enclosing<ScrollView>(viewAt(start));
+    if (!scrollView) {
+        return result(false, "nothing there scrolls");
+    }
+    return result(Interaction::drag(scrollView, dx, dy), "a " + scrollView->kindName());
+}

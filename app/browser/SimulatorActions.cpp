@@ -1,0 +1,236 @@
+#include "app/browser/SimulatorActions.h"
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/browser/ScreenTouches.h"
+#include "app/src/JourneyInterpreter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using nlohmann::json;
+using Outcome = SimulatorActions::Outcome;
+using Status = SimulatorActions::Outcome::Status;
+
+namespace {
+
+Outcome badRequest(std::string message) { return {Status::BadRequest, std::move(message)}; }
+
+// A field of the action: a finite number, a string or a flag; none when it
+// is missing or of another kind.
+std::optional<double> numberField(const json& action, const char* name) {
+    auto found = action.find(name);
+    if (found == action.end() || !found->is_number() || !std::isfinite(found->get<double>())) {
+        return std::nullopt;
+    }
+    return found->get<double>();
+}
+
+std::optional<std::string> stringField(const json& action, const char* name) {
+    auto found = action.find(name);
+    if (found == action.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+std::string numberText(double value) {
+    std::ostringstream text;
+    text.precision(10);
+    text << value;
+    return text.str();
+}
+
+Outcome ofTouch(const ScreenTouches::Result& touched) {
+    return touched.acted ? Outcome{Status::Done, touched.what} : Outcome{Status::NothingThere, touched.what};
+}
+
+std::optional<platform::Point> pointOf(const json& action, std::string& problem) {
+    auto x = numberField(action, "x");
+    auto y = numberField(action, "y");
+    if (!x || !y) {
+        problem = "a touch needs the point's \"x\" and \"y\" as numbers";
+        return std::nullopt;
+    }
+    platform::Point point{*x, *y};
+    if (!ScreenTouches::isOnScreen(point)) {
+        problem = "the point (" + numberText(*x) + ", " + numberText(*y) + ") is outside the screen";
+        return std::nullopt;
+    }
+    return point;
+}
+
+bool actionSheetOnTop() {
+    auto shown = platform::PresentedAlerts::all();
+    return !shown.empty() && std::dynamic_pointer_cast<platform::ActionSheet>(shown.back());
+}
+
+}  // namespace
+
+SimulatorActions::SimulatorActions(JourneyInterpreter& interpreter, NetworkSwitch networkSwitch)
+    : _interpreter(interpreter), _networkSwitch(std::move(networkSwitch)) {}
+
+Outcome SimulatorActions::perform(const std::string& requestBody) {
+    json action = json::parse(requestBody, nullptr, false);
+    if (action.is_discarded() || !action.is_object()) {
+        return badRequest("the request is no JSON object");
+    }
+    auto name = stringField(action, "action");
+    if (!name) {
+        return badRequest("the request names no \"action\"");
+    }
+    std::string problem;
+    // A journey command with its argument, for the actions the journeys already know.
+    std::optional<JourneyCommand> command;
+
+    if (*name == "tap" || *name == "drag") {
+        auto point = pointOf(action, problem);
+        if (!point) {
+            return badRequest(problem);
+        }
+        ScreenTouches::Result touched;
+        if (*name == "tap") {
+            touched = ScreenTouches::tap(*point);
+        } else {
+            auto dx = numberField(action, "dx");
+            auto dy = numberField(action, "dy");
+            if (!dx || !dy) {
+                return badRequest("a drag needs \"dx\" and \"dy\" as numbers");
+            }
+            touched = ScreenTouches::drag(*point, *dx, *dy);
+        }
+        JourneyInterpreter::settle();
+        return ofTouch(touched);
+    } else if (*name == "type") {
+        auto text = stringField(action, "text");
+        if (!text || text->empty()) {
+            return badRequest("type needs its \"text\"");
+        }
+        command = JourneyCommand{"type", *text};
+    } else if (*name == "return") {
+        auto field = std::dynamic_pointer_cast<platform::TextField>(platform::View::currentFirstResponder());
+        if (!field || !platform::Interaction::pressReturn(field)) {
+            return {Status::NothingThere, "no text field has the keyboard"};
+        }
+        JourneyInterpreter::settle();
+        return {};
+    } else if (*name == "backspace") {
+        auto responder = platform::View::currentFirstResponder();
+        bool deleted = false;
+        if (auto field = std::dynamic_pointer_cast<platform::TextField>(responder)) {
+            deleted = field->deleteBackward();
+        } else if (auto textView = std::dynamic_pointer_cast<platform::TextView>(responder)) {
+            deleted = textView->deleteBackward();
+        } else {
+            return {Status::NothingThere, "no text field has the keyboard"};
+        }
+        JourneyInterpreter::settle();
+        return deleted ? Outcome{} : Outcome{Status::NothingThere, "nothing left to delete"};
+    } else if (*name == "alert") {
+        auto button = stringField(action, "button");
+        if (!button) {
+            return badRequest("alert needs the \"button\"'s title");
+        }
+        command = JourneyCommand{actionSheetOnTop() ? "sheet" : "alert", *button};
+    } else if (*name == "link") {
+        auto href = stringField(action, "href");
+        if (!href || href->empty()) {
+            return badRequest("link needs the link's \"href\"");
+        }
+        command = JourneyCommand{"link", *href};
+    } else if (*name == "rotate") {
+        command = JourneyCommand{"rotate", stringField(action, "orientation").value_or("")};
+    } else if (*name == "background" || *name == "wait") {
+        auto seconds = numberField(action, "seconds");
+        if (!seconds || *seconds < 0) {
+            return badRequest(*name + " needs \"seconds\", a number not below 0");
+        }
+        command = JourneyCommand{*name, numberText(*seconds)};
+    } else if (*name == "push") {
+        auto text = stringField(action, "json");
+        if (!text) {
+            return badRequest("push needs the notification as a \"json\" string");
+        }
+        if (json::parse(*text, nullptr, false).is_discarded()) {
+            return badRequest("the push notification is no valid JSON");
+        }
+        command = JourneyCommand{"push", *text};
+    } else if (*name == "token") {
+        command = JourneyCommand{"token", stringField(action, "hex").value_or("")};
+    } else if (*name == "location") {
+        if (action.value("denied", false)) {
+            command = JourneyCommand{"location", "denied"};
+        } else {
+            auto lat = numberField(action, "lat");
+            auto lon = numberField(action, "lon");
+            if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
+                return badRequest("location needs \"lat\" (-90 to 90) and \"lon\" (-180 to 180), or \"denied\"");
+            }
+            command = JourneyCommand{"location", numberText(*lat) + " " + numberText(*lon)};
+        }
+    } else if (*name == "network") {
+        auto on = action.find("on");
+        if (on == action.end() || !on->is_boolean()) {
+            return badRequest("network needs \"on\": true or false");
+        }
+        if (!_networkSwitch || !_networkSwitch(on->get<bool>())) {
+            return badRequest("the network can be switched only for the newsroom inside the program");
+        }
+        _networkOn = on->get<bool>();
+        JourneyInterpreter::settle();
+        return {};
+    } else if (*name == "model") {
+        auto height = numberField(action, "height");
+        if (!height || (*height != 480 && *height != 568)) {
+            return badRequest("model needs \"height\": 480 or 568");
+        }
+        auto screen = platform::Screen::mainScreen();
+        double oldHeight = screen->bounds().height();
+        screen->setHeight(*height);
+        // The window and the screens filling it grow or shrink with the phone.
+        for (const auto& window : platform::Window::windows()) {
+            window->setFrame(screen->bounds());
+            for (const auto& view : window->subviews()) {
+                platform::Rect frame = view->frame();
+                double bottomGap = oldHeight - (frame.y() + frame.height());
+                if (bottomGap == 0) {
+                    view->setFrame(platform::Rect(frame.x(), frame.y(), frame.width(), *height - frame.y()));
+                }
+            }
+        }
+        platform::View::layoutAndDisplayAllWindows();
+        JourneyInterpreter::settle();
+        return {};
+    } else if (*name == "back" || *name == "customize" || *name == "done") {
+        command = JourneyCommand{*name, ""};
+    } else if (*name == "move-tab") {
+        auto title = stringField(action, "title");
+        auto position = numberField(action, "position");
+        if (!title || !position || *position < 0 || *position != std::floor(*position)) {
+            return badRequest("move-tab needs the tab's \"title\" and a whole \"position\"");
+        }
+        command = JourneyCommand{"move-tab", *title + " " + numberText(*position)};
+    } else if (*name == "command") {
+        auto text = stringField(action, "text");
+        command = JourneyCommand::parse(text.value_or(""));
+        if (command->name.empty() || command->name == "quit" || command->name == "dump" || command->name == "help") {
+            return badRequest("command needs a journey command (not quit, dump or help)");
+        }
+    } else {
+        return badRequest("unknown action \"" + *name + "\"");
+    }
+
+    JourneyInterpreter::Outcome outcome = _interpreter.perform(*command);
+    if (!outcome.done) {
+        return badRequest(outcome.message);
+    }
+    return {};
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class JourneyInterpreter;
+
+// What the person at the simulator page does, as JSON objects with an
+// "action" and its fields, done on the application from the main thread:
+//
+//   {"action": "tap", "x": 160, "y": 240}            a finger taps the point
+//   {"action": "drag", "x": 160, "y": 200, "dx": 0, "dy": 90}   drags and lets go
+//   {"action": "type", "text": "smør"}              the keyboard types
+//   {"action": "return"}, {"action": "backspace"}   the keyboard's return and delete keys
+//   {"action": "alert", "button": "OK"}             a button of the alert or sheet on top
+//   {"action": "back"}, {"action": "link", "href": "http://…"}
+//   {"action": "rotate", "orientation": "landscape"}
+//   {"action": "background", "seconds": 60}
+//   {"action": "push", "json": "{\"d\": \"v\"}"}
+//   {"action": "token", "hex": "a1b2c3d4"}
+//   {"action": "location", "lat": 69.65, "lon": 18.96} or {"action": "location", "denied": true}
+//   {"action": "wait", "seconds": 3600}
+//   {"action": "network", "on": false}
+//   {"action": "model", "height": 568}
+//   {"action": "move-tab", "title": "Blog", "position": 0}, {"action": "customize"}, {"action": "done"}
+//   {"action": "command", "text": "picker Utenriks"}  any journey command but quit, dump and help
+//
+// Each action is followed by running the application until it is idle.
+class SimulatorActions {
+public:
+    struct Outcome {
+        enum class Status { Done, NothingThere, BadRequest };
+        Status status = Status::Done;
+        std::string message;
+    };
+
+    using NetworkSwitch = std::function<bool(bool reachable)>;
+
+    SimulatorActions(JourneyInterpreter& interpreter, NetworkSwitch networkSwitch);
+
+    // On the main thread.
+    Outcome perform(const std::string& requestBody);
+
+    bool isNetworkOn() const { return _networkOn; }
+
+private:
+    JourneyInterpreter& _interpreter;
+    NetworkSwitch _networkSwitch;
+    bool _networkOn = true;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/browser/SimulatorFiles.h"
+
+class MainThreadHandOver;
+class PictureShelf;
+
+// The simulator's web server: the page, the screen as JSON, the actions of the
+// person at the page, and the pictures, fonts and web page resources the page
+// draws with. Everything that touches the application is handed to the main
+// thread; the server's own threads only read files and relay web resources.
+//
+// Only its own address may use it: a request whose Host is not that address
+// (or a loopback name with its port), or that comes from a page of another
+// origin, is refused with 403.
+class SimulatorServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;  // JSON
+    };
+    struct Application {
+        std::function<Reply()> screen;                          // on the main thread
+        std::function<Reply(const std::string& body)> act;      // on the main thread
+    };
+
+    SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,
+                    SimulatorFiles files = SimulatorFiles());
+    ~SimulatorServer();  // stops
+    SimulatorServer(const SimulatorServer&) = delete;
+    SimulatorServer& operator=(const SimulatorServer&) = delete;
+
+    // Listens on `port` (0: a free one) of `address`; answers whether it does.
+    bool start(const std::string& address, int port);
+    void stop();
+    int port() const;
+    std::string address() const;  // "http://127.0.0.1:PORT/"
+
+    struct Implementation;
+
+private:
+    std::unique_ptr<Implementation> _implementation;
+};

@@ -1,0 +1,503 @@
+// The phone drawn from the application's screen snapshot (/api/screen), and
+// the person's mouse, keyboard and side panel sent back as actions
+// (/api/action). The page never changes the phone by itself: it draws what
+// the application answers.
+
+const screenElement = document.getElementById("screen");
+const alertsElement = document.getElementById("alerts");
+const phone = document.getElementById("phone");
+const message = document.getElementById("message");
+const pollMilliseconds = 250;
+
+let lastSnapshotText = "";
+let snapshot = null;
+const webFrames = new Map();  // key → iframe, kept while the web view shows the same document
+const webLayer = document.getElementById("web-layer");
+let shownWebViews = [];
+
+// ---- talking to the program ------------------------------------------------
+
+let actionChain = Promise.resolve();
+
+// Actions go one at a time, in the order the person did them; the screen is
+// read again after each.
+export function act(action) {
+  actionChain = actionChain.then(async () => {
+    document.body.dataset.acting = "true";
+    try {
+      const response = await fetch("/api/action", {
+        method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(action),
+      });
+      const reply = await response.json();
+      message.textContent = response.ok ? (reply.done ? "" : reply.message) : "Refused: " + reply.error;
+      await refresh();
+      return reply;
+    } catch (failure) {
+      message.textContent = "The program does not answer: " + failure;
+    } finally {
+      delete document.body.dataset.acting;
+    }
+  });
+  return actionChain;
+}
+window.simulatorAct = act;
+
+async function refresh() {
+  const response = await fetch("/api/screen");
+  const text = await response.text();
+  if (text === lastSnapshotText) return;
+  lastSnapshotText = text;
+  snapshot = JSON.parse(text);
+  draw(snapshot);
+}
+
+async function poll() {
+  try { await refresh(); } catch (failure) { message.textContent = "The program does not answer."; }
+  setTimeout(poll, pollMilliseconds);
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+function colour(text) {
+  if (!text || text[0] !== "#") return text || "";
+  return text.length === 9 ? "#" + text.slice(1, 7) + text.slice(7) : text;
+}
+
+function font(description) {
+  // "Helvetica-Bold 16"
+  const match = /^(\S+)\s+([\d.]+)$/.exec(description || "");
+  if (!match) return "15px Phone";
+  const bold = /bold/i.test(match[1]);
+  return `${bold ? "bold " : ""}${match[2]}px Phone`;
+}
+
+function place(element, frame) {
+  element.style.left = frame[0] + "px";
+  element.style.top = frame[1] + "px";
+  element.style.width = frame[2] + "px";
+  element.style.height = frame[3] + "px";
+}
+
+function picture(address, frame, name) {
+  const image = document.createElement("img");
+  image.className = "picture";
+  image.alt = name || "";
+  image.draggable = false;
+  if (address) image.src = address; else image.classList.add("missing");
+  place(image, frame);
+  return image;
+}
+
+function bundleAddress(name) { return name ? "/bundle/" + encodeURIComponent(name) : ""; }
+
+// A view: an element at its visible frame, clipping what it draws at its full frame.
+function drawView(view, layer) {
+  const element = document.createElement("div");
+  element.className = "view " + view.kind.replace(/\s+/g, "-");
+  element.dataset.kind = view.kind;
+  if (view.text !== undefined) element.dataset.text = view.text;
+  if (view.tag) element.dataset.tag = view.tag;
+  const [x, y] = view.frame;
+  place(element, view.frame);
+  const content = document.createElement("div");
+  content.className = "content";
+  place(content, [view.fullFrame[0] - x, view.fullFrame[1] - y, view.fullFrame[2], view.fullFrame[3]]);
+  element.appendChild(content);
+  if (view.backgroundColor) content.style.background = colour(view.backgroundColor);
+  if (view.alpha !== undefined) element.style.opacity = view.alpha;
+  if (view.cornerRadius) content.style.borderRadius = view.cornerRadius + "px";
+  const local = (frame) => [frame[0] - view.fullFrame[0], frame[1] - view.fullFrame[1], frame[2], frame[3]];
+  for (const drawn of view.drawnImages || []) {
+    content.appendChild(picture(bundleAddress(drawn.image), local(drawn.frame), drawn.image));
+  }
+  const kindDrawing = drawings[view.kind];
+  if (kindDrawing) kindDrawing(view, content, local, element);
+  else if (!view.children && view.description && !["view", "image", "scroll view"].includes(view.kind)) {
+    text(content, view.description, "12px Phone", "#888", "left");
+  }
+  layer.appendChild(element);
+  if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
+  for (const child of view.children || []) drawView(child, layer);
+}
+
+function text(content, value, fontText, colourText, alignment) {
+  const span = document.createElement("div");
+  span.className = "text";
+  span.textContent = value;
+  Object.assign(span.style, { position: "absolute", inset: "0", font: fontText, color: colourText, textAlign: alignment });
+  content.appendChild(span);
+  return span;
+}
+
+const drawings = {
+  "label"(view, content) {
+    const lines = view.lines && view.lines.length ? view.lines.join("\n") : view.text;
+    const span = text(content, lines, font(view.font), colour(view.textColor), view.alignment);
+    const lineCount = (lines.match(/\n/g) || []).length + 1;
+    const size = parseFloat(/([\d.]+)px/.exec(font(view.font))[1]);
+    // Lines centred vertically, as a label sets them.
+    span.style.lineHeight = (size * 1.15) + "px";
+    span.style.top = Math.max(0, (view.fullFrame[3] - lineCount * size * 1.15) / 2) + "px";
+    span.style.bottom = "auto";
+    if (view.shadowColor) {
+      span.style.textShadow = `${view.shadowOffset[0]}px ${view.shadowOffset[1]}px 0 ${colour(view.shadowColor)}`;
+    }
+  },
+  "button"(view, content, local) {
+    if (view.backgroundImage) {
+      content.appendChild(picture(view.backgroundImageURL || bundleAddress(view.backgroundImage),
+                                  [0, 0, view.fullFrame[2], view.fullFrame[3]], view.backgroundImage));
+    }
+    if (view.image) content.appendChild(picture(view.imageURL || bundleAddress(view.image), local(view.imageFrame), view.image));
+    const hasLabel = (view.children || []).some((child) => child.kind === "label");
+    if (view.text && !hasLabel) {
+      const title = document.createElement("div");
+      title.className = "button-title";
+      title.textContent = view.text;
+      if (view.textColor) title.style.color = colour(view.textColor);
+      content.appendChild(title);
+    }
+    if (!view.enabled) content.style.opacity = 0.5;
+  },
+  "image"(view, content) {
+    if (view.image !== undefined) {
+      content.appendChild(picture(view.imageURL || bundleAddress(view.image), [0, 0, view.fullFrame[2], view.fullFrame[3]], view.image));
+    }
+  },
+  "text field"(view, content) {
+    content.classList.add("field");
+    if (view.editing) content.classList.add("editing");
+    content.style.font = font(view.font);
+    const span = document.createElement("span");
+    span.className = view.text ? "value" : "placeholder";
+    span.textContent = view.text || view.placeholder;
+    content.appendChild(span);
+  },
+  "text view"(view, content) {
+    const span = text(content, view.text, font(view.font), "#000", "left");
+    span.style.whiteSpace = "pre-wrap";
+  },
+  "activity indicator"(view, content) { if (view.animating) content.classList.add("spinner"); },
+  "switch"(view, content) { content.classList.add("switch"); if (view.on) content.classList.add("on"); },
+  "segmented control"(view, content) {
+    content.classList.add("segments");
+    view.segments.forEach((title, index) => {
+      const segment = document.createElement("span");
+      if (title.startsWith("image:")) {
+        const icon = document.createElement("img");
+        icon.src = bundleAddress(title.slice(6));
+        icon.draggable = false;
+        segment.appendChild(icon);
+      } else segment.textContent = title;
+      if (index === view.selected) segment.classList.add("selected");
+      content.appendChild(segment);
+    });
+  },
+  "navigation bar"(view, content) {
+    if (!view.backgroundImage && !(view.drawnImages || []).length) {
+      content.classList.add("navbar");
+      if (view.tintColor) content.style.background = `linear-gradient(#ffffff40, #00000040), ${colour(view.tintColor)}`;
+    }
+    const occupied = (side) => (view.children || []).some((child) =>
+      child.kind !== "label" && (side === "left" ? child.frame[0] < view.frame[0] + view.frame[2] / 3
+                                                : child.frame[0] >= view.frame[0] + 2 * view.frame[2] / 3));
+    const item = (title, side) => {
+      const button = document.createElement("div");
+      button.className = "bar-item " + side;
+      button.textContent = title;
+      content.appendChild(button);
+    };
+    if (view.back !== undefined && !occupied("left")) item(view.back, "back");
+    else if (view.left && !view.left.title.startsWith("image:") && !occupied("left")) item(view.left.title, "left");
+    if (view.right && !view.right.title.startsWith("image:") && !occupied("right")) item(view.right.title, "right");
+  },
+  "tab bar"(view, content) {
+    content.classList.add("tabbar");
+    view.items.forEach((item, index) => {
+      const tab = document.createElement("div");
+      tab.className = "tab" + (item.selected ? " selected" : "");
+      tab.dataset.index = index;
+      tab.dataset.title = item.title;
+      if (item.image) {
+        const icon = document.createElement("img");
+        icon.src = item.imageURL || bundleAddress(item.image);
+        icon.draggable = false;
+        tab.appendChild(icon);
+      }
+      tab.appendChild(document.createTextNode(item.title));
+      if (item.badge) {
+        const badge = document.createElement("span");
+        badge.className = "badge";
+        badge.textContent = item.badge;
+        tab.appendChild(badge);
+      }
+      content.appendChild(tab);
+    });
+  },
+  "toolbar"(view, content, local) {
+    content.classList.add("toolbar");
+    for (const item of view.items) {
+      const element = document.createElement("div");
+      element.className = "toolbar-item";
+      place(element, local(item.frame));
+      if (item.image) element.appendChild(picture(item.imageURL || bundleAddress(item.image), [0, 0, item.frame[2], item.frame[3]], item.image));
+      else element.textContent = item.title;
+      content.appendChild(element);
+    }
+  },
+  "cell"(view, content) {
+    const signs = { "disclosure indicator": "›", "detail disclosure button": "ⓘ", "checkmark": "✓" };
+    if (view.accessory && view.accessory !== "none") {
+      const accessory = document.createElement("div");
+      accessory.className = "accessory" + (view.accessory === "detail disclosure button" ? " detail" : "");
+      accessory.textContent = signs[view.accessory];
+      accessory.style.zIndex = 1;
+      content.appendChild(accessory);
+      accessory.dataset.accessory = view.accessory;
+    }
+    if (view.indexPath) content.parentElement.dataset.indexPath = view.indexPath.join(" ");
+  },
+  "web view"(view) { shownWebViews.push(view); },
+  "movie player"(view, content) { player(view, content); },
+  "movie player view"(view, content) { player(view, content); },
+};
+
+function player(view, content) {
+  content.classList.add("player");
+  content.innerHTML = "";
+  const play = document.createElement("div");
+  play.className = "play";
+  play.textContent = "▶";
+  const description = document.createElement("div");
+  description.className = "player-description";
+  description.textContent = view.description || view.kind;
+  content.append(play, description);
+}
+
+// The web view's document in a sandboxed frame: no script of the page runs,
+// its pictures and style sheets come through the program, and a click on a
+// link goes to the application as a tap on that link.
+function webFrame(view) {
+  const key = view.URL + "\n" + view.html;
+  let frame = webFrames.get(key);
+  if (!frame) {
+    frame = document.createElement("iframe");
+    frame.className = "web";
+    frame.setAttribute("sandbox", "allow-same-origin");
+    frame.srcdoc = relayedDocument(view.html || "", view.URL || "");
+    frame.addEventListener("load", () => {
+      const document = frame.contentDocument;
+      if (!document) return;
+      document.addEventListener("click", (event) => {
+        const link = event.target.closest && event.target.closest("a[href]");
+        event.preventDefault();
+        if (link) act({ action: "link", href: link.getAttribute("href") });
+      }, true);
+      document.addEventListener("submit", (event) => event.preventDefault(), true);
+      frame.dataset.loaded = "true";
+    });
+    webFrames.set(key, frame);
+  }
+  frame.dataset.url = view.URL || "";
+  place(frame, view.frame);
+  return frame;
+}
+
+// The frames stay in their own layer over the screen, so that a document is
+// loaded once and not again each time something else on screen changes.
+function drawWebViews() {
+  const frames = shownWebViews.map(webFrame);
+  for (const [key, frame] of webFrames) {
+    if (!frames.includes(frame)) {
+      frame.remove();
+      webFrames.delete(key);
+    }
+  }
+  for (const frame of frames) if (frame.parentElement !== webLayer) webLayer.appendChild(frame);
+  webLayer.style.width = screenElement.style.width;
+  webLayer.style.height = screenElement.style.height;
+}
+
+function relayedDocument(html, baseURL) {
+  const parsed = new DOMParser().parseFromString(html, "text/html");
+  for (const script of parsed.querySelectorAll("script, iframe, object, embed, base")) script.remove();
+  for (const element of parsed.querySelectorAll("*")) {
+    for (const attribute of [...element.attributes]) {
+      if (/^on/i.test(attribute.name)) element.removeAttribute(attribute.name);
+    }
+  }
+  const relay = (address) => {
+    try { return "/web-resource?url=" + encodeURIComponent(new URL(address, baseURL).href); } catch { return ""; }
+  };
+  for (const image of parsed.querySelectorAll("img[src]")) image.setAttribute("src", relay(image.getAttribute("src")));
+  for (const sheet of parsed.querySelectorAll("link[href]")) {
+    if (/stylesheet/i.test(sheet.getAttribute("rel") || "")) sheet.setAttribute("href", relay(sheet.getAttribute("href")));
+    else sheet.remove();
+  }
+  return "<!DOCTYPE html>" + parsed.documentElement.outerHTML;
+}
+
+function drawAlerts(alerts) {
+  alertsElement.replaceChildren();
+  for (const shown of alerts) {
+    const overlay = document.createElement("div");
+    overlay.className = "overlay" + (shown.kind === "action sheet" ? " sheet" : "");
+    const box = document.createElement("div");
+    box.className = "alert";
+    box.dataset.kind = shown.kind;
+    if (shown.title) {
+      const title = document.createElement("h3");
+      title.textContent = shown.title;
+      box.appendChild(title);
+    }
+    if (shown.message) {
+      const body = document.createElement("p");
+      body.textContent = shown.message;
+      box.appendChild(body);
+    }
+    shown.buttons.forEach((button, index) => {
+      const element = document.createElement("button");
+      element.type = "button";
+      element.textContent = button;
+      if (index === shown.cancelButtonIndex) element.classList.add("cancel");
+      if (index === shown.destructiveButtonIndex) element.classList.add("destructive");
+      element.addEventListener("click", () => act({ action: "alert", button }));
+      box.appendChild(element);
+    });
+    overlay.appendChild(box);
+    alertsElement.appendChild(overlay);
+  }
+}
+
+function draw(state) {
+  const screen = state.screen;
+  // The screen is laid out wide only when the application turned with the
+  // device; otherwise a turned device shows the portrait screen sideways.
+  const landscape = screen.interfaceOrientation === "landscape";
+  phone.dataset.turned = screen.orientation === "landscape" && !landscape ? "true" : "false";
+  const width = landscape ? screen.screen.height : screen.screen.width;
+  const height = landscape ? screen.screen.width : screen.screen.height;
+  phone.dataset.orientation = screen.orientation;
+  phone.dataset.network = state.network ? "on" : "off";
+  phone.dataset.busy = state.busy ? "true" : "false";
+  document.getElementById("rotate").textContent =
+    screen.orientation === "landscape" ? "Rotate to portrait" : "Rotate to landscape";
+  document.getElementById("network").checked = state.network;
+  document.getElementById("model").value = String(screen.screen.height);
+  for (const element of [screenElement, alertsElement]) {
+    element.style.width = width + "px";
+    element.style.height = height + "px";
+  }
+  const bar = document.getElementById("statusbar");
+  bar.hidden = screen.statusBar.hidden;
+  bar.style.width = width + "px";
+  bar.dataset.style = screen.statusBar.style;
+  document.getElementById("activity").hidden = !screen.statusBar.networkActivity;
+  document.getElementById("clock").textContent = new Date().toTimeString().slice(0, 5);
+  screenElement.style.background = colour(screen.backgroundColor) || "#000";
+  const layer = document.createDocumentFragment();
+  shownWebViews = [];
+  for (const view of screen.views) drawView(view, layer);
+  screenElement.replaceChildren(layer);
+  drawWebViews();
+  drawAlerts(screen.alerts);
+  screenElement.dataset.version = String((Number(screenElement.dataset.version) || 0) + 1);
+}
+
+// ---- the finger and the keyboard -------------------------------------------
+
+const tapSlop = 6;
+let press = null;
+
+// The point on the phone's screen under the mouse, in points; a turned phone
+// (rotated a quarter turn to the left) has its x axis going up the page.
+function screenPoint(event) {
+  const bounds = screenElement.getBoundingClientRect();
+  if (phone.dataset.turned === "true") return { x: bounds.bottom - event.clientY, y: event.clientX - bounds.left };
+  return { x: event.clientX - bounds.left, y: event.clientY - bounds.top };
+}
+
+screenElement.addEventListener("mousedown", (event) => {
+  if (event.button !== 0) return;
+  press = screenPoint(event);
+  screenElement.focus();
+  event.preventDefault();
+});
+
+window.addEventListener("mouseup", (event) => {
+  if (!press) return;
+  const start = press;
+  press = null;
+  const end = screenPoint(event);
+  const dx = end.x - start.x;
+  const dy = end.y - start.y;
+  if (Math.hypot(dx, dy) < tapSlop) {
+    act({ action: "tap", x: start.x, y: start.y });
+    return;
+  }
+  const dropped = tabDrop(start, end);
+  if (dropped) act(dropped);
+  else act({ action: "drag", x: start.x, y: start.y, dx, dy });
+});
+
+// While the tabs are being arranged, an icon dragged onto the tab bar takes
+// that place in the tab order.
+function tabDrop(start, end) {
+  if (!lastSnapshotText.includes("\"Done\"")) return null;
+  const grabbed = document.elementsFromPoint(...client(start)).find((element) => element.dataset.text);
+  const tabs = [...screenElement.querySelectorAll(".tab")];
+  const target = document.elementsFromPoint(...client(end)).find((element) => element.classList.contains("tab"));
+  if (!grabbed || !target || !grabbed.dataset.text) return null;
+  return { action: "move-tab", title: grabbed.dataset.text, position: tabs.indexOf(target) };
+}
+
+function client(point) {
+  const bounds = screenElement.getBoundingClientRect();
+  if (phone.dataset.turned === "true") return [bounds.left + point.y, bounds.bottom - point.x];
+  return [bounds.left + point.x, bounds.top + point.y];
+}
+
+let typed = "";
+let typingTimer = null;
+
+function sendTyped() {
+  clearTimeout(typingTimer);
+  if (!typed) return;
+  const text = typed;
+  typed = "";
+  act({ action: "type", text });
+}
+
+screenElement.addEventListener("keydown", (event) => {
+  if (event.ctrlKey || event.metaKey || event.altKey) return;
+  if (event.key === "Enter") {
+    sendTyped();
+    act({ action: "return" });
+  } else if (event.key === "Backspace") {
+    sendTyped();
+    act({ action: "backspace" });
+  } else if (event.key.length === 1) {
+    typed += event.key;
+    clearTimeout(typingTimer);
+    typingTimer = setTimeout(sendTyped, 150);
+  } else return;
+  event.preventDefault();
+});
+
+// ---- the side panel ---------------------------------------------------------
+
+const value = (id) => document.getElementById(id).value;
+const on = (id, handler) => document.getElementById(id).addEventListener("click", handler);
+
+on("rotate", () => act({ action: "rotate", orientation: snapshot && snapshot.screen.orientation === "landscape" ? "portrait" : "landscape" }));
+document.getElementById("model").addEventListener("change", () => act({ action: "model", height: Number(value("model")) }));
+on("home", () => act({ action: "background", seconds: Number(value("home-seconds")) }));
+on("wait", () => act({ action: "wait", seconds: Number(value("wait-seconds")) }));
+document.getElementById("network").addEventListener("change", (event) => act({ action: "network", on: event.target.checked }));
+on("push", () => act({ action: "push", json: value("push-json") }));
+on("token", () => act({ action: "token", hex: value("token-hex") }));
+on("locate", () => act({ action: "location", lat: Number(value("latitude")), lon: Number(value("longitude")) }));
+on("deny", () => act({ action: "location", denied: true }));
+on("run-command", () => act({ action: "command", text: value("command") }));
+
+poll();

@@ -1,0 +1,56 @@
+// Starts vela-morvik --browser in a temporary home and opens its page in
+// Debian's chromium, headless, through playwright-core.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+
+export const program = process.env.VELA_MORVIK || new URL("../../build/debug/app/vela-morvik", import.meta.url).pathname;
+export const browserPath = process.env.CHROMIUM || "/usr/bin/chromium";
+// Long enough for the sanitizer build on a busy machine: every wait is for a
+// state, and this only bounds how long a state may take to come.
+export const stateTimeout = 60_000;
+
+export async function startSimulator(extraArguments = []) {
+  const home = mkdtempSync(join(tmpdir(), "morvik-browser-"));
+  const child = spawn(program, ["--browser", "--home", home, ...extraArguments], { stdio: ["ignore", "pipe", "pipe"] });
+  let errors = "";
+  child.stderr.on("data", (chunk) => { errors += chunk; });
+  const address = await new Promise((resolve, reject) => {
+    let output = "";
+    child.stdout.on("data", (chunk) => {
+      output += chunk;
+      const found = /The phone is at (http:\/\/\S+)/.exec(output);
+      if (found) resolve(found[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`vela-morvik left with ${code} before serving: ${errors}`)));
+  });
+  return {
+    address,
+    home,
+    errors: () => errors,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.on("exit", resolve));
+        child.kill("SIGTERM");
+        await exited;
+      }
+      rmSync(home, { recursive: true, force: true });
+      return child.exitCode;
+    },
+  };
+}
+
+export async function openBrowser() {
+  return chromium.launch({ executablePath: browserPath, headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+}
+
+// A page showing the simulator, once the phone is drawn.
+export async function openPhone(browser, simulator) {
+  const page = await browser.newPage({ viewport: { width: 900, height: 760 } });
+  page.setDefaultTimeout(stateTimeout);
+  await page.goto(simulator.address);
+  await page.locator("#screen .tab-bar").waitFor();
+  return page;
+}
