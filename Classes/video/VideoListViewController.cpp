@@ -284,6 +284,10 @@ void VideoListViewController::updateLandscapeView() {
     }
 }
 
+bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return orientation == InterfaceOrientation::Portrait || orientation == InterfaceOrientation::LandscapeLeft;
+}
+
 void VideoListViewController::presentPageFlicker(const Videos& videos) { _isShowingLandscapeView = !videos.empty(); }
 
 void VideoListViewController::dismissPageFlicker() { _isShowingLandscapeView = false; }

@@ -543,6 +543,11 @@ void VideoRootViewController::updateLandscapeView() {
     }
 }
 
+bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return orientation == InterfaceOrientation::Portrait ||
+           (orientation == InterfaceOrientation::LandscapeLeft && _allowTransition);
+}
+
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
     _isShowingLandscapeView = !videos.empty();
 }

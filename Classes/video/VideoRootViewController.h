@@ -88,6 +88,9 @@ public:
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker();
     bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+    // Portrait, and landscape with the home button on the left once the
+    // page flicker has been shown.
+    bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
     std::string timeSincePublished(const std::string& dateText) const;
 

@@ -221,3 +221,25 @@ TEST_F(VideoListViewControllerTest, LandscapeShowsTheListsClipsOnlyWhenThereAreA
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VideoListViewControllerTest, AnEmptyFeedAddressOrAPictureWithoutJpgGoesNoFurtherThanItsErrorPath) {
+    auto nowhere = showList("Tom", "");
+    EXPECT_EQ(nowhere->videoList().count(), 0u);
+    EXPECT_FALSE(nowhere->updateLocked());
+    EXPECT_EQ(alerts().size(), 1u);
+
+    PresentedAlerts::clear();
+    server.writeDocument(staticHost, "/video/morvik/100001.png", pictureBytes(8));
+    publishFeed({{"Annet format", "100001", "http://static.vela.test/video/morvik/100001.png"}});
+    auto list = showListAgain();
+    ASSERT_EQ(list->videoItems().size(), 1u);
+    EXPECT_EQ(list->videoItems()[0]->imageURLString, "http://static.vela.test/video/morvik/100001.png");
+    auto cell = cellAt(list, 0);
+    ASSERT_TRUE(cell && cell->thumbnailView()->image());
+    EXPECT_EQ(cell->thumbnailView()->image()->pixelWidth(), 8);
+    EXPECT_TRUE(alerts().empty());
+}
+
+}  // namespace
