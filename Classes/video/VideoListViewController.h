@@ -107,7 +107,6 @@ public:
 
 private:
     void showDetails(int row, bool animated);
-    bool isOnTopOfSelectedTab() const;
 
     std::string _url;
     std::string _localTitle;
