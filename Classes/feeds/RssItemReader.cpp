@@ -82,7 +82,10 @@ void RssItemReader::endItem() {
         return;
     }
     platform::Dictionary item;
-    item.reserve(6);
+    // Room for the "filename" the content cache adds while it stores the
+    // story: without it every story's entries would be moved to a block
+    // twice the size just for that.
+    item.reserve(7);
     item.emplace("title", storyText(currentTitle));
     item.emplace("link", storyText(currentLink));
     item.emplace("summary", storyText(currentSummary));
