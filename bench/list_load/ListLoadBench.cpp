@@ -12,9 +12,11 @@
 //
 // Every measurement runs in a process of its own (this program, started
 // again with --child), so the peak memory reported is that process's whole
-// peak resident size. Times are wall-clock milliseconds until the list is
-// ready (its freeing is not counted, for either side), the best of --runs
-// processes; the peak is the largest of them.
+// peak resident size. Times are milliseconds until the list is ready (its
+// freeing is not counted, for either side): wall-clock, and the measuring
+// process's own processor time (user + system; the newsroom's work is not in
+// it), each the best of --runs processes; the peak is the largest of them.
+// On a machine busy with other work the processor times are the steadier.
 //
 //   bench_list_load [--runs 5] [--items 1000,5000,20000]
 #include <stdio.h>
@@ -41,10 +43,19 @@ namespace {
 
 struct Sample {
     double milliseconds = 0;
+    double processorMilliseconds = 0;
     long peakKilobytes = 0;
     long startKilobytes = 0;
     std::size_t stories = 0;
 };
+
+// User and system time of this process.
+double processorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto milliseconds = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
 
 long peakKilobytes() {
     rusage usage{};
@@ -58,12 +69,14 @@ int runChild(const std::string& mode, const MeasurementSetting& setting) {
     bool warm = mode.find("warm") != std::string::npos;
     application ? prepareApplication(setting) : prepareBare(setting);
     long start = peakKilobytes();
+    double processorStart = processorMilliseconds();
     auto began = Clock::now();
     Loaded loaded = application ? (warm ? readListBackThroughApplication(setting)
                                         : loadListThroughApplication(setting))
                                 : (warm ? readListBackBare(setting) : loadListBare(setting));
     std::chrono::duration<double, std::milli> took = Clock::now() - began;
-    std::printf("%.3f %ld %ld %zu\n", took.count(), peakKilobytes(), start, loaded.stories);
+    double processor = processorMilliseconds() - processorStart;
+    std::printf("%.3f %.3f %ld %ld %zu\n", took.count(), processor, peakKilobytes(), start, loaded.stories);
     return 0;
 }
 
@@ -80,8 +93,8 @@ Sample measureInChild(const std::string& mode, const MeasurementSetting& setting
     bool read = child && std::fgets(line, sizeof line, child);
     int status = child ? ::pclose(child) : -1;
     if (!read || status != 0 ||
-        std::sscanf(line, "%lf %ld %ld %zu", &sample.milliseconds, &sample.peakKilobytes,
-                    &sample.startKilobytes, &sample.stories) != 4) {
+        std::sscanf(line, "%lf %lf %ld %ld %zu", &sample.milliseconds, &sample.processorMilliseconds,
+                    &sample.peakKilobytes, &sample.startKilobytes, &sample.stories) != 5) {
         throw std::runtime_error("the measurement " + mode + " failed");
     }
     if (sample.stories != static_cast<std::size_t>(setting.items)) {
@@ -105,15 +118,20 @@ struct Best {
         if (best.milliseconds == 0 || sample.milliseconds < best.milliseconds) {
             best.milliseconds = sample.milliseconds;
         }
+        if (best.processorMilliseconds == 0 || sample.processorMilliseconds < best.processorMilliseconds) {
+            best.processorMilliseconds = sample.processorMilliseconds;
+        }
         best.peakKilobytes = std::max(best.peakKilobytes, sample.peakKilobytes);
         best.startKilobytes = std::max(best.startKilobytes, sample.startKilobytes);
     }
 };
 
 void printRow(int items, const char* load, const Best& application, const Best& bare) {
-    std::printf("%7d  %-4s  %10.1f  %8.1f  %6.2f  %10.1f  %8.1f  %10.1f\n", items, load,
+    std::printf("%7d  %-4s  %8.1f  %8.1f  %6.2f  %8.1f  %8.1f  %6.2f  %8.1f  %8.1f  %8.1f\n", items, load,
                 application.best.milliseconds, bare.best.milliseconds,
-                application.best.milliseconds / bare.best.milliseconds,
+                application.best.milliseconds / bare.best.milliseconds, application.best.processorMilliseconds,
+                bare.best.processorMilliseconds,
+                application.best.processorMilliseconds / bare.best.processorMilliseconds,
                 application.best.peakKilobytes / 1024.0, bare.best.peakKilobytes / 1024.0,
                 application.best.startKilobytes / 1024.0);
     std::fflush(stdout);
@@ -178,8 +196,8 @@ int main(int argc, char** argv) {
         }
         std::printf("Best of %s processes each; peak = the measuring process's peak resident size.\n",
                     options["--runs"].c_str());
-        std::printf("%7s  %-4s  %10s  %8s  %6s  %10s  %8s  %10s\n", "items", "load", "app ms", "bare ms",
-                    "ratio", "app MB", "bare MB", "app @start");
+        std::printf("%7s  %-4s  %8s  %8s  %6s  %8s  %8s  %6s  %8s  %8s  %8s\n", "items", "load", "app ms",
+                    "bare ms", "ratio", "app cpu", "bare cpu", "ratio", "app MB", "bare MB", "MB@start");
         for (int items : counts) {
             measureSize(server.port(), items, std::stoi(options["--runs"]));
         }
