@@ -322,6 +322,9 @@ bool PropertyListBinaryWriter::fail(const std::string& what) {
 void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step + _where; }
 
 Data PropertyListBinaryWriter::encode() {
+    // Equal texts are all found by now: the table goes before the file is
+    // made, which for a large document is the most memory this writer holds.
+    std::vector<TextSlot>().swap(_textSlots);
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
     Data out(header.begin(), header.end());
     // Markers, numbers and offsets take a few bytes an object; text may
