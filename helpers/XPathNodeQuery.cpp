@@ -204,8 +204,10 @@ Value nodeArrayFromXMLData(std::string_view data, const std::string& query) {
     }
     initialiseLibxmlOnce();
     LibxmlErrorsSilenced silenced;
-    xmlDocPtr document =
-        xmlReadMemory(data.data(), static_cast<int>(data.size()), "", nullptr, XML_PARSE_RECOVER);
+    // Compact: short texts (the whitespace between elements above all) are
+    // kept inside their nodes instead of in an allocation of their own each.
+    xmlDocPtr document = xmlReadMemory(data.data(), static_cast<int>(data.size()), "", nullptr,
+                                       XML_PARSE_RECOVER | XML_PARSE_COMPACT);
     // Recovery turns even random bytes into a document, but one without a
     // root element: nothing could be built from them.
     if (!document || !xmlDocGetRootElement(document)) {

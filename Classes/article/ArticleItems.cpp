@@ -1,9 +1,36 @@
 #include "Classes/article/ArticleItems.h"
 
+#include <algorithm>
+
 #include "Classes/feeds/Article.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
+
+namespace {
+
+// The files of the list's image folder, listed once for the whole list: a
+// look-up per story would ask the file system twice for every row.
+class StoredThumbnails {
+public:
+    explicit StoredThumbnails(const std::string& folder)
+        : _folder(folder),
+          _names(platform::FileManager::contentsOfDirectory(GXContentCache::folderPathForName(folder))) {}
+
+    std::shared_ptr<platform::Image> imageFor(const std::string& filename) const {
+        if (filename.empty() ||
+            !std::binary_search(_names.begin(), _names.end(), GXContentCache::safeFileName(filename))) {
+            return nullptr;
+        }
+        return platform::Image::imageWithContentsOfFile(ArticleItems::storedImagePath(filename, _folder));
+    }
+
+private:
+    const std::string& _folder;
+    std::vector<std::string> _names;  // sorted
+};
+
+}  // namespace
 
 std::shared_ptr<Article> ArticleItems::articleWithStory(const platform::Value& story, const Cache* cache,
                                                         const std::string& folder) {
@@ -20,8 +47,17 @@ std::shared_ptr<Article> ArticleItems::articleWithStory(const platform::Value& s
 ArticleItems::Articles ArticleItems::articlesWithStories(const platform::Value& stories, const Cache* cache,
                                                          const std::string& folder) {
     Articles articles;
+    articles.reserve(stories.count());
+    std::optional<StoredThumbnails> thumbnails;
+    if (cache) {
+        thumbnails.emplace(folder);
+    }
     for (const platform::Value& story : stories.arrayRef()) {
-        articles.push_back(articleWithStory(story, cache, folder));
+        auto article = std::make_shared<Article>(Article::withStory(story));
+        if (thumbnails && !article->imageURLString.empty()) {
+            article->image = thumbnails->imageFor(article->thumbnailFileName());
+        }
+        articles.push_back(std::move(article));
     }
     return articles;
 }

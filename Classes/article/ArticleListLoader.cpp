@@ -54,7 +54,7 @@ ArticleListLoader::Source ArticleListLoader::chooseSource(const ArticleListLoad&
 
 void ArticleListLoader::readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result) {
     result.articles = std::make_shared<RssObject>(load.url, load.parent);
-    result.articleList = platform::Value(result.articles->stories());
+    result.articleList = platform::Value(result.articles->takeStories());
     if (result.articles->reportedError()) {
         // The reader has shown its alert. What it read before the break is
         // shown but never stored over the list; with nothing read, the stored

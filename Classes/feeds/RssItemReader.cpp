@@ -1,5 +1,8 @@
 #include "Classes/feeds/RssItemReader.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "helpers/GXStringAdditions.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringFormat.h"
@@ -28,7 +31,12 @@ std::string storyText(std::string_view buffer) {
 
 }  // namespace
 
-RssItemReader::RssItemReader(std::string guidKey) : _guidKey(std::move(guidKey)) {}
+RssItemReader::RssItemReader(std::string guidKey)
+    : _guidKey(std::move(guidKey)), _keys{"title", "link", "summary", "date", "image", _guidKey} {
+    std::iota(_keyOrder.begin(), _keyOrder.end(), 0);
+    std::stable_sort(_keyOrder.begin(), _keyOrder.end(),
+              [this](std::size_t a, std::size_t b) { return _keys[a] < _keys[b]; });
+}
 
 void RssItemReader::parserDidStartDocument(platform::XMLParser&) {
     _images = platform::Array();
@@ -82,13 +90,15 @@ void RssItemReader::endItem() {
         return;
     }
     platform::Dictionary item;
-    item.reserve(6);
-    item.emplace("title", storyText(currentTitle));
-    item.emplace("link", storyText(currentLink));
-    item.emplace("summary", storyText(currentSummary));
-    item.emplace("date", storyText(currentDate));
-    item.emplace("image", storyText(currentImage));
-    item.emplace(_guidKey, storyText(currentGUID));
+    // Room for the "filename" the content cache adds while it stores the
+    // story: without it every story's entries would be moved to a block
+    // twice the size just for that.
+    item.reserve(7);
+    const std::string* buffers[] = {&currentTitle, &currentLink, &currentSummary,
+                                    &currentDate,  &currentImage, &currentGUID};
+    for (std::size_t field : _keyOrder) {
+        item.emplace_hint(item.end(), _keys[field], storyText(*buffers[field]));
+    }
     _stories.emplace_back(std::move(item));
 }
 

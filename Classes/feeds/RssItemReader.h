@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ private:
     std::string* bufferForElement(std::string_view elementName);
 
     std::string _guidKey;
+    // The six keys of a story in the order of its buffers (title, link,
+    // summary, date, image, guid), and that order sorted by key, in which the
+    // entries are added at the end of the story's dictionary one after another.
+    std::array<std::string, 6> _keys;
+    std::array<std::size_t, 6> _keyOrder{};
     platform::Array _stories;
     platform::Array _images;  // handed to the content cache with the stories; never filled here
 

@@ -33,6 +33,13 @@ public:
 
     const platform::Array& stories() const { return _stories; }
     void setStories(platform::Array stories) { _stories = std::move(stories); }
+    // Hands the stories over, leaving the reader none: for an owner that
+    // would otherwise copy thousands of them and keep both.
+    platform::Array takeStories() {
+        platform::Array taken;
+        taken.swap(_stories);
+        return taken;
+    }
     const platform::Array& images() const { return _images; }
     void setImages(platform::Array images) { _images = std::move(images); }
 

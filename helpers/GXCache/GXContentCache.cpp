@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Image.h"
 
+using platform::Array;
 using platform::Value;
 
 GXContentCache::GXContentCache(Value defines, std::unique_ptr<GXDatabase> db, std::string timestampAddress,
@@ -42,28 +43,79 @@ bool GXContentCache::updateCacheWithArray(const Value& document, const std::stri
 }
 
 bool GXContentCache::addToCacheWithArray(const Value& items, const std::string& objectName, const Images& images) {
-    return writeDocumentWithImages(items, objectName, images, false);
+    Value document = items;
+    return writeItemsWithFileNames(document, objectName, images, false);
 }
 
 bool GXContentCache::updateCacheWithArray(const Value& items, const std::string& objectName, const Images& images) {
-    return writeDocumentWithImages(items, objectName, images, true);
+    Value document = items;
+    return writeItemsWithFileNames(document, objectName, images, true);
 }
 
-// The stored items carry the file names of their images.
-bool GXContentCache::writeDocumentWithImages(const Value& items, const std::string& name, const Images& images,
-                                             bool update) {
-    Value document = Value::array();
-    for (const Value& item : items.arrayRef()) {
-        Value copy = item;
-        if (copy.isDictionary()) {
-            copy.set("filename", filenameForImageAddress(item["image"].string()));
+bool GXContentCache::addToCacheWithArray(Value& items, const std::string& objectName, const Images& images) {
+    return writeItemsWithFileNames(items, objectName, images, false);
+}
+
+bool GXContentCache::updateCacheWithArray(Value& items, const std::string& objectName, const Images& images) {
+    return writeItemsWithFileNames(items, objectName, images, true);
+}
+
+namespace {
+
+// The stored items carry the file names of their images. They are added to
+// the items only while these are written and taken off again afterwards (a
+// "filename" an item had before comes back), so that storing a list of
+// thousands of stories does not copy it.
+class FileNamesAdded {
+public:
+    explicit FileNamesAdded(Value& items) : _items(items) {
+        if (!_items.isArray()) {
+            return;
         }
-        document.append(std::move(copy));
+        Array& list = _items.mutableArray();
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            Value& item = list[index];
+            if (!item.isDictionary()) {
+                continue;
+            }
+            std::string filename = GXContentCache::filenameForImageAddress(item["image"].string());
+            if (item.has("filename")) {
+                _earlier.emplace_back(index, item["filename"]);
+            }
+            item.set("filename", std::move(filename));
+        }
     }
-    if (!_documents.write(document, name, update)) {
+    ~FileNamesAdded() {
+        if (!_items.isArray()) {
+            return;
+        }
+        Array& list = _items.mutableArray();
+        for (Value& item : list) {
+            if (item.isDictionary()) {
+                item.remove("filename");
+            }
+        }
+        for (auto& [index, filename] : _earlier) {
+            list[index].set("filename", std::move(filename));
+        }
+    }
+    FileNamesAdded(const FileNamesAdded&) = delete;
+    FileNamesAdded& operator=(const FileNamesAdded&) = delete;
+
+private:
+    Value& _items;
+    std::vector<std::pair<std::size_t, Value>> _earlier;
+};
+
+}  // namespace
+
+bool GXContentCache::writeItemsWithFileNames(Value& items, const std::string& name, const Images& images,
+                                             bool update) {
+    FileNamesAdded withFileNames(items);
+    if (!_documents.write(items, name, update)) {
         return false;
     }
-    ImageFolder(name).writeItemImages(document, images, update);
+    ImageFolder(name).writeItemImages(items, images, update);
     return true;
 }
 

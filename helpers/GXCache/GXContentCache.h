@@ -64,6 +64,10 @@ public:
     bool updateCacheWithArray(const platform::Value& document, const std::string& objectName);
     bool updateCacheWithArray(const platform::Value& items, const std::string& objectName,
                               const Images& images);
+    // The same without copying the items: their file names are added for the
+    // write and taken off again, so `items` ends as it was.
+    bool addToCacheWithArray(platform::Value& items, const std::string& objectName, const Images& images);
+    bool updateCacheWithArray(platform::Value& items, const std::string& objectName, const Images& images);
     void deleteObject(const std::string& name);
     // "xmlobject" or "html"; anything else does nothing.
     void cleanCacheWithType(const std::string& type);
@@ -126,8 +130,8 @@ protected:
     std::string _timestampAddress;
 
 private:
-    bool writeDocumentWithImages(const platform::Value& items, const std::string& name,
-                                 const Images& images, bool update);
+    bool writeItemsWithFileNames(platform::Value& items, const std::string& name, const Images& images,
+                                 bool update);
 
     platform::Value _defines;
     std::unique_ptr<GXDatabase> _db;

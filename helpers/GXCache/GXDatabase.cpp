@@ -200,12 +200,18 @@ void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
                 // A null pointer would bind NULL instead of an empty blob.
                 sqlite3_bind_zeroblob(statement, number, 0);
             } else {
+                // The entries outlive the statement's steps: SQLite reads the
+                // bytes where they are instead of copying a document of megabytes.
                 const Data& bytes = data.dataRef();
-                sqlite3_bind_blob64(statement, number, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(statement, number, bytes.data(), bytes.size(), SQLITE_STATIC);
             }
         } else if (type == "text") {
-            std::string text = data.string();
-            sqlite3_bind_text(statement, number, text.c_str(), -1, SQLITE_TRANSIENT);
+            if (data.isString()) {
+                sqlite3_bind_text(statement, number, data.stringRef().c_str(), -1, SQLITE_STATIC);
+            } else {
+                std::string text = data.string();
+                sqlite3_bind_text(statement, number, text.c_str(), -1, SQLITE_TRANSIENT);
+            }
         }
     }
 }

@@ -12,22 +12,57 @@ using platform::Array;
 using platform::Data;
 using platform::Value;
 
+namespace {
+
+constexpr const char* documentColumn = "object";
+
+std::string layerKey(const std::string& name) { return name + "_data"; }
+
+}  // namespace
+
+// The row without its document: a freshness check (and a screen that only
+// asks whether a list is stored) must not read a blob of megabytes. The
+// document is read when it is asked for.
 bool StoredDocuments::hasData(const std::string& name) {
-    std::string layerKey = name + "_data";
-    if (_layer.has(layerKey)) {
+    if (_layer.has(layerKey(name))) {
         return true;
     }
-    Value row = _table.firstRow("SELECT * FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
+    Value row = _table.firstRow("SELECT id, name, timestamp, secondsSinceEpoch FROM xmlobject WHERE name=?",
+                                {GXDatabase::textEntry(1, name)});
     if (!row) {
         return false;
     }
-    _layer.set(layerKey, std::move(row));
+    _layer.set(layerKey(name), std::move(row));
     return true;
 }
 
 Value StoredDocuments::value(const std::string& column, const std::string& name) const {
-    const Value& row = _layer[name + "_data"];
-    return row ? _table.deserialise(row[column]) : Value();
+    const Value& row = _layer[layerKey(name)];
+    if (!row) {
+        return Value();
+    }
+    if (row.has(column) || column != documentColumn) {
+        return _table.deserialise(row[column]);
+    }
+    return _table.deserialise(storedDocument(row));
+}
+
+// The document of the row hasData found, read from the table.
+Value StoredDocuments::storedDocument(const Value& row) const {
+    return _table.firstRow("SELECT object FROM xmlobject WHERE id=" + std::to_string(row["id"].integer()))
+        [documentColumn];
+}
+
+// What hasData read stays what this object answers, also after it writes
+// over the row: the document is read before it is replaced.
+void StoredDocuments::keepDocumentRead(const std::string& name) {
+    std::string key = layerKey(name);
+    if (!_layer.has(key) || _layer[key].has(documentColumn)) {
+        return;
+    }
+    Value row = _layer[key];
+    row.set(documentColumn, storedDocument(row));
+    _layer.set(key, std::move(row));
 }
 
 bool StoredDocuments::isTooOld(std::int64_t maximumAge, const std::string& name) {
@@ -46,23 +81,33 @@ bool StoredDocuments::write(const Value& document, const std::string& name, bool
     if (!bytes || !_table.db()) {
         return false;
     }
+    if (update) {
+        keepDocumentRead(name);  // an insert leaves the row found in place
+    }
     std::string seconds = std::to_string(CacheFiles::nowInSeconds());
     std::string timestamp = platform::StringFormat::dateText(platform::Clock::now());
+    // The bind entries are moved into place: the document's bytes exist once.
+    Array bind;
+    bind.reserve(3);
     if (update) {
         Value row = _table.firstRow("SELECT id FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
         if (row) {
+            bind.push_back(GXDatabase::blobEntry(1, std::move(*bytes)));
+            bind.push_back(GXDatabase::textEntry(2, std::move(timestamp)));
             return _table.run("UPDATE xmlobject SET object=?, timestamp=?, secondsSinceEpoch=" + seconds +
                                   " WHERE id=" + std::to_string(row["id"].integer()),
-                              {GXDatabase::blobEntry(1, std::move(*bytes)), GXDatabase::textEntry(2, timestamp)});
+                              bind);
         }
     }
+    bind.push_back(GXDatabase::textEntry(1, name));
+    bind.push_back(GXDatabase::blobEntry(2, std::move(*bytes)));
+    bind.push_back(GXDatabase::textEntry(3, std::move(timestamp)));
     return _table.run(
-        "INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, ?, ?, " + seconds + ")",
-        {GXDatabase::textEntry(1, name), GXDatabase::blobEntry(2, std::move(*bytes)),
-         GXDatabase::textEntry(3, timestamp)});
+        "INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, ?, ?, " + seconds + ")", bind);
 }
 
 void StoredDocuments::remove(const std::string& name) {
+    keepDocumentRead(name);
     _table.run("DELETE FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
 }
 
@@ -71,6 +116,9 @@ std::optional<std::vector<std::string>> StoredDocuments::removeWrittenBefore(std
     std::vector<std::string> names;
     if (rows.empty()) {
         return names;
+    }
+    for (const Value& row : rows) {
+        keepDocumentRead(row["name"].string());
     }
     bool committed = _table.inTransaction([&] {
         for (const Value& row : rows) {

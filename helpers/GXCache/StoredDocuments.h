@@ -13,7 +13,9 @@ class CacheTable;
 // as a binary property list with the time of its last write. Rows read by
 // hasData and the times read by isTooOld are kept in the owner's in-memory
 // layer ("<name>_data", "<name>_secondsSinceEpoch") and are not refreshed by
-// writes.
+// writes. A row is kept without its document, which is read when asked for;
+// before this object replaces or deletes a row it found, it reads that row's
+// document into the layer, so that its answers stay the same.
 class StoredDocuments {
 public:
     StoredDocuments(CacheTable& table, platform::Value& layer) : _table(table), _layer(layer) {}
@@ -36,6 +38,9 @@ public:
     std::optional<std::vector<std::string>> removeWrittenBefore(std::int64_t oldest);
 
 private:
+    platform::Value storedDocument(const platform::Value& row) const;
+    void keepDocumentRead(const std::string& name);
+
     CacheTable& _table;
     platform::Value& _layer;
 };

@@ -142,6 +142,7 @@ double storedSeconds(Date date) {
 
 PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
     PropertyListBinaryWriter writer;
+    writer.reserveFor(value);
     std::uint64_t top = 0;
     if (!writer.flatten(value, top)) {
         return PropertyListWriting::failure(
@@ -149,6 +150,49 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
                 (writer._where.empty() ? std::string() : " at " + writer._where));
     }
     return PropertyListWriting::success(writer.encode());
+}
+
+// Keys are not counted as objects: they are mostly the same few names, each
+// written once. Should there be many different ones, the tables still grow.
+void PropertyListBinaryWriter::reserveFor(const Value& value) {
+    Counts counts;
+    count(value, 0, counts);
+    constexpr std::size_t distinctKeys = 64;
+    _objects.reserve(counts.values + distinctKeys);
+    _references.reserve(counts.references);
+    // Room for every text at a load of two thirds; equal texts (the same date
+    // in every story) take no slot, so the table is seldom grown past half full.
+    std::size_t slots = 1024;
+    while (slots < counts.texts + counts.texts / 2 + distinctKeys) {
+        slots *= 2;
+    }
+    _textSlots.assign(slots, TextSlot{0, noObject});
+}
+
+void PropertyListBinaryWriter::count(const Value& value, int depth, Counts& counts) {
+    ++counts.values;
+    if (depth > PropertyList::maximumDepth) {
+        return;  // refused by flatten()
+    }
+    switch (value.kind()) {
+        case Value::Kind::String:
+            ++counts.texts;
+            break;
+        case Value::Kind::Array:
+            counts.references += value.arrayRef().size();
+            for (const Value& item : value.arrayRef()) {
+                count(item, depth + 1, counts);
+            }
+            break;
+        case Value::Kind::Dictionary:
+            counts.references += 2 * value.dictionaryRef().size();
+            for (const auto& [key, entry] : value.dictionaryRef()) {
+                count(entry, depth + 1, counts);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index) {
@@ -278,6 +322,9 @@ bool PropertyListBinaryWriter::fail(const std::string& what) {
 void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step + _where; }
 
 Data PropertyListBinaryWriter::encode() {
+    // Equal texts are all found by now: the table goes before the file is
+    // made, which for a large document is the most memory this writer holds.
+    std::vector<TextSlot>().swap(_textSlots);
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
     Data out(header.begin(), header.end());
     // Markers, numbers and offsets take a few bytes an object; text may

@@ -37,6 +37,16 @@ private:
 
     PropertyListBinaryWriter() = default;
 
+    // Sizes the tables once for `value`: a document of thousands of stories
+    // would otherwise grow and rehash them over and over.
+    void reserveFor(const Value& value);
+    struct Counts {
+        std::size_t values = 0;      // every value but dictionary keys
+        std::size_t texts = 0;       // the strings among them
+        std::size_t references = 0;  // of every container
+    };
+    static void count(const Value& value, int depth, Counts& counts);
+
     // Numbers the objects of `value` and its contents depth first; false,
     // with the error, for a value no property list can hold.
     bool flatten(const Value& value, std::uint64_t& index);

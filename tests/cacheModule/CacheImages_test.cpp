@@ -104,6 +104,40 @@ TEST_F(CacheImagesTest, StoresEachItemsFileNameAndWritesOnlyKnownExtensions) {
                                                    "e.gif", "f.jpeg", "g.webp", "", ""}));
 }
 
+// The file names are added for the stored copy only: the caller's items come
+// back as they were, whether they were handed over to be changed in place or
+// as a constant, and an item's own "filename" is stored over but kept.
+TEST_F(CacheImagesTest, TheCallersItemsKeepTheirKeys) {
+    Value own = item("http://static.vela.test/own.jpg");
+    own.set("filename", "earlier.jpg");
+    const Value items = Value::array({item("http://static.vela.test/bilder/a.jpg"), own, Value("no story"),
+                                      item("")});
+    const Value expectedFileNames = Value::array({"a.jpg", "own.jpg", Value(), ""});
+    for (bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace);
+        Value handed = items;
+        if (inPlace) {
+            ASSERT_TRUE(cache->addToCacheWithArray(handed, "Nyheter", {}));
+            ASSERT_TRUE(cache->updateCacheWithArray(handed, "Nyheter", {}));
+        } else {
+            const Value& constant = handed;
+            ASSERT_TRUE(cache->addToCacheWithArray(constant, "Nyheter", {}));
+            ASSERT_TRUE(cache->updateCacheWithArray(constant, "Nyheter", {}));
+        }
+        EXPECT_EQ(handed, items);
+
+        auto reader = Cache::create();
+        ASSERT_TRUE(reader->hasDataWithString("Nyheter"));
+        Value stored = reader->getValue("object", "Nyheter");
+        ASSERT_EQ(stored.count(), items.count());
+        for (std::size_t index = 0; index < items.count(); ++index) {
+            EXPECT_EQ(stored[index]["filename"], expectedFileNames[index]) << index;
+        }
+        EXPECT_EQ(stored[2], Value("no story"));
+        cache->deleteObject("Nyheter");
+    }
+}
+
 TEST_F(CacheImagesTest, AnInsertStartsTheFolderAfresh) {
     placeFile(folder("Sport/old.jpg"), 0);
     ASSERT_TRUE(cache->addToCacheWithArray(Value::array({item("http://x.test/new.jpg")}), "Sport",

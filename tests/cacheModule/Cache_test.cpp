@@ -70,7 +70,9 @@ TEST_F(CacheTest, StoresADocumentWithItsTimeAndReadsItBackWhole) {
     EXPECT_EQ(row["timestamp"], Value("2012-05-01 10:00:00 +0000"));
     EXPECT_EQ(row["secondsSinceEpoch"], Value(1335866400));
     EXPECT_TRUE(row["id"].isInteger());
-    Data stored = row["object"].data();
+    Array rows = storedRows("SELECT object FROM xmlobject WHERE name='Nyheter'");
+    ASSERT_EQ(rows.size(), 1u);
+    Data stored = rows[0]["object"].data();
     EXPECT_TRUE(platform::PropertyList::isBinary(
         std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size())));
 
@@ -87,6 +89,52 @@ TEST_F(CacheTest, KeepsTheRowItReadFirstForItsWholeLife) {
     auto fresh = makeCache();
     ASSERT_TRUE(fresh->hasDataWithString("Nyheter"));
     EXPECT_EQ(fresh->getValue("object", "Nyheter"), sampleDocument("second"));
+}
+
+// Asking whether a document is stored, and how old it is, reads the row but
+// not the document: a screen that checks many stored lists reads only the
+// documents it shows.
+TEST_F(CacheTest, ReadsTheStoredDocumentOnlyWhenItIsAskedFor) {
+    ASSERT_TRUE(makeCache()->addToCacheWithArray(sampleDocument("first"), "Nyheter"));
+    auto cache = makeCache();
+    ASSERT_TRUE(cache->hasDataWithString("Nyheter"));
+    EXPECT_FALSE(cache->isTooOld(300, "Nyheter"));
+    EXPECT_FALSE(cache->result()["Nyheter_data"].has("object"));
+    EXPECT_EQ(cache->result()["Nyheter_data"]["name"], Value("Nyheter"));
+
+    EXPECT_EQ(cache->getValue("object", "Nyheter"), sampleDocument("first"));
+    EXPECT_FALSE(cache->result()["Nyheter_data"].has("object")) << "the bytes are not kept after reading";
+    EXPECT_EQ(cache->getValue("object", "Nyheter"), sampleDocument("first"));
+}
+
+// What it read first stays its answer whichever way the row goes: replaced,
+// deleted by name, or cleaned out as stale.
+TEST_F(CacheTest, KeepsTheDocumentItFoundThroughItsOwnChanges) {
+    enum class Change { Update, Delete, CleanUp };
+    for (Change change : {Change::Update, Change::Delete, Change::CleanUp}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        makeCache()->deleteObject("Nyheter");
+        ASSERT_TRUE(makeCache()->addToCacheWithArray(sampleDocument("first"), "Nyheter"));
+        auto cache = makeCache();
+        ASSERT_TRUE(cache->hasDataWithString("Nyheter"));
+        switch (change) {
+        case Change::Update:
+            ASSERT_TRUE(cache->updateCacheWithArray(sampleDocument("second"), "Nyheter"));
+            break;
+        case Change::Delete:
+            cache->deleteObject("Nyheter");
+            break;
+        case Change::CleanUp:
+            Clock::advance(cache->defines()["maxAgeObjects"].real() + 1);
+            cache->cleanCacheWithType("xmlobject");
+            Clock::setNow(Date(startTime));
+            break;
+        }
+        auto fresh = makeCache();
+        Value inTheTable = fresh->hasDataWithString("Nyheter") ? fresh->getValue("object", "Nyheter") : Value();
+        EXPECT_NE(inTheTable, sampleDocument("first"));
+        EXPECT_EQ(cache->getValue("object", "Nyheter"), sampleDocument("first"));
+    }
 }
 
 TEST_F(CacheTest, IsTooOldOnlyPastTheMaximumAge) {
