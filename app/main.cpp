@@ -36,6 +36,13 @@ int main(int argc, char** argv) {
                 return digitLast ? std::string() : std::string("a version is numbers with dots, such as 4.3");
             },
             "VERSION"));
+    app.add_option("--newsroom-data", settings.newsroomData,
+                   "where the newsroom inside the program keeps what it receives, such as tips (default: HOME/newsroom)");
+    app.add_option("--device-model", settings.deviceModel, "the phone's model, e.g. \"iPod touch\" (default: iPhone)");
+    app.add_option("--location", settings.location,
+                   "the phone's position from launch on, LAT,LON in decimal degrees, or denied (default: Bergen)");
+    app.add_flag("--statistics-tabs", settings.statisticsTabs,
+                 "add the Statistics and Favourites tabs (the football statistics site and its favourites)");
     CLI11_PARSE(app, argc, argv);
 
     return MorvikProgram(settings, std::cin, std::cout, std::cerr).run();

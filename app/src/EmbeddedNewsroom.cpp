@@ -7,9 +7,9 @@
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/NewsroomServices.h"
 
-EmbeddedNewsroom::EmbeddedNewsroom(std::string contentDirectory)
+EmbeddedNewsroom::EmbeddedNewsroom(std::string contentDirectory, const std::string& dataDirectory)
     : _newsroom(std::make_unique<newsroom::Newsroom>(std::move(contentDirectory))) {
-    newsroom::installServices(*_newsroom);
+    newsroom::installServices(*_newsroom, dataDirectory);
 }
 
 EmbeddedNewsroom::~EmbeddedNewsroom() { _newsroom->stop(); }

@@ -12,7 +12,8 @@ class Newsroom;
 // sent to it while it runs.
 class EmbeddedNewsroom {
 public:
-    explicit EmbeddedNewsroom(std::string contentDirectory = locateContent());
+    // Services keep their records (tips, subscriptions) in `dataDirectory`; in memory when empty.
+    explicit EmbeddedNewsroom(std::string contentDirectory = locateContent(), const std::string& dataDirectory = {});
     ~EmbeddedNewsroom();  // stops it
     EmbeddedNewsroom(const EmbeddedNewsroom&) = delete;
     EmbeddedNewsroom& operator=(const EmbeddedNewsroom&) = delete;

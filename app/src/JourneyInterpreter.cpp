@@ -133,7 +133,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"wait", &JourneyInterpreter::wait},
                 {"dump", &JourneyInterpreter::dump},
                 {"quit", &JourneyInterpreter::quit},
-                {"help", &JourneyInterpreter::helpCommand}} {}
+                {"help", &JourneyInterpreter::helpCommand},
+                {"tip", &JourneyInterpreter::tipField},
+                {"pick", &JourneyInterpreter::pickMedia}} {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
     auto handler = _handlers.find(command.name);
@@ -186,6 +188,8 @@ std::string JourneyInterpreter::help() {
            "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
            "  token HEX                 the device token for push notifications arrives\n"
            "  wait SECONDS              let time pass\n"
+           "  tip FIELD TEXT            type into the Tip us form's message, name or phone, press Done\n"
+           "  pick FILE|camera          pick a picture or movie in the picker on screen, or take one\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"
            "  quit                      leave\n";

@@ -40,6 +40,8 @@
 //   push JSON                 a push notification opened from outside
 //   token HEX                 the push service's device token arrives
 //   wait SECONDS              time passes
+//   tip FIELD TEXT            type into the Tip us form's message, name or phone and press Done
+//   pick FILE|camera          pick a picture or movie in the picker on screen, or take one
 //   dump                      print the screen
 //   quit                      leave
 class JourneyInterpreter {
@@ -98,6 +100,8 @@ private:
     Outcome dump(const std::string&);
     Outcome quit(const std::string&);
     Outcome helpCommand(const std::string&);
+    Outcome tipField(const std::string& argument);
+    Outcome pickMedia(const std::string& fileName);
 
     Outcome tapRow(const std::string& argument, bool accessoryButton);
 

@@ -12,6 +12,10 @@ struct ProgramSettings {
     std::string scriptPath;                // a journey in a file
     std::vector<std::string> faults;       // "ROUTE=FAULT": the newsroom inside misbehaves from the start
     std::string systemVersion;             // the phone's system version, e.g. "4.3"; empty: the platform's
+    std::string newsroomData;              // the newsroom inside keeps its records here; empty: <home>/newsroom
+    std::string deviceModel;               // the phone's model, e.g. "iPod touch"; empty: "iPhone"
+    std::string location;                  // "LAT,LON" or "denied" from launch on; empty: the platform's (Bergen)
+    bool statisticsTabs = false;           // the football statistics and favourites tabs are added
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -8,6 +8,7 @@
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
 #include "newsroom/src/StreamService.h"
+#include "newsroom/src/TipReceiverService.h"
 #include "newsroom/src/TwitterService.h"
 #include "newsroom/src/WeatherService.h"
 
@@ -21,6 +22,7 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
     services.twitter = TwitterService::installIn(newsroom);
     services.facebook = FacebookService::installIn(newsroom);
+    services.tips = TipReceiverService::installIn(newsroom, dataDirectory);
     ArticleSearchService::installIn(newsroom);
     MobileNewsService::installIn(newsroom);
     WeatherService::installIn(newsroom);
