@@ -85,7 +85,7 @@ constexpr double keyboardAnimationDuration = 0.3;
 constexpr double portraitKeyboardHeight = 216;
 constexpr double landscapeKeyboardHeight = 162;
 constexpr double minimumScrollFraction = 0.2;
-constexpr double maximumScrollFraction = 0.8;
+constexpr double scrollFractionRange = 0.6;  // up to four fifths of the height
 constexpr double jpegQuality = 0.5;
 constexpr const char* pictureFileName = "fromiPhone.jpg";
 
@@ -227,7 +227,7 @@ void TipUsViewController::locationFailed(int code) {
 
 int TipUsViewController::keyboardDistance(double centreY, double viewTop, double viewHeight, bool landscape) {
     double numerator = centreY - viewTop - minimumScrollFraction * viewHeight;
-    double denominator = (maximumScrollFraction - minimumScrollFraction) * viewHeight;
+    double denominator = scrollFractionRange * viewHeight;
     double fraction = denominator > 0 ? std::clamp(numerator / denominator, 0.0, 1.0) : 0.0;
     return static_cast<int>(std::floor(fraction * (landscape ? landscapeKeyboardHeight : portraitKeyboardHeight)));
 }

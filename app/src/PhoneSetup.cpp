@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/src/ProgramSettings.h"
-#include "app/src/SampleMedia.h"
+#include "platform/ui/SampleMedia.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/LocationManager.h"
@@ -61,6 +61,6 @@ std::optional<std::string> PhoneSetup::apply(const ProgramSettings& settings) {
         platform::LocationManager::setAuthorizationStatus(platform::LocationManager::AuthorizationStatus::Authorized);
         platform::LocationManager::setSimulatedPosition(position->first, position->second);
     }
-    SampleMedia::fillIfMissing(platform::ImagePickerController::sampleMediaDirectory());
+    platform::SampleMedia::fillIfMissing(platform::ImagePickerController::sampleMediaDirectory());
     return std::nullopt;
 }

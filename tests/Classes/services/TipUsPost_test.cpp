@@ -36,15 +36,16 @@ TEST_F(TipUsPostTest, TheBodyOfTextPhotoAndVideoPartsIsWrittenByteForByte) {
     fields.set("image", TipUsPost::imageField(Data{0xFF, 0xD8, 0x00, 0x0D, 0x0A, 0xFF, 0xD9}, "fromiPhone.jpg"));
     fields.set("video", TipUsPost::fileField("file://" + movie));
 
+    // The dictionary yields its keys in their sorted order.
     std::string expected =
-        "--dfaASD56XBdY8Gch\r\n"
-        "Content-Disposition: form-data; name=\"name\"\r\n\r\n"
-        "Kari\r\n"
         "--dfaASD56XBdY8Gch\r\n"
         "Content-Disposition: form-data; name=\"image\"; filename=\"fromiPhone.jpg\"\r\n"
         "Content-Type: image/jpg\r\n\r\n" +
         std::string("\xFF\xD8\x00\x0D\x0A\xFF\xD9", 7) +
         "\r\n"
+        "--dfaASD56XBdY8Gch\r\n"
+        "Content-Disposition: form-data; name=\"name\"\r\n\r\n"
+        "Kari\r\n"
         "--dfaASD56XBdY8Gch\r\n"
         "Content-Disposition: form-data; name=\"video\"; filename=\"clip 1.mov\"\r\n"
         "Content-Type: application/octet-stream\r\n\r\n" +

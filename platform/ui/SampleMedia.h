@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// The pictures and movie a new phone's library holds, made on the spot: a
-// wide picture, a tall one and a movie of a few megabytes. A library that
-// already has files is left as it is.
+namespace platform {
+
+// The pictures and movie a new phone's library holds (ImagePickerController's
+// sample media folder), made on the spot: a wide picture, a tall one and a
+// movie of a few megabytes. A library that already has files is left as it is.
 class SampleMedia {
 public:
     static constexpr const char* widePicture = "harbour.jpg";
@@ -14,3 +17,5 @@ public:
 
     static void fillIfMissing(const std::string& folder);
 };
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "app/src/SampleMedia.h"
+#include "platform/ui/SampleMedia.h"
 
 #include <cstdint>
 #include <vector>
@@ -6,10 +6,12 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 
+namespace platform {
+
 namespace {
 
 // A sky over a sea: enough of a picture to be told wide from tall.
-platform::Data picture(int width, int height) {
+Data picture(int width, int height) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -21,13 +23,13 @@ platform::Data picture(int width, int height) {
             pixel[3] = 255;
         }
     }
-    return platform::Image(width, height, std::move(rgba)).JPEGRepresentation(0.8);
+    return Image(width, height, std::move(rgba)).JPEGRepresentation(0.8);
 }
 
 // An MPEG-4 file's type box followed by a media box of the same bytes every
 // time (no player reads it here; the tip carries it as it is).
-platform::Data movieBytes(std::size_t size) {
-    platform::Data bytes = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0,
+Data movieBytes(std::size_t size) {
+    Data bytes = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0,
                             'i', 's', 'o', 'm', 'm', 'p', '4', '1'};
     std::size_t mediaSize = size - bytes.size();
     for (int shift : {24, 16, 8, 0}) {
@@ -47,11 +49,13 @@ platform::Data movieBytes(std::size_t size) {
 }  // namespace
 
 void SampleMedia::fillIfMissing(const std::string& folder) {
-    if (!platform::FileManager::contentsOfDirectory(folder).empty()) {
+    if (!FileManager::contentsOfDirectory(folder).empty()) {
         return;
     }
-    platform::FileManager::createDirectory(folder);
-    platform::FileManager::writeAtomically(platform::FileManager::join(folder, widePicture), picture(640, 400));
-    platform::FileManager::writeAtomically(platform::FileManager::join(folder, tallPicture), picture(400, 640));
-    platform::FileManager::writeAtomically(platform::FileManager::join(folder, movie), movieBytes(movieSize));
+    FileManager::createDirectory(folder);
+    FileManager::writeAtomically(FileManager::join(folder, widePicture), picture(640, 400));
+    FileManager::writeAtomically(FileManager::join(folder, tallPicture), picture(400, 640));
+    FileManager::writeAtomically(FileManager::join(folder, movie), movieBytes(movieSize));
 }
+
+}  // namespace platform
