@@ -135,7 +135,8 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"quit", &JourneyInterpreter::quit},
                 {"help", &JourneyInterpreter::helpCommand},
                 {"tip", &JourneyInterpreter::tipField},
-                {"pick", &JourneyInterpreter::pickMedia}} {}
+                {"pick", &JourneyInterpreter::pickMedia},
+                {"delete-row", &JourneyInterpreter::deleteRow}} {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
     auto handler = _handlers.find(command.name);
@@ -190,6 +191,7 @@ std::string JourneyInterpreter::help() {
            "  wait SECONDS              let time pass\n"
            "  tip FIELD TEXT            type into the Tip us form's message, name or phone, press Done\n"
            "  pick FILE|camera          pick a picture or movie in the picker on screen, or take one\n"
+           "  delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"
            "  quit                      leave\n";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "Classes/shell/VelaTabTable.h"
 #include "app/src/ProgramSettings.h"
 #include "platform/ui/SampleMedia.h"
 #include "platform/ui/Device.h"
@@ -27,6 +28,7 @@ PhoneSetup::~PhoneSetup() {
     }
     platform::Device::currentDevice()->setModel(_previousModel);
     platform::LocationManager::resetSimulation();
+    VelaTabTable::setStatisticsTabsIncluded(false);
 }
 
 std::optional<std::pair<double, double>> PhoneSetup::parsePosition(const std::string& text) {
@@ -61,6 +63,7 @@ std::optional<std::string> PhoneSetup::apply(const ProgramSettings& settings) {
         platform::LocationManager::setAuthorizationStatus(platform::LocationManager::AuthorizationStatus::Authorized);
         platform::LocationManager::setSimulatedPosition(position->first, position->second);
     }
+    VelaTabTable::setStatisticsTabsIncluded(settings.statisticsTabs);
     platform::SampleMedia::fillIfMissing(platform::ImagePickerController::sampleMediaDirectory());
     return std::nullopt;
 }

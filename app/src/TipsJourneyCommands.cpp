@@ -1,5 +1,6 @@
-// The journey commands for the Tip us form: typing into its fields and
-// picking a picture or movie in the platform's picker.
+// The journey commands for the Tip us form (typing into its fields, picking
+// a picture or movie in the platform's picker) and for deleting a row of an
+// edited list such as the favourites.
 #include <sstream>
 
 #include "Classes/services/TipUsViewController.h"
@@ -8,7 +9,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewFinder.h"
 #include "platform/ui/TextView.h"
 
 using namespace platform;
@@ -75,4 +78,21 @@ JourneyInterpreter::Outcome JourneyInterpreter::pickMedia(const std::string& fil
         return Outcome::failure("the picker has no \"" + fileName + "\" (it has " + listOf(picker->availableMedia()) + ")");
     }
     return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::deleteRow(const std::string& argument) {
+    std::istringstream words(argument);
+    int section = -1;
+    int row = -1;
+    std::string extra;
+    if (!(words >> section >> row) || (words >> extra) || section < 0 || row < 0) {
+        return Outcome::failure("which row? (delete-row SECTION ROW)");
+    }
+    auto tables = ViewFinder::viewsOfClass<TableView>();
+    if (tables.empty()) {
+        return Outcome::failure("there is no list on screen");
+    }
+    return Interaction::deleteRow(tables.back(), IndexPath{section, row})
+               ? Outcome{}
+               : Outcome::failure("the list on screen does not delete that row (tap Edit first)");
 }

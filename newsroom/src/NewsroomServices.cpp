@@ -7,6 +7,7 @@
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
+#include "newsroom/src/StatsSiteService.h"
 #include "newsroom/src/StreamService.h"
 #include "newsroom/src/TipReceiverService.h"
 #include "newsroom/src/TwitterService.h"
@@ -26,6 +27,7 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     ArticleSearchService::installIn(newsroom);
     MobileNewsService::installIn(newsroom);
     WeatherService::installIn(newsroom);
+    StatsSiteService::installIn(newsroom);
     return services;
 }
 
