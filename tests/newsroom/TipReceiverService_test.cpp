@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/StatsSiteService.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/URLConnection.h"
@@ -114,6 +115,28 @@ TEST_F(TipReceiverServiceTest, BodiesItCannotReadOrThatLackRequiredFieldsAreRefu
     EXPECT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + closing()), 500);
     EXPECT_TRUE(service->tips().empty());
     EXPECT_EQ(FileManager::contentsOfDirectory(service->tipsFolder()).size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics site answers the application's user agent only.
+TEST(StatsSiteServiceTest, OnlyTheApplicationsUserAgentIsServed) {
+    newsroom::Request request;
+    request.host = "fotball.stats.test";
+    request.path = "/";
+    request.parameters.emplace("page", "Team");
+    request.parameters.emplace("teamId", "42");
+    EXPECT_EQ(newsroom::StatsSiteService::answer(request).status, 403);
+    request.headers.set("User-Agent", newsroom::StatsSiteService::applicationUserAgent);
+    auto page = newsroom::StatsSiteService::answer(request);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("?page=Team&amp;teamId=42&amp;fav=true&amp;favText=FC%20Morvik"), std::string::npos);
+    EXPECT_NE(page.body.find("progId=100001"), std::string::npos);
+    request.parameters.erase("teamId");
+    request.parameters.emplace("teamId", "42' OR 1=1");
+    EXPECT_EQ(newsroom::StatsSiteService::answer(request).status, 404);
 }
 
 }  // namespace
