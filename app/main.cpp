@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--listen", settings.listenAddress,
                    "the address the simulator listens on (default 127.0.0.1; any other is open to the network)");
+    app.add_option("--newsroom-data", settings.newsroomData,
+                   "where the newsroom inside the program keeps what it receives, such as tips (default: HOME/newsroom)");
+    app.add_option("--device-model", settings.deviceModel, "the phone's model, e.g. \"iPod touch\" (default: iPhone)");
+    app.add_option("--location", settings.location,
+                   "the phone's position from launch on, LAT,LON in decimal degrees, or denied (default: Bergen)");
+    app.add_flag("--statistics-tabs", settings.statisticsTabs,
+                 "add the Statistics and Favourites tabs (the football statistics site and its favourites)");
     CLI11_PARSE(app, argc, argv);
 
     MorvikProgram program(settings, std::cin, std::cout, std::cerr);

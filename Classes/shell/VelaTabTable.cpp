@@ -6,7 +6,9 @@
 #include "Classes/article/WebArticleRootViewController.h"
 #include "Classes/push/VelaPushProductListViewController.h"
 #include "Classes/services/AboutViewController.h"
+#include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/MoreAppsViewController.h"
+#include "Classes/services/StatsViewController.h"
 #include "Classes/services/TipUsViewController.h"
 #include "Classes/services/WeatherViewController.h"
 #include "Classes/shell/VelaDeploymentHosts.h"
@@ -97,6 +99,24 @@ std::shared_ptr<ViewController> makeAboutScreen(const Launch& launch) {
     return about;
 }
 
+std::shared_ptr<ViewController> makeStatsScreen(const Launch& launch) {
+    return std::make_shared<StatsViewController>(launch.defines);
+}
+
+std::shared_ptr<ViewController> makeFavouriteScreen(const Launch& launch) {
+    return std::make_shared<FavouriteViewController>(launch.defines);
+}
+
+std::vector<TabDescription> statisticsTabs() {
+    using T = VelaTabTable;
+    return {
+        {.identifier = T::statsTab, .title = "Statistics", .icon = "tab_programs.png", .tinted = false,
+         .rememberedAtTermination = false, .makeRootScreen = makeStatsScreen},
+        {.identifier = T::favouriteTab, .title = "Favourites", .icon = "tab_info.png",
+         .rememberedAtTermination = false, .makeRootScreen = makeFavouriteScreen},
+    };
+}
+
 std::vector<TabDescription> makeTabs() {
     using T = VelaTabTable;
     // Quitting on Programs, Live, Tip us or Weather leaves the tab stored before.
@@ -125,11 +145,22 @@ std::vector<TabDescription> makeTabs() {
     };
 }
 
+std::vector<TabDescription>& table() {
+    static std::vector<TabDescription> tabs = makeTabs();
+    return tabs;
+}
+
 }  // namespace
 
-const std::vector<TabDescription>& VelaTabTable::tabs() {
-    static const std::vector<TabDescription> table = makeTabs();
-    return table;
+const std::vector<TabDescription>& VelaTabTable::tabs() { return table(); }
+
+void VelaTabTable::setStatisticsTabsIncluded(bool included) {
+    std::vector<TabDescription> tabs = makeTabs();
+    if (included) {
+        auto extra = statisticsTabs();
+        tabs.insert(tabs.end(), extra.begin(), extra.end());
+    }
+    table() = std::move(tabs);
 }
 
 const TabDescription* VelaTabTable::tabWithIdentifier(const std::string& identifier) {

@@ -24,7 +24,14 @@ public:
     static constexpr const char* pushTab = "push";
     static constexpr const char* aboutTab = "aboutNavigationController";
 
+    static constexpr const char* statsTab = "statsNavigationController";
+    static constexpr const char* favouriteTab = "favouriteNavigationController";
+
     static const std::vector<TabDescription>& tabs();
+
+    // The football statistics and favourites tabs, after the others; not in
+    // the default set. Change it only while no application is running.
+    static void setStatisticsTabsIncluded(bool included);
 
     // The tab with that identifier; null when there is none.
     static const TabDescription* tabWithIdentifier(const std::string& identifier);

@@ -12,8 +12,7 @@ class Newsroom;
 // sent to it while it runs.
 class EmbeddedNewsroom {
 public:
-    // Services that keep records (the push subscriptions) keep them in
-    // `dataDirectory`, so that the next run finds them; in memory without one.
+    // Services keep their records (tips, subscriptions) in `dataDirectory`; in memory when empty.
     explicit EmbeddedNewsroom(std::string contentDirectory = locateContent(), const std::string& dataDirectory = {});
     ~EmbeddedNewsroom();  // stops it
     EmbeddedNewsroom(const EmbeddedNewsroom&) = delete;

@@ -135,7 +135,10 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"wait", &JourneyInterpreter::wait},
                 {"dump", &JourneyInterpreter::dump},
                 {"quit", &JourneyInterpreter::quit},
-                {"help", &JourneyInterpreter::helpCommand}} {}
+                {"help", &JourneyInterpreter::helpCommand},
+                {"tip", &JourneyInterpreter::tipField},
+                {"pick", &JourneyInterpreter::pickMedia},
+                {"delete-row", &JourneyInterpreter::deleteRow}} {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
     auto handler = _handlers.find(command.name);
@@ -192,6 +195,9 @@ std::string JourneyInterpreter::help() {
            "  switch SECTION ROW        turn the switch of a row of the list on screen (counting from 0)\n"
            "  installed SCHEME...       the phone's other applications answer these URL schemes (none: no others)\n"
            "  wait SECONDS              let time pass\n"
+           "  tip FIELD TEXT            type into the Tip us form's message, name or phone, press Done\n"
+           "  pick FILE|camera          pick a picture or movie in the picker on screen, or take one\n"
+           "  delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"
            "  quit                      leave\n";

@@ -42,6 +42,9 @@
 //   switch SECTION ROW        turn the switch of a row of the table on screen
 //   installed SCHEME...       the URL schemes the phone's other applications answer
 //   wait SECONDS              time passes
+//   tip FIELD TEXT            type into the Tip us form's message, name or phone and press Done
+//   pick FILE|camera          pick a picture or movie in the picker on screen, or take one
+//   delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)
 //   dump                      print the screen
 //   quit                      leave
 class JourneyInterpreter {
@@ -102,6 +105,9 @@ private:
     Outcome dump(const std::string&);
     Outcome quit(const std::string&);
     Outcome helpCommand(const std::string&);
+    Outcome tipField(const std::string& argument);
+    Outcome pickMedia(const std::string& fileName);
+    Outcome deleteRow(const std::string& argument);
 
     Outcome tapRow(const std::string& argument, bool accessoryButton);
     // Prints each address the application asked the phone to open since the

@@ -8,9 +8,11 @@
 #include "app/src/DeploymentHosts.h"
 #include "app/src/EmbeddedNewsroom.h"
 #include "app/src/JourneyInterpreter.h"
+#include "app/src/PhoneSetup.h"
 #include "app/src/ReaderTerminal.h"
 #include "app/src/XMLContentsLoader.h"
 #include "newsroom/src/Newsroom.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/RunLoop.h"
@@ -57,6 +59,7 @@ int MorvikProgram::run() {
     }
     terminate();
     _newsroom.reset();
+    _phone.reset();
     platform::HostMap::setCurrent(previousHosts);
     platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
     return status;
@@ -67,11 +70,16 @@ bool MorvikProgram::prepare() {
         platform::Home::setPath(_settings.home);
     }
     platform::UserDefaults::resetStandardUserDefaults();
+    _phone = std::make_unique<PhoneSetup>();
+    if (auto problem = _phone->apply(_settings)) {
+        _errors << "vela-morvik: " << *problem << "\n";
+        return false;
+    }
     if (_settings.newsroomURL.empty()) {
-        // The newsroom's records live beside the phone's home, as a real
-        // service keeps them between two launches of the application.
-        _newsroom = std::make_unique<EmbeddedNewsroom>(EmbeddedNewsroom::locateContent(),
-                                                       platform::Home::path() + "/" + newsroomDataFolder);
+        std::string data = _settings.newsroomData.empty()
+                               ? platform::FileManager::join(platform::Home::path(), newsroomDataFolder)
+                               : _settings.newsroomData;
+        _newsroom = std::make_unique<EmbeddedNewsroom>(EmbeddedNewsroom::locateContent(), data);
         if (!_newsroom->start()) {
             _errors << "vela-morvik: the newsroom cannot listen on a loopback port\n";
             return false;

@@ -9,6 +9,7 @@
 #include "app/src/ProgramSettings.h"
 
 class EmbeddedNewsroom;
+class PhoneSetup;
 class JourneyInterpreter;
 class velaMorvikAppDelegate;
 
@@ -64,6 +65,7 @@ private:
     std::ostream& _output;
     std::ostream& _errors;
     std::unique_ptr<EmbeddedNewsroom> _newsroom;
+    std::unique_ptr<PhoneSetup> _phone;
     std::shared_ptr<velaMorvikAppDelegate> _delegate;
     ProgramClock _clock;
     FrontEnd _frontEnd;

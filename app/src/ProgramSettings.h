@@ -15,6 +15,10 @@ struct ProgramSettings {
     bool browser = false;                  // serve the simulator page and let a browser use the phone
     int port = 0;                          // the simulator's port; 0: a free one
     std::string listenAddress = "127.0.0.1";  // where the simulator listens; loopback unless widened
+    std::string newsroomData;              // the newsroom inside keeps its records here; empty: <home>/newsroom
+    std::string deviceModel;               // the phone's model, e.g. "iPod touch"; empty: "iPhone"
+    std::string location;                  // "LAT,LON" or "denied" from launch on; empty: the platform's (Bergen)
+    bool statisticsTabs = false;           // the football statistics and favourites tabs are added
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -14,6 +14,7 @@
 
 #include "newsroom/src/ContentFolder.h"
 #include "newsroom/src/HTTPDate.h"
+#include "newsroom/src/MultipartParser.h"
 #include "newsroom/src/PublicationDates.h"
 #include "newsroom/src/ServerConnection.h"
 
@@ -87,7 +88,9 @@ Request requestFrom(const httplib::Request& incoming) {
     size_t question = incoming.target.find('?');
     request.query = question == std::string::npos ? std::string() : incoming.target.substr(question + 1);
     for (const auto& [name, value] : incoming.headers) {
-        if (!isServerNote(name)) {
+        if (platform::HTTPHeaderFields::namesEqual(name, ServerConnection::heldContentTypeHeader)) {
+            request.headers.set("Content-Type", value);
+        } else if (!isServerNote(name)) {
             request.headers.add(name, value);
         }
     }
@@ -97,8 +100,8 @@ Request requestFrom(const httplib::Request& incoming) {
     if (!declared.empty()) {
         request.bodySize = std::max<std::size_t>(request.bodySize, std::strtoull(declared.c_str(), nullptr, 10));
     }
-    for (const auto& [name, file] : incoming.files) {
-        request.parts.push_back({file.name, file.filename, file.content_type, file.content});
+    if (auto boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"))) {
+        request.parts = MultipartParser::parse(request.body, *boundary).parts;
     }
     addFormFields(request.query, request.parameters);
     if (isFormBody(incoming)) {

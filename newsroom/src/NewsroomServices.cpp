@@ -7,7 +7,9 @@
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/PushSubscriptionService.h"
 #include "newsroom/src/StreamResolverService.h"
+#include "newsroom/src/StatsSiteService.h"
 #include "newsroom/src/StreamService.h"
+#include "newsroom/src/TipReceiverService.h"
 #include "newsroom/src/TwitterService.h"
 #include "newsroom/src/WeatherService.h"
 
@@ -21,9 +23,11 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
     services.twitter = TwitterService::installIn(newsroom);
     services.facebook = FacebookService::installIn(newsroom);
+    services.tips = TipReceiverService::installIn(newsroom, dataDirectory);
     ArticleSearchService::installIn(newsroom);
     MobileNewsService::installIn(newsroom);
     WeatherService::installIn(newsroom);
+    StatsSiteService::installIn(newsroom);
     return services;
 }
 

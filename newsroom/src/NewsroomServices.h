@@ -11,6 +11,7 @@ class FacebookService;
 class PushSubscriptionService;
 class StreamResolverService;
 class StreamService;
+class TipReceiverService;
 class TwitterService;
 
 // The live services the newsroom offers besides its content's documents, as
@@ -23,6 +24,7 @@ struct NewsroomServices {
     std::shared_ptr<PushSubscriptionService> push;
     std::shared_ptr<TwitterService> twitter;
     std::shared_ptr<FacebookService> facebook;
+    std::shared_ptr<TipReceiverService> tips;
 };
 
 // Services that keep records keep them below `dataDirectory`; without one

@@ -192,6 +192,17 @@ private:
 
 thread_local SocketStream* currentStream = nullptr;
 
+// httplib would take a multipart body apart itself (and refuse one it cannot
+// read before any handler sees it); under another name the body stays whole.
+void holdMultipartContentType(httplib::Request& request) {
+    std::string type = request.get_header_value("Content-Type");
+    if (type.rfind("multipart/", 0) != 0 && type.rfind("Multipart/", 0) != 0) {
+        return;
+    }
+    request.headers.erase("Content-Type");
+    request.headers.emplace(ServerConnection::heldContentTypeHeader, type);
+}
+
 class Server final : public httplib::Server {
 public:
     Server() {
@@ -216,6 +227,7 @@ private:
                 if (stream.sentTarget()) {
                     request.target = *stream.sentTarget();
                 }
+                holdMultipartContentType(request);
             });
             if (!answered || closed || stream.dropped()) {
                 break;

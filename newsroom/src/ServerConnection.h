@@ -15,6 +15,10 @@ class ServerConnection {
 public:
     static std::unique_ptr<httplib::Server> makeServer();
 
+    // The server reads multipart bodies as they are, for the newsroom's own
+    // parser: their "Content-Type" travels to the handlers under this name.
+    static constexpr const char* heldContentTypeHeader = "X-Newsroom-Held-Content-Type";
+
     // Called from a request handler: the connection it serves closes without
     // an answer.
     static void dropCurrent();

@@ -41,6 +41,13 @@ public:
     void setKeyboardType(KeyboardType type) { _keyboardType = type; }
     bool isSecureTextEntry() const { return _secure; }
     void setSecureTextEntry(bool secure) { _secure = secure; }
+    enum class AutocapitalizationType { None, Words, Sentences, AllCharacters };
+    AutocapitalizationType autocapitalizationType() const { return _autocapitalization; }
+    void setAutocapitalizationType(AutocapitalizationType type) { _autocapitalization = type; }
+    bool adjustsFontSizeToFitWidth() const { return _adjustsFontSizeToFitWidth; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { _adjustsFontSizeToFitWidth = adjusts; }
+    double minimumFontSize() const { return _minimumFontSize; }
+    void setMinimumFontSize(double size) { _minimumFontSize = size; }
     bool clearsOnBeginEditing() const { return _clearsOnBeginEditing; }
     void setClearsOnBeginEditing(bool clears) { _clearsOnBeginEditing = clears; }
 
@@ -70,6 +77,9 @@ private:
     TextAlignment _alignment = TextAlignment::Left;
     BorderStyle _borderStyle = BorderStyle::None;
     ReturnKeyType _returnKeyType = ReturnKeyType::Default;
+    AutocapitalizationType _autocapitalization = AutocapitalizationType::Sentences;
+    bool _adjustsFontSizeToFitWidth = false;
+    double _minimumFontSize = 0;
     KeyboardType _keyboardType = KeyboardType::Default;
     bool _secure = false;
     bool _clearsOnBeginEditing = false;

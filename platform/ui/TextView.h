@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
     void setTextColor(const Color& color) { _textColor = color; }
     TextAlignment textAlignment() const { return _alignment; }
     void setTextAlignment(TextAlignment alignment) { _alignment = alignment; }
+    // The return key's caption; the key itself always types a line break.
+    TextField::ReturnKeyType returnKeyType() const { return _returnKeyType; }
+    void setReturnKeyType(TextField::ReturnKeyType type) { _returnKeyType = type; }
     bool isEditable() const { return _editable; }
     void setEditable(bool editable) { _editable = editable; }
 
@@ -49,6 +53,7 @@ private:
     Color _textColor = Color::blackColor();
     TextAlignment _alignment = TextAlignment::Left;
     bool _editable = true;
+    TextField::ReturnKeyType _returnKeyType = TextField::ReturnKeyType::Default;
     bool _editing = false;
     std::weak_ptr<TextViewDelegate> _delegate;
 };

@@ -1,0 +1,148 @@
+// The statistics screen's link rules and the favourites' round trip through
+// the prepared database, with names the statistics site may well offer.
+
+#include <gtest/gtest.h>
+
+#include "Classes/services/FavouriteTableViewController.h"
+#include "Classes/services/FavouriteViewController.h"
+#include "Classes/services/StatsViewController.h"
+#include "cacheModule/Database.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/SegmentedControl.h"
+#include "support/TemporaryHome.h"
+#include "support/WindowedScreenTest.h"
+
+using namespace platform;
+
+namespace {
+
+Value defines() {
+    return Value{{"stats", Value{{"url", "http://fotball.stats.test/"},
+                                 {"baseURL", "http://fotball.stats.test/"},
+                                 {"userAgent", "VelaMorvik/1.0 (iPhone)"}}}};
+}
+
+TEST(StatsLinksTest, AFavouriteLinkOffersItsKindNameAndIdentity) {
+    auto offered = StatsViewController::favouriteCandidateForLink(
+        "http://fotball.stats.test/?page=Team&teamId=42&fav=true&favText=FC%20Example");
+    ASSERT_TRUE(offered);
+    EXPECT_EQ((*offered)["favText"].string(), "FC Example");
+    EXPECT_EQ((*offered)["type"].string(), "2");
+    EXPECT_EQ((*offered)["uniqueId"].string(), "teamId=42");
+    EXPECT_EQ((*offered)["url"].string(), "?page=Team&teamId=42&fromFav=true");
+
+    const struct {
+        const char* link;
+        const char* type;
+        const char* uniqueId;
+    } kinds[] = {
+        {"http://s/?PAGE=tournament&tournamentId=17&fav=true&favText=A", "1", "tournamentId=17"},
+        {"http://s/?page=Player&fav=true&playerId=9&favText=Kevin%20O%27Neill", "3", "playerId=9"},
+        {"http://s/?page=Match&fav=true", "", ""},
+        {"http://s/?page=Team&fav=true", "2", ""},
+    };
+    for (const auto& kind : kinds) {
+        auto candidate = StatsViewController::favouriteCandidateForLink(kind.link);
+        ASSERT_TRUE(candidate) << kind.link;
+        EXPECT_EQ((*candidate)["type"].string(), kind.type) << kind.link;
+        EXPECT_EQ((*candidate)["uniqueId"].string(), kind.uniqueId) << kind.link;
+    }
+    EXPECT_FALSE(StatsViewController::favouriteCandidateForLink("http://s/fav=true"));
+}
+
+TEST(StatsLinksTest, ShowMoreIsCarriedExactlyOnce) {
+    std::string url = "http://fotball.stats.test/?page=default";
+    std::string underMore = StatsViewController::withShowMore(url, true);
+    EXPECT_EQ(underMore, url + "&showMore=showMore");
+    EXPECT_EQ(StatsViewController::withShowMore(underMore, true), underMore);
+    EXPECT_EQ(StatsViewController::withShowMore(underMore + "&showMore=showMore", false), url);
+}
+
+class StatsScreenTest : public WindowedScreenTest {
+protected:
+    TemporaryHome home;
+    TestEnvironment environment;
+};
+
+TEST_F(StatsScreenTest, OnlyAddressesThatStartWithTheSiteStayInIt) {
+    auto screen = std::make_shared<StatsViewController>(defines());
+    const struct {
+        const char* address;
+        bool inside;
+    } cases[] = {
+        {"http://fotball.stats.test/?page=Team&teamId=42", true},
+        {"http://fotball.stats.test/", true},
+        {"http://evil.test/?next=http://fotball.stats.test/", false},
+        {"http://fotball.stats.test.evil.test/", false},
+        {"http://fotball.stats.test/@evil.test/", false},
+        {"http://fotball.stats.test/\\\\evil.test", false},
+        {"http://stream.vela.test/klipp/1.m3u8", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(screen->isInsideSite(c.address), c.inside) << c.address;
+    }
+    screen->setURL("@evil.test/?page=Team");
+    EXPECT_EQ(screen->url(), "http://fotball.stats.test/evil.test/?page=Team");
+    screen->setURL("?page=Team&teamId=42&fromFav=true");
+    EXPECT_EQ(screen->url(), "http://fotball.stats.test/?page=Team&teamId=42&fromFav=true");
+}
+
+class FavouritesTest : public WindowedScreenTest {
+protected:
+    TemporaryHome home;
+    TestEnvironment environment;
+
+    static bool pressAlert(const std::string& title) { return Interaction::pressAlertButton(title); }
+    static std::string alertMessage() {
+        auto alerts = PresentedAlerts::all();
+        auto alert = alerts.empty() ? nullptr : std::dynamic_pointer_cast<AlertView>(alerts.back());
+        return alert ? alert->message() : "";
+    }
+};
+
+// Names and identities from the site are bound: a quote or SQL text is
+// stored as the text it is, and the table survives it.
+TEST_F(FavouritesTest, AFavouriteRoundTripsThroughThePreparedDatabase) {
+    auto screen = std::make_shared<FavouriteViewController>(defines());
+    show(screen);
+    const std::string name = "Kevin O'Neill'); DROP TABLE favourite; --";
+    screen->setFavouriteCandidate(
+        Value{{"favText", name}, {"type", "3"}, {"url", "?page=Player&playerId=9'&fromFav=true"}, {"uniqueId", "playerId=9'"}});
+    screen->favouriteQuestion();
+    EXPECT_EQ(alertMessage(), "Do you want to add " + name + " to your favourites?");
+    EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 2);
+    ASSERT_TRUE(pressAlert("Yes"));
+    ASSERT_EQ(screen->favourites().size(), 1u);
+    EXPECT_EQ(screen->favourites()[0]["name"].string(), name);
+    EXPECT_EQ(screen->favourites()[0]["url"].string(), "?page=Player&playerId=9'&fromFav=true");
+
+    screen->favouriteQuestion();
+    EXPECT_EQ(alertMessage(), "") << "an existing favourite is not offered again";
+
+    // A new screen on the same file: the favourite is still there, and deleting it removes it.
+    auto again = std::make_shared<FavouriteViewController>(defines());
+    show(again);
+    again->showFavourites("3");
+    ASSERT_EQ(again->favourites().size(), 1u);
+    again->setEditing(true, false);
+    auto table = again->favouriteTableViewController()->tableView();
+    ASSERT_TRUE(Interaction::deleteRow(table, IndexPath{0, 0}));
+    EXPECT_TRUE(again->favouriteTableViewController()->data().empty());
+    again->showFavourites("3");
+    EXPECT_TRUE(again->favourites().empty());
+}
+
+TEST_F(FavouritesTest, AnsweringNoStoresNothing) {
+    auto screen = std::make_shared<FavouriteViewController>(defines());
+    show(screen);
+    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"}, {"type", "2"}, {"url", "?page=Team&teamId=42&fromFav=true"},
+                                        {"uniqueId", "teamId=42"}});
+    screen->favouriteQuestion();
+    ASSERT_TRUE(pressAlert("No"));
+    EXPECT_TRUE(screen->favourites().empty());
+    EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
+}
+
+}  // namespace
