@@ -2,7 +2,7 @@
 """Writes the stream resolver's table and the clips' playlists:
 
     resolver.vela.test/streams.txt           programme id -> stream, one a line
-    stream.vela.test/klipp/<id>.m3u8         one playlist per clip, 100001-100096
+    stream.vela.test/klipp/<id>.m3u8         one playlist per clip, 100001-100096 and 100101-100352
 
 The live channel's and the programmes' playlists are written by hand and only
 listed here. The first ten clips keep the lengths they were first given; the
@@ -19,6 +19,7 @@ CONTENT = Path(__file__).resolve().parent.parent / "newsroom" / "content"
 
 LIVE = (82018, "/live/vela-nyheter.m3u8")
 CLIPS = range(100001, 100097)  # the clips of the video feeds (scripts/make-feeds.py)
+ARCHIVE_CLIPS = range(100101, 100353)  # the archive and district clips (scripts/make-video-content.py)
 PROGRAMMES = range(200001, 200006)
 FIRST_CLIP_SECONDS = {100001: 95, 100002: 47, 100003: 132, 100004: 64, 100005: 210,
                       100006: 38, 100007: 81, 100008: 156, 100009: 72, 100010: 119}
@@ -26,7 +27,7 @@ FIRST_CLIP_SECONDS = {100001: 95, 100002: 47, 100003: 132, 100004: 64, 100005: 2
 
 def clip_seconds():
     rng = random.Random("klipp")
-    return {clip: FIRST_CLIP_SECONDS.get(clip) or rng.randint(30, 240) for clip in CLIPS}
+    return {clip: FIRST_CLIP_SECONDS.get(clip) or rng.randint(30, 240) for clip in list(CLIPS) + list(ARCHIVE_CLIPS)}
 
 
 def playlist(clip, seconds):
@@ -44,6 +45,8 @@ def table():
              "",
              "# News clips"]
     lines += ["{}  /klipp/{}.m3u8".format(clip, clip) for clip in CLIPS]
+    lines += ["", "# Archive and district clips"]
+    lines += ["{}  /klipp/{}.m3u8".format(clip, clip) for clip in ARCHIVE_CLIPS]
     lines += ["", "# On-demand programmes"]
     lines += ["{}  /program/{}.m3u8".format(programme, programme) for programme in PROGRAMMES]
     return "\n".join(lines) + "\n"

@@ -1,8 +1,573 @@
 #include "Classes/video/VideoRootViewController.h"
 
+#include "Classes/article/ArticleFrontPageParser.h"
+#include "Classes/article/ArticleScreenSupport.h"
+#include "Classes/article/ArticleTableViewCell.h"
+#include "Classes/feeds/VideoIconDownloader.h"
+#include "Classes/shell/DefinesColor.h"
+#include "Classes/video/VideoDetailsViewController.h"
+#include "Classes/video/VideoListViewController.h"
+#include "cacheModule/Cache.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/URLConnection.h"
+#include "platform/foundation/WeakBind.h"
+#include "platform/foundation/XMLParser.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MoviePlayerViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/foundation/UserDefaults.h"
 
-VideoRootViewController::VideoRootViewController(const platform::Value& moduleDefines)
-    : _moduleDefines(moduleDefines) {
-    setTitle(platform::localizedString(moduleDefines["moduleTitle"].string()));
+using namespace platform;
+
+namespace {
+
+constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
+constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
+
+void setNetworkActivityIndicatorVisible(bool visible) {
+    ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
+}
+
+void rememberCell(std::vector<std::weak_ptr<VideoTableViewCell>>& cells, const std::shared_ptr<VideoTableViewCell>& cell) {
+    for (auto& remembered : cells) {
+        if (remembered.lock() == cell) {
+            return;
+        }
+    }
+    std::erase_if(cells, [](const std::weak_ptr<VideoTableViewCell>& remembered) { return remembered.expired(); });
+    cells.push_back(cell);
+}
+
+}  // namespace
+
+VideoRootViewController::VideoRootViewController(const Value& moduleDefines)
+    : _moduleDefines(moduleDefines),
+      _imageDictionary(std::make_shared<VideoTableViewCell::ImageDictionary>()),
+      _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
+      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
+    setTitle(localizedString(moduleDefines["moduleTitle"].string()));
+}
+
+VideoRootViewController::~VideoRootViewController() {
+    _imageDownloadsInProgress.cancelAll();
+    if (_connection) {
+        _connection->cancel();
+    }
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// MARK: Screen life
+
+void VideoRootViewController::viewDidLoad() {
+    TableRefreshViewController::viewDidLoad();
+    auto self = sharedAs<VideoRootViewController>();
+    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
+        BarButtonItem::SystemItem::Refresh, TargetAction(self, &VideoRootViewController::updateList)));
+    auto table = tableView();
+    table->setRowHeight(headlineRowHeight);
+    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    setTitle(localizedString("Video"));
+    setNetworkActivityIndicatorVisible(true);
+
+    _defines = VideoScreenSupport::videoModuleDefines();
+    _objectName = _moduleDefines["moduleTitle"].string();
+    _cache = Cache::withString(_moduleDefines["rootXMLURL"].string());
+    if (_cache) {
+        _cache->cleanImages(_objectName, _defines["cacheMaxImagesRoot"].intValue());
+    }
+    _documentCache.emplace(_cache, _objectName);
+    _dirty = false;
+    configureTableRefreshView(table);
+    observeForeground(false);
+    NotificationCenter::defaultCenter().addObserver(
+        self, Device::OrientationDidChangeNotification,
+        [weak = std::weak_ptr<VideoRootViewController>(self)](const Notification&) {
+            if (auto screen = weak.lock()) {
+                screen->orientationChanged();
+            }
+        });
+}
+
+void VideoRootViewController::viewWillAppear(bool animated) {
+    TableRefreshViewController::viewWillAppear(animated);
+    if (_firstRun) {
+        decideBetweenCacheAndNetwork();
+        _firstRun = false;
+    }
+    if (_dirty) {
+        updateList();
+    }
+}
+
+void VideoRootViewController::viewDidAppear(bool animated) {
+    TableRefreshViewController::viewDidAppear(animated);
+    _selectionLocked = false;
+    observeForeground(true);
+    ArticleScreenSupport::trackPageview("/splash/Video");
+    if (auto tabs = tabBarController()) {
+        auto defaults = UserDefaults::standardUserDefaults();
+        defaults->setInteger(tabs->selectedIndex(), "activeTab");
+        defaults->synchronize();
+    }
+}
+
+void VideoRootViewController::viewDidDisappear(bool animated) {
+    TableRefreshViewController::viewDidDisappear(animated);
+    observeForeground(false);
+}
+
+void VideoRootViewController::didReceiveMemoryWarning() {
+    TableRefreshViewController::didReceiveMemoryWarning();
+    _imageDownloadsInProgress.cancelAll();
+}
+
+// While the screen is shown, coming back to the foreground reloads at once;
+// while it is not, the next appearance does.
+void VideoRootViewController::observeForeground(bool reloadAtOnce) {
+    if (!Device::currentDevice()->isMultitaskingSupported()) {
+        return;
+    }
+    auto self = sharedAs<VideoRootViewController>();
+    if (!self) {
+        return;
+    }
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.removeObserver(this, Application::WillEnterForegroundNotification);
+    center.addObserver(self, Application::WillEnterForegroundNotification,
+                       bindWeak(self, reloadAtOnce ? &VideoRootViewController::updateList
+                                                   : &VideoRootViewController::setDirty));
+}
+
+// MARK: Cache or network
+
+void VideoRootViewController::decideBetweenCacheAndNetwork() {
+    std::string url = _moduleDefines["rootXMLURL"].string();
+    RootDocumentCache::Decision decision = _documentCache->decide(_defines["rootObjectMaxAge"].integer());
+    if (decision == RootDocumentCache::Decision::storedCopy) {
+        _categoryIcons.clear();
+        getFromCache();
+    } else if (decision == RootDocumentCache::Decision::fetchReplacing) {
+        _categoryIcons.clear();
+        _updateCache = true;
+        parseCategoriesXMLatUrl(url);
+    } else if (_categories.empty()) {
+        parseCategoriesXMLatUrl(url);
+    }
+    if (!_parsing && !_fromCache) {
+        _waitingDisplays.showLoadingIndicators(tableView());
+    }
+}
+
+void VideoRootViewController::getFromCache() {
+    if (!takeStoredCopy()) {
+        // A stored document that cannot be read is fetched again.
+        _updateCache = true;
+        parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
+    }
+}
+
+// The stored document, however old, in place of what is shown; false when
+// none can be read.
+bool VideoRootViewController::takeStoredCopy() {
+    std::optional<RootDocumentCache::Stored> stored = _documentCache ? _documentCache->read() : std::nullopt;
+    if (!stored) {
+        return false;
+    }
+    _fromCache = true;
+    setNetworkActivityIndicatorVisible(false);
+    _categories = std::move(stored->categories);
+    _headlines = stored->headlines ? std::move(*stored->headlines) : Value::array();
+    _itemHeader = std::move(stored->itemHeader);
+    prepareData();
+    tableView()->reloadData();
+    return true;
+}
+
+void VideoRootViewController::prepareData() {
+    _headlineItems = VideoScreenSupport::videosWithStories(_headlines, _defines["imagePostfix"].string(), _cache.get(),
+                                                           _objectName, true);
+    double timeout = _moduleDefines["requestTimeout"].real();
+    for (const Value& category : _categories.arrayRef()) {
+        std::string address = category["cat_image"].string();
+        if (_categoryIcons.count(address)) {
+            continue;
+        }
+        if (auto icon = _documentCache->iconForCategory(address, timeout)) {
+            _categoryIcons[address] = icon;
+        }
+    }
+}
+
+// MARK: Fetching
+
+void VideoRootViewController::updateList() {
+    if (_updateLocked) {
+        return;
+    }
+    _imageDownloadsInProgress.cancelAll();
+    for (const auto& remembered : _cells) {
+        if (auto cell = remembered.lock()) {
+            cell->removeImage();
+        }
+    }
+    _updateLocked = true;
+    _updateCache = true;
+    setNetworkActivityIndicatorVisible(true);
+    _waitingDisplays.showReloadingIndicators(tableView());
+    parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
+    _dirty = false;
+}
+
+// What is shown stays until the new document has been read whole, so a
+// fetch that fails leaves the front page (and the stored copy) as it was.
+void VideoRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
+    URLRequest request(url);
+    if (double timeout = _moduleDefines["requestTimeout"].real(); timeout > 0) {
+        request.setTimeoutInterval(timeout);
+    }
+    if (_connection) {
+        _connection->cancel();
+    }
+    _parsing = true;
+    _receivedData.clear();
+    _responseStatus = 0;
+    _connection = URLConnection::connectionWithRequest(
+        request, std::static_pointer_cast<URLConnectionDelegate>(sharedAs<VideoRootViewController>()));
+}
+
+void VideoRootViewController::didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& response) {
+    _receivedData.clear();
+    _responseStatus = response.statusCode();
+}
+
+void VideoRootViewController::didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) {
+    _receivedData.insert(_receivedData.end(), data.begin(), data.end());
+}
+
+void VideoRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
+    _connection.reset();
+    if (!URLResponse::isSuccessStatusCode(_responseStatus)) {
+        loadDidFail(connectionFailureMessage);
+        return;
+    }
+    XMLParser parser(std::move(_receivedData));
+    _receivedData.clear();
+    auto reader = std::make_shared<ArticleFrontPageParser>();
+    parser.setDelegate(reader);
+    // A document cut off, or with neither categories nor headlines, is no
+    // root document: taking it would wipe the stored one.
+    if (!parser.parse() || (reader->categories().empty() && reader->headlines().empty())) {
+        loadDidFail(parseFailureMessage);
+        return;
+    }
+    _categories = reader->categories();
+    _headlines = reader->headlines();
+    _itemHeader = reader->itemHeader();
+    _categoryIcons.clear();
+    documentDidLoad();
+}
+
+void VideoRootViewController::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError&) {
+    _connection.reset();
+    loadDidFail(connectionFailureMessage);
+}
+
+void VideoRootViewController::documentDidLoad() {
+    _parsing = false;
+    _fromCache = false;
+    _documentCache->store(_categories, _headlines, _itemHeader, _updateCache);
+    _updateCache = false;
+    prepareData();
+    tableView()->reloadData();
+    if (isReloading()) {
+        dataSourceDidFinishRefreshing();
+    }
+    setLastRefreshDate(Clock::now());
+    setNetworkActivityIndicatorVisible(false);
+    _waitingDisplays.hideLoadingIndicators();
+    if (_updateLocked) {
+        _updateLocked = false;
+        _waitingDisplays.hideReloadingIndicators();
+    }
+}
+
+void VideoRootViewController::loadDidFail(const std::string& message) {
+    _parsing = false;
+    _receivedData.clear();
+    setNetworkActivityIndicatorVisible(false);
+    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
+                                             nullptr, "OK");
+    alert->show();
+    _waitingDisplays.hideReloadingIndicators();
+    _updateLocked = false;
+    // Offline, what was stored however long ago is still worth watching.
+    if (_categories.empty() && _headlines.empty()) {
+        takeStoredCopy();
+    }
+    if (isReloading()) {
+        dataSourceDidFinishRefreshing();
+    }
+    tableView()->reloadData();
+}
+
+// MARK: Table
+
+int VideoRootViewController::numberOfSectionsInTableView(TableView&) { return hasHeadlineSection() ? 2 : 1; }
+
+int VideoRootViewController::numberOfRowsInSection(TableView&, int section) {
+    return static_cast<int>(isHeadlineSection(section) ? _headlines.count() : _categories.count());
+}
+
+std::string VideoRootViewController::titleForHeaderInSection(TableView&, int section) {
+    if (!hasHeadlineSection()) {
+        return "";
+    }
+    return section == 0 ? *_itemHeader : localizedString("Categories");
+}
+
+double VideoRootViewController::heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+    return isHeadlineSection(indexPath.section) ? headlineRowHeight : categoryRowHeight;
+}
+
+std::shared_ptr<TableViewCell> VideoRootViewController::cellForRowAtIndexPath(TableView& tableView,
+                                                                              const IndexPath& indexPath) {
+    return isHeadlineSection(indexPath.section) ? headlineCell(tableView, indexPath)
+                                                : categoryCell(tableView, indexPath);
+}
+
+std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& tableView, const IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    if (cell) {
+        cell->removeImage();
+    } else {
+        cell = std::make_shared<VideoTableViewCell>(TableViewCell::Style::Value1, headlineIdentifier, _moduleDefines);
+        cell->setInputDateFormatter(_inputDateFormatter);
+        cell->setOutputDateFormatter(_outputDateFormatter);
+        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+    }
+    if (indexPath.row < static_cast<int>(_headlineItems.size())) {
+        const std::shared_ptr<Video>& video = _headlineItems[indexPath.row];
+        cell->setVideo(*video);
+        if (video->image) {
+            cell->setImage(video->image);
+        } else if (!video->imageURLString.empty()) {
+            startImageDownload(video, indexPath);
+        } else {
+            cell->setImage(Image::named("placeholder.png"));
+        }
+    }
+    rememberCell(_cells, cell);
+    cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> VideoRootViewController::categoryCell(TableView& tableView, const IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(categoryIdentifier);
+    if (!cell) {
+        cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, categoryIdentifier);
+        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+        if (auto highlight = DefinesColor::colorFromKeysIfPresent(_moduleDefines, "highlight")) {
+            auto selectedBackground = std::make_shared<View>();
+            selectedBackground->setBackgroundColor(*highlight);
+            cell->setSelectedBackgroundView(selectedBackground);
+        }
+        auto label = std::make_shared<Label>(Rect(55, 0, 250, 42));
+        label->setTag(categoryLabelTag);
+        label->setNumberOfLines(1);
+        label->setFont(Font::boldSystemFontOfSize(18));
+        label->setBackgroundColor(Color::clearColor());
+        label->setHighlightedTextColor(Color::whiteColor());
+        cell->contentView()->addSubview(label);
+        auto icon = std::make_shared<ImageView>(Rect(10, 10, 25, 25));
+        icon->setTag(categoryIconTag);
+        cell->contentView()->addSubview(icon);
+    }
+    if (indexPath.row < static_cast<int>(_categories.count())) {
+        const Value& category = _categories[indexPath.row];
+        if (auto label = std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(categoryLabelTag))) {
+            label->setText(category["cat_name"].string());
+        }
+        if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->contentView()->viewWithTag(categoryIconTag))) {
+            auto found = _categoryIcons.find(category["cat_image"].string());
+            icon->setImage(found == _categoryIcons.end() ? nullptr : found->second);
+        }
+    }
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+void VideoRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
+                                              const IndexPath& indexPath) {
+    auto videoCell = std::dynamic_pointer_cast<VideoTableViewCell>(cell);
+    if (!videoCell || !isHeadlineSection(indexPath.section) ||
+        indexPath.row >= static_cast<int>(_headlineItems.size())) {
+        return;
+    }
+    const std::shared_ptr<Video>& video = _headlineItems[indexPath.row];
+    if (video->image) {
+        videoCell->setImage(video->image);
+        videoCell->showImageAndAddToList(*_imageDictionary, *video);
+    } else if (!video->imageURLString.empty()) {
+        videoCell->startAnimating();
+    }
+}
+
+// MARK: Taps
+
+void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    if (_selectionLocked) {
+        return;
+    }
+    setNetworkActivityIndicatorVisible(true);
+    _selectionLocked = true;
+    _imageDownloadsInProgress.cancelAll();
+    if (isHeadlineSection(indexPath.section)) {
+        playHeadline(indexPath.row);
+    } else {
+        openCategory(indexPath.row);
+    }
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
+void VideoRootViewController::openCategory(int row) {
+    if (row >= static_cast<int>(_categories.count())) {
+        _selectionLocked = false;
+        return;
+    }
+    const Value& category = _categories[row];
+    auto list = VideoListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
+                                                _moduleDefines);
+    setBackButtonTitle(localizedString("Video"));
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(list, true);
+    }
+}
+
+void VideoRootViewController::playHeadline(int row) {
+    if (row >= static_cast<int>(_headlines.count())) {
+        _selectionLocked = false;
+        return;
+    }
+    _selectedRow = row;
+    VideoScreenSupport::playProgId(_headlines[row]["guid"].string());
+}
+
+void VideoRootViewController::accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& indexPath) {
+    if (isHeadlineSection(indexPath.section)) {
+        showDetails(indexPath.row, true);
+    }
+}
+
+void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
+    if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_headlines.count())) {
+        return;
+    }
+    const Value& headline = _headlines[_selectedRow];
+    ArticleScreenSupport::trackPageview(stringWithFormat(
+        "/splash/Video/%@/%@ - %@/video",
+        {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
+    showDetails(_selectedRow, false);
+}
+
+void VideoRootViewController::showDetails(int row, bool animated) {
+    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
+        return;
+    }
+    const Value& headline = _headlines[row];
+    VideoDetailsArguments arguments;
+    arguments.title = headline["title"].string();
+    arguments.description = headline["summary"].string();
+    arguments.when = timeSincePublished(headline["date"].string());
+    arguments.url = headline["guid"].string();
+    arguments.imageUrl = Video::imageAddressWithPostfix(headline["image"].string(), _defines["imagePostfix"].string());
+    arguments.category = _itemHeader.value_or("");
+    arguments.imageDictionary = _imageDictionary;
+    arguments.moduleDefines = _moduleDefines;
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
+    }
+}
+
+void VideoRootViewController::setBackButtonTitle(const std::string& title) {
+    navigationItem()->setBackBarButtonItem(
+        std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain, TargetAction()));
+}
+
+std::string VideoRootViewController::timeSincePublished(const std::string& dateText) const {
+    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+}
+
+// MARK: Landscape
+
+bool VideoRootViewController::isOnTopOfSelectedTab() const {
+    auto navigation = navigationController();
+    auto tabs = tabBarController();
+    if (!navigation || navigation->topViewController().get() != this) {
+        return false;
+    }
+    return !tabs || tabs->selectedViewController() == navigation;
+}
+
+void VideoRootViewController::orientationChanged() {
+    auto shown = presentedViewController();
+    if (!isOnTopOfSelectedTab() || std::dynamic_pointer_cast<MoviePlayerViewController>(shown)) {
+        return;
+    }
+    RunLoop::main().post([weak = std::weak_ptr<VideoRootViewController>(sharedAs<VideoRootViewController>())] {
+        if (auto self = weak.lock()) {
+            self->updateLandscapeView();
+        }
+    });
+}
+
+void VideoRootViewController::updateLandscapeView() {
+    if (Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft) {
+        presentPageFlicker(_headlineItems);
+        _allowTransition = true;
+    } else {
+        dismissPageFlicker();
+    }
+}
+
+void VideoRootViewController::presentPageFlicker(const Videos& videos) {
+    _isShowingLandscapeView = !videos.empty();
+}
+
+void VideoRootViewController::dismissPageFlicker() { _isShowingLandscapeView = false; }
+
+// MARK: Thumbnails
+
+void VideoRootViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
+    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName,
+                                            std::static_pointer_cast<VideoIconDownloaderDelegate>(
+                                                sharedAs<VideoRootViewController>()));
+}
+
+void VideoRootViewController::appImageDidLoad(const IndexPath& indexPath) {
+    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
+    if (!downloader || !downloader->video()) {
+        return;
+    }
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
+    if (!cell) {
+        return;
+    }
+    const std::shared_ptr<Video>& video = downloader->video();
+    // Bytes that are no picture leave the row its placeholder.
+    cell->setImage(video->image ? video->image : Image::named("placeholder.png"));
+    cell->showImageAndAddToList(*_imageDictionary, *video);
 }

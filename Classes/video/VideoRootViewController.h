@@ -1,18 +1,183 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "Classes/article/ArticleWaitingDisplays.h"
+#include "Classes/feeds/VideoIconDownloaderDelegate.h"
+#include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/video/RootDocumentCache.h"
+#include "Classes/video/VideoImageDownloads.h"
+#include "Classes/video/VideoScreenSupport.h"
+#include "Classes/video/VideoTableViewCell.h"
+#include "platform/foundation/URLConnectionDelegate.h"
 #include "platform/foundation/Value.h"
-#include "screens/VelaBaseTableViewController.h"
+#include "screens/TableRefreshViewController.h"
 
-// The Video tab's root: headline clips and video categories. So far it keeps
-// its tab dictionary and shows the module's title over an empty table.
-class VideoRootViewController : public VelaBaseTableViewController {
+namespace platform {
+class DateFormatter;
+class Image;
+class URLConnection;
+}  // namespace platform
+class Cache;
+
+// The Video tab's root: the headline clips under the document's header and
+// the video categories, read from the module's root document ("rootXMLURL").
+// A category opens its clip list, a headline plays its clip and then shows
+// its details, a headline's detail button shows the details at once.
+//
+// The document is kept in the content cache (RootDocumentCache, under the
+// module's title). When the screen is first shown the stored copy is used
+// while it is fresh or unchanged on the server; otherwise it is fetched. The
+// Refresh button, pulling the table down and coming back to the foreground
+// fetch it again, one fetch at a time. A fetch that fails or answers no
+// document keeps what was stored, and with nothing on screen shows the
+// stored copy however old it is, under the alert.
+//
+// Everything runs on the main thread; the category icons are fetched while
+// the screen waits (each within "requestTimeout").
+class VideoRootViewController : public TableRefreshViewController,
+                                public platform::URLConnectionDelegate,
+                                public VideoIconDownloaderDelegate,
+                                public MoviePlayBackDidFinishReceiver {
 public:
-    explicit VideoRootViewController(const platform::Value& moduleDefines);
+    using Videos = VideoScreenSupport::Videos;
 
+    explicit VideoRootViewController(const platform::Value& moduleDefines);
+    ~VideoRootViewController() override;
+
+    // Screen life.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void didReceiveMemoryWarning() override;
+
+    void setDirty() { _dirty = true; }
+    void refreshTableViewDataSource() override { updateList(); }
+    void updateList();
+    void getFromCache();
+    void prepareData();
+    void parseCategoriesXMLatUrl(const std::string& url);
+
+    // The document's connection.
+    void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,
+                            const platform::URLResponse& response) override;
+    void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
+                        const platform::Data& data) override;
+    void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
+    void didFailWithError(const std::shared_ptr<platform::URLConnection>& connection,
+                          const platform::URLError& error) override;
+
+    // Thumbnails.
+    void startImageDownload(const std::shared_ptr<Video>& video, const platform::IndexPath& indexPath);
+    void appImageDidLoad(const platform::IndexPath& indexPath) override;
+
+    // Playback and the page flicker.
+    void moviePlayBackDidFinish(const platform::Notification& notification) override;
+    void pageChanged(int page) { _selectedRow = page; }
+    void orientationChanged();
+    void updateLandscapeView();
+    // The phone turned to landscape (home button on the right) over this
+    // screen: the page flicker of `videos` is to be shown full screen. Not
+    // built yet: the screen only records that it would be shown.
+    void presentPageFlicker(const Videos& videos);
+    // The phone turned back: the page flicker goes.
+    void dismissPageFlicker();
+    bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+
+    std::string timeSincePublished(const std::string& dateText) const;
+
+    // The table.
+    int numberOfSectionsInTableView(platform::TableView& tableView) override;
+    int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+    std::string titleForHeaderInSection(platform::TableView& tableView, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                   const platform::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    void willDisplayCell(platform::TableView& tableView, const std::shared_ptr<platform::TableViewCell>& cell,
+                         const platform::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    void accessoryButtonTappedForRowWithIndexPath(platform::TableView& tableView,
+                                                  const platform::IndexPath& indexPath) override;
+
+    // State, for the program and tests.
     const platform::Value& moduleDefines() const { return _moduleDefines; }
+    const platform::Value& defines() const { return _defines; }
+    const std::string& objectName() const { return _objectName; }
+    const platform::Value& categories() const { return _categories; }
+    const platform::Value& headlines() const { return _headlines; }
+    const std::optional<std::string>& itemHeader() const { return _itemHeader; }
+    const Videos& headlineItems() const { return _headlineItems; }
+    const std::map<std::string, std::shared_ptr<platform::Image>>& categoryIcons() const { return _categoryIcons; }
+    const VideoTableViewCell::ImageDictionary& imageDictionary() const { return *_imageDictionary; }
+    const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
+    const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
+    bool isFromCache() const { return _fromCache; }
+    bool updateLocked() const { return _updateLocked; }
+    bool isDirty() const { return _dirty; }
+    bool isSelectionLocked() const { return _selectionLocked; }
+    int selectedRow() const { return _selectedRow; }
+    bool hasHeadlineSection() const { return _itemHeader.has_value(); }
+
+    static constexpr double headlineRowHeight = 74;
+    static constexpr double categoryRowHeight = 45;
+    static constexpr const char* headlineIdentifier = "headlineIdentifier";
+    static constexpr const char* categoryIdentifier = "catIdentifier";
+    static constexpr int categoryLabelTag = 1;
+    static constexpr int categoryIconTag = 2;
 
 private:
+    void decideBetweenCacheAndNetwork();
+    bool takeStoredCopy();
+    void observeForeground(bool reloadAtOnce);
+    void documentDidLoad();
+    void loadDidFail(const std::string& message);
+    bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
+    std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
+                                                          const platform::IndexPath& indexPath);
+    std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
+                                                          const platform::IndexPath& indexPath);
+    void openCategory(int row);
+    void playHeadline(int row);
+    void showDetails(int row, bool animated);
+    void setBackButtonTitle(const std::string& title);
+    bool isOnTopOfSelectedTab() const;
+
     platform::Value _moduleDefines;
+    platform::Value _defines;
+    std::shared_ptr<Cache> _cache;
+    std::string _objectName;
+    std::optional<RootDocumentCache> _documentCache;
+
+    platform::Value _categories = platform::Value::array();
+    platform::Value _headlines = platform::Value::array();
+    std::optional<std::string> _itemHeader;
+    Videos _headlineItems;
+    std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;
+    std::shared_ptr<VideoTableViewCell::ImageDictionary> _imageDictionary;
+    VideoImageDownloads _imageDownloadsInProgress;
+    std::vector<std::weak_ptr<VideoTableViewCell>> _cells;
+    std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
+    std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
+
+    bool _firstRun = true;
+    bool _dirty = false;
+    bool _updateLocked = false;
+    bool _updateCache = false;
+    bool _fromCache = false;
+    bool _parsing = false;
+    bool _selectionLocked = false;
+    bool _allowTransition = false;
+    bool _isShowingLandscapeView = false;
+    int _selectedRow = 0;
+
+    std::shared_ptr<platform::URLConnection> _connection;
+    int _responseStatus = 0;
+    platform::Data _receivedData;
+
+    ArticleWaitingDisplays _waitingDisplays;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/feeds/Video.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class DateFormatter;
+}
+class Cache;
+
+// What the video screens (front page, lists, details) do alike.
+class VideoScreenSupport {
+public:
+    using Videos = std::vector<std::shared_ptr<Video>>;
+
+    // videoModule.plist of the package.
+    static platform::Value videoModuleDefines();
+
+    // The records of `stories`, index for index, their thumbnail addresses
+    // with `imagePostfix`. A record whose thumbnail is already in `folder` of
+    // the cache gets it at once. The front page's headlines carry their
+    // programme id as "guid" (`progIdFromGuid`), the clip feeds' as "progId".
+    static Videos videosWithStories(const platform::Value& stories, const std::string& imagePostfix,
+                                    const Cache* cache, const std::string& folder, bool progIdFromGuid);
+
+    // "1 minute ago", "5 hours ago", "Today", "Yesterday" or "4. September",
+    // localised; empty for a date that cannot be read.
+    static std::string timeSincePublished(const std::string& dateText, const platform::DateFormatter& input,
+                                          const platform::DateFormatter& output);
+
+    // A programme id from a feed: decimal digits only, as an int; none otherwise.
+    static std::optional<int> progIdFromText(const std::string& text);
+
+    // Asks the stream resolver to play the programme `progIdText`; the
+    // application delegate hears the stream and plays it. An id that is no
+    // number is never sent: the reader gets the player's "Error" alert.
+    static void playProgId(const std::string& progIdText);
+};
