@@ -191,13 +191,8 @@ void ArticleTableViewCell::setOutputDateFormatter(std::shared_ptr<DateFormatter>
 }
 
 std::string ArticleTableViewCell::timeSincePublished(const std::string& dateText) const {
-    return timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
-}
-
-std::string ArticleTableViewCell::timeSincePublished(const std::string& dateText, const DateFormatter& input,
-                                                     const DateFormatter& output) {
     Date now = Clock::now();
-    std::optional<Date> published = input.dateFromString(dateText);
+    std::optional<Date> published = _inputDateFormatter->dateFromString(dateText);
     // An item without a readable date claims no age at all.
     if (!published) {
         return {};
@@ -224,7 +219,7 @@ std::string ArticleTableViewCell::timeSincePublished(const std::string& dateText
     if (age - sinceMidnight < day) {
         return localizedString("Yesterday");
     }
-    return output.stringFromDate(*published);
+    return _outputDateFormatter->stringFromDate(*published);
 }
 
 void ArticleTableViewCell::setSelected(bool selected, bool animated) {

@@ -53,9 +53,6 @@ public:
     // "1 minute ago", "5 hours ago", "Today", "Yesterday" or "4. September",
     // localised; a date that cannot be read counts as published now.
     std::string timeSincePublished(const std::string& dateText) const;
-    // The same rule with the given formatters, for whatever else shows a clip's or story's age.
-    static std::string timeSincePublished(const std::string& dateText, const platform::DateFormatter& input,
-                                          const platform::DateFormatter& output);
 
     const std::shared_ptr<platform::DateFormatter>& inputDateFormatter() const { return _inputDateFormatter; }
     void setInputDateFormatter(std::shared_ptr<platform::DateFormatter> formatter);

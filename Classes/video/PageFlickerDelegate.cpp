@@ -2,10 +2,12 @@
 
 #include <charconv>
 
-#include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
+#include "Classes/video/VideoScreenSupport.h"
+#include "Classes/feeds/StoryFields.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -15,8 +17,9 @@
 using namespace platform;
 
 PageFlickerDelegate::PageFlickerDelegate()
-    : _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
-      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {}
+    : _inputDateFormatter(
+          std::make_shared<DateFormatter>(StoryFields::publicationDatePattern, StoryFields::publicationDateLocale)),
+      _outputDateFormatter(std::make_shared<DateFormatter>("d. MMMM", Localization::language())) {}
 
 PageFlickerDelegate::~PageFlickerDelegate() {
     if (_spinnerTimer) {
@@ -61,5 +64,5 @@ void PageFlickerDelegate::closeButtonClicked() {
 }
 
 std::string PageFlickerDelegate::timeSincePublished(const std::string& dateText) const {
-    return ArticleTableViewCell::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }

@@ -4,6 +4,8 @@
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/feeds/VideoRssObject.h"
+#include "Classes/video/LandscapePageFlicker.h"
+#include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/DateFormatter.h"
@@ -284,9 +286,24 @@ void VideoListViewController::updateLandscapeView() {
     }
 }
 
-void VideoListViewController::presentPageFlicker(const Videos& videos) { _isShowingLandscapeView = !videos.empty(); }
+void VideoListViewController::presentPageFlicker(const Videos& videos) {
+    if (!_landscapeFlicker) {
+        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
+            bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
+    }
+    _isShowingLandscapeView = _landscapeFlicker->present(*this, videos, true);
+}
 
-void VideoListViewController::dismissPageFlicker() { _isShowingLandscapeView = false; }
+void VideoListViewController::dismissPageFlicker() {
+    if (_landscapeFlicker) {
+        _landscapeFlicker->dismiss(*this);
+    }
+    _isShowingLandscapeView = false;
+}
+
+std::shared_ptr<PageFlickerViewController> VideoListViewController::pageFlickerViewController() const {
+    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+}
 
 // MARK: Thumbnails
 
