@@ -72,6 +72,16 @@ void PageFlickerViewController::viewWillAppear(bool animated) {
     }
 }
 
+// Shown full screen, the flicker lies on its side: it keeps the landscape
+// frame it was made with, whatever frame the upright window gave its view.
+void PageFlickerViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (_fullscreen && _scrollView && _scrollView->frame() != _frame) {
+        _scrollView->setFrame(_frame);
+        _scrollView->setNeedsDisplay();
+    }
+}
+
 void PageFlickerViewController::orientationChanged() {
     if (_scrollView) {
         _scrollView->setNeedsDisplay();

@@ -43,6 +43,7 @@ public:
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void orientationChanged();
     void pageScrollViewDidChangeCurrentPage(PageScrollView& scrollView, int currentPage) override;
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;

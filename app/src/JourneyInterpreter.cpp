@@ -133,7 +133,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"wait", &JourneyInterpreter::wait},
                 {"dump", &JourneyInterpreter::dump},
                 {"quit", &JourneyInterpreter::quit},
-                {"help", &JourneyInterpreter::helpCommand}} {}
+                {"help", &JourneyInterpreter::helpCommand},
+                {"swipe", &JourneyInterpreter::swipe},
+                {"flicker", &JourneyInterpreter::flicker}} {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
     auto handler = _handlers.find(command.name);
@@ -188,7 +190,9 @@ std::string JourneyInterpreter::help() {
            "  wait SECONDS              let time pass\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"
-           "  quit                      leave\n";
+           "  quit                      leave\n"
+           "  swipe left|right          swipe the pages on screen (the clips' page flicker) to the next or previous\n"
+           "  flicker play|close|toggle tap the play, close or description button of the clip page on screen\n";
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tab(const std::string& name) {
