@@ -224,6 +224,8 @@ void VideoDetailsTableViewController::setSharingValues(const std::string& conten
                        : Value();
     _shareViewController->setValuesForSharing(_arguments.title, content, shortLink(), _arguments.imageUrl, pageId,
                                               _arguments.category, shareType);
+    // The sharing object presents its composers from the details screen.
+    _shareViewController->setParentVC(_parent);
 }
 
 void VideoDetailsTableViewController::shareOnFacebook() {

@@ -1,11 +1,29 @@
 #include "Classes/video/VideoDetailsViewController.h"
 
+#include "Classes/feeds/Video.h"
 #include "Classes/video/VideoDetailsTableViewController.h"
 #include "Classes/video/VideoScreenSupport.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 
 using namespace platform;
+
+VideoDetailsArguments VideoDetailsArguments::withStory(const Value& story, const std::string& idKey,
+                                                       const std::string& when, const std::string& imagePostfix,
+                                                       const std::string& category,
+                                                       std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
+                                                       const Value& moduleDefines) {
+    VideoDetailsArguments arguments;
+    arguments.title = story["title"].string();
+    arguments.description = story["summary"].string();
+    arguments.when = when;
+    arguments.url = story[idKey].string();
+    arguments.imageUrl = Video::imageAddressWithPostfix(story["image"].string(), imagePostfix);
+    arguments.category = category;
+    arguments.imageDictionary = std::move(imageDictionary);
+    arguments.moduleDefines = moduleDefines;
+    return arguments;
+}
 
 std::shared_ptr<VideoDetailsViewController> VideoDetailsViewController::create(const VideoDetailsArguments& arguments) {
     auto details = std::make_shared<VideoDetailsViewController>(Private{}, arguments);

@@ -20,6 +20,15 @@ struct VideoDetailsArguments {
     std::string category;
     std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary;  // shared with the caller
     platform::Value moduleDefines;
+
+    // The details of a feed's story: its programme id under `idKey` ("guid"
+    // on the front page, "progId" in the clip feeds), its picture address
+    // with `imagePostfix`.
+    static VideoDetailsArguments withStory(const platform::Value& story, const std::string& idKey,
+                                           const std::string& when, const std::string& imagePostfix,
+                                           const std::string& category,
+                                           std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
+                                           const platform::Value& moduleDefines);
 };
 
 // The details of one clip, pushed by the video screens: it holds the values

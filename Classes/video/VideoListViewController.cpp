@@ -7,6 +7,7 @@
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
+#include "Classes/video/VideoRootCells.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"
@@ -18,7 +19,6 @@
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
@@ -137,11 +137,7 @@ void VideoListViewController::updateList() {
     _updateList = true;
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
     _imageDownloadsInProgress.cancelAll();
-    for (const auto& remembered : _cells) {
-        if (auto cell = remembered.lock()) {
-            cell->removeImage();
-        }
-    }
+    VideoRootCells::removePictures(_cells);
     _videos.reset();
     _videoList = Value();
     _videoItems.clear();
@@ -176,14 +172,7 @@ std::shared_ptr<TableViewCell> VideoListViewController::cellForRowAtIndexPath(Ta
         }
     }
     cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
-    std::erase_if(_cells, [](const std::weak_ptr<VideoTableViewCell>& remembered) { return remembered.expired(); });
-    bool known = false;
-    for (const auto& remembered : _cells) {
-        known = known || remembered.lock() == cell;
-    }
-    if (!known) {
-        _cells.push_back(cell);
-    }
+    VideoRootCells::rememberCell(_cells, cell);
     return cell;
 }
 
@@ -238,15 +227,9 @@ void VideoListViewController::showDetails(int row, bool animated) {
         return;
     }
     const Value& item = _videoList[row];
-    VideoDetailsArguments arguments;
-    arguments.title = item["title"].string();
-    arguments.description = item["summary"].string();
-    arguments.when = timeSincePublished(item["date"].string());
-    arguments.url = item["progId"].string();
-    arguments.imageUrl = Video::imageAddressWithPostfix(item["image"].string(), _defines["imagePostfix"].string());
-    arguments.category = _localTitle;
-    arguments.imageDictionary = _imageDictionary;
-    arguments.moduleDefines = _articleDefines;
+    VideoDetailsArguments arguments =
+        VideoDetailsArguments::withStory(item, "progId", timeSincePublished(item["date"].string()),
+                                         _defines["imagePostfix"].string(), _localTitle, _imageDictionary, _articleDefines);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }
@@ -258,17 +241,8 @@ std::string VideoListViewController::timeSincePublished(const std::string& dateT
 
 // MARK: Landscape
 
-bool VideoListViewController::isOnTopOfSelectedTab() const {
-    auto navigation = navigationController();
-    auto tabs = tabBarController();
-    if (!navigation || navigation->topViewController().get() != this) {
-        return false;
-    }
-    return !tabs || tabs->selectedViewController() == navigation;
-}
-
 void VideoListViewController::orientationChanged() {
-    if (!isOnTopOfSelectedTab() || std::dynamic_pointer_cast<MoviePlayerViewController>(presentedViewController())) {
+    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
         return;
     }
     RunLoop::main().post([weak = std::weak_ptr<VideoListViewController>(sharedAs<VideoListViewController>())] {
@@ -284,6 +258,10 @@ void VideoListViewController::updateLandscapeView() {
     } else {
         dismissPageFlicker();
     }
+}
+
+bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return orientation == InterfaceOrientation::Portrait || orientation == InterfaceOrientation::LandscapeLeft;
 }
 
 void VideoListViewController::presentPageFlicker(const Videos& videos) {

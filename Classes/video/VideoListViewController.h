@@ -68,6 +68,8 @@ public:
     void dismissPageFlicker();
     bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
     std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
+    // Portrait, and landscape with the home button on the left.
+    bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
     std::string timeSincePublished(const std::string& dateText) const;
 
@@ -108,7 +110,6 @@ public:
 
 private:
     void showDetails(int row, bool animated);
-    bool isOnTopOfSelectedTab() const;
 
     std::string _url;
     std::string _localTitle;

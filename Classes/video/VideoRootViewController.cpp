@@ -4,10 +4,10 @@
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
-#include "Classes/shell/DefinesColor.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
+#include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoListViewController.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/Clock.h"
@@ -24,9 +24,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
@@ -42,16 +39,6 @@ constexpr const char* parseFailureMessage = "The server is not responding, Pleas
 
 void setNetworkActivityIndicatorVisible(bool visible) {
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
-}
-
-void rememberCell(std::vector<std::weak_ptr<VideoTableViewCell>>& cells, const std::shared_ptr<VideoTableViewCell>& cell) {
-    for (auto& remembered : cells) {
-        if (remembered.lock() == cell) {
-            return;
-        }
-    }
-    std::erase_if(cells, [](const std::weak_ptr<VideoTableViewCell>& remembered) { return remembered.expired(); });
-    cells.push_back(cell);
 }
 
 }  // namespace
@@ -221,11 +208,7 @@ void VideoRootViewController::updateList() {
         return;
     }
     _imageDownloadsInProgress.cancelAll();
-    for (const auto& remembered : _cells) {
-        if (auto cell = remembered.lock()) {
-            cell->removeImage();
-        }
-    }
+    VideoRootCells::removePictures(_cells);
     _updateLocked = true;
     _updateCache = true;
     setNetworkActivityIndicatorVisible(true);
@@ -352,15 +335,7 @@ std::shared_ptr<TableViewCell> VideoRootViewController::cellForRowAtIndexPath(Ta
 }
 
 std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& tableView, const IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
-    if (cell) {
-        cell->removeImage();
-    } else {
-        cell = std::make_shared<VideoTableViewCell>(TableViewCell::Style::Value1, headlineIdentifier, _moduleDefines);
-        cell->setInputDateFormatter(_inputDateFormatter);
-        cell->setOutputDateFormatter(_outputDateFormatter);
-        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
-    }
+    auto cell = VideoRootCells::headlineCell(tableView, _moduleDefines, _inputDateFormatter, _outputDateFormatter);
     if (indexPath.row < static_cast<int>(_headlineItems.size())) {
         const std::shared_ptr<Video>& video = _headlineItems[indexPath.row];
         cell->setVideo(*video);
@@ -372,44 +347,15 @@ std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& 
             cell->setImage(Image::named("placeholder.png"));
         }
     }
-    rememberCell(_cells, cell);
+    VideoRootCells::rememberCell(_cells, cell);
     cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
     return cell;
 }
 
 std::shared_ptr<TableViewCell> VideoRootViewController::categoryCell(TableView& tableView, const IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(categoryIdentifier);
-    if (!cell) {
-        cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, categoryIdentifier);
-        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
-        if (auto highlight = DefinesColor::colorFromKeysIfPresent(_moduleDefines, "highlight")) {
-            auto selectedBackground = std::make_shared<View>();
-            selectedBackground->setBackgroundColor(*highlight);
-            cell->setSelectedBackgroundView(selectedBackground);
-        }
-        auto label = std::make_shared<Label>(Rect(55, 0, 250, 42));
-        label->setTag(categoryLabelTag);
-        label->setNumberOfLines(1);
-        label->setFont(Font::boldSystemFontOfSize(18));
-        label->setBackgroundColor(Color::clearColor());
-        label->setHighlightedTextColor(Color::whiteColor());
-        cell->contentView()->addSubview(label);
-        auto icon = std::make_shared<ImageView>(Rect(10, 10, 25, 25));
-        icon->setTag(categoryIconTag);
-        cell->contentView()->addSubview(icon);
-    }
-    if (indexPath.row < static_cast<int>(_categories.count())) {
-        const Value& category = _categories[indexPath.row];
-        if (auto label = std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(categoryLabelTag))) {
-            label->setText(category["cat_name"].string());
-        }
-        if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->contentView()->viewWithTag(categoryIconTag))) {
-            auto found = _categoryIcons.find(category["cat_image"].string());
-            icon->setImage(found == _categoryIcons.end() ? nullptr : found->second);
-        }
-    }
-    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    return cell;
+    bool shown = indexPath.row < static_cast<int>(_categories.count());
+    return VideoRootCells::categoryCell(tableView, shown ? _categories[indexPath.row] : Value(), _moduleDefines,
+                                        _categoryIcons);
 }
 
 void VideoRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
@@ -490,15 +436,9 @@ void VideoRootViewController::showDetails(int row, bool animated) {
         return;
     }
     const Value& headline = _headlines[row];
-    VideoDetailsArguments arguments;
-    arguments.title = headline["title"].string();
-    arguments.description = headline["summary"].string();
-    arguments.when = timeSincePublished(headline["date"].string());
-    arguments.url = headline["guid"].string();
-    arguments.imageUrl = Video::imageAddressWithPostfix(headline["image"].string(), _defines["imagePostfix"].string());
-    arguments.category = _itemHeader.value_or("");
-    arguments.imageDictionary = _imageDictionary;
-    arguments.moduleDefines = _moduleDefines;
+    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
+        headline, "guid", timeSincePublished(headline["date"].string()), _defines["imagePostfix"].string(),
+        _itemHeader.value_or(""), _imageDictionary, _moduleDefines);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }
@@ -515,18 +455,8 @@ std::string VideoRootViewController::timeSincePublished(const std::string& dateT
 
 // MARK: Landscape
 
-bool VideoRootViewController::isOnTopOfSelectedTab() const {
-    auto navigation = navigationController();
-    auto tabs = tabBarController();
-    if (!navigation || navigation->topViewController().get() != this) {
-        return false;
-    }
-    return !tabs || tabs->selectedViewController() == navigation;
-}
-
 void VideoRootViewController::orientationChanged() {
-    auto shown = presentedViewController();
-    if (!isOnTopOfSelectedTab() || std::dynamic_pointer_cast<MoviePlayerViewController>(shown)) {
+    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
         return;
     }
     RunLoop::main().post([weak = std::weak_ptr<VideoRootViewController>(sharedAs<VideoRootViewController>())] {
@@ -543,6 +473,11 @@ void VideoRootViewController::updateLandscapeView() {
     } else {
         dismissPageFlicker();
     }
+}
+
+bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    return orientation == InterfaceOrientation::Portrait ||
+           (orientation == InterfaceOrientation::LandscapeLeft && _allowTransition);
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {

@@ -10,6 +10,7 @@
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
 #include "Classes/video/RootDocumentCache.h"
+#include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoImageDownloads.h"
 #include "Classes/video/VideoScreenSupport.h"
 #include "Classes/video/VideoTableViewCell.h"
@@ -91,6 +92,9 @@ public:
     void dismissPageFlicker();
     bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
     std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
+    // Portrait, and landscape with the home button on the left once the
+    // page flicker has been shown.
+    bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
     std::string timeSincePublished(const std::string& dateText) const;
 
@@ -128,10 +132,10 @@ public:
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
-    static constexpr const char* headlineIdentifier = "headlineIdentifier";
-    static constexpr const char* categoryIdentifier = "catIdentifier";
-    static constexpr int categoryLabelTag = 1;
-    static constexpr int categoryIconTag = 2;
+    static constexpr const char* headlineIdentifier = VideoRootCells::headlineIdentifier;
+    static constexpr const char* categoryIdentifier = VideoRootCells::categoryIdentifier;
+    static constexpr int categoryLabelTag = VideoRootCells::categoryLabelTag;
+    static constexpr int categoryIconTag = VideoRootCells::categoryIconTag;
 
 private:
     void decideBetweenCacheAndNetwork();
@@ -148,7 +152,6 @@ private:
     void playHeadline(int row);
     void showDetails(int row, bool animated);
     void setBackButtonTitle(const std::string& title);
-    bool isOnTopOfSelectedTab() const;
 
     platform::Value _moduleDefines;
     platform::Value _defines;
@@ -163,7 +166,7 @@ private:
     std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;
     std::shared_ptr<VideoTableViewCell::ImageDictionary> _imageDictionary;
     VideoImageDownloads _imageDownloadsInProgress;
-    std::vector<std::weak_ptr<VideoTableViewCell>> _cells;
+    VideoRootCells::Cells _cells;
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
 

@@ -19,6 +19,9 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/MoviePlayerViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 
 using namespace platform;
 
@@ -109,4 +112,15 @@ void VideoScreenSupport::playProgId(const std::string& progIdText) {
         resolver->setReceiver(receiver);
     }
     resolver->resolveStreamForProgId(*progId);
+}
+
+bool VideoScreenSupport::answersOrientationChanges(const ViewController& screen) {
+    auto navigation = screen.navigationController();
+    if (!navigation || navigation->topViewController().get() != &screen) {
+        return false;
+    }
+    if (auto tabs = screen.tabBarController(); tabs && tabs->selectedViewController() != navigation) {
+        return false;
+    }
+    return !std::dynamic_pointer_cast<MoviePlayerViewController>(screen.presentedViewController());
 }

@@ -10,7 +10,8 @@
 
 namespace platform {
 class DateFormatter;
-}
+class ViewController;
+}  // namespace platform
 class Cache;
 
 // What the video screens (front page, lists, details) do alike.
@@ -40,4 +41,9 @@ public:
     // application delegate hears the stream and plays it. An id that is no
     // number is never sent: the reader gets the player's "Error" alert.
     static void playProgId(const std::string& progIdText);
+
+    // Whether a turn of the phone is this screen's to answer: it is on top
+    // of its navigation stack, that stack is the selected tab (or there is
+    // no tab bar), and no movie player is shown over it.
+    static bool answersOrientationChanges(const platform::ViewController& screen);
 };

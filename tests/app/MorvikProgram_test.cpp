@@ -177,8 +177,8 @@ TEST_F(MorvikProgramTest, AReaderAtTheTerminalTypesCommandsUntilTheInputEnds) {
     EXPECT_NE(text.find("tab bar: [News] | Video | Programs | Live | More\n(help lists the commands)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\ntable plain\n"
-                        "tab bar: News | [Video] | Programs | Live | More\n"),
+    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\n  right \"Refresh\"\n"
+                        "table plain\n  section \"Siste klipp\"\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("vela-morvik> back: there is no back button on screen\n"), std::string::npos)

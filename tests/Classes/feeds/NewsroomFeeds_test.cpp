@@ -33,6 +33,18 @@ std::vector<std::string> feedsIn(const std::string& contentDirectory, const std:
     return addresses;
 }
 
+// The category feeds written with the others; the Video tab's archive,
+// district and empty feeds have tests of their own (NewsroomVideoContent).
+bool isVideoTabOwnFeed(const std::string& address) {
+    for (const char* name : {"/arkiv.rss", "/distrikt.rss", "/sommer.rss"}) {
+        std::string ending(name);
+        if (address.size() >= ending.size() && address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -96,6 +108,9 @@ TEST_F(NewsroomFeedsTest, VideoFeedsCarryProgrammeIdsTheResolverKnows) {
     FeedAlertWatcher alerts;
 
     for (const std::string& url : feeds) {
+        if (isVideoTabOwnFeed(url)) {
+            continue;
+        }
         SCOPED_TRACE(url);
         VideoRssObject reader(url, parent);
         ASSERT_GE(reader.stories().size(), 24u);

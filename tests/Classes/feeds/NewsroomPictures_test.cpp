@@ -44,6 +44,18 @@ std::vector<std::string> feedsIn(const std::string& contentDirectory, const std:
     return addresses;
 }
 
+// The category feeds written with the others; the Video tab's archive,
+// district and empty feeds have tests of their own (NewsroomVideoContent).
+bool isVideoTabOwnFeed(const std::string& address) {
+    for (const char* name : {"/arkiv.rss", "/distrikt.rss", "/sommer.rss"}) {
+        std::string ending(name);
+        if (address.size() >= ending.size() && address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The size a picture's name asks for ("…_122x90.jpg"), else the enclosure's.
 std::pair<int, int> sizeNamedBy(const std::string& address) {
     std::string name = address.substr(address.rfind('/') + 1);
@@ -81,6 +93,9 @@ protected:
     std::set<std::string> clipIds() {
         std::set<std::string> ids;
         for (const std::string& feed : feedsIn(server.contentDirectory(), "api.vela.test/video/morvik")) {
+            if (isVideoTabOwnFeed(feed)) {
+                continue;
+            }
             VideoRssObject reader(feed, parent);
             for (const platform::Value& story : reader.stories()) {
                 ids.insert(Video::withStory(story, "").progId);

@@ -1,0 +1,72 @@
+// The Video tab as a reader goes through it in `vela-morvik`, against the
+// program's own newsroom: headlines and categories, a category's clips, a
+// clip played to its end and its details, the e-mail share, and the stored
+// lists at the next launch, with the newsroom down.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/src/MorvikProgram.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Localization.h"
+#include "support/TemporaryHome.h"
+#include "tracker/GANTracker.h"
+
+using namespace platform;
+
+namespace {
+
+class VideoJourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override { Localization::setLanguage("en"); }
+    void TearDown() override { GANTracker::sharedTracker()->stopTracker(); }
+    int run(const std::string& journey, std::vector<std::string> faults = {}) {
+        output.str("");
+        errors.str("");
+        ProgramSettings settings;
+        settings.home = home.path();
+        settings.expressions = {journey};
+        settings.faults = std::move(faults);
+        return MorvikProgram(settings, input, output, errors).run();
+    }
+    bool shows(const std::string& text) const { return output.str().find(text) != std::string::npos; }
+
+    TemporaryHome home;
+    std::istringstream input;
+    std::ostringstream output;
+    std::ostringstream errors;
+};
+
+TEST_F(VideoJourneyTest, ACategorysClipPlaysToItsEndAndItsDetailsShareByEmail) {
+    ASSERT_EQ(run("tab Video; dump; row 1 6; dump; row 0 2; dump; play-end; dump; tap E-mail; "
+                  "type venn@morvik.test; send; dump; alert OK"),
+              0)
+        << errors.str();
+    EXPECT_TRUE(shows("  section \"Siste klipp\"\n    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
+    EXPECT_TRUE(shows("navigation bar \"Distrikt\"\n  back \"Video\"\n  right \"Refresh\"\n")) << output.str();
+    EXPECT_TRUE(shows("movie player http://stream.vela.test/klipp/100343.m3u8 (playing)\n")) << output.str();
+    EXPECT_TRUE(shows("  section\n    row \"Facebook\" \"Twitter\" \"E-mail\"\n")) << output.str();
+    EXPECT_TRUE(shows("alert \"\": \"Mail sent\" [OK]\n")) << output.str();
+    auto sent = FileManager::contentsOfDirectory(home.path() + "/Outbox");
+    ASSERT_EQ(sent.size(), 1u);
+}
+
+TEST_F(VideoJourneyTest, TheNextLaunchShowsTheStoredListsWithoutTheNewsroom) {
+    ASSERT_EQ(run("tab Video; row 1 6; back"), 0) << errors.str();
+
+    // Nothing is asked of the newsroom: had it been, the alert would show.
+    ASSERT_EQ(run("tab Video; dump; row 1 6; dump", {"api.vela.test/*=down"}), 0) << errors.str();
+    EXPECT_TRUE(shows("    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
+    EXPECT_TRUE(shows("    row \"Distrikt: nytt fra Morvik\"")) << output.str();
+    EXPECT_FALSE(shows("alert")) << output.str();
+
+    // Reloading with the newsroom down says so and keeps what is shown.
+    ASSERT_EQ(run("tab Video; pull 80; dump", {"api.vela.test/*=down"}), 0) << errors.str();
+    EXPECT_TRUE(shows("alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]\n"))
+        << output.str();
+    EXPECT_TRUE(shows("    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
+}
+
+}  // namespace
