@@ -4,6 +4,8 @@
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/feeds/VideoRssObject.h"
+#include "Classes/video/LandscapePageFlicker.h"
+#include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "Classes/video/VideoRootCells.h"
 #include "cacheModule/Cache.h"
@@ -262,9 +264,24 @@ bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
     return orientation == InterfaceOrientation::Portrait || orientation == InterfaceOrientation::LandscapeLeft;
 }
 
-void VideoListViewController::presentPageFlicker(const Videos& videos) { _isShowingLandscapeView = !videos.empty(); }
+void VideoListViewController::presentPageFlicker(const Videos& videos) {
+    if (!_landscapeFlicker) {
+        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
+            bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
+    }
+    _isShowingLandscapeView = _landscapeFlicker->present(*this, videos, true);
+}
 
-void VideoListViewController::dismissPageFlicker() { _isShowingLandscapeView = false; }
+void VideoListViewController::dismissPageFlicker() {
+    if (_landscapeFlicker) {
+        _landscapeFlicker->dismiss(*this);
+    }
+    _isShowingLandscapeView = false;
+}
+
+std::shared_ptr<PageFlickerViewController> VideoListViewController::pageFlickerViewController() const {
+    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+}
 
 // MARK: Thumbnails
 

@@ -19,6 +19,8 @@ class DateFormatter;
 class OperationQueue;
 }  // namespace platform
 class Cache;
+class LandscapePageFlicker;
+class PageFlickerViewController;
 class VideoRssObject;
 
 // The clips of one video category. The list loads once, when it is first
@@ -59,12 +61,13 @@ public:
     void orientationChanged();
     void updateLandscapeView();
     // The phone turned to landscape (home button on the right) over this
-    // list: the page flicker of `videos` is to be shown full screen. Not
-    // built yet: the screen only records that it would be shown.
+    // screen: the full-screen page flicker of `videos` is presented over it
+    // (nothing when there are no clips).
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker();
     bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
     // Portrait, and landscape with the home button on the left.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
@@ -129,6 +132,7 @@ private:
     bool _loading = false;
     bool _didSelectLocked = false;
     bool _isShowingLandscapeView = false;
+    std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
     int _selectedRow = 0;
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;

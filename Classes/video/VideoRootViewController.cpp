@@ -4,6 +4,8 @@
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
+#include "Classes/video/LandscapePageFlicker.h"
+#include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoListViewController.h"
@@ -479,10 +481,23 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
-    _isShowingLandscapeView = !videos.empty();
+    if (!_landscapeFlicker) {
+        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
+            bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
+    }
+    _isShowingLandscapeView = _landscapeFlicker->present(*this, videos, _allowTransition);
 }
 
-void VideoRootViewController::dismissPageFlicker() { _isShowingLandscapeView = false; }
+void VideoRootViewController::dismissPageFlicker() {
+    if (_landscapeFlicker) {
+        _landscapeFlicker->dismiss(*this);
+    }
+    _isShowingLandscapeView = false;
+}
+
+std::shared_ptr<PageFlickerViewController> VideoRootViewController::pageFlickerViewController() const {
+    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+}
 
 // MARK: Thumbnails
 

@@ -24,6 +24,8 @@ class Image;
 class URLConnection;
 }  // namespace platform
 class Cache;
+class LandscapePageFlicker;
+class PageFlickerViewController;
 
 // The Video tab's root: the headline clips under the document's header and
 // the video categories, read from the module's root document ("rootXMLURL").
@@ -83,12 +85,13 @@ public:
     void orientationChanged();
     void updateLandscapeView();
     // The phone turned to landscape (home button on the right) over this
-    // screen: the page flicker of `videos` is to be shown full screen. Not
-    // built yet: the screen only records that it would be shown.
+    // screen: the full-screen page flicker of `videos` is presented over it
+    // (nothing when there are no clips).
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker();
     bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
     // Portrait, and landscape with the home button on the left once the
     // page flicker has been shown.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
@@ -176,6 +179,7 @@ private:
     bool _selectionLocked = false;
     bool _allowTransition = false;
     bool _isShowingLandscapeView = false;
+    std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
     int _selectedRow = 0;
 
     std::shared_ptr<platform::URLConnection> _connection;

@@ -138,7 +138,9 @@ JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void(
                 {"help", &JourneyInterpreter::helpCommand},
                 {"tip", &JourneyInterpreter::tipField},
                 {"pick", &JourneyInterpreter::pickMedia},
-                {"delete-row", &JourneyInterpreter::deleteRow}} {}
+                {"delete-row", &JourneyInterpreter::deleteRow},
+                {"swipe", &JourneyInterpreter::swipe},
+                {"flicker", &JourneyInterpreter::flicker}} {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
     auto handler = _handlers.find(command.name);
@@ -200,7 +202,9 @@ std::string JourneyInterpreter::help() {
            "  delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)\n"
            "  dump                      print the screen\n"
            "  help                      this list\n"
-           "  quit                      leave\n";
+           "  quit                      leave\n"
+           "  swipe left|right          swipe the pages on screen (the clips' page flicker) to the next or previous\n"
+           "  flicker play|close|toggle tap the play, close or description button of the clip page on screen\n";
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tab(const std::string& name) {

@@ -47,6 +47,8 @@
 //   delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)
 //   dump                      print the screen
 //   quit                      leave
+//   swipe left|right          swipe the pages on screen to the next or previous
+//   flicker play|close|toggle tap a button of the clip page on screen
 class JourneyInterpreter {
 public:
     struct Outcome {
@@ -95,6 +97,8 @@ private:
     Outcome location(const std::string& argument);
     Outcome picker(const std::string& title);
     Outcome weather(const std::string&);
+    Outcome swipe(const std::string& direction);
+    Outcome flicker(const std::string& button);
     Outcome rotate(const std::string& orientation);
     Outcome background(const std::string& seconds);
     Outcome push(const std::string& json);

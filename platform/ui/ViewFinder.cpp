@@ -70,7 +70,7 @@ Rect ViewFinder::visibleRect(const View& view) {
     if (dynamic_cast<const Window*>(&view)) {
         return view.frame();
     }
-    return shown.intersection(window->bounds());
+    return shown.intersection(window->interfaceBounds());
 }
 
 bool ViewFinder::isVisible(const View& view) { return !visibleRect(view).isEmpty(); }

@@ -103,9 +103,30 @@ std::shared_ptr<ViewController> Window::topViewController() const {
     return _modal.empty() ? _rootViewController : _modal.back();
 }
 
+void Window::turnToAllowedOrientation(ViewController& controller) {
+    if (controller.shouldAutorotateToInterfaceOrientation(controller.interfaceOrientation())) {
+        return;
+    }
+    for (auto orientation : {InterfaceOrientation::LandscapeRight, InterfaceOrientation::LandscapeLeft,
+                             InterfaceOrientation::PortraitUpsideDown, InterfaceOrientation::Portrait}) {
+        if (controller.rotateToInterfaceOrientation(orientation)) {
+            return;
+        }
+    }
+}
+
+Rect Window::interfaceBounds() const {
+    auto top = topViewController();
+    bool lying = top && (top->interfaceOrientation() == InterfaceOrientation::LandscapeLeft ||
+                         top->interfaceOrientation() == InterfaceOrientation::LandscapeRight);
+    Rect upright = bounds();
+    return lying ? Rect(upright.x(), upright.y(), upright.height(), upright.width()) : upright;
+}
+
 void Window::presentModal(const std::shared_ptr<ViewController>& controller, bool animated) {
     auto covered = topViewController();
     controller->view();
+    turnToAllowedOrientation(*controller);
     if (_visible && covered) {
         covered->beginAppearanceTransition(false, animated);
     }

@@ -29,6 +29,9 @@ public:
     // The screen whose view is on top: the latest modal one, else the root.
     std::shared_ptr<ViewController> topViewController() const;
     const std::vector<std::shared_ptr<ViewController>>& modalViewControllers() const { return _modal; }
+    // What the reader sees of the window: its bounds, or with the top screen
+    // turned on its side, the same screen lying down (the long side across).
+    Rect interfaceBounds() const;
 
     // Used by ViewController's modal presentation.
     void presentModal(const std::shared_ptr<ViewController>& controller, bool animated);
@@ -42,6 +45,9 @@ public:
 
 private:
     void showContentOf(ViewController& controller);
+    // A screen presented while it cannot be shown upright turns to the first
+    // orientation it allows, as the platform turns a landscape-only screen.
+    static void turnToAllowedOrientation(ViewController& controller);
 
     std::shared_ptr<ViewController> _rootViewController;
     std::vector<std::shared_ptr<ViewController>> _modal;

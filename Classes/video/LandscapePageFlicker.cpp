@@ -1,0 +1,79 @@
+#include "Classes/video/LandscapePageFlicker.h"
+
+#include "Classes/video/PageFlickerViewController.h"
+#include "Classes/video/PageFlickerViewControllerDelegate.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+using namespace platform;
+
+namespace {
+
+class PageChangedForwarder : public PageFlickerViewControllerDelegate {
+public:
+    explicit PageChangedForwarder(LandscapePageFlicker::PageChanged pageChanged)
+        : _pageChanged(std::move(pageChanged)) {}
+    void pageChanged(int page) override {
+        if (_pageChanged) {
+            _pageChanged(page);
+        }
+    }
+
+private:
+    LandscapePageFlicker::PageChanged _pageChanged;
+};
+
+}  // namespace
+
+LandscapePageFlicker::LandscapePageFlicker(PageChanged pageChanged)
+    : _delegate(std::make_shared<PageChangedForwarder>(std::move(pageChanged))) {}
+
+LandscapePageFlicker::~LandscapePageFlicker() = default;
+
+std::vector<std::string> LandscapePageFlicker::identify(const std::vector<std::shared_ptr<Video>>& videos) {
+    std::vector<std::string> clips;
+    for (const auto& video : videos) {
+        clips.push_back(video ? video->progId + "\n" + video->title + "\n" + video->imageURLString : "");
+    }
+    return clips;
+}
+
+void LandscapePageFlicker::make(const std::vector<std::shared_ptr<Video>>& videos) {
+    double width = Screen::mainScreen()->bounds().height();  // the long side, lying down
+    _flicker = std::make_shared<PageFlickerViewController>(Rect(0, 0, width, height));
+    std::vector<Video> items;
+    for (const auto& video : videos) {
+        if (video) {
+            items.push_back(*video);
+        }
+    }
+    _flicker->setItems(std::move(items));
+    _flicker->setFullscreen(true);
+    _flicker->setDelegate(_delegate);
+    _shownClips = identify(videos);
+}
+
+bool LandscapePageFlicker::present(ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos,
+                                   bool animated) {
+    auto shown = screen.presentedViewController();
+    if (_flicker && shown == _flicker) {
+        return true;
+    }
+    if (videos.empty() || shown) {
+        return false;  // nothing to show, or the screen shows something else
+    }
+    if (!_flicker || identify(videos) != _shownClips) {
+        make(videos);
+    }
+    screen.presentModalViewController(_flicker, animated);
+    Application::sharedApplication()->setStatusBarStyle(StatusBarStyle::BlackTranslucent);
+    return true;
+}
+
+void LandscapePageFlicker::dismiss(ViewController& screen) {
+    if (_flicker && screen.presentedViewController() == _flicker) {
+        screen.dismissModalViewControllerAnimated(false);
+        Application::sharedApplication()->setStatusBarStyle(StatusBarStyle::Default);
+    }
+}
