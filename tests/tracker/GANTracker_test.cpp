@@ -271,7 +271,8 @@ TEST_F(GANTrackerTest, ManualDispatchSendsTheOldestHitsABatchAtATime) {
 
 TEST_F(GANTrackerTest, StoppingDuringADispatchKeepsTheUnsentHitsAndTellsNobody) {
     start();
-    server->setFault(collectRoute, Fault::slow(300));
+    // The collector holds its answer, so the dispatch is surely under way when the tracker stops.
+    server->setFault(collectRoute, Fault::held());
     track("/splash");
     Clock::advance(10);
     RunLoop::main().runUntil([&] { return tracker->isDispatching(); }, 5);
