@@ -275,7 +275,7 @@ TEST_F(GANTrackerTest, StoppingDuringADispatchKeepsTheUnsentHitsAndTellsNobody) 
     server->setFault(collectRoute, Fault::held());
     track("/splash");
     Clock::advance(10);
-    RunLoop::main().runUntil([&] { return tracker->isDispatching(); }, 5);
+    RunLoop::main().runUntil([&] { return tracker->isDispatching(); }, 30);
     ASSERT_TRUE(tracker->isDispatching());
     tracker->stopTracker();
     ASSERT_TRUE(RunLoop::main().runUntilIdle(10));

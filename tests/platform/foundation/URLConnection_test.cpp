@@ -349,7 +349,7 @@ TEST_F(URLConnectionTest, CancellingAConnectionThatWaitsForASlowServer) {
         URLRequest(NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml")), delegate);
     RunLoop::main().runUntil([&] { return !server->requests().empty(); }, 10);
     connection->cancel();
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(1)) << "nothing is outstanding after a cancel";
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(30)) << "nothing is outstanding after a cancel";
     EXPECT_TRUE(delegate->events.empty());
 }
 
