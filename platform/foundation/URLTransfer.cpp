@@ -248,7 +248,9 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
 
 double URLTransfer::timeoutSeconds() const {
     double seconds = _request.timeoutInterval();
-    return seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+    seconds = seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+    double longest = URLRequest::longestTimeoutInterval();
+    return longest > 0 ? std::min(seconds, longest) : seconds;
 }
 
 URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {
