@@ -43,12 +43,6 @@ public:
 
     bool operator==(const URLRequest&) const = default;
 
-    // The longest any request of the process waits without progress, whatever
-    // its own interval (0: no limit). Lets a run show what a server slower
-    // than a minute's time-out does without waiting that minute.
-    static void setLongestTimeoutInterval(double seconds);
-    static double longestTimeoutInterval();
-
 private:
     std::string _URL;
     std::string _HTTPMethod = "GET";

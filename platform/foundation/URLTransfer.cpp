@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/foundation/HostMap.h"
+#include "platform/foundation/URLTimeoutCeiling.h"
 
 namespace platform {
 
@@ -249,7 +250,7 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
 double URLTransfer::timeoutSeconds() const {
     double seconds = _request.timeoutInterval();
     seconds = seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
-    double longest = URLRequest::longestTimeoutInterval();
+    double longest = URLTimeoutCeiling::seconds();
     return longest > 0 ? std::min(seconds, longest) : seconds;
 }
 
