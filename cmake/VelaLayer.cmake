@@ -43,7 +43,9 @@ function(vela_layer name folder)
 endfunction()
 
 # vela_test_folder(FOLDER DEPENDS ...): every *_test.cpp below tests/FOLDER becomes
-# one test program, and each of its tests is registered with ctest. A test
+# one test program; each of its test suites is registered with ctest under the
+# suite's name, each single test as "Suite.Test" with the label "each"
+# (cmake/TestSuitesDiscovery.cmake). A test
 # program sees the layers it links and the tests' own folder.
 function(vela_test_folder folder)
   cmake_parse_arguments(TESTS "" "" "DEPENDS" ${ARGN})
@@ -55,5 +57,29 @@ function(vela_test_folder folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${TESTS_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  vela_discover_test_suites(${name})
+endfunction()
+
+# vela_discover_test_suites(TARGET): once TARGET is linked, its tests are
+# listed and registered with ctest, by suite and one by one.
+function(vela_discover_test_suites target)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D TEST_PROGRAM=${target}
+            -D TEST_TIMEOUT=300
+            -D CTEST_FILE=${tests_file}
+            -P ${CMAKE_SOURCE_DIR}/cmake/TestSuitesDiscovery.cmake
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

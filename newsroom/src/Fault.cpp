@@ -18,6 +18,7 @@ std::optional<Fault> parseKind(const std::string& text) {
     if (text == "garbage") return Fault::garbage();
     if (text == "no-last-modified") return Fault::noLastModified();
     if (text == "held") return Fault::held();
+    if (text == "redirect-loop") return Fault::redirectLoop();
     const std::string slowPrefix = "slow:";
     if (text.rfind(slowPrefix, 0) == 0) {
         int milliseconds = 0;
@@ -65,6 +66,7 @@ std::string Fault::nameOfKind() const {
         case Kind::Garbage: return "garbage";
         case Kind::NoLastModified: return "no-last-modified";
         case Kind::Held: return "held";
+        case Kind::RedirectLoop: return "redirect-loop";
     }
     return "none";
 }

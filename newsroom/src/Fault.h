@@ -19,6 +19,7 @@ struct Fault {
         Garbage,         // status 200, the body replaced by bytes that mean nothing
         NoLastModified,  // the answer lacks "Last-Modified"
         Held,            // the answer waits until the fault is lifted (or the newsroom stops)
+        RedirectLoop,    // status 302 sending the client back to the address it asked for
     };
 
     Kind kind = Kind::None;
@@ -35,13 +36,14 @@ struct Fault {
     static Fault garbage() { return {Kind::Garbage}; }
     static Fault noLastModified() { return {Kind::NoLastModified}; }
     static Fault held() { return {Kind::Held}; }
+    static Fault redirectLoop() { return {Kind::RedirectLoop}; }
     Fault after(int requests) const {
         Fault later = *this;
         later.spared = requests;
         return later;
     }
 
-    // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "none";
+    // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "redirect-loop", "none";
     // any but "none" may end in ":after:N" (the first N requests are spared).
     static std::optional<Fault> parse(const std::string& text);
     std::string name() const;

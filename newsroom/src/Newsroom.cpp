@@ -119,6 +119,15 @@ Response serverError() {
                               "text/html; charset=utf-8", 500);
 }
 
+// A moved document whose new address is the one asked for: a client that
+// follows it comes back here for ever.
+Response redirectToItself(const Request& request) {
+    Response response = Response::withBody("<html><body><h1>302 Found</h1></body></html>",
+                                           "text/html; charset=utf-8", 302);
+    response.headers.set("Location", "http://" + request.host + request.target());
+    return response;
+}
+
 // The same bytes every time, so that a failure they cause can be repeated.
 std::string garbageBytes(std::size_t length) {
     std::string bytes(length, '\0');
@@ -205,7 +214,9 @@ struct Newsroom::Implementation {
         }
         // A server error stops the request before any service acts on it, as a
         // failing front end would: a refused post is never stored.
-        Response response = fault.kind == Fault::Kind::ServerError ? serverError() : answer(request);
+        Response response = fault.kind == Fault::Kind::ServerError    ? serverError()
+                            : fault.kind == Fault::Kind::RedirectLoop ? redirectToItself(request)
+                                                                      : answer(request);
         applyFault(fault, response);
         writeAnswer(response, fault, out);
     }
@@ -318,7 +329,7 @@ struct Newsroom::Implementation {
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
                 out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
-                                "no-last-modified|none>\n", "text/plain");
+                                "no-last-modified|redirect-loop|none>\n", "text/plain");
                 return;
             }
             setFault(Route::parse(request.parameter("route")), *fault);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/foundation/HostMap.h"
+#include "platform/foundation/URLTimeoutCeiling.h"
 
 namespace platform {
 
@@ -248,7 +249,9 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
 
 double URLTransfer::timeoutSeconds() const {
     double seconds = _request.timeoutInterval();
-    return seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+    seconds = seconds > 0 ? seconds : URLRequest::defaultTimeoutInterval;
+    double longest = URLTimeoutCeiling::seconds();
+    return longest > 0 ? std::min(seconds, longest) : seconds;
 }
 
 URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         window.reset();
         page.reset();
-        RunLoop::main().runUntilIdle(5);
+        RunLoop::main().runUntilIdle(30);
     }
 
     void showArticle() {

@@ -356,7 +356,7 @@ TEST_F(CacheExpiryTest, TheServerTimeIsReadInWholeSeconds) {
 }
 
 TEST_F(CacheExpiryTest, ASlowServerIsGivenUpAfterTheTimeOut) {
-    server->setFault(route, newsroom::Fault::slow(4000));
+    server->setFault(route, newsroom::Fault::held());
     auto cache = makeCache(NewsroomFixture::URL(host, feedPath));
     EXPECT_EQ(cache->getTimeInterval(), Cache::unknownServerTime);
 }

@@ -168,6 +168,12 @@ TEST_F(NewsroomTest, EachFaultMisbehavesOnItsPathOnly) {
              EXPECT_FALSE(result.response->allHeaderFields().has("Last-Modified"));
              EXPECT_EQ(text(result.data), document);
          }},
+        {Fault::redirectLoop(),
+         [&](const auto& result) {
+             ASSERT_TRUE(result.error) << "the client followed the loop for ever";
+             EXPECT_EQ(result.error->code(), URLError::HTTPTooManyRedirects);
+             EXPECT_GE(server->requestsFor("www.vela.test", feedPath).size(), 2u) << "each round came back";
+         }},
         {Fault::slow(20'000),
          [](const auto& result) {
              ASSERT_TRUE(result.error) << "the answer came before the client's time-out";

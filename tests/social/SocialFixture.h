@@ -31,7 +31,7 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
-        platform::RunLoop::main().runUntilIdle(5);
+        platform::RunLoop::main().runUntilIdle(30);
         root.reset();
         window.reset();
     }

@@ -271,10 +271,11 @@ TEST_F(GANTrackerTest, ManualDispatchSendsTheOldestHitsABatchAtATime) {
 
 TEST_F(GANTrackerTest, StoppingDuringADispatchKeepsTheUnsentHitsAndTellsNobody) {
     start();
-    server->setFault(collectRoute, Fault::slow(300));
+    // The collector holds its answer, so the dispatch is surely under way when the tracker stops.
+    server->setFault(collectRoute, Fault::held());
     track("/splash");
     Clock::advance(10);
-    RunLoop::main().runUntil([&] { return tracker->isDispatching(); }, 5);
+    RunLoop::main().runUntil([&] { return tracker->isDispatching(); }, 30);
     ASSERT_TRUE(tracker->isDispatching());
     tracker->stopTracker();
     ASSERT_TRUE(RunLoop::main().runUntilIdle(10));

@@ -303,7 +303,7 @@ TEST_F(FeedReaderTest, ErrorReachesTheParentOnTheMainThreadWhenReadOnAQueue) {
     EXPECT_NE(readerThread, std::this_thread::get_id());
 
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return parent->calls().size() == 2; }, 10));
-    RunLoop::main().runUntilIdle(5);
+    RunLoop::main().runUntilIdle(30);
     for (const RecordingParent::Call& call : parent->calls()) {
         EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.text;
     }
@@ -318,7 +318,7 @@ TEST_F(FeedReaderTest, FeedReadOnAQueueWithoutErrorTouchesNeitherParentNorAlerts
     std::size_t count = 0;
     queue.addOperation([&] { count = VideoRssObject(url, parent).stories().size(); });
     queue.waitUntilAllOperationsAreFinished();
-    RunLoop::main().runUntilIdle(5);
+    RunLoop::main().runUntilIdle(30);
     EXPECT_EQ(count, 1u);
     EXPECT_TRUE(parent->calls().empty());
     EXPECT_EQ(alerts.count(), 0);

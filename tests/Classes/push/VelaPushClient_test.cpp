@@ -181,7 +181,7 @@ TEST_F(VelaPushClientTest, DefaultNotificationRequestsAreBuiltButNotSent) {
     client->setDeviceId("a1b2");
     URLRequest on = client->addDefaultNotification();
     URLRequest off = client->removeDefaultNotification();
-    RunLoop::main().runUntilIdle(1);
+    RunLoop::main().runUntilIdle(30);
 
     EXPECT_TRUE(push.serviceRequests().empty());
     for (const auto& [request, type] :

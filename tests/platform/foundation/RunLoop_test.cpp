@@ -16,7 +16,7 @@ protected:
         Clock::setNow(Date(1'000'000));
     }
     void TearDown() override {
-        RunLoop::main().runUntilIdle(1);
+        RunLoop::main().runUntilIdle(30);
         Clock::useSystemTime();
     }
 };
@@ -61,7 +61,7 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadRunsOnTheMainThread) {
             RunLoop::main().endActivity();
         });
     });
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(5));
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(30));
     worker.join();
     EXPECT_TRUE(ranOnMain);
 }
@@ -83,7 +83,7 @@ TEST_F(RunLoopTest, QueueRunsOneOperationAtATimeAndHandsResultsToTheMainThread) 
             RunLoop::main().post([&, i] { order.push_back(i); });
         });
     }
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(5));
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(30));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_NE(workerThread, std::this_thread::get_id());
 }

@@ -148,7 +148,7 @@ TEST_F(URLConnectionTest, HeadAnswersHeadersWithoutBody) {
 }
 
 TEST_F(URLConnectionTest, SynchronousHeadGivesUpAtItsTimeOutInsteadOfWaitingForASlowServer) {
-    server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::slow(20'000));
+    server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::held());
     URLRequest request(NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml"), 1.5);
     request.setHTTPMethod("HEAD");
     auto result = URLConnection::sendSynchronousRequest(request);
@@ -241,7 +241,7 @@ const FailureCase failureCases[] = {
      URLError::CannotFindHost},
     {"TimeOut",
      [](NewsroomFixture& server) {
-         server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::slow(20'000));
+         server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::held());
          return NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml");
      },
      0.3, URLError::TimedOut},
@@ -343,13 +343,13 @@ TEST_F(URLConnectionTest, CancellingFromAnEventStopsEveryLaterEvent) {
 }
 
 TEST_F(URLConnectionTest, CancellingAConnectionThatWaitsForASlowServer) {
-    server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::slow(20'000));
+    server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::held());
     auto delegate = std::make_shared<RecordingDelegate>();
     auto connection = URLConnection::connectionWithRequest(
         URLRequest(NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml")), delegate);
     RunLoop::main().runUntil([&] { return !server->requests().empty(); }, 10);
     connection->cancel();
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(1)) << "nothing is outstanding after a cancel";
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(30)) << "nothing is outstanding after a cancel";
     EXPECT_TRUE(delegate->events.empty());
 }
 

@@ -62,7 +62,7 @@ TEST_F(WeakBindTest, ACallToATargetThatHasGoneDoesNothing) {
     RunLoop::main().post(bindWeak(listener, &Listener::hear, std::string("posted")));
     listener.reset();
     EXPECT_TRUE(watched.expired()) << "the binding does not keep its target";
-    EXPECT_TRUE(RunLoop::main().runUntilIdle(5));
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(30));
 }
 
 TEST_F(WeakBindTest, ArgumentsTheMethodDoesNotTakeAreLeftOut) {

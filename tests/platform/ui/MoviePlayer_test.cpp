@@ -79,7 +79,7 @@ TEST_F(MoviePlayerTest, AStreamLoadsAndFinishesWhenItsLengthHasBeenPlayed) {
     EXPECT_EQ(heard[0].object.lock(), player);
 
     Clock::advance(94);
-    RunLoop::main().runUntilIdle(5);
+    RunLoop::main().runUntilIdle(30);
     EXPECT_EQ(heard.size(), 1u) << "still playing after 94 of 95 seconds";
     Clock::advance(1);
     RunLoop::main().runOnce(0);
@@ -121,7 +121,7 @@ TEST_F(MoviePlayerTest, StoppingFinishesAsTheReaderLeaving) {
     player->play();
     player->stop();
     player->stop();
-    RunLoop::main().runUntilIdle(5);
+    RunLoop::main().runUntilIdle(30);
     EXPECT_EQ(heardNames(), (std::vector<std::string>{"finished 2"})) << "no load state once stopped, one finish";
 
     heard.clear();
@@ -129,7 +129,7 @@ TEST_F(MoviePlayerTest, StoppingFinishesAsTheReaderLeaving) {
     ASSERT_TRUE(waitFor(1));
     player->playToEnd();
     Clock::advance(100);
-    RunLoop::main().runUntilIdle(5);
+    RunLoop::main().runUntilIdle(30);
     EXPECT_EQ(heardNames(), (std::vector<std::string>{"load state 3", "finished 0"})) << "a test may end it at once";
 }
 

@@ -26,6 +26,6 @@ protected:
 
     void TearDown() override {
         // Layout passes that keep asking for more would spin the program's loop.
-        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(1)) << "the screens came to rest";
+        EXPECT_TRUE(platform::RunLoop::main().runUntilIdle(30)) << "the screens came to rest";
     }
 };

@@ -263,7 +263,8 @@ TEST_F(WebViewTest, PagesFromTextUseTheirBaseAddress) {
 }
 
 TEST_F(WebViewTest, ANewLoadInterruptsTheOneUnderWayAndStopEndsIt) {
-    server->setFault({"m.vela.test", "/test/webview/ferja-innstilt-1001.html"}, newsroom::Fault::slow(2'000));
+    // The page that gets interrupted never answers on its own.
+    server->setFault({"m.vela.test", "/test/webview/ferja-innstilt-1001.html"}, newsroom::Fault::held());
     load(page("index.html"));
     delegate->events.clear();
 

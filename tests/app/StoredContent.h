@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// What the application has stored in a home's documents folder, for comparing
+// before and after a run: every file's bytes, and for each SQLite database
+// every row of every table (the files themselves may be rewritten page by page
+// without their rows changing).
+struct StoredContent {
+    // Path below the documents folder → bytes; "<database>#<table>" → its rows,
+    // one line each.
+    std::map<std::string, std::string> entries;
+
+    // `ignoredColumns` (comma-separated names) are left out of the rows: the
+    // times at which a document was stored again unchanged.
+    static StoredContent of(const std::string& documentsDirectory, const std::string& ignoredColumns = "");
+
+    // The entries that differ or are missing in `later`, one name a line;
+    // empty when everything stored here is still there, unchanged.
+    std::string changesIn(const StoredContent& later) const;
+
+    bool operator==(const StoredContent&) const = default;
+};
