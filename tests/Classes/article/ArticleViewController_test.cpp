@@ -245,17 +245,22 @@ TEST_F(ArticleViewControllerTest, TheWebViewAndTheToolbarFitTheScreen) {
 }
 
 TEST_F(ArticleViewControllerTest, NextPressedTwiceQuicklyMovesOneStory) {
+    // Held answers keep each page loading for as long as the test looks at it.
+    server->setFault({"m.vela.test", articlePath + "*"}, newsroom::Fault::held());
     showPage(stories(4), 0);
     EXPECT_TRUE(pressNext());
     EXPECT_EQ(page->pageIndex(), 0) << "paging waits until the first page has loaded";
+    server->clearFaults();
     settle();
 
+    server->setFault({"m.vela.test", articlePath + "*"}, newsroom::Fault::held());
     EXPECT_TRUE(pressNext());
     EXPECT_TRUE(pressNext());
     EXPECT_EQ(page->pageIndex(), 1);
     EXPECT_TRUE(page->overlay()->superview());
     EXPECT_TRUE(page->actView()->isAnimating());
     EXPECT_TRUE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+    server->clearFaults();
     settle();
     EXPECT_EQ(page->articleView()->URL(), articleAddress(1));
     EXPECT_FALSE(waiting());

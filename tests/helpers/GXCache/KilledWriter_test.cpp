@@ -97,25 +97,25 @@ Value cacheDefines(bool useDatabase) {
     if (!files || !documents || !tracker) {
         _exit(2);
     }
+    // Each write is reported as soon as it is done, so that the test knows
+    // exactly which store a kill can have caught in the middle.
+    auto reportDone = [report](bool done) {
+        if (!done) {
+            _exit(3);
+        }
+        char step = 1;
+        if (::write(report, &step, 1) != 1) {
+            _exit(4);
+        }
+    };
     for (int round = 0; round < roundsPerWriter; ++round) {
         int generation = firstGeneration + round;
-        bool written[storeCount] = {};
         auto defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(stateOf(generation), defaultsKey);
-        written[Defaults] = defaults->synchronize();
-        written[CachedFile] = files->addToCacheWithData(bytes(payload(generation)), cachedFileName);
-        written[CachedDocument] = documents->updateCacheWithArray(stateOf(generation), cachedDocumentName);
-        written[TrackerHits] = tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation),
-                                                                 platform::Clock::now()));
-        for (bool done : written) {
-            if (!done) {
-                _exit(3);
-            }
-            char step = 1;
-            if (::write(report, &step, 1) != 1) {
-                _exit(4);
-            }
-        }
+        reportDone(defaults->synchronize());
+        reportDone(files->addToCacheWithData(bytes(payload(generation)), cachedFileName));
+        reportDone(documents->updateCacheWithArray(stateOf(generation), cachedDocumentName));
+        reportDone(tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation), platform::Clock::now())));
     }
     _exit(0);
 }
