@@ -54,25 +54,24 @@ void LandscapePageFlicker::make(const std::vector<std::shared_ptr<Video>>& video
     _shownClips = identify(videos);
 }
 
-bool LandscapePageFlicker::present(ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos,
+bool LandscapePageFlicker::isShownOver(const ViewController& screen) const {
+    return _flicker && screen.presentedViewController() == _flicker;
+}
+
+void LandscapePageFlicker::present(ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos,
                                    bool animated) {
-    auto shown = screen.presentedViewController();
-    if (_flicker && shown == _flicker) {
-        return true;
-    }
-    if (videos.empty() || shown) {
-        return false;  // nothing to show, or the screen shows something else
+    if (videos.empty() || screen.presentedViewController()) {
+        return;  // nothing to show, already shown, or the screen shows something else
     }
     if (!_flicker || identify(videos) != _shownClips) {
         make(videos);
     }
     screen.presentModalViewController(_flicker, animated);
     Application::sharedApplication()->setStatusBarStyle(StatusBarStyle::BlackTranslucent);
-    return true;
 }
 
 void LandscapePageFlicker::dismiss(ViewController& screen) {
-    if (_flicker && screen.presentedViewController() == _flicker) {
+    if (isShownOver(screen)) {
         screen.dismissModalViewControllerAnimated(false);
         Application::sharedApplication()->setStatusBarStyle(StatusBarStyle::Default);
     }

@@ -27,10 +27,14 @@ public:
     explicit LandscapePageFlicker(PageChanged pageChanged);
     ~LandscapePageFlicker();
 
-    // Answers whether the flicker is presented from `screen` now.
-    bool present(platform::ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos, bool animated);
+    // Presents the flicker from `screen` unless there are no clips or the
+    // screen already presents something else.
+    void present(platform::ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos, bool animated);
     // Only the flicker is dismissed: another screen presented over `screen` stays.
     void dismiss(platform::ViewController& screen);
+    // Whether the flicker is what `screen` presents now (closing it by its
+    // own button also ends that).
+    bool isShownOver(const platform::ViewController& screen) const;
 
     const std::shared_ptr<PageFlickerViewController>& pageFlickerViewController() const { return _flicker; }
 

@@ -269,14 +269,17 @@ void VideoListViewController::presentPageFlicker(const Videos& videos) {
         _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
             bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
     }
-    _isShowingLandscapeView = _landscapeFlicker->present(*this, videos, true);
+    _landscapeFlicker->present(*this, videos, true);
 }
 
 void VideoListViewController::dismissPageFlicker() {
     if (_landscapeFlicker) {
         _landscapeFlicker->dismiss(*this);
     }
-    _isShowingLandscapeView = false;
+}
+
+bool VideoListViewController::isShowingLandscapeView() const {
+    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
 }
 
 std::shared_ptr<PageFlickerViewController> VideoListViewController::pageFlickerViewController() const {
@@ -293,14 +296,7 @@ void VideoListViewController::startImageDownload(const std::shared_ptr<Video>& v
 
 void VideoListViewController::appImageDidLoad(const IndexPath& indexPath) {
     auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (!downloader || !downloader->video()) {
-        return;
+    if (downloader && downloader->video()) {
+        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
     }
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (!cell) {
-        return;
-    }
-    const std::shared_ptr<Video>& video = downloader->video();
-    cell->setImage(video->image ? video->image : Image::named("placeholder.png"));
-    cell->showImageAndAddToList(*_imageDictionary, *video);
 }

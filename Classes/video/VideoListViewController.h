@@ -66,7 +66,7 @@ public:
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker();
-    bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+    bool isShowingLandscapeView() const;
     std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
     // Portrait, and landscape with the home button on the left.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
@@ -131,7 +131,6 @@ private:
     bool _updateLocked = false;
     bool _loading = false;
     bool _didSelectLocked = false;
-    bool _isShowingLandscapeView = false;
     std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
     int _selectedRow = 0;
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;

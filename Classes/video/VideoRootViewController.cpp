@@ -485,14 +485,17 @@ void VideoRootViewController::presentPageFlicker(const Videos& videos) {
         _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
             bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
     }
-    _isShowingLandscapeView = _landscapeFlicker->present(*this, videos, _allowTransition);
+    _landscapeFlicker->present(*this, videos, _allowTransition);
 }
 
 void VideoRootViewController::dismissPageFlicker() {
     if (_landscapeFlicker) {
         _landscapeFlicker->dismiss(*this);
     }
-    _isShowingLandscapeView = false;
+}
+
+bool VideoRootViewController::isShowingLandscapeView() const {
+    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
 }
 
 std::shared_ptr<PageFlickerViewController> VideoRootViewController::pageFlickerViewController() const {
@@ -509,15 +512,7 @@ void VideoRootViewController::startImageDownload(const std::shared_ptr<Video>& v
 
 void VideoRootViewController::appImageDidLoad(const IndexPath& indexPath) {
     auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (!downloader || !downloader->video()) {
-        return;
+    if (downloader && downloader->video()) {
+        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
     }
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (!cell) {
-        return;
-    }
-    const std::shared_ptr<Video>& video = downloader->video();
-    // Bytes that are no picture leave the row its placeholder.
-    cell->setImage(video->image ? video->image : Image::named("placeholder.png"));
-    cell->showImageAndAddToList(*_imageDictionary, *video);
 }

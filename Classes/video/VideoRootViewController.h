@@ -90,7 +90,7 @@ public:
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker();
-    bool isShowingLandscapeView() const { return _isShowingLandscapeView; }
+    bool isShowingLandscapeView() const;
     std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
     // Portrait, and landscape with the home button on the left once the
     // page flicker has been shown.
@@ -178,7 +178,6 @@ private:
     bool _parsing = false;
     bool _selectionLocked = false;
     bool _allowTransition = false;
-    bool _isShowingLandscapeView = false;
     std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
     int _selectedRow = 0;
 

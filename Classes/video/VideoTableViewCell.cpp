@@ -10,6 +10,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 using namespace platform;
 
@@ -95,6 +96,16 @@ void VideoTableViewCell::showImageAndAddToList(ImageDictionary& imageDictionary,
     if (video.image) {
         imageDictionary[video.imageURLString] = video.image;
     }
+}
+
+void VideoTableViewCell::showDownloadedThumbnail(TableView& tableView, const IndexPath& indexPath, const Video& video,
+                                                 ImageDictionary& imageDictionary) {
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.cellForRowAtIndexPath(indexPath));
+    if (!cell) {
+        return;
+    }
+    cell->setImage(video.image ? video.image : Image::named("placeholder.png"));
+    cell->showImageAndAddToList(imageDictionary, video);
 }
 
 std::string VideoTableViewCell::timeSincePublished(const std::string& dateText) const {

@@ -13,6 +13,8 @@ class DateFormatter;
 class Image;
 class ImageView;
 class Label;
+class TableView;
+struct IndexPath;
 }  // namespace platform
 struct Video;
 
@@ -34,6 +36,11 @@ public:
     void startAnimating();
     void stopAnimating();
     void showImageAndAddToList(ImageDictionary& imageDictionary, const Video& video);
+    // The thumbnail downloaded for `video`, shown in its row at `indexPath`
+    // when that row is on screen; bytes that are no picture leave the row
+    // its placeholder.
+    static void showDownloadedThumbnail(platform::TableView& tableView, const platform::IndexPath& indexPath,
+                                        const Video& video, ImageDictionary& imageDictionary);
 
     std::string timeSincePublished(const std::string& dateText) const;
 

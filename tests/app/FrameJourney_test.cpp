@@ -4,39 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/src/MorvikProgram.h"
-#include "platform/foundation/Localization.h"
-#include "support/TemporaryHome.h"
-#include "tracker/GANTracker.h"
-
-using namespace platform;
+#include "ProgramJourneyTest.h"
 
 namespace {
 
-class FrameJourneyTest : public ::testing::Test {
-protected:
-    void SetUp() override { Localization::setLanguage("en"); }
-    void TearDown() override { GANTracker::sharedTracker()->stopTracker(); }
-    int run(const std::string& journey, std::vector<std::string> faults = {}) {
-        output.str("");
-        errors.str("");
-        ProgramSettings settings;
-        settings.home = home.path();
-        settings.expressions = {journey};
-        settings.faults = std::move(faults);
-        return MorvikProgram(settings, input, output, errors).run();
-    }
-    bool shows(const std::string& text) const { return output.str().find(text) != std::string::npos; }
-
-    TemporaryHome home;
-    std::istringstream input;
-    std::ostringstream output;
-    std::ostringstream errors;
-};
+class FrameJourneyTest : public ProgramJourneyTest {};
 
 TEST_F(FrameJourneyTest, ASwitchTurnedOnIsStillOnAtTheNextLaunch) {
     ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();

@@ -1,36 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
-#include "app/src/MorvikProgram.h"
+#include "ProgramJourneyTest.h"
 #include "platform/foundation/Localization.h"
-#include "support/TemporaryHome.h"
-#include "tracker/GANTracker.h"
 
 using namespace platform;
 
 namespace {
 
-class JourneyTabCommandsTest : public ::testing::Test {
+class JourneyTabCommandsTest : public ProgramJourneyTest {
 protected:
-    TemporaryHome home;
-    std::istringstream input;
-    std::ostringstream output;
-    std::ostringstream errors;
-
-    void SetUp() override { Localization::setLanguage("en"); }
     void TearDown() override {
-        GANTracker::sharedTracker()->stopTracker();
+        ProgramJourneyTest::TearDown();
         Localization::useLanguageFromEnvironment();
-    }
-
-    int run(const std::string& journey) {
-        output.str("");
-        errors.str("");
-        ProgramSettings settings;
-        settings.home = home.path();
-        settings.expressions = {journey};
-        return MorvikProgram(settings, input, output, errors).run();
     }
 
     std::string tabBarShown() const {

@@ -5,39 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/src/MorvikProgram.h"
+#include "ProgramJourneyTest.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/Localization.h"
-#include "support/TemporaryHome.h"
-#include "tracker/GANTracker.h"
 
 using namespace platform;
 
 namespace {
 
-class VideoJourneyTest : public ::testing::Test {
-protected:
-    void SetUp() override { Localization::setLanguage("en"); }
-    void TearDown() override { GANTracker::sharedTracker()->stopTracker(); }
-    int run(const std::string& journey, std::vector<std::string> faults = {}) {
-        output.str("");
-        errors.str("");
-        ProgramSettings settings;
-        settings.home = home.path();
-        settings.expressions = {journey};
-        settings.faults = std::move(faults);
-        return MorvikProgram(settings, input, output, errors).run();
-    }
-    bool shows(const std::string& text) const { return output.str().find(text) != std::string::npos; }
-
-    TemporaryHome home;
-    std::istringstream input;
-    std::ostringstream output;
-    std::ostringstream errors;
-};
+class VideoJourneyTest : public ProgramJourneyTest {};
 
 TEST_F(VideoJourneyTest, ACategorysClipPlaysToItsEndAndItsDetailsShareByEmail) {
     ASSERT_EQ(run("tab Video; dump; row 1 6; dump; row 0 2; dump; play-end; dump; tap E-mail; "

@@ -1,16 +1,11 @@
-#include "Classes/article/ArticleRootViewController.h"
+#include "ArticleRootViewControllerTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "ArticleTestSupport.h"
 #include "Classes/article/ArticleListViewController.h"
-#include "RecordedArticlePage.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
-#include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -18,120 +13,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
-using namespace platform;
-using namespace article_test;
+using namespace article_root_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The front page's document: sections and rows, the cache, reloads, failures.
+
 namespace {
-
-const std::string blogHost = "blogg.vela.test";
-const std::string frontPagePath = "/morvik/forside.xml";
-const std::string frontPageURL = "http://" + blogHost + frontPagePath;
-const std::string iconPath = "/ikoner/politikk.png";
-
-struct Headline {
-    std::string title;
-    std::string guid;
-    std::string itemTemplate;
-    std::string category = "Politikk";
-    std::string picture{};
-};
-
-struct Category {
-    std::string name;
-    std::string icon;  // address, or empty
-    std::string itemTemplate = "blogg-list";
-};
-
-std::string frontPage(std::optional<std::string> header, const std::vector<Headline>& headlines,
-                      const std::vector<Category>& categories) {
-    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<forside>";
-    if (header) {
-        document += "<items_header>" + *header + "</items_header>";
-    }
-    for (const Headline& headline : headlines) {
-        document += "<item><item_title>" + headline.title + "</item_title><item_link>http://blogg.vela.test/morvik/" +
-                    headline.guid + ".html</item_link><item_description>Om " + headline.title +
-                    "</item_description><pubDate>" + publishedAgo(20 * 60) + "</pubDate><guid>" + headline.guid +
-                    "</guid><item_category>" + headline.category + "</item_category><item_template>" +
-                    headline.itemTemplate + "</item_template>";
-        if (!headline.picture.empty()) {
-            document += "<enclosure url=\"" + headline.picture + "\"/>";
-        }
-        document += "</item>\n";
-    }
-    for (const Category& category : categories) {
-        document += "<category><name>" + category.name + "</name><url>http://blogg.vela.test/morvik/kategori/" +
-                    category.name + ".rss</url><icon_url>" + category.icon + "</icon_url><template>" +
-                    category.itemTemplate + "</template></category>\n";
-    }
-    return document + "</forside>\n";
-}
-
-std::string pictureBytes() {
-    Image image(4, 4, std::vector<std::uint8_t>(64, 120));
-    Data bytes = image.PNGRepresentation();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-const std::vector<Headline> twoHeadlines = {{"Budsjettet er vedtatt", "77100", "blogg"},
-                                            {"Museet fyller 70", "77131", "", "Kultur"}};
-const std::vector<Category> twoCategories = {{"Politikk", ""}, {"Kultur", ""}};
-
-class ArticleRootViewControllerTest : public ArticleScreenTest {
-protected:
-    void SetUp() override {
-        ArticleScreenTest::SetUp();
-        ArticlePageOpening::setPageMaker(
-            [](const ArticlePageArguments& arguments) { return std::make_shared<RecordedArticlePage>(arguments); });
-    }
-    void TearDown() override {
-        ArticlePageOpening::setPageMaker({});
-        ArticleScreenTest::TearDown();
-    }
-    void publish(const std::string& document, double lastModified = noon - 3600) {
-        server.writeDocument(blogHost, frontPagePath, document);
-        server->setLastModified(newsroom::Route{blogHost, frontPagePath}, Date(lastModified));
-    }
-
-    std::shared_ptr<ArticleRootViewController> showFrontPage(const Value& defines = blogDefines()) {
-        auto root = std::make_shared<ArticleRootViewController>(defines);
-        show(root);
-        return root;
-    }
-
-    // A new front page, as at the next start of the application.
-    std::shared_ptr<ArticleRootViewController> showFrontPageAgain(const Value& defines = blogDefines()) {
-        navigation.reset();
-        window.reset();
-        settle();
-        return showFrontPage(defines);
-    }
-
-    static Value stored(const std::string& name) {
-        auto cache = Cache::withString(frontPageURL);
-        return cache && cache->hasDataWithString(name) ? cache->getValue("object", name) : Value();
-    }
-
-    static std::vector<std::string> sectionLines() {
-        std::vector<std::string> lines;
-        std::istringstream text(ScreenText::describe());
-        std::string line;
-        while (std::getline(text, line)) {
-            if (line.find("section") != std::string::npos || line.find("row ") != std::string::npos) {
-                lines.push_back(line.substr(line.find_first_not_of(' ')));
-            }
-        }
-        return lines;
-    }
-
-    int frontPageGets() { return getsOf(blogHost, frontPagePath); }
-};
 
 TEST_F(ArticleRootViewControllerTest, TheDocumentGivesOneOrTwoSections) {
     struct Case {
@@ -495,116 +386,6 @@ TEST_F(ArticleRootViewControllerTest, TheLoadingDisplayShowsWhileTheFirstLoadRun
     settle();
     EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
     EXPECT_THAT(ScreenText::describe(), Not(HasSubstr("Loading...")));
-}
-
-TEST_F(ArticleRootViewControllerTest, AHeadlineOpensItsPageWithTheRewrittenLink) {
-    publish(frontPage("Siste fra bloggen",
-                      {{"Budsjettet", "77100", "blogg"}, {"Museet", "x77", "blogg-list", "Kultur"}}, twoCategories));
-    Value defines = blogDefines();
-    Value rules = Value::array();
-    rules.append(Value{{"search", "http://blogg.vela.test/"}, {"replace", "http://m.vela.test/blogg/"}});
-    rules.append(Value{{"search", "m.vela.test/blogg/morvik/"}, {"replace", "m.vela.test/b/"}});
-    defines.set("URLRewriteRules", rules);
-    auto root = showFrontPage(defines);
-
-    struct Case {
-        int row;
-        std::string url;
-        Value pageId;
-        std::string itemCategory;
-    };
-    for (const Case& c : {Case{0, "http://m.vela.test/b/77100.html?wf=iphoneApp", Value(77100), "Politikk"},
-                          Case{1, "http://m.vela.test/b/x77.html?wf=iphoneApp", Value(), ""}}) {
-        SCOPED_TRACE(c.row);
-        ASSERT_TRUE(Interaction::tapRow(root->tableView(), {0, c.row}));
-        settle();
-        auto page = std::dynamic_pointer_cast<RecordedArticlePage>(navigation->topViewController());
-        ASSERT_TRUE(page);
-        const ArticlePageArguments& arguments = page->arguments();
-        EXPECT_EQ(arguments.url, c.url) << "the second rule rewrites what the first put in";
-        EXPECT_EQ(arguments.articleAtIndex, c.row);
-        EXPECT_EQ(arguments.articleList, root->headlines());
-        EXPECT_EQ(arguments.pageId, c.pageId);
-        EXPECT_EQ(arguments.category, "Siste fra bloggen");
-        EXPECT_EQ(arguments.itemCategory, c.itemCategory) << "only the template named by \"templateName\"";
-        EXPECT_EQ(root->navigationItem()->backBarButtonItem()->title(), "Siste fra bloggen");
-        navigation->popViewControllerAnimated(false);
-        settle();
-    }
-}
-
-TEST_F(ArticleRootViewControllerTest, ACategoryOpensItsList) {
-    publish(frontPage("Siste", twoHeadlines, {{"Politikk", "", "blogg-list"}, {"Kultur", "", ""}}));
-    auto root = showFrontPage();
-    ASSERT_TRUE(Interaction::tapRow(root->tableView(), {1, 1}));
-    settle();
-    auto list = std::dynamic_pointer_cast<ArticleListViewController>(navigation->topViewController());
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->url(), "http://blogg.vela.test/morvik/kategori/Kultur.rss");
-    EXPECT_EQ(list->localTitle(), "Kultur");
-    EXPECT_EQ(list->listTemplate(), std::optional<std::string>(""));
-    EXPECT_EQ(root->navigationItem()->backBarButtonItem()->title(), "Blog");
-}
-
-TEST_F(ArticleRootViewControllerTest, TheSearchFieldOpensAListOfTheArticleAPIsAnswer) {
-    publish(frontPage("Siste", twoHeadlines, twoCategories));
-    auto root = showFrontPage();
-    auto field = root->searchBar();
-    ASSERT_TRUE(field);
-    ASSERT_TRUE(Interaction::type(field, "smør brød"));
-    ASSERT_TRUE(Interaction::pressReturn(field));
-    settle();
-
-    auto list = std::dynamic_pointer_cast<ArticleListViewController>(navigation->topViewController());
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->url(), "http://api.vela.test/articles/morvik/?search=sm%F8r%20br%F8d&start=0&count=25&images=e");
-    EXPECT_EQ(list->title(), "Search: smør brød");
-    EXPECT_EQ(list->cellTemplate(), "blog");
-    auto asked = server->requestsFor("api.vela.test", "/articles/morvik/");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].query, "search=sm%F8r%20br%F8d&start=0&count=25&images=e");
-    EXPECT_EQ(field->text(), "");
-    EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_EQ(root->navigationItem()->backBarButtonItem()->title(), "Blog");
-
-    navigation->popViewControllerAnimated(false);
-    settle();
-    EXPECT_EQ(root->tableView()->contentOffset().y, 44) << "the field is just out of view";
-
-    field->becomeFirstResponder();
-    field->insertText("avbrutt");
-    root->searchBarCancelButtonClicked();
-    EXPECT_EQ(field->text(), "");
-    EXPECT_FALSE(field->isFirstResponder());
-    EXPECT_EQ(navigation->topViewController(), root);
-}
-
-TEST_F(ArticleRootViewControllerTest, HeadlineThumbnailsAreFetchedOnceAndStored) {
-    server.writeDocument("static.vela.test", "/bilder/77100.png", pictureBytes());
-    publish(frontPage("Siste",
-                      {{"Med bilde", "77100", "blogg", "Politikk", "http://static.vela.test/bilder/77100.png"},
-                       {"Uten bilde", "77101", "default"}},
-                      twoCategories));
-    auto root = showFrontPage();
-    auto withPicture = std::dynamic_pointer_cast<ArticleTableViewCell>(root->tableView()->cellForRowAtIndexPath({0, 0}));
-    auto withoutPicture =
-        std::dynamic_pointer_cast<ArticleTableViewCell>(root->tableView()->cellForRowAtIndexPath({0, 1}));
-    ASSERT_TRUE(withPicture && withoutPicture);
-    ASSERT_TRUE(withPicture->imgView()->image());
-    EXPECT_EQ(withPicture->imgView()->image()->pixelWidth(), 4);
-    EXPECT_FALSE(withPicture->imageLoadingView()->isAnimating());
-    EXPECT_EQ(withoutPicture->imgView()->image()->name(), "placeholder.png");
-    EXPECT_EQ(getsOf("static.vela.test", "/bilder/77100.png"), 1);
-    EXPECT_TRUE(FileManager::fileExists(home.documentsDirectory() + "/Blog/77100.png"));
-
-    root->tableView()->reloadData();
-    settle();
-    EXPECT_EQ(getsOf("static.vela.test", "/bilder/77100.png"), 1) << "the record keeps its picture";
-
-    auto again = showFrontPageAgain();
-    ASSERT_FALSE(again->headlineItems().empty());
-    EXPECT_TRUE(again->headlineItems()[0]->image) << "read from the module's folder";
-    EXPECT_EQ(getsOf("static.vela.test", "/bilder/77100.png"), 1);
 }
 
 }  // namespace
