@@ -248,29 +248,22 @@ PushSubscriptionStore::Outcome PushSubscriptionStore::subscribe(const std::strin
 PushSubscriptionStore::Outcome PushSubscriptionStore::addNotification(
     const std::string& appId, const std::string& deviceId, std::uint32_t productId,
     std::uint32_t subscriptionId) {
-    std::lock_guard lock(_mutex);
-    if (!_database) {
-        return Outcome::Failed;
-    }
-    if (!productBelongsTo(appId, productId)) {
-        return Outcome::UnknownProduct;
-    }
-    if (!subscriptionExists(productId, subscriptionId)) {
-        return Outcome::UnknownSubscription;
-    }
-    bool stored = Statement(_database,
-                            "INSERT OR IGNORE INTO device_notification "
-                            "(device_id, product_id, subscription_id) VALUES (?, ?, ?)")
-                      .bind(1, deviceId)
-                      .bind(2, std::int64_t{productId})
-                      .bind(3, std::int64_t{subscriptionId})
-                      .run();
-    return stored ? Outcome::Done : Outcome::Failed;
+    return changeNotification("INSERT OR IGNORE INTO device_notification "
+                              "(device_id, product_id, subscription_id) VALUES (?, ?, ?)",
+                              appId, deviceId, productId, subscriptionId);
 }
 
 PushSubscriptionStore::Outcome PushSubscriptionStore::removeNotification(
     const std::string& appId, const std::string& deviceId, std::uint32_t productId,
     std::uint32_t subscriptionId) {
+    return changeNotification("DELETE FROM device_notification "
+                              "WHERE device_id = ? AND product_id = ? AND subscription_id = ?",
+                              appId, deviceId, productId, subscriptionId);
+}
+
+PushSubscriptionStore::Outcome PushSubscriptionStore::changeNotification(
+    const char* sql, const std::string& appId, const std::string& deviceId,
+    std::uint32_t productId, std::uint32_t subscriptionId) {
     std::lock_guard lock(_mutex);
     if (!_database) {
         return Outcome::Failed;
@@ -281,14 +274,12 @@ PushSubscriptionStore::Outcome PushSubscriptionStore::removeNotification(
     if (!subscriptionExists(productId, subscriptionId)) {
         return Outcome::UnknownSubscription;
     }
-    bool removed = Statement(_database,
-                             "DELETE FROM device_notification "
-                             "WHERE device_id = ? AND product_id = ? AND subscription_id = ?")
+    bool changed = Statement(_database, sql)
                        .bind(1, deviceId)
                        .bind(2, std::int64_t{productId})
                        .bind(3, std::int64_t{subscriptionId})
                        .run();
-    return removed ? Outcome::Done : Outcome::Failed;
+    return changed ? Outcome::Done : Outcome::Failed;
 }
 
 std::set<std::uint32_t> PushSubscriptionStore::subscribedProducts(const std::string& deviceId) {

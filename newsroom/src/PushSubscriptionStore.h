@@ -66,6 +66,9 @@ private:
     void seedWhenEmpty();
     bool productBelongsTo(const std::string& appId, std::uint32_t productId);
     bool subscriptionExists(std::uint32_t productId, std::uint32_t subscriptionId);
+    Outcome changeNotification(const char* sql, const std::string& appId,
+                               const std::string& deviceId, std::uint32_t productId,
+                               std::uint32_t subscriptionId);
     void addProductLocked(const std::string& appId, const Product& product, int position);
 
     std::string _path;
