@@ -1,6 +1,5 @@
 #include "Classes/video/VideoRootViewController.h"
 
-#include "Classes/article/ArticleFrontPageParser.h"
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
@@ -17,10 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/URLConnection.h"
 #include "platform/foundation/WeakBind.h"
-#include "platform/foundation/XMLParser.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -33,9 +29,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
-constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
 
 void setNetworkActivityIndicatorVisible(bool visible) {
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
@@ -53,8 +46,8 @@ VideoRootViewController::VideoRootViewController(const Value& moduleDefines)
 
 VideoRootViewController::~VideoRootViewController() {
     _imageDownloadsInProgress.cancelAll();
-    if (_connection) {
-        _connection->cancel();
+    if (_rootConnection) {
+        _rootConnection->cancel();
     }
     NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -156,7 +149,7 @@ void VideoRootViewController::decideBetweenCacheAndNetwork() {
     } else if (_categories.empty()) {
         parseCategoriesXMLatUrl(url);
     }
-    if (!_parsing && !_fromCache) {
+    if (!(_rootConnection && _rootConnection->isLoading()) && !_fromCache) {
         _waitingDisplays.showLoadingIndicators(tableView());
     }
 }
@@ -220,59 +213,26 @@ void VideoRootViewController::updateList() {
 // What is shown stays until the new document has been read whole, so a
 // fetch that fails leaves the front page (and the stored copy) as it was.
 void VideoRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
-    URLRequest request(url);
-    if (double timeout = _moduleDefines["requestTimeout"].real(); timeout > 0) {
-        request.setTimeoutInterval(timeout);
+    if (!_rootConnection) {
+        _rootConnection = std::make_shared<RootDocumentConnection>(
+            bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::documentDidFinish));
     }
-    if (_connection) {
-        _connection->cancel();
-    }
-    _parsing = true;
-    _receivedData.clear();
-    _responseStatus = 0;
-    _connection = URLConnection::connectionWithRequest(
-        request, std::static_pointer_cast<URLConnectionDelegate>(sharedAs<VideoRootViewController>()));
+    _rootConnection->start(url, _moduleDefines["requestTimeout"].real());
 }
 
-void VideoRootViewController::didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& response) {
-    _receivedData.clear();
-    _responseStatus = response.statusCode();
-}
-
-void VideoRootViewController::didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) {
-    _receivedData.insert(_receivedData.end(), data.begin(), data.end());
-}
-
-void VideoRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
-    _connection.reset();
-    if (!URLResponse::isSuccessStatusCode(_responseStatus)) {
-        loadDidFail(connectionFailureMessage);
+void VideoRootViewController::documentDidFinish(RootDocumentConnection::Outcome outcome) {
+    if (!outcome.document) {
+        loadDidFail(outcome.failureMessage);
         return;
     }
-    XMLParser parser(std::move(_receivedData));
-    _receivedData.clear();
-    auto reader = std::make_shared<ArticleFrontPageParser>();
-    parser.setDelegate(reader);
-    // A document cut off, or with neither categories nor headlines, is no
-    // root document: taking it would wipe the stored one.
-    if (!parser.parse() || (reader->categories().empty() && reader->headlines().empty())) {
-        loadDidFail(parseFailureMessage);
-        return;
-    }
-    _categories = reader->categories();
-    _headlines = reader->headlines();
-    _itemHeader = reader->itemHeader();
+    _categories = std::move(outcome.document->categories);
+    _headlines = std::move(outcome.document->headlines);
+    _itemHeader = std::move(outcome.document->itemHeader);
     _categoryIcons.clear();
     documentDidLoad();
 }
 
-void VideoRootViewController::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError&) {
-    _connection.reset();
-    loadDidFail(connectionFailureMessage);
-}
-
 void VideoRootViewController::documentDidLoad() {
-    _parsing = false;
     _fromCache = false;
     _documentCache->store(_categories, _headlines, _itemHeader, _updateCache);
     _updateCache = false;
@@ -291,12 +251,8 @@ void VideoRootViewController::documentDidLoad() {
 }
 
 void VideoRootViewController::loadDidFail(const std::string& message) {
-    _parsing = false;
-    _receivedData.clear();
     setNetworkActivityIndicatorVisible(false);
-    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
-                                             nullptr, "OK");
-    alert->show();
+    RootDocumentConnection::showFailureAlert(message, "OK");
     _waitingDisplays.hideReloadingIndicators();
     _updateLocked = false;
     // Offline, what was stored however long ago is still worth watching.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/article/ArticleWaitingDisplays.h"
+#include "Classes/article/RootDocumentConnection.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
 #include "Classes/video/RootDocumentCache.h"
@@ -14,14 +15,12 @@
 #include "Classes/video/VideoImageDownloads.h"
 #include "Classes/video/VideoScreenSupport.h"
 #include "Classes/video/VideoTableViewCell.h"
-#include "platform/foundation/URLConnectionDelegate.h"
 #include "platform/foundation/Value.h"
 #include "screens/TableRefreshViewController.h"
 
 namespace platform {
 class DateFormatter;
 class Image;
-class URLConnection;
 }  // namespace platform
 class Cache;
 class LandscapePageFlicker;
@@ -43,7 +42,6 @@ class PageFlickerViewController;
 // Everything runs on the main thread; the category icons are fetched while
 // the screen waits (each within "requestTimeout").
 class VideoRootViewController : public TableRefreshViewController,
-                                public platform::URLConnectionDelegate,
                                 public VideoIconDownloaderDelegate,
                                 public MoviePlayBackDidFinishReceiver {
 public:
@@ -65,15 +63,6 @@ public:
     void getFromCache();
     void prepareData();
     void parseCategoriesXMLatUrl(const std::string& url);
-
-    // The document's connection.
-    void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,
-                            const platform::URLResponse& response) override;
-    void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
-                        const platform::Data& data) override;
-    void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
-    void didFailWithError(const std::shared_ptr<platform::URLConnection>& connection,
-                          const platform::URLError& error) override;
 
     // Thumbnails.
     void startImageDownload(const std::shared_ptr<Video>& video, const platform::IndexPath& indexPath);
@@ -141,6 +130,7 @@ private:
     void decideBetweenCacheAndNetwork();
     bool takeStoredCopy();
     void observeForeground(bool reloadAtOnce);
+    void documentDidFinish(RootDocumentConnection::Outcome outcome);
     void documentDidLoad();
     void loadDidFail(const std::string& message);
     bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
@@ -175,15 +165,12 @@ private:
     bool _updateLocked = false;
     bool _updateCache = false;
     bool _fromCache = false;
-    bool _parsing = false;
     bool _selectionLocked = false;
     bool _allowTransition = false;
     std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
     int _selectedRow = 0;
 
-    std::shared_ptr<platform::URLConnection> _connection;
-    int _responseStatus = 0;
-    platform::Data _receivedData;
+    std::shared_ptr<RootDocumentConnection> _rootConnection;
 
     ArticleWaitingDisplays _waitingDisplays;
 };
