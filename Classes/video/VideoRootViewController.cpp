@@ -1,16 +1,11 @@
 #include "Classes/video/VideoRootViewController.h"
 
 #include "Classes/article/ArticleScreenSupport.h"
-#include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "Classes/video/VideoRootCells.h"
-#include "Classes/video/VideoListViewController.h"
-#include "cacheModule/Cache.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,18 +32,12 @@ void setNetworkActivityIndicatorVisible(bool visible) {
 }  // namespace
 
 VideoRootViewController::VideoRootViewController(const Value& moduleDefines)
-    : _moduleDefines(moduleDefines),
-      _imageDictionary(std::make_shared<VideoTableViewCell::ImageDictionary>()),
-      _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
-      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
+    : RootDocumentViewController(moduleDefines, "videoModule") {
     setTitle(localizedString(moduleDefines["moduleTitle"].string()));
 }
 
 VideoRootViewController::~VideoRootViewController() {
     _imageDownloadsInProgress.cancelAll();
-    if (_rootConnection) {
-        _rootConnection->cancel();
-    }
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -65,13 +54,7 @@ void VideoRootViewController::viewDidLoad() {
     setTitle(localizedString("Video"));
     setNetworkActivityIndicatorVisible(true);
 
-    _defines = VideoScreenSupport::videoModuleDefines();
-    _objectName = _moduleDefines["moduleTitle"].string();
-    _cache = Cache::withString(_moduleDefines["rootXMLURL"].string());
-    if (_cache) {
-        _cache->cleanImages(_objectName, _defines["cacheMaxImagesRoot"].intValue());
-    }
-    _documentCache.emplace(_cache, _objectName);
+    openCache();
     _dirty = false;
     configureTableRefreshView(table);
     observeForeground(false);
@@ -134,135 +117,19 @@ void VideoRootViewController::observeForeground(bool reloadAtOnce) {
                                                    : &VideoRootViewController::setDirty));
 }
 
-// MARK: Cache or network
-
-void VideoRootViewController::decideBetweenCacheAndNetwork() {
-    std::string url = _moduleDefines["rootXMLURL"].string();
-    RootDocumentCache::Decision decision = _documentCache->decide(_defines["rootObjectMaxAge"].integer());
-    if (decision == RootDocumentCache::Decision::storedCopy) {
-        _categoryIcons.clear();
-        getFromCache();
-    } else if (decision == RootDocumentCache::Decision::fetchReplacing) {
-        _categoryIcons.clear();
-        _updateCache = true;
-        parseCategoriesXMLatUrl(url);
-    } else if (_categories.empty()) {
-        parseCategoriesXMLatUrl(url);
-    }
-    if (!(_rootConnection && _rootConnection->isLoading()) && !_fromCache) {
-        _waitingDisplays.showLoadingIndicators(tableView());
-    }
-}
-
-void VideoRootViewController::getFromCache() {
-    if (!takeStoredCopy()) {
-        // A stored document that cannot be read is fetched again.
-        _updateCache = true;
-        parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
-    }
-}
-
-// The stored document, however old, in place of what is shown; false when
-// none can be read.
-bool VideoRootViewController::takeStoredCopy() {
-    std::optional<RootDocumentCache::Stored> stored = _documentCache ? _documentCache->read() : std::nullopt;
-    if (!stored) {
-        return false;
-    }
-    _fromCache = true;
-    setNetworkActivityIndicatorVisible(false);
-    _categories = std::move(stored->categories);
-    _headlines = stored->headlines ? std::move(*stored->headlines) : Value::array();
-    _itemHeader = std::move(stored->itemHeader);
-    prepareData();
-    tableView()->reloadData();
-    return true;
-}
-
-void VideoRootViewController::prepareData() {
-    _headlineItems = VideoScreenSupport::videosWithStories(_headlines, _defines["imagePostfix"].string(), _cache.get(),
-                                                           _objectName, true);
-    double timeout = _moduleDefines["requestTimeout"].real();
-    for (const Value& category : _categories.arrayRef()) {
-        std::string address = category["cat_image"].string();
-        if (_categoryIcons.count(address)) {
-            continue;
-        }
-        if (auto icon = _documentCache->iconForCategory(address, timeout)) {
-            _categoryIcons[address] = icon;
-        }
-    }
-}
-
-// MARK: Fetching
+// MARK: Reloading
 
 void VideoRootViewController::updateList() {
     if (_updateLocked) {
         return;
     }
-    _imageDownloadsInProgress.cancelAll();
-    VideoRootCells::removePictures(_cells);
-    _updateLocked = true;
-    _updateCache = true;
-    setNetworkActivityIndicatorVisible(true);
-    _waitingDisplays.showReloadingIndicators(tableView());
-    parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
+    RootDocumentViewController::updateList();
     _dirty = false;
 }
 
-// What is shown stays until the new document has been read whole, so a
-// fetch that fails leaves the front page (and the stored copy) as it was.
-void VideoRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
-    if (!_rootConnection) {
-        _rootConnection = std::make_shared<RootDocumentConnection>(
-            bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::documentDidFinish));
-    }
-    _rootConnection->start(url, _moduleDefines["requestTimeout"].real());
-}
-
-void VideoRootViewController::documentDidFinish(RootDocumentConnection::Outcome outcome) {
-    if (!outcome.document) {
-        loadDidFail(outcome.failureMessage);
-        return;
-    }
-    _categories = std::move(outcome.document->categories);
-    _headlines = std::move(outcome.document->headlines);
-    _itemHeader = std::move(outcome.document->itemHeader);
-    _categoryIcons.clear();
-    documentDidLoad();
-}
-
-void VideoRootViewController::documentDidLoad() {
-    _fromCache = false;
-    _documentCache->store(_categories, _headlines, _itemHeader, _updateCache);
-    _updateCache = false;
-    prepareData();
-    tableView()->reloadData();
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    setLastRefreshDate(Clock::now());
-    setNetworkActivityIndicatorVisible(false);
-    _waitingDisplays.hideLoadingIndicators();
-    if (_updateLocked) {
-        _updateLocked = false;
-        _waitingDisplays.hideReloadingIndicators();
-    }
-}
-
-void VideoRootViewController::loadDidFail(const std::string& message) {
-    setNetworkActivityIndicatorVisible(false);
-    RootDocumentConnection::showFailureAlert(message, "OK");
-    _waitingDisplays.hideReloadingIndicators();
-    _updateLocked = false;
-    // Offline, what was stored however long ago is still worth watching.
-    if (_categories.empty() && _headlines.empty()) {
-        takeStoredCopy();
-    }
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    tableView()->reloadData();
+void VideoRootViewController::stopThumbnails() {
+    _imageDownloadsInProgress.cancelAll();
+    VideoRootCells::removePictures(_cells);
 }
 
 // MARK: Table
@@ -342,23 +209,9 @@ void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, cons
     if (isHeadlineSection(indexPath.section)) {
         playHeadline(indexPath.row);
     } else {
-        openCategory(indexPath.row);
+        openCategory(indexPath.row, localizedString("Video"));
     }
     tableView.deselectRowAtIndexPath(indexPath, true);
-}
-
-void VideoRootViewController::openCategory(int row) {
-    if (row >= static_cast<int>(_categories.count())) {
-        _selectionLocked = false;
-        return;
-    }
-    const Value& category = _categories[row];
-    auto list = VideoListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
-                                                _moduleDefines);
-    setBackButtonTitle(localizedString("Video"));
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(list, true);
-    }
 }
 
 void VideoRootViewController::playHeadline(int row) {
@@ -385,28 +238,6 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
         "/splash/Video/%@/%@ - %@/video",
         {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
     showDetails(_selectedRow, false);
-}
-
-void VideoRootViewController::showDetails(int row, bool animated) {
-    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
-        return;
-    }
-    const Value& headline = _headlines[row];
-    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
-        headline, "guid", timeSincePublished(headline["date"].string()), _defines["imagePostfix"].string(),
-        _itemHeader.value_or(""), _imageDictionary, _moduleDefines);
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
-    }
-}
-
-void VideoRootViewController::setBackButtonTitle(const std::string& title) {
-    navigationItem()->setBackBarButtonItem(
-        std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain, TargetAction()));
-}
-
-std::string VideoRootViewController::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }
 
 // MARK: Landscape
