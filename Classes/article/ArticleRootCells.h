@@ -37,7 +37,4 @@ public:
     static std::shared_ptr<platform::TableViewCell> categoryCell(
         platform::TableView& tableView, const platform::Value& category, const platform::Value& articleDefines,
         const std::map<std::string, std::shared_ptr<platform::Image>>& icons);
-
-private:
-    static std::shared_ptr<platform::TableViewCell> newCategoryCell(const platform::Value& articleDefines);
 };

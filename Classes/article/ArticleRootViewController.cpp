@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Classes/article/ArticleFrontPageParser.h"
 #include "Classes/article/ArticleListViewController.h"
 #include "Classes/article/ArticleRootCells.h"
 #include "Classes/article/ArticlePageOpening.h"
@@ -19,9 +18,6 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/URLConnection.h"
-#include "platform/foundation/XMLParser.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -34,9 +30,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
-constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
 
 std::string withoutLineFeeds(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
@@ -55,8 +48,8 @@ ArticleRootViewController::ArticleRootViewController(const Value& articleDefines
 
 ArticleRootViewController::~ArticleRootViewController() {
     _imageDownloadsInProgress.cancelAll();
-    if (_connection) {
-        _connection->cancel();
+    if (_rootConnection) {
+        _rootConnection->cancel();
     }
     NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -160,7 +153,7 @@ void ArticleRootViewController::decideBetweenCacheAndNetwork() {
     } else if (_categories.empty()) {
         parseCategoriesXMLatUrl(url);
     }
-    if (!_categoryListParser && !_fromCache) {
+    if (!_fromCache) {
         showLoadingIndicators();
     }
 }
@@ -227,57 +220,23 @@ void ArticleRootViewController::updateList() {
 // What was shown stays in place until the new document has been read, so a
 // fetch that fails leaves the front page as it was.
 void ArticleRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
-    URLRequest request(url);
-    if (double timeout = _articleDefines["requestTimeout"].real(); timeout > 0) {
-        request.setTimeoutInterval(timeout);
+    if (!_rootConnection) {
+        _rootConnection = std::make_shared<RootDocumentConnection>(
+            bindWeak(sharedAs<ArticleRootViewController>(), &ArticleRootViewController::documentDidFinish));
     }
-    if (_connection) {
-        _connection->cancel();
-    }
-    _categoryListParser.reset();
-    _receivedData.clear();
-    _responseStatus = 0;
-    _connection = URLConnection::connectionWithRequest(
-        request, std::static_pointer_cast<URLConnectionDelegate>(sharedAs<ArticleRootViewController>()));
+    _rootConnection->start(url, _articleDefines["requestTimeout"].real(), _itemHeader);
 }
 
-void ArticleRootViewController::didReceiveResponse(const std::shared_ptr<URLConnection>&,
-                                                   const URLResponse& response) {
-    _receivedData.clear();
-    _responseStatus = response.statusCode();
-}
-
-void ArticleRootViewController::didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) {
-    _receivedData.insert(_receivedData.end(), data.begin(), data.end());
-}
-
-void ArticleRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
-    _connection.reset();
-    // An error page is no front page, even when it happens to be XML.
-    if (!URLResponse::isSuccessStatusCode(_responseStatus)) {
-        loadDidFail(connectionFailureMessage);
+void ArticleRootViewController::documentDidFinish(RootDocumentConnection::Outcome outcome) {
+    if (!outcome.document) {
+        loadDidFail(outcome.failureMessage);
         return;
     }
-    _categoryListParser = std::make_shared<XMLParser>(std::move(_receivedData));
-    _receivedData.clear();
-    auto reader = std::make_shared<ArticleFrontPageParser>(_itemHeader);
-    _categoryListParser->setDelegate(reader);
-    // A document with neither categories nor headlines is not a front page:
-    // taking it would wipe the stored headlines.
-    if (!_categoryListParser->parse() || (reader->categories().empty() && reader->headlines().empty())) {
-        loadDidFail(parseFailureMessage);
-        return;
-    }
-    _categories = reader->categories();
-    _headlines = reader->headlines();
-    _itemHeader = reader->itemHeader();
+    _categories = std::move(outcome.document->categories);
+    _headlines = std::move(outcome.document->headlines);
+    _itemHeader = std::move(outcome.document->itemHeader);
     _categoryIcons.clear();
     documentDidLoad();
-}
-
-void ArticleRootViewController::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError&) {
-    _connection.reset();
-    loadDidFail(connectionFailureMessage);
 }
 
 void ArticleRootViewController::documentDidLoad() {
@@ -299,12 +258,8 @@ void ArticleRootViewController::documentDidLoad() {
 }
 
 void ArticleRootViewController::loadDidFail(const std::string& message) {
-    _categoryListParser.reset();
-    _receivedData.clear();
     setNetworkActivityIndicatorVisible(false);
-    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
-                                             nullptr, localizedString("OK"));
-    alert->show();
+    RootDocumentConnection::showFailureAlert(message, localizedString("OK"));
     hideReloadingIndicators();
     _updateLocked = false;
     // Offline, a front page fetched yesterday is still worth reading.

@@ -13,7 +13,7 @@
 #include "Classes/article/ArticleWaitingDisplays.h"
 #include "Classes/article/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
-#include "platform/foundation/URLConnectionDelegate.h"
+#include "Classes/article/RootDocumentConnection.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "screens/TableRefreshViewController.h"
@@ -23,10 +23,7 @@ class Button;
 class DateFormatter;
 class Image;
 class TextField;
-class URLConnection;
-class XMLParser;
 }  // namespace platform
-class ArticleFrontPageParser;
 class ArticleTableViewCell;
 class Cache;
 
@@ -48,7 +45,6 @@ class Cache;
 // Everything runs on the main thread; the document arrives over an
 // asynchronous connection and is parsed when it is complete.
 class ArticleRootViewController : public TableRefreshViewController,
-                                  public platform::URLConnectionDelegate,
                                   public IconDownloaderDelegate,
                                   public platform::TextFieldDelegate {
 public:
@@ -69,15 +65,6 @@ public:
     void getFromCache();
     void prepareData();
     void parseCategoriesXMLatUrl(const std::string& url);
-
-    // The document's connection.
-    void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,
-                            const platform::URLResponse& response) override;
-    void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
-                        const platform::Data& data) override;
-    void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
-    void didFailWithError(const std::shared_ptr<platform::URLConnection>& connection,
-                          const platform::URLError& error) override;
 
     // Thumbnails of the headlines.
     void startImageDownload(const std::shared_ptr<Article>& article, const platform::IndexPath& indexPath);
@@ -145,6 +132,7 @@ private:
     bool takeStoredCopy();
     void installSearchBar();
     void observeForeground(bool reloadAtOnce);
+    void documentDidFinish(RootDocumentConnection::Outcome outcome);
     void documentDidLoad();
     void loadDidFail(const std::string& message);
     bool isHeadlineSection(int section) const;
@@ -180,10 +168,7 @@ private:
     bool _updateLocked = false;
     bool _dirty = false;
 
-    std::shared_ptr<platform::URLConnection> _connection;
-    int _responseStatus = 0;
-    platform::Data _receivedData;
-    std::shared_ptr<platform::XMLParser> _categoryListParser;
+    std::shared_ptr<RootDocumentConnection> _rootConnection;
 
     ArticleWaitingDisplays _waitingDisplays;
     ArticleRootSearchBar _searchBar;

@@ -41,7 +41,4 @@ public:
     using Cells = std::vector<std::weak_ptr<VideoTableViewCell>>;
     static void rememberCell(Cells& cells, const std::shared_ptr<VideoTableViewCell>& cell);
     static void removePictures(const Cells& cells);
-
-private:
-    static std::shared_ptr<platform::TableViewCell> newCategoryCell(const platform::Value& moduleDefines);
 };

@@ -1,26 +1,17 @@
 #include "Classes/video/VideoRootViewController.h"
 
-#include "Classes/article/ArticleFrontPageParser.h"
 #include "Classes/article/ArticleScreenSupport.h"
-#include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "Classes/video/VideoRootCells.h"
-#include "Classes/video/VideoListViewController.h"
-#include "cacheModule/Cache.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/URLConnection.h"
 #include "platform/foundation/WeakBind.h"
-#include "platform/foundation/XMLParser.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -34,9 +25,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* connectionFailureMessage = "The server is not responding. Please try again later.";
-constexpr const char* parseFailureMessage = "The server is not responding, Please try again later";
-
 void setNetworkActivityIndicatorVisible(bool visible) {
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
 }
@@ -44,18 +32,12 @@ void setNetworkActivityIndicatorVisible(bool visible) {
 }  // namespace
 
 VideoRootViewController::VideoRootViewController(const Value& moduleDefines)
-    : _moduleDefines(moduleDefines),
-      _imageDictionary(std::make_shared<VideoTableViewCell::ImageDictionary>()),
-      _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
-      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
+    : RootDocumentViewController(moduleDefines, "videoModule") {
     setTitle(localizedString(moduleDefines["moduleTitle"].string()));
 }
 
 VideoRootViewController::~VideoRootViewController() {
     _imageDownloadsInProgress.cancelAll();
-    if (_connection) {
-        _connection->cancel();
-    }
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -72,13 +54,7 @@ void VideoRootViewController::viewDidLoad() {
     setTitle(localizedString("Video"));
     setNetworkActivityIndicatorVisible(true);
 
-    _defines = VideoScreenSupport::videoModuleDefines();
-    _objectName = _moduleDefines["moduleTitle"].string();
-    _cache = Cache::withString(_moduleDefines["rootXMLURL"].string());
-    if (_cache) {
-        _cache->cleanImages(_objectName, _defines["cacheMaxImagesRoot"].intValue());
-    }
-    _documentCache.emplace(_cache, _objectName);
+    openCache();
     _dirty = false;
     configureTableRefreshView(table);
     observeForeground(false);
@@ -141,172 +117,19 @@ void VideoRootViewController::observeForeground(bool reloadAtOnce) {
                                                    : &VideoRootViewController::setDirty));
 }
 
-// MARK: Cache or network
-
-void VideoRootViewController::decideBetweenCacheAndNetwork() {
-    std::string url = _moduleDefines["rootXMLURL"].string();
-    RootDocumentCache::Decision decision = _documentCache->decide(_defines["rootObjectMaxAge"].integer());
-    if (decision == RootDocumentCache::Decision::storedCopy) {
-        _categoryIcons.clear();
-        getFromCache();
-    } else if (decision == RootDocumentCache::Decision::fetchReplacing) {
-        _categoryIcons.clear();
-        _updateCache = true;
-        parseCategoriesXMLatUrl(url);
-    } else if (_categories.empty()) {
-        parseCategoriesXMLatUrl(url);
-    }
-    if (!_parsing && !_fromCache) {
-        _waitingDisplays.showLoadingIndicators(tableView());
-    }
-}
-
-void VideoRootViewController::getFromCache() {
-    if (!takeStoredCopy()) {
-        // A stored document that cannot be read is fetched again.
-        _updateCache = true;
-        parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
-    }
-}
-
-// The stored document, however old, in place of what is shown; false when
-// none can be read.
-bool VideoRootViewController::takeStoredCopy() {
-    std::optional<RootDocumentCache::Stored> stored = _documentCache ? _documentCache->read() : std::nullopt;
-    if (!stored) {
-        return false;
-    }
-    _fromCache = true;
-    setNetworkActivityIndicatorVisible(false);
-    _categories = std::move(stored->categories);
-    _headlines = stored->headlines ? std::move(*stored->headlines) : Value::array();
-    _itemHeader = std::move(stored->itemHeader);
-    prepareData();
-    tableView()->reloadData();
-    return true;
-}
-
-void VideoRootViewController::prepareData() {
-    _headlineItems = VideoScreenSupport::videosWithStories(_headlines, _defines["imagePostfix"].string(), _cache.get(),
-                                                           _objectName, true);
-    double timeout = _moduleDefines["requestTimeout"].real();
-    for (const Value& category : _categories.arrayRef()) {
-        std::string address = category["cat_image"].string();
-        if (_categoryIcons.count(address)) {
-            continue;
-        }
-        if (auto icon = _documentCache->iconForCategory(address, timeout)) {
-            _categoryIcons[address] = icon;
-        }
-    }
-}
-
-// MARK: Fetching
+// MARK: Reloading
 
 void VideoRootViewController::updateList() {
     if (_updateLocked) {
         return;
     }
-    _imageDownloadsInProgress.cancelAll();
-    VideoRootCells::removePictures(_cells);
-    _updateLocked = true;
-    _updateCache = true;
-    setNetworkActivityIndicatorVisible(true);
-    _waitingDisplays.showReloadingIndicators(tableView());
-    parseCategoriesXMLatUrl(_moduleDefines["rootXMLURL"].string());
+    RootDocumentViewController::updateList();
     _dirty = false;
 }
 
-// What is shown stays until the new document has been read whole, so a
-// fetch that fails leaves the front page (and the stored copy) as it was.
-void VideoRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
-    URLRequest request(url);
-    if (double timeout = _moduleDefines["requestTimeout"].real(); timeout > 0) {
-        request.setTimeoutInterval(timeout);
-    }
-    if (_connection) {
-        _connection->cancel();
-    }
-    _parsing = true;
-    _receivedData.clear();
-    _responseStatus = 0;
-    _connection = URLConnection::connectionWithRequest(
-        request, std::static_pointer_cast<URLConnectionDelegate>(sharedAs<VideoRootViewController>()));
-}
-
-void VideoRootViewController::didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& response) {
-    _receivedData.clear();
-    _responseStatus = response.statusCode();
-}
-
-void VideoRootViewController::didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) {
-    _receivedData.insert(_receivedData.end(), data.begin(), data.end());
-}
-
-void VideoRootViewController::didFinishLoading(const std::shared_ptr<URLConnection>&) {
-    _connection.reset();
-    if (!URLResponse::isSuccessStatusCode(_responseStatus)) {
-        loadDidFail(connectionFailureMessage);
-        return;
-    }
-    XMLParser parser(std::move(_receivedData));
-    _receivedData.clear();
-    auto reader = std::make_shared<ArticleFrontPageParser>();
-    parser.setDelegate(reader);
-    // A document cut off, or with neither categories nor headlines, is no
-    // root document: taking it would wipe the stored one.
-    if (!parser.parse() || (reader->categories().empty() && reader->headlines().empty())) {
-        loadDidFail(parseFailureMessage);
-        return;
-    }
-    _categories = reader->categories();
-    _headlines = reader->headlines();
-    _itemHeader = reader->itemHeader();
-    _categoryIcons.clear();
-    documentDidLoad();
-}
-
-void VideoRootViewController::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError&) {
-    _connection.reset();
-    loadDidFail(connectionFailureMessage);
-}
-
-void VideoRootViewController::documentDidLoad() {
-    _parsing = false;
-    _fromCache = false;
-    _documentCache->store(_categories, _headlines, _itemHeader, _updateCache);
-    _updateCache = false;
-    prepareData();
-    tableView()->reloadData();
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    setLastRefreshDate(Clock::now());
-    setNetworkActivityIndicatorVisible(false);
-    _waitingDisplays.hideLoadingIndicators();
-    if (_updateLocked) {
-        _updateLocked = false;
-        _waitingDisplays.hideReloadingIndicators();
-    }
-}
-
-void VideoRootViewController::loadDidFail(const std::string& message) {
-    _parsing = false;
-    _receivedData.clear();
-    setNetworkActivityIndicatorVisible(false);
-    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
-                                             nullptr, "OK");
-    alert->show();
-    _waitingDisplays.hideReloadingIndicators();
-    _updateLocked = false;
-    // Offline, what was stored however long ago is still worth watching.
-    if (_categories.empty() && _headlines.empty()) {
-        takeStoredCopy();
-    }
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    tableView()->reloadData();
+void VideoRootViewController::stopThumbnails() {
+    _imageDownloadsInProgress.cancelAll();
+    VideoRootCells::removePictures(_cells);
 }
 
 // MARK: Table
@@ -386,23 +209,9 @@ void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, cons
     if (isHeadlineSection(indexPath.section)) {
         playHeadline(indexPath.row);
     } else {
-        openCategory(indexPath.row);
+        openCategory(indexPath.row, localizedString("Video"));
     }
     tableView.deselectRowAtIndexPath(indexPath, true);
-}
-
-void VideoRootViewController::openCategory(int row) {
-    if (row >= static_cast<int>(_categories.count())) {
-        _selectionLocked = false;
-        return;
-    }
-    const Value& category = _categories[row];
-    auto list = VideoListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
-                                                _moduleDefines);
-    setBackButtonTitle(localizedString("Video"));
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(list, true);
-    }
 }
 
 void VideoRootViewController::playHeadline(int row) {
@@ -429,28 +238,6 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
         "/splash/Video/%@/%@ - %@/video",
         {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
     showDetails(_selectedRow, false);
-}
-
-void VideoRootViewController::showDetails(int row, bool animated) {
-    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
-        return;
-    }
-    const Value& headline = _headlines[row];
-    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
-        headline, "guid", timeSincePublished(headline["date"].string()), _defines["imagePostfix"].string(),
-        _itemHeader.value_or(""), _imageDictionary, _moduleDefines);
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
-    }
-}
-
-void VideoRootViewController::setBackButtonTitle(const std::string& title) {
-    navigationItem()->setBackBarButtonItem(
-        std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain, TargetAction()));
-}
-
-std::string VideoRootViewController::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }
 
 // MARK: Landscape

@@ -6,24 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/ArticleWaitingDisplays.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
-#include "Classes/video/RootDocumentCache.h"
+#include "Classes/video/RootDocumentViewController.h"
 #include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoImageDownloads.h"
-#include "Classes/video/VideoScreenSupport.h"
-#include "Classes/video/VideoTableViewCell.h"
-#include "platform/foundation/URLConnectionDelegate.h"
-#include "platform/foundation/Value.h"
-#include "screens/TableRefreshViewController.h"
 
-namespace platform {
-class DateFormatter;
-class Image;
-class URLConnection;
-}  // namespace platform
-class Cache;
 class LandscapePageFlicker;
 class PageFlickerViewController;
 
@@ -42,13 +30,10 @@ class PageFlickerViewController;
 //
 // Everything runs on the main thread; the category icons are fetched while
 // the screen waits (each within "requestTimeout").
-class VideoRootViewController : public TableRefreshViewController,
-                                public platform::URLConnectionDelegate,
+class VideoRootViewController : public RootDocumentViewController,
                                 public VideoIconDownloaderDelegate,
                                 public MoviePlayBackDidFinishReceiver {
 public:
-    using Videos = VideoScreenSupport::Videos;
-
     explicit VideoRootViewController(const platform::Value& moduleDefines);
     ~VideoRootViewController() override;
 
@@ -60,20 +45,7 @@ public:
     void didReceiveMemoryWarning() override;
 
     void setDirty() { _dirty = true; }
-    void refreshTableViewDataSource() override { updateList(); }
-    void updateList();
-    void getFromCache();
-    void prepareData();
-    void parseCategoriesXMLatUrl(const std::string& url);
-
-    // The document's connection.
-    void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,
-                            const platform::URLResponse& response) override;
-    void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
-                        const platform::Data& data) override;
-    void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
-    void didFailWithError(const std::shared_ptr<platform::URLConnection>& connection,
-                          const platform::URLError& error) override;
+    void updateList() override;
 
     // Thumbnails.
     void startImageDownload(const std::shared_ptr<Video>& video, const platform::IndexPath& indexPath);
@@ -81,7 +53,6 @@ public:
 
     // Playback and the page flicker.
     void moviePlayBackDidFinish(const platform::Notification& notification) override;
-    void pageChanged(int page) { _selectedRow = page; }
     void orientationChanged();
     void updateLandscapeView();
     // The phone turned to landscape (home button on the right) over this
@@ -95,8 +66,6 @@ public:
     // Portrait, and landscape with the home button on the left once the
     // page flicker has been shown.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
-
-    std::string timeSincePublished(const std::string& dateText) const;
 
     // The table.
     int numberOfSectionsInTableView(platform::TableView& tableView) override;
@@ -112,23 +81,8 @@ public:
                                                   const platform::IndexPath& indexPath) override;
 
     // State, for the program and tests.
-    const platform::Value& moduleDefines() const { return _moduleDefines; }
-    const platform::Value& defines() const { return _defines; }
-    const std::string& objectName() const { return _objectName; }
-    const platform::Value& categories() const { return _categories; }
-    const platform::Value& headlines() const { return _headlines; }
-    const std::optional<std::string>& itemHeader() const { return _itemHeader; }
-    const Videos& headlineItems() const { return _headlineItems; }
-    const std::map<std::string, std::shared_ptr<platform::Image>>& categoryIcons() const { return _categoryIcons; }
-    const VideoTableViewCell::ImageDictionary& imageDictionary() const { return *_imageDictionary; }
     const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
-    const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
-    bool isFromCache() const { return _fromCache; }
-    bool updateLocked() const { return _updateLocked; }
     bool isDirty() const { return _dirty; }
-    bool isSelectionLocked() const { return _selectionLocked; }
-    int selectedRow() const { return _selectedRow; }
-    bool hasHeadlineSection() const { return _itemHeader.has_value(); }
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
@@ -137,53 +91,22 @@ public:
     static constexpr int categoryLabelTag = VideoRootCells::categoryLabelTag;
     static constexpr int categoryIconTag = VideoRootCells::categoryIconTag;
 
+protected:
+    void stopThumbnails() override;
+
 private:
-    void decideBetweenCacheAndNetwork();
-    bool takeStoredCopy();
     void observeForeground(bool reloadAtOnce);
-    void documentDidLoad();
-    void loadDidFail(const std::string& message);
-    bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
-    void openCategory(int row);
     void playHeadline(int row);
-    void showDetails(int row, bool animated);
-    void setBackButtonTitle(const std::string& title);
 
-    platform::Value _moduleDefines;
-    platform::Value _defines;
-    std::shared_ptr<Cache> _cache;
-    std::string _objectName;
-    std::optional<RootDocumentCache> _documentCache;
-
-    platform::Value _categories = platform::Value::array();
-    platform::Value _headlines = platform::Value::array();
-    std::optional<std::string> _itemHeader;
-    Videos _headlineItems;
-    std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;
-    std::shared_ptr<VideoTableViewCell::ImageDictionary> _imageDictionary;
     VideoImageDownloads _imageDownloadsInProgress;
     VideoRootCells::Cells _cells;
-    std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
-    std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
 
     bool _firstRun = true;
     bool _dirty = false;
-    bool _updateLocked = false;
-    bool _updateCache = false;
-    bool _fromCache = false;
-    bool _parsing = false;
-    bool _selectionLocked = false;
     bool _allowTransition = false;
     std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
-    int _selectedRow = 0;
-
-    std::shared_ptr<platform::URLConnection> _connection;
-    int _responseStatus = 0;
-    platform::Data _receivedData;
-
-    ArticleWaitingDisplays _waitingDisplays;
 };

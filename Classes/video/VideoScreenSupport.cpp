@@ -37,8 +37,10 @@ std::string ageText(std::int64_t count, const char* unit) {
 
 }  // namespace
 
-Value VideoScreenSupport::videoModuleDefines() {
-    return PropertyList::dictionaryWithContentsOfFile(Bundle::mainBundle()->pathForResource("videoModule", "plist"));
+Value VideoScreenSupport::videoModuleDefines() { return moduleDefines("videoModule"); }
+
+Value VideoScreenSupport::moduleDefines(const std::string& name) {
+    return PropertyList::dictionaryWithContentsOfFile(Bundle::mainBundle()->pathForResource(name, "plist"));
 }
 
 VideoScreenSupport::Videos VideoScreenSupport::videosWithStories(const Value& stories, const std::string& imagePostfix,

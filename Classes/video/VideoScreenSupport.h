@@ -21,6 +21,8 @@ public:
 
     // videoModule.plist of the package.
     static platform::Value videoModuleDefines();
+    // The property list `name` of the package ("videoModule", "onDemandModule").
+    static platform::Value moduleDefines(const std::string& name);
 
     // The records of `stories`, index for index, their thumbnail addresses
     // with `imagePostfix`. A record whose thumbnail is already in `folder` of

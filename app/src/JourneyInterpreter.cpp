@@ -94,6 +94,8 @@ std::shared_ptr<TextField> searchFieldOnScreen() {
 
 std::shared_ptr<ScrollView> scrollViewOnScreen() {
     auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
+    // Pages (a flicker in a table row) move sideways: the table around them is pulled.
+    std::erase_if(scrollViews, [](const std::shared_ptr<ScrollView>& view) { return view->isPagingEnabled(); });
     return scrollViews.empty() ? nullptr : scrollViews.back();
 }
 

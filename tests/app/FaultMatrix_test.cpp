@@ -382,3 +382,12 @@ TEST_F(WeatherFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                   "no alert; the header reads \"weather 7°C (weather5.png)\"",
                   "no alert; the header reads \"weather (waiting)\""}});
 }
+
+class ProgramsFaults : public FaultMatrixTest {};
+
+TEST_F(ProgramsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
+                 "tab Programs; pull 80; dump", listShown,
+                 {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
+                  "no alert; 4 rows listed", notResponding}});
+}

@@ -199,23 +199,32 @@ TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatI
         Value payload;
         std::string tab;
         std::string newsArticle;
-        std::vector<std::string> programmeCalls;
+        std::vector<std::string> programmesAsked;  // of the stream resolver, besides the live channel
     } cases[] = {
         {Value{{"d", "v"}, {"artikkelid", 12345}}, "videoNavigationController", "http://m.vela.test/a/12345?wf=iphoneApp", {}},
         {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}}, "articleNavigationController",
          "http://m.vela.test/a/777?wf=iphoneApp", {}},
-        {Value{{"d", "s"}, {"progid", 4242}}, "onDemandNavigationController", "", {"playProgId 4242"}},
-        {Value{{"d", "s"}, {"progid", "4243"}}, "onDemandNavigationController", "", {"playProgId 4243"}},
+        {Value{{"d", "s"}, {"progid", 200001}}, "onDemandNavigationController", "", {"progId=200001"}},
+        {Value{{"d", "s"}, {"progid", "200002"}}, "onDemandNavigationController", "", {"progId=200002"}},
         {Value{{"artikkelid", ""}, {"progid", ""}, {"url", "http://m.vela.test/sport/"}},
          "articleNavigationController", "http://m.vela.test/sport/", {}},
         {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", "", {}},
     };
     for (const auto& c : cases) {
         launch();
+        std::size_t askedBefore = server->requestsFor("resolver.vela.test", "/resolve").size();
         openNotification(c.payload);
         EXPECT_EQ(selectedTabIdentifier(), c.tab) << c.payload.description();
         EXPECT_EQ(newsArticleOnTop(), c.newsArticle) << c.payload.description();
-        EXPECT_EQ(app->onDemandRootController()->calls().calls(), c.programmeCalls) << c.payload.description();
+        settle();
+        std::vector<std::string> asked;
+        auto requests = server->requestsFor("resolver.vela.test", "/resolve");
+        for (std::size_t index = askedBefore; index < requests.size(); ++index) {
+            if (requests[index].query != "progId=82018") {
+                asked.push_back(requests[index].query);
+            }
+        }
+        EXPECT_EQ(asked, c.programmesAsked) << c.payload.description();
         terminate();
     }
 }
