@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,6 +110,25 @@ StoredContent StoredContent::of(const std::string& documentsDirectory, const std
         }
     }
     return content;
+}
+
+void StoredContent::addPreferences(const std::string& preferencesPath, const std::string& ignoredKeys) {
+    if (!fs::exists(preferencesPath)) {
+        return;
+    }
+    platform::Value preferences = platform::PropertyList::dictionaryWithContentsOfFile(preferencesPath);
+    if (!preferences.isDictionary()) {
+        entries["preferences"] = "unreadable preferences";
+        return;
+    }
+    for (const auto& [key, value] : preferences.dictionaryRef()) {
+        if (("," + ignoredKeys + ",").find("," + key + ",") != std::string::npos) {
+            continue;
+        }
+        platform::PropertyListWriting written =
+            platform::PropertyList::write(value, platform::PropertyList::Format::XML);
+        entries["preferences#" + key] = std::string(written.bytes.begin(), written.bytes.end());
+    }
 }
 
 std::string StoredContent::changesIn(const StoredContent& later) const {

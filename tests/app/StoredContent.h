@@ -16,6 +16,11 @@ struct StoredContent {
     // times at which a document was stored again unchanged.
     static StoredContent of(const std::string& documentsDirectory, const std::string& ignoredColumns = "");
 
+    // Adds the reader's user defaults, "preferences#<key>" → the value as an
+    // XML property list, leaving out `ignoredKeys` (comma-separated: what the
+    // application notes on every launch, such as the tab last used).
+    void addPreferences(const std::string& preferencesPath, const std::string& ignoredKeys);
+
     // The entries that differ or are missing in `later`, one name a line;
     // empty when everything stored here is still there, unchanged.
     std::string changesIn(const StoredContent& later) const;
