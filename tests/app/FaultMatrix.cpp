@@ -72,7 +72,8 @@ std::string heading() {
         "fetches from and the fault, as `vela-morvik --fault` takes them (`:after:N`: the first N\n"
         "requests there are answered as usual). \"What the reader sees\" is the end of the journey: the\n"
         "alerts on screen, each as `alert \"title\": \"message\" [buttons]` in the order they came, joined\n"
-        "by \" / \"; or, when no alert shows, \"no alert;\" and what the screen shows instead. Every\n"
+        "by \" / \"; or, when no alert shows, \"no alert;\" and what the screen shows instead; \"N new\n"
+        "files in FOLDER\" counts the pictures the visit stored where the screen keeps them. Every\n"
         "journey in every row ended with status 0, and every file, database row and user default the\n"
         "home held before the visit was byte for byte the same after it (only the times at which a\n"
         "document was stored again, after a fetch that succeeded, may differ).\n\n"
@@ -98,6 +99,15 @@ std::string withSection(const std::string& document, const std::string& title, c
         return text + replaced;
     }
     return text.substr(0, from) + replaced + text.substr(to + stop.size());
+}
+
+std::size_t filesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::size_t files = 0;
+    for (std::filesystem::directory_iterator walk(folder, error), end; !error && walk != end; walk.increment(error)) {
+        files += walk->is_regular_file();
+    }
+    return files;
 }
 
 StoredContent storedIn(const TemporaryHome& home, const std::string& ignoredColumns, const std::string& readersNotes) {
@@ -163,6 +173,8 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         bool refetchAllowed = std::string(fault.fault) == "no-last-modified";
         std::string ignored = refetchAllowed ? "timestamp,secondsSinceEpoch" : "";
         StoredContent before = storedIn(home, ignored, screen.readersOwnNotes);
+        std::filesystem::path folder = std::filesystem::path(home.documentsDirectory()) / screen.filesFolder;
+        std::size_t filesBefore = filesIn(folder);
         std::string routeFault = screen.route + "=" + fault.fault + after;
         URLTimeoutCeiling::set(std::string(fault.fault) == "held" ? heldAnswerTimeout : 0);
         Run visit = run(home.path(), screen.visit, {routeFault}, screen.configure);
@@ -175,6 +187,9 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
 
         std::string alerts = alertsIn(visit.shown);
         std::string seen = alerts.empty() ? screen.quietResult(visit.shown) : alerts;
+        if (!screen.filesFolder.empty()) {
+            seen += "; " + std::to_string(filesIn(folder) - filesBefore) + " new files in " + screen.filesFolder;
+        }
         std::string expected = index < screen.expected.size() ? screen.expected[index] : "";
         EXPECT_EQ(seen, expected) << visit.shown;
         allAsExpected = allAsExpected && seen == expected;

@@ -37,6 +37,10 @@ struct ScreenUnderTest {
     // User defaults (comma-separated keys) that the visit's own actions
     // write whatever the server answers; left out of the comparison.
     std::string readersOwnNotes = {};
+    // A folder below the documents where the screen keeps files it fetched
+    // on the route (pictures): the outcome then also tells how many files
+    // the visit added there, which only a healthy server may do.
+    std::string filesFolder = {};
 };
 
 class FaultMatrixTest : public ::testing::Test {

@@ -50,3 +50,17 @@ TEST_F(VideoPlayingFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                  {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
                   "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}});
 }
+
+class VideoThumbnailFaults : public FaultMatrixTest {};
+
+// The "Siste" list was never opened: its thumbnails come from the server now.
+TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    ScreenUnderTest thumbnails{"Video thumbnails of a clip list", "static.vela.test/video/*", stockVideo,
+                               "tab Video; row 1 4; dump", listShown,
+                               {}};
+    thumbnails.filesFolder = "video_Siste";
+    const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
+    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
+                           "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
+    checkScreen(thumbnails);
+}

@@ -6,10 +6,11 @@
 // What the application has stored in a home's documents folder, for comparing
 // before and after a run: every file's bytes, and for each SQLite database
 // every row of every table (the files themselves may be rewritten page by page
-// without their rows changing).
+// without their rows changing). Rows added later are no change: a run may
+// store more, as long as what was there stays.
 struct StoredContent {
-    // Path below the documents folder → bytes; "<database>#<table>" → its rows,
-    // one line each.
+    // Path below the documents folder → bytes; "<database>#<table>#<rowid>" →
+    // that row, column by column.
     std::map<std::string, std::string> entries;
 
     // `ignoredColumns` (comma-separated names) are left out of the rows: the
