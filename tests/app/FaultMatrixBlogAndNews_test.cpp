@@ -47,6 +47,28 @@ TEST_F(NewsCategoryStripFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                   "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}});
 }
 
+class NewsArticleFaults : public FaultMatrixTest {};
+
+TEST_F(NewsArticleFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    const std::string emptyPage = "no alert; an empty page";
+    checkScreen({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
+                 pageShown,
+                 {emptyPage, emptyPage, emptyPage, emptyPage, emptyPage,
+                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", emptyPage}});
+}
+
+class NewsCategoryPageFaults : public FaultMatrixTest {};
+
+// A load that never got an answer leaves the front page shown; an answer,
+// even an error page, replaces it as in any browser.
+TEST_F(NewsCategoryPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    const std::string frontPageKept = "no alert; 4 category buttons, the page \"Vela Nyheter\"";
+    const std::string emptyPage = "no alert; 4 category buttons, an empty page";
+    checkScreen({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", stripShown,
+                 {frontPageKept, frontPageKept, emptyPage, frontPageKept, emptyPage,
+                  "no alert; 4 category buttons, the page \"Sport\"", frontPageKept}});
+}
+
 class WeatherTabFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
