@@ -64,3 +64,22 @@ TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                            "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
     checkScreen(thumbnails);
 }
+
+class VideoDetailsPictureFaults : public FaultMatrixTest {};
+
+// Row 8 of the "Arkiv" list was never on screen, so its details fetch the
+// picture themselves, waiting for it before they show.
+TEST_F(VideoDetailsPictureFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    ScreenUnderTest details{"Video details of a clip never shown in its list", "static.vela.test/video/*", stockVideo,
+                            "tab Video; row 1 5; accessory 0 8; dump",
+                            [](const std::string& shown) {
+                                std::string clip = firstLineWith(shown, "row \"3. September\"");
+                                return clip.empty() ? "no alert; no details" : "no alert; the details " + clip;
+                            },
+                            {}};
+    details.filesFolder = "video_Arkiv";
+    const std::string shown =
+        "no alert; the details row \"3. September\" \"Arkiv: Da brua i Øyfjord åpnet (9)\"; 0 new files in video_Arkiv";
+    details.expected = {shown, shown, shown, shown, shown, shown, shown};
+    checkScreen(details);
+}
