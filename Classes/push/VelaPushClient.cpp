@@ -99,7 +99,9 @@ void VelaPushClient::productListWithTarget(VelaPushProductListAction action) {
 void VelaPushClient::userProductListWithTarget(VelaPushProductListAction action) {
     platform::URLRequest request = requestForType(
         "listusersub", {{"appid", _appId}, {"version", protocolVersion}, {"deviceid", deviceId()}});
-    VelaPushProductListParser::parserWithRequest(request, std::move(action));
+    // Anything short of the whole list would show the reader's choices as off.
+    VelaPushProductListParser::parserWithRequest(request, std::move(action),
+                                                 VelaPushProductListParser::Reading::WholeDocumentsOnly);
 }
 
 bool VelaPushClient::subscribeToProduct(const VelaPushProduct& product) {

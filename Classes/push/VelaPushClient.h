@@ -54,7 +54,8 @@ public:
     }
 
     // The products this device has subscribed to, each with only the
-    // notifications it has switched on ("listusersub").
+    // notifications it has switched on ("listusersub"). Only a whole list
+    // document answers: an error page or a list broken off is no answer.
     void userProductListWithTarget(VelaPushProductListAction action);
     template <class Target>
     void userProductListWithTarget(const std::shared_ptr<Target>& target,

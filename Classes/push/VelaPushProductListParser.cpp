@@ -6,6 +6,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
+#include "platform/foundation/URLResponse.h"
 #include "platform/foundation/XMLParser.h"
 
 namespace {
@@ -29,14 +30,15 @@ std::uint32_t idFromText(const std::string& text) {
 }  // namespace
 
 std::shared_ptr<VelaPushProductListParser> VelaPushProductListParser::parserWithRequest(
-    const platform::URLRequest& request, VelaPushProductListAction action) {
-    auto parser = std::make_shared<VelaPushProductListParser>(std::move(action));
+    const platform::URLRequest& request, VelaPushProductListAction action, Reading reading) {
+    auto parser = std::make_shared<VelaPushProductListParser>(std::move(action), reading);
     parser->start(request);
     return parser;
 }
 
-VelaPushProductListParser::VelaPushProductListParser(VelaPushProductListAction action)
-    : _action(std::move(action)) {}
+VelaPushProductListParser::VelaPushProductListParser(VelaPushProductListAction action,
+                                                     Reading reading)
+    : _action(std::move(action)), _reading(reading) {}
 
 VelaPushProductListParser::~VelaPushProductListParser() = default;
 
@@ -53,6 +55,12 @@ void VelaPushProductListParser::start(const platform::URLRequest& request) {
     _connection = platform::URLConnection::connectionWithRequest(request, weak_from_this());
 }
 
+void VelaPushProductListParser::didReceiveResponse(const std::shared_ptr<platform::URLConnection>&,
+                                                   const platform::URLResponse& response) {
+    _statusCode = response.statusCode();
+    _rawData.clear();
+}
+
 void VelaPushProductListParser::didReceiveData(const std::shared_ptr<platform::URLConnection>&,
                                                const platform::Data& data) {
     _rawData.insert(_rawData.end(), data.begin(), data.end());
@@ -61,6 +69,11 @@ void VelaPushProductListParser::didReceiveData(const std::shared_ptr<platform::U
 void VelaPushProductListParser::didFinishLoading(const std::shared_ptr<platform::URLConnection>&) {
     auto keepAlive = _self;
     finishConnection();
+    if (_reading == Reading::WholeDocumentsOnly && !platform::URLResponse::isSuccessStatusCode(_statusCode)) {
+        platform::Log::line("Push product list request failed: status " + std::to_string(_statusCode));
+        _delivered = true;
+        return;
+    }
     parseData(_rawData);
     _rawData.clear();
 }
@@ -83,7 +96,7 @@ void VelaPushProductListParser::parseData(const platform::Data& bytes) {
     _xmlParser->parse();
     _xmlParser.reset();
     // A parse that never began (no bytes at all) tells its delegate nothing.
-    deliver();
+    deliver(false);
 }
 
 void VelaPushProductListParser::parserDidStartDocument(platform::XMLParser&) {
@@ -93,13 +106,13 @@ void VelaPushProductListParser::parserDidStartDocument(platform::XMLParser&) {
 }
 
 void VelaPushProductListParser::parserDidEndDocument(platform::XMLParser&) {
-    deliver();
+    deliver(true);
 }
 
 void VelaPushProductListParser::parseErrorOccurred(platform::XMLParser&,
                                                    const platform::XMLParserError& error) {
     platform::Log::line("Push product list unreadable: " + error.description);
-    deliver();
+    deliver(false);
 }
 
 void VelaPushProductListParser::didStartElement(platform::XMLParser&,
@@ -135,11 +148,14 @@ void VelaPushProductListParser::didEndElement(platform::XMLParser&, const std::s
     }
 }
 
-void VelaPushProductListParser::deliver() {
+void VelaPushProductListParser::deliver(bool whole) {
     if (_delivered) {
         return;
     }
     _delivered = true;
+    if (!whole && _reading == Reading::WholeDocumentsOnly) {
+        return;
+    }
     if (_action.isSet()) {
         _action.send(_products);
     }

@@ -20,7 +20,8 @@ class XMLParser;
 // Fetches one product list document and reads it into products for its
 // action. Made per request, always in a shared_ptr (it hears the parser's
 // events through a weak reference to itself); it keeps itself alive until its
-// connection has ended. The HTTP status is not looked at: whatever came back is read.
+// connection has ended. The HTTP status is not looked at: whatever came back is
+// read, unless the request asks for whole documents only (below).
 //
 // The document's "product" elements (attributes "id", "name" and optionally
 // "expires") become products, their "subscription" elements ("id", "name")
@@ -28,15 +29,25 @@ class XMLParser;
 // once: at the end of the document, or at the first error with the products
 // completed before it, or with none when no document started at all. When the
 // connection fails the action is never called.
+//
+// A list that stands for what this device has chosen must be read whole: a
+// part of it, or nothing at all, would show the reader's notifications as
+// switched off. With `Reading::WholeDocumentsOnly` an error status, a document
+// that breaks off or an answer that is no document at all is treated like a
+// failed connection: the action is never called.
 class VelaPushProductListParser : public platform::URLConnectionDelegate,
                                   public platform::XMLParserDelegate,
                                   public std::enable_shared_from_this<VelaPushProductListParser> {
 public:
+    enum class Reading { AnyAnswer, WholeDocumentsOnly };
+
     // Starts loading `request` at once.
     static std::shared_ptr<VelaPushProductListParser> parserWithRequest(
-        const platform::URLRequest& request, VelaPushProductListAction action);
+        const platform::URLRequest& request, VelaPushProductListAction action,
+        Reading reading = Reading::AnyAnswer);
 
-    explicit VelaPushProductListParser(VelaPushProductListAction action);
+    explicit VelaPushProductListParser(VelaPushProductListAction action,
+                                       Reading reading = Reading::AnyAnswer);
     ~VelaPushProductListParser() override;
 
     // Reads a whole answer and tells the action (what the parser does when its
@@ -47,6 +58,8 @@ public:
     static std::optional<platform::Date> expiryDateFromString(const std::string& text);
 
     // URLConnectionDelegate
+    void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,
+                            const platform::URLResponse& response) override;
     void didReceiveData(const std::shared_ptr<platform::URLConnection>& connection,
                         const platform::Data& data) override;
     void didFinishLoading(const std::shared_ptr<platform::URLConnection>& connection) override;
@@ -67,7 +80,8 @@ public:
 private:
     void start(const platform::URLRequest& request);
     void finishConnection();
-    void deliver();
+    // `whole`: the document was read to its end.
+    void deliver(bool whole);
 
     std::shared_ptr<platform::URLConnection> _connection;
     platform::Data _rawData;
@@ -76,6 +90,8 @@ private:
     std::optional<VelaPushProduct> _tempProduct;
     std::optional<VelaPushSubscription> _tempSubscription;
     VelaPushProductListAction _action;
+    Reading _reading;
+    int _statusCode = 0;
     bool _delivered = false;
     std::shared_ptr<VelaPushProductListParser> _self;  // alive while loading
 };

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Value.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,24 +69,26 @@ void addRows(const fs::path& path, const std::string& name, const std::string& i
         return;
     }
     for (const std::string& table : tablesOf(database)) {
+        if (table == "sqlite_sequence") {
+            continue;  // SQLite's own count of the keys it handed out
+        }
         sqlite3_stmt* statement = nullptr;
-        std::string rows;
-        std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+        std::string sql = "SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid";
         if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            rows = "unreadable table";
+            entries[name + "#" + table] = "unreadable table";
         }
         while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            std::string row;
+            for (int column = 1; column < sqlite3_column_count(statement); ++column) {
                 std::string columnName = sqlite3_column_name(statement, column);
                 if (("," + ignoredColumns + ",").find("," + columnName + ",") != std::string::npos) {
                     continue;
                 }
-                rows += columnName + "=" + cellText(statement, column) + "\x1f";
+                row += columnName + "=" + cellText(statement, column) + "\x1f";
             }
-            rows += "\n";
+            entries[name + "#" + table + "#" + std::to_string(sqlite3_column_int64(statement, 0))] = row;
         }
         sqlite3_finalize(statement);
-        entries[name + "#" + table] = rows;
     }
     sqlite3_close(database);
 }
@@ -107,6 +112,25 @@ StoredContent StoredContent::of(const std::string& documentsDirectory, const std
         }
     }
     return content;
+}
+
+void StoredContent::addPreferences(const std::string& preferencesPath, const std::string& ignoredKeys) {
+    if (!fs::exists(preferencesPath)) {
+        return;
+    }
+    platform::Value preferences = platform::PropertyList::dictionaryWithContentsOfFile(preferencesPath);
+    if (!preferences.isDictionary()) {
+        entries["preferences"] = "unreadable preferences";
+        return;
+    }
+    for (const auto& [key, value] : preferences.dictionaryRef()) {
+        if (("," + ignoredKeys + ",").find("," + key + ",") != std::string::npos) {
+            continue;
+        }
+        platform::PropertyListWriting written =
+            platform::PropertyList::write(value, platform::PropertyList::Format::XML);
+        entries["preferences#" + key] = std::string(written.bytes.begin(), written.bytes.end());
+    }
 }
 
 std::string StoredContent::changesIn(const StoredContent& later) const {

@@ -106,6 +106,30 @@ TEST(VelaPushProductListParserTest, AnErrorPageGivesNoProducts) {
     }
 }
 
+TEST(VelaPushProductListParserTest, ReadingWholeDocumentsOnlyAnswersOnlyAWholeDocument) {
+    struct Case {
+        const char* what;
+        const char* document;
+        int calls;
+    } cases[] = {
+        {"a whole list", R"(<l><product id="1" name="A"><subscription id="11" name="S"/></product></l>)", 1},
+        {"a list without products", "<productlist/>", 1},
+        {"a list that breaks off", R"(<l><product id="1" name="A"/><product id="2" name="B"><subscr)", 0},
+        {"an error page", "Internal Server Error", 0},
+        {"no bytes at all", "", 0},
+    };
+    for (const Case& c : cases) {
+        LogCapture quiet;
+        auto receiver = std::make_shared<ListReceiver>();
+        auto parser = std::make_shared<VelaPushProductListParser>(
+            VelaPushProductListAction(receiver, &ListReceiver::didReceiveProductList),
+            VelaPushProductListParser::Reading::WholeDocumentsOnly);
+        std::string document = c.document;
+        parser->parseData(Data(document.begin(), document.end()));
+        EXPECT_EQ(receiver->calls, c.calls) << c.what;
+    }
+}
+
 TEST(VelaPushProductListParserTest, ExpiryIsReadWithMillisecondsAndOffset) {
     Parsed parsed =
         parse(R"(<l><product id="1" name="A" expires="2013-05-01T12:00:00.000+0200"/>)"

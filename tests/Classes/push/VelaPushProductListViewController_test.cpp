@@ -154,6 +154,37 @@ TEST_F(PushProductListScreenTest, WhileThisDevicesChoicesDoNotComeTheRowsWait) {
     EXPECT_FALSE(screen->hasReceivedUserProductList());
 }
 
+// This device's list answered with an error page, a list broken off or bytes
+// that are no list at all: taking it would show Vintersport off while the
+// service has it on, and a tap would then send a change the reader never made.
+TEST_F(PushProductListScreenTest, AnUnreadableListOfThisDevicesChoicesIsNoAnswer) {
+    push.store().addNotification("test.vela.morvik", device, 2, 202);
+    struct Case {
+        const char* what;
+        newsroom::Fault fault;
+    } cases[] = {{"500", newsroom::Fault::serverError()},
+                 {"garbage", newsroom::Fault::garbage()},
+                 {"broken off", newsroom::Fault::truncated()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), c.fault.after(1));
+        show();
+        settle();
+        ASSERT_EQ(push.serviceRequests("listusersub").size(), 1u);
+        EXPECT_EQ(screen->theTableView()->numberOfSections(), 5) << "the products came";
+        EXPECT_FALSE(screen->hasReceivedUserProductList());
+        EXPECT_TRUE(rowSpins(1, 1)) << "Vintersport waits for this device's choices";
+        EXPECT_TRUE(switchAt(1, 1)->isHidden()) << "no switch shows a state it does not know";
+        EXPECT_FALSE(turn(1, 1));
+        push.newsroom().clearFaults();
+        push.newsroom().clearRequests();
+    }
+    show();
+    settle();
+    ASSERT_TRUE(screen->hasReceivedUserProductList());
+    EXPECT_TRUE(switchAt(1, 1)->isOn()) << "a whole answer is taken";
+}
+
 TEST_F(PushProductListScreenTest, TheFirstNotificationOfAProductSubscribesAndTheLastOneOffLeavesIt) {
     show();
     settle();

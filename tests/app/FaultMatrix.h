@@ -1,0 +1,84 @@
+#pragma once
+
+// Every screen that fetches something, against every way its server can
+// fail, through `vela-morvik` journeys against the program's own newsroom: the
+// screen takes its error path (its alert, or its quiet fallback), the journey
+// ends, and what the reader had stored before is still there, unchanged.
+//
+// A first run stores what the screen shows; a second run in a copy of that
+// home visits the screen again with the fault on its route. What the reader
+// sees is written into docs/fault-matrix.md, one section per screen: a run
+// that sees something else rewrites its section there and fails, so the
+// document always holds what the last run saw. Each screen is a suite of its
+// own (in FaultMatrix*_test.cpp), so that ctest runs the screens side by side.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/src/ProgramSettings.h"
+
+struct ScreenUnderTest {
+    std::string title;
+    std::string route;  // where the screen fetches from
+    std::string stock;  // a journey that stores what the screen shows
+    std::string visit;  // the journey that visits it again under the fault
+    // What the reader sees when no alert shows, read from the visit's dumps.
+    std::function<std::string(const std::string& shown)> quietResult;
+    // Each fault's outcome: an alert's exact text, or the quiet result.
+    std::vector<std::string> expected;
+    // Requests on the route answered as usual before the fault starts
+    // (`:after:N`), so that the fault meets a later request of the screen.
+    int answeredFirst = 0;
+    // Program options both runs take (the statistics tabs, say).
+    std::function<void(ProgramSettings&)> configure = {};
+    // User defaults (comma-separated keys) that the visit's own actions
+    // write whatever the server answers; left out of the comparison.
+    std::string readersOwnNotes = {};
+    // A folder below the documents where the screen keeps files it fetched
+    // on the route (pictures): the outcome then also tells how many files
+    // the visit added there, which only a healthy server may do.
+    std::string filesFolder = {};
+};
+
+class FaultMatrixTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    struct Run {
+        int status = 0;
+        std::string shown;
+        std::string errors;
+    };
+
+    static Run run(const std::string& home, const std::string& journey, const std::vector<std::string>& faults,
+                   const std::function<void(ProgramSettings&)>& configure = {});
+
+    // Runs the screen under every fault; checks the outcome, that the journey
+    // ended and that nothing stored changed; writes its section.
+    void checkScreen(const ScreenUnderTest& screen);
+
+    // Puts the section into the document; false when it was not there as is.
+    static bool writeSection(const std::string& title, const std::string& section);
+};
+
+// The alerts, as the screen text shows them.
+inline const std::string notResponding =
+    "alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]";
+inline const std::string notRespondingComma =
+    "alert \"Error loading content\": \"The server is not responding, Please try again later\" [OK]";
+inline const std::string errorOccured = "alert \"Error\": \"An error has occured. \\nPlease try again later\" [OK]";
+
+// Reading a visit's dumps.
+std::string alertsIn(const std::string& shown);
+int rowsIn(const std::string& shown);
+bool has(const std::string& shown, const std::string& text);
+std::string firstLineWith(const std::string& shown, const std::string& text);
+// "no alert; N rows listed"
+std::string listShown(const std::string& shown);
+// `web view "Title" address` once a page has loaded, `web view address` before:
+// "no alert; the page "Title"" or "no alert; an empty page".
+std::string pageShown(const std::string& shown);

@@ -1,0 +1,149 @@
+// The push-notification choices, More Apps, About, Tip us and the football
+// statistics in the fault matrix (FaultMatrix.h tells how it works).
+
+#include "FaultMatrix.h"
+
+namespace {
+
+// The push screen: its own spinner while the products load, then each
+// product's rows, with a switch once this device's choices are known.
+std::string pushChoicesShown(const std::string& shown) {
+    if (firstLineWith(shown, "section \"").empty()) {
+        return has(shown, "\nspinner\n") ? "no alert; the screen's spinner turns, no products"
+                                          : "no alert; no products, no spinner";
+    }
+    std::string fotball = firstLineWith(shown, "row \"Fotball\"");
+    std::string vintersport = firstLineWith(shown, "row \"Vintersport\"");
+    return "no alert; " + fotball + ", " + vintersport;
+}
+
+// Printable UTF-8: what a page made of random bytes never is.
+bool readable(const std::string& text) {
+    for (std::size_t index = 0; index < text.size();) {
+        auto byte = static_cast<unsigned char>(text[index]);
+        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || byte < 0x20 || byte == 0x7f || index + length > text.size()) {
+            return false;
+        }
+        for (int next = 1; next < length; ++next) {
+            if ((static_cast<unsigned char>(text[index + next]) & 0xc0) != 0x80) {
+                return false;
+            }
+        }
+        index += length;
+    }
+    return true;
+}
+
+// The statistics page: its title once a page has loaded, else its first text.
+std::string statisticsShown(const std::string& shown) {
+    std::string page = pageShown(shown);
+    if (page != "no alert; an empty page") {
+        return page;
+    }
+    std::string text = firstLineWith(shown, "text \"");
+    if (text.empty()) {
+        return page;
+    }
+    return readable(text) ? "no alert; a page with the " + text : "no alert; a page of garbled text";
+}
+
+// The reader's choices: Fotball on (Vintersport stays off).
+const std::string stockPush = "tab Push-notifications; switch 1 0; tab News";
+const std::string stockMoreTabs = "tab More Apps; tab About; tab News";
+const std::string stockTip = "tab Tip us; tip name Kari; tap Send tip; wait 1; alert OK; tab News";
+// A team made a favourite from the statistics site.
+const std::string stockStatistics =
+    "tab Statistics; link Morvik-serien; link FC Morvik; link Legg til i favoritter; alert Yes; tab News";
+
+void withStatisticsTabs(ProgramSettings& settings) { settings.statisticsTabs = true; }
+
+const std::string choiceNotSaved =
+    "alert \"Push-notifications\": \"Your choice could not be saved. Please try again later.\" [OK]";
+const std::string productsLoading = "no alert; the screen's spinner turns, no products";
+const std::string noProducts = "no alert; no products, no spinner";
+const std::string choicesLoading = "no alert; row \"Fotball\" (spinner), row \"Vintersport\" (spinner)";
+const std::string choicesAsStored = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:off";
+const std::string choiceTaken = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:on";
+const std::string noApps = "no alert; 0 rows listed";
+const std::string emptyPage = "no alert; an empty page";
+const std::string tipFailed = "alert \"Message sending failed\" [OK]";
+const std::string tipSent = "alert \"Your message has been sent\" [OK]";
+const std::string errorPage = "no alert; a page with the text \"500 Internal Server Error\"";
+const std::string garbledPage = "no alert; a page of garbled text";
+
+}  // namespace
+
+class PushProductListFaults : public FaultMatrixTest {};
+
+TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Push-notifications: the products", "push.vela.test/*", stockPush,
+                 "tab Push-notifications; dump", pushChoicesShown,
+                 {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored,
+                  productsLoading}});
+}
+
+class PushDeviceChoicesFaults : public FaultMatrixTest {};
+
+TEST_F(PushDeviceChoicesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Push-notifications: this device's choices", "push.vela.test/*", stockPush,
+                 "tab Push-notifications; dump", pushChoicesShown,
+                 {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesAsStored,
+                  choicesLoading},
+                 1});
+}
+
+class PushSwitchFaults : public FaultMatrixTest {};
+
+// Turning a switch notes the reader's choice before it is sent, so that the
+// device's first registration, should it still be running, never undoes it.
+TEST_F(PushSwitchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Push-notifications: a switch turned on", "push.vela.test/*", stockPush,
+                 "tab Push-notifications; switch 1 1; dump", pushChoicesShown,
+                 {choiceNotSaved, choiceNotSaved, choiceNotSaved, choiceNotSaved, choiceTaken, choiceTaken,
+                  choiceNotSaved},
+                 2, {},
+                 "pushNotificationsSettled"});
+}
+
+class MoreAppsFaults : public FaultMatrixTest {};
+
+TEST_F(MoreAppsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"More Apps", "www.vela.test/apps/*", stockMoreTabs, "tab More Apps; dump", listShown,
+                 {noApps, noApps, noApps, noApps, noApps, "no alert; 5 rows listed", noApps}});
+}
+
+class AboutFaults : public FaultMatrixTest {};
+
+TEST_F(AboutFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"About", "m.vela.test/om-appen*", stockMoreTabs, "tab About; dump", pageShown,
+                 {emptyPage, emptyPage, emptyPage, emptyPage, emptyPage, "no alert; the page \"Om Vela Morvik\"",
+                  emptyPage}});
+}
+
+class TipUsFaults : public FaultMatrixTest {};
+
+TEST_F(TipUsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Tip us", "tips.vela.test/tips/upload", stockTip,
+                 "tab Tip us; tip name Kari; tap Send tip; wait 1; dump", listShown,
+                 {tipFailed, tipFailed, tipFailed, tipFailed, tipSent, tipSent, tipFailed}});
+}
+
+class StatisticsFaults : public FaultMatrixTest {};
+
+TEST_F(StatisticsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Football statistics", "fotball.stats.test/*", stockStatistics, "tab Statistics; dump",
+                 statisticsShown,
+                 {emptyPage, emptyPage, errorPage, emptyPage, garbledPage, "no alert; the page \"Fotballstatistikk\"",
+                  emptyPage},
+                 0, withStatisticsTabs});
+}
+
+class FavouritesFaults : public FaultMatrixTest {};
+
+TEST_F(FavouritesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"A favourite opened in the statistics", "fotball.stats.test/*", stockStatistics,
+                 "tab Favourites; segment 1; row 0 0; dump", statisticsShown,
+                 {emptyPage, emptyPage, errorPage, emptyPage, garbledPage, "no alert; the page \"FC Morvik\"", emptyPage},
+                 0, withStatisticsTabs});
+}

@@ -1,0 +1,85 @@
+// The Video tab's screens in the fault matrix (FaultMatrix.h tells how it
+// works): the front page, a clip list, and a clip played from its details.
+
+#include "FaultMatrix.h"
+
+namespace {
+
+std::string playerShown(const std::string& shown) {
+    std::string player = firstLineWith(shown, "movie player ");
+    return player.empty() ? "no alert; no player" : "no alert; " + player;
+}
+
+// Stores the front page (its document, thumbnails and category icons), the
+// "Arkiv" clip list and a headline's details, and leaves on the News tab so
+// that the next launch does not open the Video tab at once.
+const std::string stockVideo = "tab Video; row 1 5; back; accessory 0 1; back; tab News";
+
+// Opening the tab an hour later finds the stored copy too old and asks the
+// server whether it changed; Refresh then fetches it whatever the answer.
+const std::string visitVideoFrontPage = "wait 3600; tab Video; tap Refresh; dump";
+const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; dump";
+
+const std::string failedTwice = notResponding + " / " + notResponding;
+const std::string listFailedTwice = notRespondingComma + " / " + notRespondingComma;
+
+}  // namespace
+
+class VideoFrontPageFaults : public FaultMatrixTest {};
+
+TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo, visitVideoFrontPage,
+                 listShown,
+                 {failedTwice, failedTwice, failedTwice, notResponding, notRespondingComma, "no alert; 5 rows listed",
+                  failedTwice}});
+}
+
+class VideoClipListFaults : public FaultMatrixTest {};
+
+TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
+                 {listFailedTwice, listFailedTwice, listFailedTwice, notRespondingComma, notRespondingComma,
+                  "no alert; 5 rows listed", listFailedTwice}});
+}
+
+class VideoPlayingFaults : public FaultMatrixTest {};
+
+TEST_F(VideoPlayingFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    checkScreen({"Playing a clip from its details", "resolver.vela.test/*", stockVideo,
+                 "tab Video; accessory 0 1; row 0 0; dump", playerShown,
+                 {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
+                  "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}});
+}
+
+class VideoThumbnailFaults : public FaultMatrixTest {};
+
+// The "Siste" list was never opened: its thumbnails come from the server now.
+TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    ScreenUnderTest thumbnails{"Video thumbnails of a clip list", "static.vela.test/video/*", stockVideo,
+                               "tab Video; row 1 4; dump", listShown,
+                               {}};
+    thumbnails.filesFolder = "video_Siste";
+    const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
+    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
+                           "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
+    checkScreen(thumbnails);
+}
+
+class VideoDetailsPictureFaults : public FaultMatrixTest {};
+
+// Row 8 of the "Arkiv" list was never on screen, so its details fetch the
+// picture themselves, waiting for it before they show.
+TEST_F(VideoDetailsPictureFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    ScreenUnderTest details{"Video details of a clip never shown in its list", "static.vela.test/video/*", stockVideo,
+                            "tab Video; row 1 5; accessory 0 8; dump",
+                            [](const std::string& shown) {
+                                std::string clip = firstLineWith(shown, "row \"3. September\"");
+                                return clip.empty() ? "no alert; no details" : "no alert; the details " + clip;
+                            },
+                            {}};
+    details.filesFolder = "video_Arkiv";
+    const std::string shown =
+        "no alert; the details row \"3. September\" \"Arkiv: Da brua i Øyfjord åpnet (9)\"; 0 new files in video_Arkiv";
+    details.expected = {shown, shown, shown, shown, shown, shown, shown};
+    checkScreen(details);
+}
