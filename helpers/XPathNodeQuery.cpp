@@ -130,15 +130,53 @@ void addAttributes(xmlNode* element, Dictionary& entries) {
     }
 }
 
+bool mergesIntoParent(xmlNode* node) {
+    return carriesOwnText(node->type) && node->content && node->name &&
+           xmlStrEqual(node->name, BAD_CAST "text");
+}
+
+// The text children's trimmed texts, run together as mergeTextIntoParent
+// would add them one by one; none when there is no such child. Collected
+// apart so that the parent's entries are searched once, not once per
+// child (most of them the whitespace between elements).
+struct MergedText {
+    bool found = false;
+    std::string text;
+
+    void add(const char* characters) {
+        std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
+        found = true;
+        text.append(trimmed);
+    }
+};
+
+void addMergedText(MergedText&& merged, Dictionary& entries) {
+    if (!merged.found) {
+        return;
+    }
+    auto existing = entries.find("nodeContent");
+    if (existing == entries.end()) {
+        entries.emplace("nodeContent", std::move(merged.text));
+    } else if (!merged.text.empty()) {
+        existing->second = Value(existing->second.stringRef() + merged.text);
+    }
+}
+
 void addChildren(xmlNode* node, std::size_t yieldingDictionaries, Dictionary& entries) {
     Array children;
     children.reserve(yieldingDictionaries);
+    MergedText merged;
     for (xmlNode* child = node->children; child; child = child->next) {
+        if (mergesIntoParent(child)) {
+            merged.add(text(child->content));
+            continue;
+        }
         Value dictionary = dictionaryForNode(child, &entries);
         if (dictionary) {
             children.push_back(std::move(dictionary));
         }
     }
+    addMergedText(std::move(merged), entries);
     if (!children.empty()) {
         insertFirst(entries, "nodeChildArray", std::move(children));
     }
@@ -165,7 +203,7 @@ Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
     // Only the node kinds that carry text have a content field; documents,
     // document types and declarations are laid out differently.
     bool hasOwnText = carriesOwnText(node->type) && node->content;
-    if (hasOwnText && parent && node->name && xmlStrEqual(node->name, BAD_CAST "text")) {
+    if (parent && mergesIntoParent(node)) {
         mergeTextIntoParent(text(node->content), *parent);
         return Value();
     }
