@@ -166,7 +166,11 @@ void putUTF16(std::uint8_t* at, std::string_view text) {
 void appendString(Data& out, std::string_view text, std::u16string& units) {
     if (isASCII(text)) {
         appendMarker(out, asciiKind, text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        std::size_t at = out.size();
+        out.resize(at + text.size());
+        if (!text.empty()) {
+            std::memcpy(out.data() + at, text.data(), text.size());
+        }
         return;
     }
     // Well-formed text is converted here, straight into the file; ICU takes
@@ -334,8 +338,9 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
+    std::size_t keyIndex = 0;
     for (const auto& [key, entry] : entries) {
-        if (!stringObject(key, _references[position++])) {
+        if (!keyObject(key, keyIndex++, _references[position++])) {
             failedAt("." + key);
             return false;
         }
@@ -349,6 +354,25 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
         _references[position++] = item;
     }
     --_depth;
+    return true;
+}
+
+// Dictionaries side by side (the stories of a list) mostly have the same
+// keys in the same places: a key that is the one the last dictionary had in
+// its place is that object, found without hashing.
+bool PropertyListBinaryWriter::keyObject(std::string_view key, std::size_t place,
+                                         std::uint64_t& index) {
+    if (place < _lastKeys.size() && _lastKeys[place].text == key) {
+        index = _lastKeys[place].object;
+        return true;
+    }
+    if (!stringObject(key, index)) {
+        return false;
+    }
+    if (place >= _lastKeys.size()) {
+        _lastKeys.resize(place + 1);
+    }
+    _lastKeys[place] = LastKey{key, index};
     return true;
 }
 

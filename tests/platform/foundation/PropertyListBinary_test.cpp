@@ -162,6 +162,10 @@ std::vector<Case> cases() {
                          {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
         {"300 stories", storyArray(300)},
         {"shared and single UTF-16 text", sharedAndSingleText(200)},
+        // Neighbours whose keys differ in some places: keys are shared by place.
+        {"dictionaries with other keys in the same places",
+         Value::array({Value{{"a", 1}, {"b", 2}}, Value{{"a", 3}, {"c", 4}}, Value{{"b", 5}},
+                       Value{{"a", 6}, {"b", 7}, {"c", 8}}, Value{{"c", Value{{"c", 9}, {"d", 10}}}}})},
         {"offsets past 2^16", Value::array({bigData, "after", 42})},
     };
 }
