@@ -99,37 +99,6 @@ void mergeTextIntoParent(const char* characters, Dictionary& parent) {
     }
 }
 
-// Only an attribute's first child is read: normally its text, which becomes
-// the attribute's "nodeContent".
-Value attributeDictionary(xmlAttr* attribute) {
-    Dictionary entries;
-    entries.reserve(2);
-    if (attribute->name) {
-        insertFirst(entries, "attributeName", text(attribute->name));
-    }
-    if (attribute->children) {
-        Value content = dictionaryForNode(attribute->children, &entries);
-        if (content) {
-            insertFirst(entries, "attributeContent", std::move(content));
-        }
-    }
-    return Value(std::move(entries));
-}
-
-void addAttributes(xmlNode* element, Dictionary& entries) {
-    Array attributes;
-    attributes.reserve(attributeCount(element));
-    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-        Value dictionary = attributeDictionary(attribute);
-        if (!dictionary.empty()) {
-            attributes.push_back(std::move(dictionary));
-        }
-    }
-    if (!attributes.empty()) {
-        insertFirst(entries, "nodeAttributeArray", std::move(attributes));
-    }
-}
-
 bool mergesIntoParent(xmlNode* node) {
     return carriesOwnText(node->type) && node->content && node->name &&
            xmlStrEqual(node->name, BAD_CAST "text");
@@ -154,11 +123,47 @@ void addMergedText(MergedText&& merged, Dictionary& entries) {
     if (!merged.found) {
         return;
     }
-    auto existing = entries.find("nodeContent");
-    if (existing == entries.end()) {
-        entries.emplace("nodeContent", std::move(merged.text));
-    } else if (!merged.text.empty()) {
+    // Made in place unless there is content already (the text is then not taken).
+    auto [existing, added] = entries.try_emplace("nodeContent", std::move(merged.text));
+    if (!added && !merged.text.empty()) {
         existing->second = Value(existing->second.stringRef() + merged.text);
+    }
+}
+
+// Only an attribute's first child is read: normally its text, which becomes
+// the attribute's "nodeContent".
+Value attributeDictionary(xmlAttr* attribute) {
+    Dictionary entries;
+    entries.reserve(2);
+    if (attribute->name) {
+        insertFirst(entries, "attributeName", text(attribute->name));
+    }
+    // Nearly always the attribute's only child is its text, which becomes
+    // its "nodeContent" as a text child does its element's.
+    if (attribute->children && mergesIntoParent(attribute->children)) {
+        MergedText merged;
+        merged.add(text(attribute->children->content));
+        addMergedText(std::move(merged), entries);
+    } else if (attribute->children) {
+        Value content = dictionaryForNode(attribute->children, &entries);
+        if (content) {
+            insertFirst(entries, "attributeContent", std::move(content));
+        }
+    }
+    return Value(std::move(entries));
+}
+
+void addAttributes(xmlNode* element, Dictionary& entries) {
+    Array attributes;
+    attributes.reserve(attributeCount(element));
+    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        Value dictionary = attributeDictionary(attribute);
+        if (!dictionary.empty()) {
+            attributes.push_back(std::move(dictionary));
+        }
+    }
+    if (!attributes.empty()) {
+        insertFirst(entries, "nodeAttributeArray", std::move(attributes));
     }
 }
 
