@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <cstdlib>
 #include <string>
@@ -159,6 +161,65 @@ void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_BareSQLiteWriteAndReadBack5000Items)->Unit(benchmark::kMillisecond);
+
+double processorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The two above in every iteration, one after the other, so that other work
+// on the machine weighs on both alike: "ratio" is the cache's processor time
+// over bare SQLite's, "wall" the same for elapsed time (which counts the
+// waits for the disk that the processor time leaves out).
+void BM_CacheAgainstBareSQLite5000Items(benchmark::State& state) {
+    benchHome();
+    Value document = feedDocument(5000);
+    auto writer = Cache::create();
+    Data bytes = platform::PropertyList::write(document, platform::PropertyList::Format::Binary).bytes;
+    RawDatabase raw;
+    double ours = 0, bare = 0, oursWall = 0, bareWall = 0;
+    for (auto _ : state) {
+        double start = processorSeconds(), startWall = wallSeconds();
+        {
+            writer->addToCacheWithArray(document, "Nyheter");
+            auto reader = Cache::create();
+            reader->hasDataWithString("Nyheter");
+            benchmark::DoNotOptimize(reader->getValue("object", "Nyheter"));
+        }
+        double middle = processorSeconds(), middleWall = wallSeconds();
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw.handle(),
+                           "INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) "
+                           "VALUES('Bare', ?, '2012-05-01 10:00:00 +0000', 1335866400)",
+                           -1, &insert, nullptr);
+        sqlite3_bind_blob64(insert, 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_finalize(insert);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(raw.handle(), "SELECT object FROM xmlobject WHERE name='Bare'", -1, &select,
+                           nullptr);
+        sqlite3_step(select);
+        const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
+        Data read(blob, blob + sqlite3_column_bytes(select, 0));
+        benchmark::DoNotOptimize(read);
+        sqlite3_finalize(select);
+        double end = processorSeconds(), endWall = wallSeconds();
+        ours += middle - start;
+        bare += end - middle;
+        oursWall += middleWall - startWall;
+        bareWall += endWall - middleWall;
+        state.PauseTiming();
+        writer->deleteObject("Nyheter");
+        raw.run("DELETE FROM xmlobject WHERE name='Bare'");
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    state.counters["wall"] = bareWall > 0 ? oursWall / bareWall : 0;
+}
+BENCHMARK(BM_CacheAgainstBareSQLite5000Items)->Unit(benchmark::kMillisecond);
 
 // A screen's check of a stored copy that is still young: a new cache, the
 // row, its age. No network.

@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 
+#include <ctime>
 #include <string>
 
 #include "helpers/XPathNodeQuery.h"
@@ -80,5 +81,40 @@ void BM_NodeArrayFromXMLData(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_NodeArrayFromXMLData)->Unit(benchmark::kMillisecond);
+
+double processorSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Both in every iteration, one after the other, so that a machine busy with
+// other work weighs on both alike: "ratio" is the processor time of
+// nodeArrayFromXMLData over that of the bare parse and XPath.
+void BM_NodeQueryAgainstBareLibxml2(benchmark::State& state) {
+    const std::string& text = feed();
+    double ours = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        double start = processorSeconds();
+        {
+            platform::Value items = nodeArrayFromXMLData(std::string_view(text), itemQuery);
+            benchmark::DoNotOptimize(items.count());
+        }
+        double middle = processorSeconds();
+        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
+                                           XML_PARSE_RECOVER);
+        xmlXPathContextPtr context = xmlXPathNewContext(document);
+        xmlXPathObjectPtr result =
+            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);
+        benchmark::DoNotOptimize(result->nodesetval->nodeNr);
+        xmlXPathFreeObject(result);
+        xmlXPathFreeContext(context);
+        xmlFreeDoc(document);
+        double end = processorSeconds();
+        ours += middle - start;
+        bare += end - middle;
+    }
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+BENCHMARK(BM_NodeQueryAgainstBareLibxml2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

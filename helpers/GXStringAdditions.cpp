@@ -304,9 +304,25 @@ std::string GXStringAdditions::ltrim(std::string_view text) {
     return std::string(text.substr(position));
 }
 
+namespace {
+
+bool isASCIIWhitespaceOrNewline(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+}  // namespace
+
 std::string_view GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(std::string_view text) {
+    // ASCII is settled byte by byte without decoding: feeds trim millions of
+    // texts, nearly all of them between "\n    " and an ASCII letter.
     std::size_t start = 0;
     while (start < text.size()) {
+        auto byte = static_cast<unsigned char>(text[start]);
+        if (byte < 0x80) {
+            if (!isASCIIWhitespaceOrNewline(byte)) {
+                break;
+            }
+            ++start;
+            continue;
+        }
         DecodedCharacter character = decodeCharacterAt(text, start);
         if (!isWhitespaceOrNewline(character.codePoint)) {
             break;
@@ -315,6 +331,14 @@ std::string_view GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(std::str
     }
     std::size_t end = text.size();
     while (end > start) {
+        auto byte = static_cast<unsigned char>(text[end - 1]);
+        if (byte < 0x80) {
+            if (!isASCIIWhitespaceOrNewline(byte)) {
+                break;
+            }
+            --end;
+            continue;
+        }
         std::size_t last = end - 1;
         while (last > start && end - last < 4 &&
                (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {

@@ -99,6 +99,37 @@ void mergeTextIntoParent(const char* characters, Dictionary& parent) {
     }
 }
 
+bool mergesIntoParent(xmlNode* node) {
+    return carriesOwnText(node->type) && node->content && node->name &&
+           xmlStrEqual(node->name, BAD_CAST "text");
+}
+
+// The text children's trimmed texts, run together as mergeTextIntoParent
+// would add them one by one; none when there is no such child. Collected
+// apart so that the parent's entries are searched once, not once per
+// child (most of them the whitespace between elements).
+struct MergedText {
+    bool found = false;
+    std::string text;
+
+    void add(const char* characters) {
+        std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
+        found = true;
+        text.append(trimmed);
+    }
+};
+
+void addMergedText(MergedText&& merged, Dictionary& entries) {
+    if (!merged.found) {
+        return;
+    }
+    // Made in place unless there is content already (the text is then not taken).
+    auto [existing, added] = entries.try_emplace("nodeContent", std::move(merged.text));
+    if (!added && !merged.text.empty()) {
+        existing->second = Value(existing->second.stringRef() + merged.text);
+    }
+}
+
 // Only an attribute's first child is read: normally its text, which becomes
 // the attribute's "nodeContent".
 Value attributeDictionary(xmlAttr* attribute) {
@@ -107,7 +138,13 @@ Value attributeDictionary(xmlAttr* attribute) {
     if (attribute->name) {
         insertFirst(entries, "attributeName", text(attribute->name));
     }
-    if (attribute->children) {
+    // Nearly always the attribute's only child is its text, which becomes
+    // its "nodeContent" as a text child does its element's.
+    if (attribute->children && mergesIntoParent(attribute->children)) {
+        MergedText merged;
+        merged.add(text(attribute->children->content));
+        addMergedText(std::move(merged), entries);
+    } else if (attribute->children) {
         Value content = dictionaryForNode(attribute->children, &entries);
         if (content) {
             insertFirst(entries, "attributeContent", std::move(content));
@@ -133,12 +170,18 @@ void addAttributes(xmlNode* element, Dictionary& entries) {
 void addChildren(xmlNode* node, std::size_t yieldingDictionaries, Dictionary& entries) {
     Array children;
     children.reserve(yieldingDictionaries);
+    MergedText merged;
     for (xmlNode* child = node->children; child; child = child->next) {
+        if (mergesIntoParent(child)) {
+            merged.add(text(child->content));
+            continue;
+        }
         Value dictionary = dictionaryForNode(child, &entries);
         if (dictionary) {
             children.push_back(std::move(dictionary));
         }
     }
+    addMergedText(std::move(merged), entries);
     if (!children.empty()) {
         insertFirst(entries, "nodeChildArray", std::move(children));
     }
@@ -165,7 +208,7 @@ Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
     // Only the node kinds that carry text have a content field; documents,
     // document types and declarations are laid out differently.
     bool hasOwnText = carriesOwnText(node->type) && node->content;
-    if (hasOwnText && parent && node->name && xmlStrEqual(node->name, BAD_CAST "text")) {
+    if (parent && mergesIntoParent(node)) {
         mergeTextIntoParent(text(node->content), *parent);
         return Value();
     }

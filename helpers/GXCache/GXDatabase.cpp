@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -232,7 +233,8 @@ Array GXDatabase::takeResult(const std::string& key) {
     if (!_results.has(key)) {
         return {};
     }
-    Array rows = _results[key].arrayRef();
+    // Moved out, not copied: a row may hold a document of megabytes.
+    Array rows = std::move(_results.mutableDictionary()[key].mutableArray());
     _results.remove(key);
     return rows;
 }

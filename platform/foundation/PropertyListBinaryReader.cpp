@@ -1,7 +1,5 @@
 #include "platform/foundation/PropertyListBinaryReader.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <bit>
 #include <iterator>
@@ -18,6 +16,62 @@ constexpr std::uint8_t falseMarker = 0x08;
 constexpr std::uint8_t trueMarker = 0x09;
 
 const std::string damagedObjects = "the binary property list's objects are damaged";
+
+// Big-endian UTF-16 units, converted straight to UTF-8. A surrogate without
+// its other half becomes U+FFFD, as ICU converts it.
+std::uint32_t unitAt(const std::uint8_t* units, std::size_t index) {
+    return static_cast<std::uint32_t>(units[2 * index]) << 8 | units[2 * index + 1];
+}
+
+bool isSurrogatePair(const std::uint8_t* units, std::size_t index, std::size_t count) {
+    return index + 1 < count && (unitAt(units, index) & 0xFC00) == 0xD800 &&
+           (unitAt(units, index + 1) & 0xFC00) == 0xDC00;
+}
+
+std::size_t utf8Length(const std::uint8_t* units, std::size_t count) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t unit = unitAt(units, i);
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (isSurrogatePair(units, i, count)) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+    }
+    return length;
+}
+
+void putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
+    auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t unit = unitAt(units, i);
+        if (unit < 0x80) {
+            put(unit);
+        } else if (unit < 0x800) {
+            put(0xC0 | unit >> 6);
+            put(0x80 | (unit & 0x3F));
+        } else if (isSurrogatePair(units, i, count)) {
+            std::uint32_t codePoint = 0x10000 + ((unit & 0x3FF) << 10 | (unitAt(units, i + 1) & 0x3FF));
+            put(0xF0 | codePoint >> 18);
+            put(0x80 | (codePoint >> 12 & 0x3F));
+            put(0x80 | (codePoint >> 6 & 0x3F));
+            put(0x80 | (codePoint & 0x3F));
+            ++i;
+        } else {
+            if ((unit & 0xF800) == 0xD800) {
+                unit = 0xFFFD;
+            }
+            put(0xE0 | unit >> 12);
+            put(0x80 | (unit >> 6 & 0x3F));
+            put(0x80 | (unit & 0x3F));
+        }
+    }
+}
 
 }  // namespace
 
@@ -122,7 +176,7 @@ bool PropertyListBinaryReader::readObject(std::uint64_t object, int depth, Value
         case 0x5:
         case 0x6: {
             std::string text;
-            if (!readText(marker, position, text)) {
+            if (!readText(object, marker, position, text)) {
                 return false;
             }
             value = Value(std::move(text));
@@ -232,13 +286,13 @@ bool PropertyListBinaryReader::readKey(std::uint64_t object, std::string& key) {
     if ((marker >> 4) != 0x5 && (marker >> 4) != 0x6) {
         return damaged("a key of the binary property list is no text");
     }
-    return readText(marker, position + 1, key);
+    return readText(object, marker, position + 1, key);
 }
 
 // ASCII (taken byte for byte) or UTF-16 big-endian text; `position` is just
 // after the marker.
-bool PropertyListBinaryReader::readText(std::uint8_t marker, std::size_t position,
-                                        std::string& text) {
+bool PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_t marker,
+                                        std::size_t position, std::string& text) {
     std::uint64_t count = 0;
     if (!readCount(marker, position, count)) {
         return damaged(damagedObjects);
@@ -253,20 +307,26 @@ bool PropertyListBinaryReader::readText(std::uint8_t marker, std::size_t positio
     if (count > std::numeric_limits<std::int32_t>::max() / 3 || !fits(position, count * 2)) {
         return damaged(damagedObjects);
     }
-    std::u16string units(static_cast<std::size_t>(count), u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i] = static_cast<char16_t>(bigEndian(position + 2 * i, 2));
+    return readUTF16(object, position, static_cast<std::size_t>(count), text);
+}
+
+bool PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t position,
+                                         std::size_t count, std::string& text) {
+    RecentText& recent = _recentTexts[object % _recentTexts.size()];
+    if (recent.object == object && recent.kept) {
+        text = recent.text;
+        return true;
     }
-    // Each UTF-16 unit becomes at most three bytes of UTF-8.
-    text.resize(units.size() * 3);
-    std::int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(text.data(), static_cast<std::int32_t>(text.size()), &length, units.data(),
-                       static_cast<std::int32_t>(units.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status)) {
-        return damaged(damagedObjects);
+    const auto* units = reinterpret_cast<const std::uint8_t*>(_bytes.data() + position);
+    text.resize(utf8Length(units, count));
+    putUTF8(units, count, text.data());
+    // A kept text stays: text met once, as most is, does not push it out.
+    if (recent.object == object) {
+        recent.kept = true;
+        recent.text = text;
+    } else if (!recent.kept) {
+        recent.object = object;
     }
-    text.resize(static_cast<std::size_t>(length));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ private:
     bool readArray(std::size_t position, std::uint64_t count, int depth, Value& value);
     bool readDictionary(std::size_t position, std::uint64_t count, int depth, Value& value);
     bool readKey(std::uint64_t object, std::string& key);
-    bool readText(std::uint8_t marker, std::size_t position, std::string& text);
+    bool readText(std::uint64_t object, std::uint8_t marker, std::size_t position, std::string& text);
+    bool readUTF16(std::uint64_t object, std::size_t position, std::size_t count, std::string& text);
     bool readCount(std::uint8_t marker, std::size_t& position, std::uint64_t& count) const;
     bool offsetOf(std::uint64_t object, std::size_t& offset) const;
     std::uint64_t bigEndian(std::size_t position, std::size_t size) const;
@@ -49,6 +51,15 @@ private:
     std::vector<bool> _open;
     std::uint64_t _valuesLeft = 0;
     std::string _error;
+    // UTF-16 text referred to again and again (writers share equal text) is
+    // converted once: one slot per few objects remembers the last one met,
+    // and keeps its text when it is met a second time.
+    struct RecentText {
+        std::uint64_t object = ~std::uint64_t{0};
+        bool kept = false;
+        std::string text;
+    };
+    std::array<RecentText, 32> _recentTexts;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -104,11 +105,81 @@ bool isASCII(std::string_view text) {
     return true;
 }
 
+// The number of UTF-16 units of well-formed UTF-8 text; none when the text
+// holds a byte sequence that is no UTF-8.
+std::optional<std::size_t> utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char lead = bytes[i];
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF.
+        if ((lead == 0xE0 && bytes[i + 1] < 0xA0) || (lead == 0xED && bytes[i + 1] > 0x9F) ||
+            (lead == 0xF0 && bytes[i + 1] < 0x90) || (lead == 0xF4 && bytes[i + 1] > 0x8F)) {
+            return std::nullopt;
+        }
+        units += length == 4 ? 2 : 1;
+        i += length;
+    }
+    return units;
+}
+
+void putUnit(std::uint8_t*& at, std::uint32_t unit) {
+    *at++ = static_cast<std::uint8_t>(unit >> 8);
+    *at++ = static_cast<std::uint8_t>(unit);
+}
+
+// Well-formed UTF-8 (see utf16Length) as big-endian UTF-16 units at `at`.
+void putUTF16(std::uint8_t* at, std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t lead = bytes[i];
+        if (lead < 0x80) {
+            putUnit(at, lead);
+            i += 1;
+        } else if (lead < 0xE0) {
+            putUnit(at, (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else if (lead < 0xF0) {
+            putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 |
+                                      (bytes[i + 2] & 0x3FU) << 6 | (bytes[i + 3] & 0x3FU);
+            codePoint -= 0x10000;
+            putUnit(at, 0xD800 | codePoint >> 10);
+            putUnit(at, 0xDC00 | (codePoint & 0x3FF));
+            i += 4;
+        }
+    }
+}
+
 // `units` is scratch space, kept between strings.
 void appendString(Data& out, std::string_view text, std::u16string& units) {
     if (isASCII(text)) {
         appendMarker(out, asciiKind, text.size());
-        out.insert(out.end(), text.begin(), text.end());
+        std::size_t at = out.size();
+        out.resize(at + text.size());
+        if (!text.empty()) {
+            std::memcpy(out.data() + at, text.data(), text.size());
+        }
+        return;
+    }
+    // Well-formed text is converted here, straight into the file; ICU takes
+    // the rest, and the rules for replacing what is no UTF-8 with it.
+    if (std::optional<std::size_t> length = utf16Length(text)) {
+        appendMarker(out, utf16Kind, *length);
+        std::size_t at = out.size();
+        out.resize(at + 2 * *length);
+        putUTF16(out.data() + at, text);
         return;
     }
     // UTF-8 never takes fewer bytes than UTF-16 takes units.
@@ -128,6 +199,28 @@ void appendString(Data& out, std::string_view text, std::u16string& units) {
         out[at + 2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
         out[at + 2 * i + 1] = static_cast<std::uint8_t>(units[i]);
     }
+}
+
+// Eight bytes at a time, mixed once at the end: the texts are short and
+// many, and the table only needs them spread, not hashed securely.
+std::size_t textHash(std::string_view text) {
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = text.size() * multiplier;
+    std::size_t position = 0;
+    for (; position + 8 <= text.size(); position += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + position, 8);
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
+    }
+    if (position < text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + position, text.size() - position);
+        hash = (hash ^ word) * multiplier;
+    }
+    hash ^= hash >> 32;
+    hash *= multiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
 double storedSeconds(Date date) {
@@ -245,8 +338,9 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
+    std::size_t keyIndex = 0;
     for (const auto& [key, entry] : entries) {
-        if (!stringObject(key, _references[position++])) {
+        if (!keyObject(key, keyIndex++, _references[position++])) {
             failedAt("." + key);
             return false;
         }
@@ -263,6 +357,25 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     return true;
 }
 
+// Dictionaries side by side (the stories of a list) mostly have the same
+// keys in the same places: a key that is the one the last dictionary had in
+// its place is that object, found without hashing.
+bool PropertyListBinaryWriter::keyObject(std::string_view key, std::size_t place,
+                                         std::uint64_t& index) {
+    if (place < _lastKeys.size() && _lastKeys[place].text == key) {
+        index = _lastKeys[place].object;
+        return true;
+    }
+    if (!stringObject(key, index)) {
+        return false;
+    }
+    if (place >= _lastKeys.size()) {
+        _lastKeys.resize(place + 1);
+    }
+    _lastKeys[place] = LastKey{key, index};
+    return true;
+}
+
 bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t& index) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return fail("text of more than 2 GB");
@@ -270,7 +383,7 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     if ((_textCount + 1) * 2 > _textSlots.size()) {
         growTextSlots();
     }
-    std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t hash = textHash(text);
     std::size_t mask = _textSlots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         TextSlot& found = _textSlots[slot];

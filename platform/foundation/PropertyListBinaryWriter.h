@@ -53,6 +53,7 @@ private:
     bool flattenArray(const Value& value, std::uint64_t& index);
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
+    bool keyObject(std::string_view key, std::size_t place, std::uint64_t& index);
     void growTextSlots();
     bool enterContainer();
     bool fail(const std::string& what);
@@ -74,6 +75,12 @@ private:
     };
     static constexpr std::uint64_t noObject = ~std::uint64_t{0};
     std::vector<TextSlot> _textSlots;
+    // The keys of the dictionary numbered last, by their place in it.
+    struct LastKey {
+        std::string_view text;
+        std::uint64_t object = 0;
+    };
+    std::vector<LastKey> _lastKeys;
     std::size_t _textCount = 0;
     std::size_t _textBytes = 0;
     std::u16string _units;

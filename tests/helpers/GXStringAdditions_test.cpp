@@ -137,6 +137,8 @@ TEST(GXStringAdditionsTest, TrimsWhitespaceAndNewlines) {
         {" \n ", ""},
         {"a b", "a b"},
         {"\xff x \xff", "\xff x \xff"},  // malformed bytes are kept, not trimmed
+        {" \u00A0 \t\u3000x\u2028 \u00A0\n", "x"},  // ASCII and other spaces mixed
+        {"\n\u00E6 \u00F8\n", "\u00E6 \u00F8"},
     };
     // clang-format on
     for (const auto& c : bothCases) {

@@ -107,6 +107,19 @@ Value story(int number) {
     };
 }
 
+// Non-ASCII text shared by every item beside text of its own: the reader
+// converts shared UTF-16 text once and must still give each item its own.
+Value sharedAndSingleText(int count) {
+    Value items = Value::array();
+    for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
+        items.append(Value{{"shared", "V\xc3\xa6ret p\xc3\xa5 \xc3\x98stlandet"},
+                           {"own", "Sak " + n + " \xc3\xa6"},
+                           {"every third", i % 3 == 0 ? "Fj\xc3\xa6rvoll" : "Fj\xc3\xb8s " + n}});
+    }
+    return items;
+}
+
 Value storyArray(int count) {
     Value stories = Value::array();
     for (int i = 0; i < count; ++i) {
@@ -136,7 +149,10 @@ std::vector<Case> cases() {
         {"strings",
          Value::array({"", "plain", "exactly fifteen", "a longer text of more than fifteen bytes",
                        "V\xc3\xa6ret \xe2\x9c\x93 \xf0\x9f\x98\x80 \xc3\xa6\xc3\xb8\xc3\xa5",
-                       "<a href=\"x\">&amp; ]]></a>", repeated("\xc3\xb8", 40)})},
+                       "<a href=\"x\">&amp; ]]></a>", repeated("\xc3\xb8", 40),
+                       // The last code point of each UTF-8 length and the first past it.
+                       "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                       "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"})},
         {"data", Value::array({Data{}, Data{0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}, Data(20, 7)})},
         {"dates",
          Value::array({Date::withTimeIntervalSince1970(1335866400),
@@ -145,6 +161,11 @@ std::vector<Case> cases() {
         {"nested", Value{{"a", Value::array({Value::array({1, "two"}), Value{{"deep", Value{{"x", 1.5}}}}})},
                          {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
         {"300 stories", storyArray(300)},
+        {"shared and single UTF-16 text", sharedAndSingleText(200)},
+        // Neighbours whose keys differ in some places: keys are shared by place.
+        {"dictionaries with other keys in the same places",
+         Value::array({Value{{"a", 1}, {"b", 2}}, Value{{"a", 3}, {"c", 4}}, Value{{"b", 5}},
+                       Value{{"a", 6}, {"b", 7}, {"c", 8}}, Value{{"c", Value{{"c", 9}, {"d", 10}}}}})},
         {"offsets past 2^16", Value::array({bigData, "after", 42})},
     };
 }
@@ -292,6 +313,30 @@ TEST(PropertyListBinaryTest, HostileOrForeignObjectsAreRefused) {
         handMade({Data{0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}}));
     ASSERT_TRUE(huge.ok()) << huge.error;
     EXPECT_EQ(huge.value.integer(), 9);
+}
+
+// UTF-16 from other writers may hold surrogates without their other half;
+// each reads as U+FFFD and the text around it stays.
+TEST(PropertyListBinaryTest, UnpairedSurrogatesReadAsReplacementCharacters) {
+    struct Units {
+        const char* name;
+        Data object;
+        std::string expected;
+    };
+    const Units cases[] = {
+        {"a high one before a letter", Data{0x62, 0xD8, 0x3D, 0x00, 0x41}, "\xef\xbf\xbd" "A"},
+        {"a low one alone", Data{0x61, 0xDE, 0x00}, "\xef\xbf\xbd"},
+        {"a high one at the end", Data{0x62, 0x00, 0x41, 0xD8, 0x3D}, "A\xef\xbf\xbd"},
+        {"two high ones, then a pair", Data{0x63, 0xD8, 0x3D, 0xD8, 0x3D, 0xDE, 0x00},
+         "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+        {"U+00E6 and U+20AC", Data{0x62, 0x00, 0xE6, 0x20, 0xAC}, "\xc3\xa6\xe2\x82\xac"},
+    };
+    for (const Units& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PropertyListReading reading = PropertyList::read(handMade({c.object}));
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_EQ(reading.value.string(), c.expected);
+    }
 }
 
 // Keys need not come in order, and a key may come twice (the last value
