@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "newsroom/src/ContentFolder.h"
+#include "newsroom/src/FormFields.h"
 #include "newsroom/src/HTTPDate.h"
 #include "newsroom/src/MultipartParser.h"
 #include "newsroom/src/PublicationDates.h"
@@ -46,36 +47,6 @@ bool isServerNote(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
-std::string formDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
-
-// "a=1&b=x=y" as a web server reads it: pairs split at "&", each name up to
-// its first "=", the value everything after it.
-void addFormFields(std::string_view text, std::multimap<std::string, std::string>& fields) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = std::min(text.find('&', start), text.size());
-        std::string_view piece = text.substr(start, end - start);
-        if (!piece.empty()) {
-            std::size_t equals = piece.find('=');
-            fields.emplace(formDecoded(piece.substr(0, equals)),
-                           equals == std::string_view::npos ? std::string() : formDecoded(piece.substr(equals + 1)));
-        }
-        start = end + 1;
-    }
-}
-
 bool isFormBody(const httplib::Request& incoming) {
     return incoming.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
 }
@@ -103,9 +74,9 @@ Request requestFrom(const httplib::Request& incoming) {
     if (auto boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"))) {
         request.parts = MultipartParser::parse(request.body, *boundary).parts;
     }
-    addFormFields(request.query, request.parameters);
+    FormFields::add(request.query, request.parameters);
     if (isFormBody(incoming)) {
-        addFormFields(incoming.body, request.parameters);
+        FormFields::add(incoming.body, request.parameters);
     }
     return request;
 }

@@ -52,11 +52,12 @@ public:
     const_iterator cbegin() const { return _entries.cbegin(); }
     const_iterator cend() const { return _entries.cend(); }
 
-    bool empty() const { return _entries.empty(); }
-    size_type size() const { return _entries.size(); }
-    void clear() { _entries.clear(); }
-    void reserve(size_type count) { _entries.reserve(count); }
-    size_type capacity() const { return _entries.capacity(); }
+    // These need Value complete: defined inline at the end of Value.h.
+    bool empty() const;
+    size_type size() const;
+    void clear();
+    void reserve(size_type count);
+    size_type capacity() const;
 
     iterator find(std::string_view key);
     const_iterator find(std::string_view key) const;
@@ -130,12 +131,10 @@ public:
     void adopt(Entries&& entries);
 
     size_type erase(std::string_view key);
-    iterator erase(const_iterator position) { return _entries.erase(position); }
-    iterator erase(const_iterator first, const_iterator last) {
-        return _entries.erase(first, last);
-    }
+    iterator erase(const_iterator position);
+    iterator erase(const_iterator first, const_iterator last);
 
-    void swap(Dictionary& other) noexcept { _entries.swap(other._entries); }
+    void swap(Dictionary& other) noexcept;
 
     bool operator==(const Dictionary& other) const;
 

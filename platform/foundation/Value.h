@@ -119,4 +119,16 @@ private:
         _storage;
 };
 
+// Dictionary's members that need Value complete.
+inline bool Dictionary::empty() const { return _entries.empty(); }
+inline Dictionary::size_type Dictionary::size() const { return _entries.size(); }
+inline void Dictionary::clear() { _entries.clear(); }
+inline void Dictionary::reserve(size_type count) { _entries.reserve(count); }
+inline Dictionary::size_type Dictionary::capacity() const { return _entries.capacity(); }
+inline Dictionary::iterator Dictionary::erase(const_iterator position) { return _entries.erase(position); }
+inline Dictionary::iterator Dictionary::erase(const_iterator first, const_iterator last) {
+    return _entries.erase(first, last);
+}
+inline void Dictionary::swap(Dictionary& other) noexcept { _entries.swap(other._entries); }
+
 }  // namespace platform

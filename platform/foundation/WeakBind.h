@@ -18,6 +18,9 @@ namespace platform {
 //
 //     RunLoop::main().post(bindWeak(self, &Screen::didLoad, result));
 //     Timer::scheduledTimer(1, false, bindWeak(self, &Screen::tick));
+template <typename...>
+inline constexpr bool bindWeakNeverTakes = false;
+
 template <typename Target, typename Method, typename... Bound>
 auto bindWeak(std::weak_ptr<Target> target, Method method, Bound... bound) {
     return [target = std::move(target), method, ... bound = std::move(bound)](auto&&... arguments) {
@@ -27,10 +30,13 @@ auto bindWeak(std::weak_ptr<Target> target, Method method, Bound... bound) {
         }
         if constexpr (std::is_invocable_v<Method, Target*, const Bound&..., decltype(arguments)...>) {
             std::invoke(method, strong.get(), bound..., std::forward<decltype(arguments)>(arguments)...);
-        } else {
-            static_assert(std::is_invocable_v<Method, Target*, const Bound&...>,
-                          "the method takes neither the bound arguments and the call's nor the bound ones alone");
+        } else if constexpr (std::is_invocable_v<Method, Target*, const Bound&...>) {
+            // A condition of its own, so that a method that needs the call's
+            // arguments is never checked against the bound ones alone.
             std::invoke(method, strong.get(), bound...);
+        } else {
+            static_assert(bindWeakNeverTakes<decltype(arguments)...>,
+                          "the method takes neither the bound arguments and the call's nor the bound ones alone");
         }
     };
 }
