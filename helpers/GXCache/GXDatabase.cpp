@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Random.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/TemporaryFiles.h"
 
 using platform::Array;
 using platform::Data;
@@ -24,10 +25,6 @@ namespace {
 
 bool isRegularFile(const std::string& path) {
     return FileManager::fileSize(path).has_value();
-}
-
-std::string temporaryCopyPath(const std::string& path) {
-    return path + ".copying-" + std::to_string(platform::Random::next32());
 }
 
 }  // namespace
@@ -79,7 +76,7 @@ bool GXDatabase::copyPackagedDatabase(std::string* error) const {
         *error = "the application package has no database named \"" + _databaseName + "\"";
         return false;
     }
-    std::string temporary = temporaryCopyPath(_databasePath);
+    std::string temporary = platform::TemporaryFiles::pathNextTo(_databasePath);
     if (auto copied = FileManager::copyItem(packaged, temporary); !copied) {
         *error = copied.error;
         return false;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/foundation/TemporaryFiles.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -66,8 +68,7 @@ Done writeAtomicallyBytes(const std::string& path, const char* bytes, std::size_
         return Done::failure("no file name in \"" + path + "\"");
     }
     std::string folder = parentFolder(path);
-    std::string temporary =
-        FileManager::join(folder, "." + fs::path(path).filename().string() + ".tmp-XXXXXX");
+    std::string temporary = TemporaryFiles::templateNextTo(path);
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return Done::failure("cannot create a file in " + folder + ": " + lastSystemError());

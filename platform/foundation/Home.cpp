@@ -9,6 +9,7 @@
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/TemporaryFiles.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ constexpr const char* applicationFolderName = "vela-morvik";
 
 std::mutex homeMutex;
 std::optional<std::string> chosenPath;
+// The home whose leftovers of killed writers were cleared in this run.
+std::optional<std::string> clearedPath;
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -35,8 +38,23 @@ std::string userHomeFolder() {
     return "/tmp/" + std::string(applicationFolderName) + "-" + std::to_string(::getuid());
 }
 
+// The first use of a home in a run clears what writers killed in an earlier
+// run left behind (see TemporaryFiles).
+void clearLeftoversOnce(const std::string& home) {
+    {
+        std::lock_guard lock(homeMutex);
+        if (clearedPath == home) {
+            return;
+        }
+        clearedPath = home;
+    }
+    TemporaryFiles::removeLeftovers(home);
+}
+
 std::string subfolder(const std::string& relativePath) {
-    std::string folder = FileManager::join(Home::path(), relativePath);
+    std::string home = Home::path();
+    clearLeftoversOnce(home);
+    std::string folder = FileManager::join(home, relativePath);
     if (!FileManager::isDirectory(folder)) {
         if (Outcome<void> made = FileManager::createDirectory(folder); !made) {
             Log::line(made.error);
@@ -58,11 +76,13 @@ std::string Home::path() {
 void Home::setPath(const std::string& path) {
     std::lock_guard lock(homeMutex);
     chosenPath = path;
+    clearedPath.reset();
 }
 
 void Home::usePathFromEnvironment() {
     std::lock_guard lock(homeMutex);
     chosenPath.reset();
+    clearedPath.reset();
 }
 
 std::string Home::pathFromEnvironment() {

@@ -21,7 +21,9 @@ public:
     static void usePathFromEnvironment();  // forget setPath
     static std::string pathFromEnvironment();
 
-    // These folders are created when missing.
+    // These folders are created when missing. The first of them asked for in
+    // a run, after the home was chosen, also clears the home of the temporary
+    // files that writers killed in earlier runs left behind (TemporaryFiles).
     static std::string documentsDirectory();
     static std::string libraryDirectory();
     static std::string preferencesDirectory();

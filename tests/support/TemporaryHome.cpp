@@ -44,5 +44,6 @@ std::string TemporaryHome::preferencesPath() const {
 }
 
 void TemporaryHome::restart() const {
+    platform::Home::setPath(_path);
     platform::UserDefaults::resetStandardUserDefaults();
 }

@@ -17,7 +17,8 @@ public:
     std::string documentsDirectory() const;
     std::string preferencesPath() const;  // the user defaults file
 
-    // What a new process would see: the shared user defaults are read from
+    // What a new process would see: the home is chosen again (and cleared of
+    // what killed writers left) and the shared user defaults are read from
     // disk again on their next use.
     void restart() const;
 

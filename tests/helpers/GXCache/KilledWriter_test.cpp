@@ -6,7 +6,8 @@
 // in the cache's database and a tracker hit, round after round, telling the
 // test after each completed write; the test kills it (SIGKILL) at a point
 // drawn from a fixed seed, then checks every store against what the child
-// reported done.
+// reported done, and that the next launch leaves no unfinished temporary
+// file of the killed write behind.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,19 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "helpers/GXCache/GXCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TemporaryFiles.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TemporaryHome.h"
 #include "support/TestEnvironment.h"
@@ -118,6 +122,36 @@ Value cacheDefines(bool useDatabase) {
         reportDone(tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation), platform::Clock::now())));
     }
     _exit(0);
+}
+
+// The child: begins an atomic write of each of `paths` as FileManager does
+// (the temporary file beside the real one, half of the new content in it),
+// tells the test and waits to be killed before any rename.
+[[noreturn]] void beginWritesAndWait(int report, const std::vector<std::string>& paths) {
+    std::string half = payload(999).substr(0, 60'000);
+    for (const std::string& path : paths) {
+        std::string temporary = platform::TemporaryFiles::templateNextTo(path);
+        int descriptor = ::mkstemp(temporary.data());
+        if (descriptor < 0 || ::write(descriptor, half.data(), half.size()) != static_cast<ssize_t>(half.size())) {
+            _exit(2);
+        }
+    }
+    char step = 1;
+    if (::write(report, &step, 1) != 1) {
+        _exit(4);
+    }
+    while (true) {
+        ::pause();
+    }
+}
+
+// The unfinished temporary files of atomic writes below `folder`.
+int temporaryFilesIn(const std::string& folder) {
+    int found = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        found += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    }
+    return found;
 }
 
 // What the stores hold: a generation for the first three, a count of hits
@@ -216,6 +250,24 @@ protected:
             << "the writer failed on its own, status " << status;
         return reported;
     }
+
+    // Kills a writer that stopped in the middle of writing each of `paths`.
+    static void killWriterInTheMiddleOf(const std::vector<std::string>& paths) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        pid_t writer = ::fork();
+        if (writer == 0) {
+            ::close(pipeEnds[0]);
+            beginWritesAndWait(pipeEnds[1], paths);
+        }
+        ::close(pipeEnds[1]);
+        char step = 0;
+        bool began = ::read(pipeEnds[0], &step, 1) == 1;
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        ::close(pipeEnds[0]);
+        ASSERT_TRUE(began) << "the writer did not begin its writes";
+    }
 };
 
 }  // namespace
@@ -225,6 +277,7 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
     const int stepsPerWriter = roundsPerWriter * storeCount;
     Contents expected{};  // nothing stored yet
     int newContentNotYetReported = 0;
+    int killsInsideAFileWrite = 0;
 
     for (int iteration = 0; iteration < iterations; ++iteration) {
         SCOPED_TRACE("kill " + std::to_string(iteration));
@@ -232,6 +285,9 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
         int steps = static_cast<int>(random() % (stepsPerWriter + 1));
         auto pause = std::chrono::microseconds(random() % 4000);
         int done = runWriterAndKill(firstGeneration, steps, pause);
+        // A kill inside an atomic file write leaves its unfinished temporary
+        // file beside the real one, which stays whole.
+        killsInsideAFileWrite += temporaryFilesIn(home.path()) > 0;
 
         // Every write the writer reported is there; the one it was in, if
         // any, left the old content or the new.
@@ -242,6 +298,7 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
             expected[store] = store == TrackerHits ? expected[store] + 1 : generation;
         }
         Contents found = readStores();
+        ASSERT_EQ(temporaryFilesIn(home.path()), 0) << "the next launch removes what the killed write left";
         for (int store = 0; store < storeCount; ++store) {
             SCOPED_TRACE(storeNames[store]);
             ASSERT_NE(found[store], -1) << "a store that cannot be read whole";
@@ -257,16 +314,10 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
         }
         expected = found;
     }
-    // A kill inside an atomic file write leaves its unfinished temporary
-    // file beside the real one, which stays whole.
-    int unfinishedTemporaries = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
-        unfinishedTemporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
-    }
     RecordProperty("kills", iterations);
-    RecordProperty("killsInsideAFileWrite", unfinishedTemporaries);
+    RecordProperty("killsInsideAFileWrite", killsInsideAFileWrite);
     RecordProperty("newContentNotYetReported", newContentNotYetReported);
-    std::printf("%d kills: %d inside a file write, %d just after a write\n", iterations, unfinishedTemporaries,
+    std::printf("%d kills: %d inside a file write, %d just after a write\n", iterations, killsInsideAFileWrite,
                 newContentNotYetReported);
 
     // The next launch reads every store and writes them again.
@@ -288,4 +339,22 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
     documents.reset();
     Contents relaunched = readStores();
     EXPECT_EQ(relaunched, (Contents{1, 1, 1, expected[TrackerHits] + 1}));
+}
+
+// A kill that lands between the temporary file's creation and its rename, made
+// certain: the next launch removes the unfinished temporary files of the user
+// defaults, a cached file and the database's first copy, and every store
+// still holds what it held.
+TEST_F(KilledWriterTest, TheNextLaunchRemovesTheUnfinishedFilesOfAKilledWrite) {
+    runWriterAndKill(100, roundsPerWriter * storeCount, std::chrono::microseconds(0));
+    Contents before = readStores();
+    ASSERT_EQ(before, (Contents{102, 102, 102, roundsPerWriter}));
+
+    std::string documents = home.documentsDirectory();
+    killWriterInTheMiddleOf({UserDefaults::standardPath(), documents + "/cache/" + cachedFileName,
+                             documents + "/" + cacheDefines(true)["databaseName"].string()});
+    ASSERT_EQ(temporaryFilesIn(home.path()), 3);
+
+    EXPECT_EQ(readStores(), before);  // the next launch
+    EXPECT_EQ(temporaryFilesIn(home.path()), 0);
 }
