@@ -12,7 +12,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/WeakBind.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
@@ -46,18 +45,14 @@ VideoRootViewController::~VideoRootViewController() {
 void VideoRootViewController::viewDidLoad() {
     TableRefreshViewController::viewDidLoad();
     auto self = sharedAs<VideoRootViewController>();
-    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Refresh, TargetAction(self, &VideoRootViewController::updateList)));
-    auto table = tableView();
-    table->setRowHeight(headlineRowHeight);
-    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    RootScreenLife::installRefreshButtonAndRows(*this, TargetAction(self, &VideoRootViewController::updateList),
+                                                headlineRowHeight);
     setTitle(localizedString("Video"));
     setNetworkActivityIndicatorVisible(true);
 
     openCache();
-    _dirty = false;
-    configureTableRefreshView(table);
-    observeForeground(false);
+    configureTableRefreshView(tableView());
+    _life.didLoad(self);
     NotificationCenter::defaultCenter().addObserver(
         self, Device::OrientationDidChangeNotification,
         [weak = std::weak_ptr<VideoRootViewController>(self)](const Notification&) {
@@ -69,19 +64,13 @@ void VideoRootViewController::viewDidLoad() {
 
 void VideoRootViewController::viewWillAppear(bool animated) {
     TableRefreshViewController::viewWillAppear(animated);
-    if (_firstRun) {
-        decideBetweenCacheAndNetwork();
-        _firstRun = false;
-    }
-    if (_dirty) {
-        updateList();
-    }
+    _life.willAppear();
 }
 
 void VideoRootViewController::viewDidAppear(bool animated) {
     TableRefreshViewController::viewDidAppear(animated);
     _selectionLocked = false;
-    observeForeground(true);
+    _life.didAppear(sharedAs<VideoRootViewController>());
     ArticleScreenSupport::trackPageview("/splash/Video");
     if (auto tabs = tabBarController()) {
         auto defaults = UserDefaults::standardUserDefaults();
@@ -92,29 +81,12 @@ void VideoRootViewController::viewDidAppear(bool animated) {
 
 void VideoRootViewController::viewDidDisappear(bool animated) {
     TableRefreshViewController::viewDidDisappear(animated);
-    observeForeground(false);
+    _life.didDisappear(sharedAs<VideoRootViewController>());
 }
 
 void VideoRootViewController::didReceiveMemoryWarning() {
     TableRefreshViewController::didReceiveMemoryWarning();
     _imageDownloadsInProgress.cancelAll();
-}
-
-// While the screen is shown, coming back to the foreground reloads at once;
-// while it is not, the next appearance does.
-void VideoRootViewController::observeForeground(bool reloadAtOnce) {
-    if (!Device::currentDevice()->isMultitaskingSupported()) {
-        return;
-    }
-    auto self = sharedAs<VideoRootViewController>();
-    if (!self) {
-        return;
-    }
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.removeObserver(this, Application::WillEnterForegroundNotification);
-    center.addObserver(self, Application::WillEnterForegroundNotification,
-                       bindWeak(self, reloadAtOnce ? &VideoRootViewController::updateList
-                                                   : &VideoRootViewController::setDirty));
 }
 
 // MARK: Reloading
@@ -124,7 +96,7 @@ void VideoRootViewController::updateList() {
         return;
     }
     RootDocumentViewController::updateList();
-    _dirty = false;
+    _life.clearDirty();
 }
 
 void VideoRootViewController::stopThumbnails() {

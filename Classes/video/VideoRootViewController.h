@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/article/RootScreenLife.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
 #include "Classes/video/RootDocumentViewController.h"
@@ -44,7 +45,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;
 
-    void setDirty() { _dirty = true; }
+    void setDirty() { _life.setDirty(); }
     void updateList() override;
 
     // Thumbnails.
@@ -82,7 +83,7 @@ public:
 
     // State, for the program and tests.
     const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
-    bool isDirty() const { return _dirty; }
+    bool isDirty() const { return _life.isDirty(); }
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
@@ -95,7 +96,6 @@ protected:
     void stopThumbnails() override;
 
 private:
-    void observeForeground(bool reloadAtOnce);
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
@@ -105,8 +105,7 @@ private:
     VideoImageDownloads _imageDownloadsInProgress;
     VideoRootCells::Cells _cells;
 
-    bool _firstRun = true;
-    bool _dirty = false;
+    RootScreenLife _life{[this] { decideBetweenCacheAndNetwork(); }, [this] { updateList(); }};
     bool _allowTransition = false;
     std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
 };
