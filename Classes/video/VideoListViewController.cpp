@@ -13,7 +13,6 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakBind.h"
@@ -32,13 +31,8 @@ std::shared_ptr<VideoListViewController> VideoListViewController::create(const s
     auto list = std::make_shared<VideoListViewController>(Private{}, url, title, articleDefines);
     list->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Refresh, TargetAction(list, &VideoListViewController::updateList)));
-    NotificationCenter::defaultCenter().addObserver(
-        list, Device::OrientationDidChangeNotification,
-        [weak = std::weak_ptr<VideoListViewController>(list)](const Notification&) {
-            if (auto screen = weak.lock()) {
-                screen->orientationChanged();
-            }
-        });
+    NotificationCenter::defaultCenter().addObserver(list, Device::OrientationDidChangeNotification,
+                                                    bindWeak(list, &VideoListViewController::orientationChanged));
     return list;
 }
 
@@ -242,18 +236,11 @@ std::string VideoListViewController::timeSincePublished(const std::string& dateT
 // MARK: Landscape
 
 void VideoListViewController::orientationChanged() {
-    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
-        return;
-    }
-    RunLoop::main().post([weak = std::weak_ptr<VideoListViewController>(sharedAs<VideoListViewController>())] {
-        if (auto self = weak.lock()) {
-            self->updateLandscapeView();
-        }
-    });
+    LandscapePageFlicker::followTurn(*this, bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::updateLandscapeView));
 }
 
 void VideoListViewController::updateLandscapeView() {
-    if (Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft) {
+    if (LandscapePageFlicker::isLyingDown()) {
         presentPageFlicker(_videoItems);
     } else {
         dismissPageFlicker();
@@ -265,25 +252,7 @@ bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoListViewController::presentPageFlicker(const Videos& videos) {
-    if (!_landscapeFlicker) {
-        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
-            bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
-    }
-    _landscapeFlicker->present(*this, videos, true);
-}
-
-void VideoListViewController::dismissPageFlicker() {
-    if (_landscapeFlicker) {
-        _landscapeFlicker->dismiss(*this);
-    }
-}
-
-bool VideoListViewController::isShowingLandscapeView() const {
-    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
-}
-
-std::shared_ptr<PageFlickerViewController> VideoListViewController::pageFlickerViewController() const {
-    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+    _landscapeFlicker.present(*this, videos, true, bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
 }
 
 // MARK: Thumbnails

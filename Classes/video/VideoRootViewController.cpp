@@ -9,7 +9,6 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/BarButtonItem.h"
@@ -53,13 +52,8 @@ void VideoRootViewController::viewDidLoad() {
     openCache();
     configureTableRefreshView(tableView());
     _life.didLoad(self);
-    NotificationCenter::defaultCenter().addObserver(
-        self, Device::OrientationDidChangeNotification,
-        [weak = std::weak_ptr<VideoRootViewController>(self)](const Notification&) {
-            if (auto screen = weak.lock()) {
-                screen->orientationChanged();
-            }
-        });
+    NotificationCenter::defaultCenter().addObserver(self, Device::OrientationDidChangeNotification,
+                                                    bindWeak(self, &VideoRootViewController::orientationChanged));
 }
 
 void VideoRootViewController::viewWillAppear(bool animated) {
@@ -215,18 +209,11 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
 // MARK: Landscape
 
 void VideoRootViewController::orientationChanged() {
-    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
-        return;
-    }
-    RunLoop::main().post([weak = std::weak_ptr<VideoRootViewController>(sharedAs<VideoRootViewController>())] {
-        if (auto self = weak.lock()) {
-            self->updateLandscapeView();
-        }
-    });
+    LandscapePageFlicker::followTurn(*this, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::updateLandscapeView));
 }
 
 void VideoRootViewController::updateLandscapeView() {
-    if (Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft) {
+    if (LandscapePageFlicker::isLyingDown()) {
         presentPageFlicker(_headlineItems);
         _allowTransition = true;
     } else {
@@ -240,25 +227,7 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
-    if (!_landscapeFlicker) {
-        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
-            bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
-    }
-    _landscapeFlicker->present(*this, videos, _allowTransition);
-}
-
-void VideoRootViewController::dismissPageFlicker() {
-    if (_landscapeFlicker) {
-        _landscapeFlicker->dismiss(*this);
-    }
-}
-
-bool VideoRootViewController::isShowingLandscapeView() const {
-    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
-}
-
-std::shared_ptr<PageFlickerViewController> VideoRootViewController::pageFlickerViewController() const {
-    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+    _landscapeFlicker.present(*this, videos, _allowTransition, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
 }
 
 // MARK: Thumbnails

@@ -9,11 +9,11 @@
 #include "Classes/article/RootScreenLife.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/RootDocumentViewController.h"
 #include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoImageDownloads.h"
 
-class LandscapePageFlicker;
 class PageFlickerViewController;
 
 // The Video tab's root: the headline clips under the document's header and
@@ -61,9 +61,11 @@ public:
     // (nothing when there are no clips).
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
-    void dismissPageFlicker();
-    bool isShowingLandscapeView() const;
-    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
+    void dismissPageFlicker() { _landscapeFlicker.dismiss(*this); }
+    bool isShowingLandscapeView() const { return _landscapeFlicker.isShownOver(*this); }
+    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const {
+        return _landscapeFlicker.pageFlickerViewController();
+    }
     // Portrait, and landscape with the home button on the left once the
     // page flicker has been shown.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
@@ -107,5 +109,5 @@ private:
 
     RootScreenLife _life{[this] { decideBetweenCacheAndNetwork(); }, [this] { updateList(); }};
     bool _allowTransition = false;
-    std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
+    LandscapePageFlicker _landscapeFlicker;
 };
