@@ -2,7 +2,6 @@
 
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
-#include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/feeds/VideoRssObject.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
@@ -236,7 +235,9 @@ std::string VideoListViewController::timeSincePublished(const std::string& dateT
 // MARK: Landscape
 
 void VideoListViewController::orientationChanged() {
-    LandscapePageFlicker::followTurn(*this, bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::updateLandscapeView));
+    LandscapePageFlicker::followTurn(*this,
+                                     bindWeak(sharedAs<VideoListViewController>(),
+                                              &VideoListViewController::updateLandscapeView));
 }
 
 void VideoListViewController::updateLandscapeView() {
@@ -252,20 +253,17 @@ bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoListViewController::presentPageFlicker(const Videos& videos) {
-    _landscapeFlicker.present(*this, videos, true, bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
+    _landscapeFlicker.present(
+        *this, videos, true,
+        bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
 }
 
 // MARK: Thumbnails
 
 void VideoListViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<VideoIconDownloaderDelegate>(
-                                                sharedAs<VideoListViewController>()));
+    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName, sharedAs<VideoListViewController>());
 }
 
 void VideoListViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (downloader && downloader->video()) {
-        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_imageDictionary);
 }

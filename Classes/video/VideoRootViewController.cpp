@@ -1,7 +1,6 @@
 #include "Classes/video/VideoRootViewController.h"
 
 #include "Classes/article/ArticleScreenSupport.h"
-#include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
@@ -209,7 +208,9 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
 // MARK: Landscape
 
 void VideoRootViewController::orientationChanged() {
-    LandscapePageFlicker::followTurn(*this, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::updateLandscapeView));
+    LandscapePageFlicker::followTurn(*this,
+                                     bindWeak(sharedAs<VideoRootViewController>(),
+                                              &VideoRootViewController::updateLandscapeView));
 }
 
 void VideoRootViewController::updateLandscapeView() {
@@ -227,20 +228,17 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
-    _landscapeFlicker.present(*this, videos, _allowTransition, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
+    _landscapeFlicker.present(
+        *this, videos, _allowTransition,
+        bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
 }
 
 // MARK: Thumbnails
 
 void VideoRootViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<VideoIconDownloaderDelegate>(
-                                                sharedAs<VideoRootViewController>()));
+    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName, sharedAs<VideoRootViewController>());
 }
 
 void VideoRootViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (downloader && downloader->video()) {
-        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_imageDictionary);
 }
