@@ -9,7 +9,6 @@
 #include "Classes/article/ArticleSearch.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
-#include "Classes/feeds/IconDownloader.h"
 #include "cacheModule/Cache.h"
 #include "helpers/GXStringAdditions.h"
 #include "platform/foundation/Clock.h"
@@ -331,12 +330,7 @@ void ArticleRootViewController::willDisplayCell(TableView&, const std::shared_pt
         indexPath.row >= static_cast<int>(_headlineItems.size())) {
         return;
     }
-    const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
-    if (article->image) {
-        articleCell->setImage(article->image);
-    } else if (!article->imageURLString.empty()) {
-        articleCell->startAnimating();
-    }
+    articleCell->showPictureOrSpinner(*_headlineItems[indexPath.row]);
 }
 
 // MARK: Taps
@@ -431,22 +425,9 @@ void ArticleRootViewController::textFieldDidEndEditing(TextField&) { _searchBar.
 void ArticleRootViewController::startImageDownload(const std::shared_ptr<Article>& article,
                                                    const IndexPath& indexPath) {
     _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<IconDownloaderDelegate>(
-                                                sharedAs<ArticleRootViewController>()));
+                                            sharedAs<ArticleRootViewController>());
 }
 
 void ArticleRootViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (!downloader || !downloader->article()) {
-        return;
-    }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (!cell) {
-        return;
-    }
-    if (downloader->article()->image) {
-        cell->setImage(downloader->article()->image);
-    } else {
-        cell->stopAnimating();
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath);
 }
