@@ -22,11 +22,11 @@ programmes come from make-streams.py (keep its PROGRAMMES in step).
 Every run writes the same bytes. Run it from anywhere: `scripts/make-programs-content.py`.
 """
 
-import struct
 from datetime import datetime, timedelta
-import zlib
 from pathlib import Path
 from xml.sax.saxutils import escape, quoteattr
+
+from content_files import png, write
 
 CONTENT = Path(__file__).resolve().parent.parent / "newsroom" / "content"
 FEEDS = CONTENT / "api.vela.test" / "ondemand" / "morvik"
@@ -58,33 +58,6 @@ CATEGORIES = [
     ("Nattsending", "nattsending", None, (0, 0, 0), "Reprise av kveldens sendinger"),
 ]
 PLACES = ["Morvik", "Strandvik", "Øyfjord", "Ålstad", "Bærheim", "Kvalsund"]
-
-
-def png(colour, width, height):
-    """A PNG of one colour with a white border."""
-    rows = b""
-    for y in range(height):
-        row = b"\x00"
-        for x in range(width):
-            edge = x in (0, width - 1) or y in (0, height - 1)
-            row += bytes((255, 255, 255) if edge else colour)
-        rows += row
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if isinstance(data, str):
-        data = data.encode("utf-8")
-    if path.exists() and path.read_bytes() == data:
-        return 0
-    path.write_bytes(data)
-    return 1
 
 
 def broadcasts():

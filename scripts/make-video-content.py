@@ -22,11 +22,11 @@ Every run writes the same bytes. Run it from anywhere: `scripts/make-video-conte
 """
 
 import re
-import struct
-import zlib
 from pathlib import Path
 from xml.etree import ElementTree
 from xml.sax.saxutils import escape, quoteattr
+
+from content_files import png, write
 
 CONTENT = Path(__file__).resolve().parent.parent / "newsroom" / "content"
 FEEDS = CONTENT / "api.vela.test" / "video" / "morvik"
@@ -58,33 +58,6 @@ PLACES = ["Morvik", "Strandvik", "Øyfjord", "Ålstad", "Bærheim", "Kvalsund"]
 SUBJECTS = ["Arkiv: Ferja som ble borte", "Arkiv: Stormen i {place}", "Arkiv: Da brua i {place} åpnet",
             "Arkiv: Skolestart i {place}", "Arkiv: Cupfinalen", "Arkiv: Nyttårsaften på torget"]
 WEEKDAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
-
-
-def png(colour, size=25):
-    """A square PNG of one colour with a white border."""
-    rows = b""
-    for y in range(size):
-        row = b"\x00"
-        for x in range(size):
-            edge = x in (0, size - 1) or y in (0, size - 1)
-            row += bytes((255, 255, 255) if edge else colour)
-        rows += row
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    if isinstance(data, str):
-        data = data.encode("utf-8")
-    if path.exists() and path.read_bytes() == data:
-        return 0
-    path.write_bytes(data)
-    return 1
 
 
 def headlines():
@@ -185,6 +158,6 @@ if __name__ == "__main__":
     written += write(FEEDS / "distrikt.rss", feed("distrikt", "Distrikt", district_items()))
     written += write(FEEDS / "sommer.rss", feed("sommer", "Sommer", []))
     for name, colour in ICON_COLOURS.items():
-        written += write(PICTURES / "ikoner" / "{}.png".format(name), png(colour))
+        written += write(PICTURES / "ikoner" / "{}.png".format(name), png(colour, 25, 25))
     written += clip_pictures()
     print("wrote {} files".format(written))

@@ -4,7 +4,6 @@
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
-#include "Classes/feeds/IconDownloader.h"
 #include "Classes/feeds/RssObject.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/DateFormatter.h"
@@ -184,12 +183,7 @@ void ArticleListViewController::willDisplayCell(TableView&, const std::shared_pt
     if (!articleCell || indexPath.row >= static_cast<int>(_articleItems.size())) {
         return;
     }
-    const std::shared_ptr<Article>& article = _articleItems[indexPath.row];
-    if (article->image) {
-        articleCell->setImage(article->image);
-    } else if (!article->imageURLString.empty()) {
-        articleCell->startAnimating();
-    }
+    articleCell->showPictureOrSpinner(*_articleItems[indexPath.row]);
 }
 
 void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
@@ -214,22 +208,9 @@ void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, co
 void ArticleListViewController::startImageDownload(const std::shared_ptr<Article>& article,
                                                    const IndexPath& indexPath) {
     _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _localTitle,
-                                            std::static_pointer_cast<IconDownloaderDelegate>(
-                                                sharedAs<ArticleListViewController>()));
+                                            sharedAs<ArticleListViewController>());
 }
 
 void ArticleListViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (!downloader || !downloader->article()) {
-        return;
-    }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (!cell) {
-        return;
-    }
-    if (downloader->article()->image) {
-        cell->setImage(downloader->article()->image);
-    } else {
-        cell->stopAnimating();
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath);
 }

@@ -9,7 +9,6 @@
 #include "Classes/article/ArticleSearch.h"
 #include "Classes/article/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
-#include "Classes/feeds/IconDownloader.h"
 #include "cacheModule/Cache.h"
 #include "helpers/GXStringAdditions.h"
 #include "platform/foundation/Clock.h"
@@ -18,9 +17,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
@@ -63,11 +60,8 @@ std::string ArticleRootViewController::headerObjectName() const { return _store.
 void ArticleRootViewController::viewDidLoad() {
     TableRefreshViewController::viewDidLoad();
     auto self = sharedAs<ArticleRootViewController>();
-    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Refresh, TargetAction(self, &ArticleRootViewController::updateList)));
-    auto table = tableView();
-    table->setRowHeight(headlineRowHeight);
-    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    RootScreenLife::installRefreshButtonAndRows(*this, TargetAction(self, &ArticleRootViewController::updateList),
+                                                headlineRowHeight);
     setTitle(localizedString(_articleDefines["moduleTitle"].string()));
     setNetworkActivityIndicatorVisible(true);
 
@@ -79,54 +73,30 @@ void ArticleRootViewController::viewDidLoad() {
     }
     _objectName = moduleTitle;
     _store = ArticleFrontPageStore(_cache, _objectName);
-    _dirty = false;
-    configureTableRefreshView(table);
+    configureTableRefreshView(tableView());
     installSearchBar();
-    observeForeground(false);
+    _life.didLoad(self);
 }
 
 void ArticleRootViewController::viewWillAppear(bool animated) {
     TableRefreshViewController::viewWillAppear(animated);
-    if (_firstRun) {
-        decideBetweenCacheAndNetwork();
-        _firstRun = false;
-    }
-    if (_dirty) {
-        updateList();
-    }
+    _life.willAppear();
 }
 
 void ArticleRootViewController::viewDidAppear(bool animated) {
     TableRefreshViewController::viewDidAppear(animated);
-    observeForeground(true);
+    _life.didAppear(sharedAs<ArticleRootViewController>());
     ArticleScreenSupport::trackPageview(stringWithFormat("/splash/%@", {_articleDefines["moduleTitle"].string()}));
 }
 
 void ArticleRootViewController::viewDidDisappear(bool animated) {
     TableRefreshViewController::viewDidDisappear(animated);
-    observeForeground(false);
+    _life.didDisappear(sharedAs<ArticleRootViewController>());
 }
 
 void ArticleRootViewController::didReceiveMemoryWarning() {
     TableRefreshViewController::didReceiveMemoryWarning();
     _imageDownloadsInProgress.cancelAll();
-}
-
-// While the screen is shown, coming back to the foreground reloads at once;
-// while it is not, the next appearance does.
-void ArticleRootViewController::observeForeground(bool reloadAtOnce) {
-    if (!Device::currentDevice()->isMultitaskingSupported()) {
-        return;
-    }
-    auto self = sharedAs<ArticleRootViewController>();
-    if (!self) {
-        return;
-    }
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.removeObserver(this, Application::WillEnterForegroundNotification);
-    center.addObserver(self, Application::WillEnterForegroundNotification,
-                       bindWeak(self, reloadAtOnce ? &ArticleRootViewController::updateList
-                                                   : &ArticleRootViewController::setDirty));
 }
 
 void ArticleRootViewController::installSearchBar() {
@@ -214,7 +184,7 @@ void ArticleRootViewController::updateList() {
     setNetworkActivityIndicatorVisible(true);
     showReloadingIndicators();
     parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
-    _dirty = false;
+    _life.clearDirty();
 }
 
 // What was shown stays in place until the new document has been read, so a
@@ -360,12 +330,7 @@ void ArticleRootViewController::willDisplayCell(TableView&, const std::shared_pt
         indexPath.row >= static_cast<int>(_headlineItems.size())) {
         return;
     }
-    const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
-    if (article->image) {
-        articleCell->setImage(article->image);
-    } else if (!article->imageURLString.empty()) {
-        articleCell->startAnimating();
-    }
+    articleCell->showPictureOrSpinner(*_headlineItems[indexPath.row]);
 }
 
 // MARK: Taps
@@ -460,22 +425,9 @@ void ArticleRootViewController::textFieldDidEndEditing(TextField&) { _searchBar.
 void ArticleRootViewController::startImageDownload(const std::shared_ptr<Article>& article,
                                                    const IndexPath& indexPath) {
     _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<IconDownloaderDelegate>(
-                                                sharedAs<ArticleRootViewController>()));
+                                            sharedAs<ArticleRootViewController>());
 }
 
 void ArticleRootViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (!downloader || !downloader->article()) {
-        return;
-    }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (!cell) {
-        return;
-    }
-    if (downloader->article()->image) {
-        cell->setImage(downloader->article()->image);
-    } else {
-        cell->stopAnimating();
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath);
 }

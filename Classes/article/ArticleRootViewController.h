@@ -14,6 +14,7 @@
 #include "Classes/article/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
 #include "Classes/article/RootDocumentConnection.h"
+#include "Classes/article/RootScreenLife.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "screens/TableRefreshViewController.h"
@@ -58,7 +59,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;
 
-    void setDirty() { _dirty = true; }
+    void setDirty() { _life.setDirty(); }
     void refreshTableViewDataSource() override { updateList(); }
     // Fetches the document again, unless a fetch is under way.
     void updateList();
@@ -107,11 +108,11 @@ public:
     const ImageDownloadsInProgress& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
     const std::shared_ptr<platform::TextField>& searchBar() const { return _searchBar.field(); }
-    bool isFirstRun() const { return _firstRun; }
+    bool isFirstRun() const { return _life.isFirstRun(); }
     bool isFromCache() const { return _fromCache; }
     bool updateCache() const { return _updateCache; }
     bool updateLocked() const { return _updateLocked; }
-    bool isDirty() const { return _dirty; }
+    bool isDirty() const { return _life.isDirty(); }
     bool hasHeadlineSection() const;
 
     // Names of the stored objects.
@@ -131,7 +132,6 @@ private:
     void decideBetweenCacheAndNetwork();
     bool takeStoredCopy();
     void installSearchBar();
-    void observeForeground(bool reloadAtOnce);
     void documentDidFinish(RootDocumentConnection::Outcome outcome);
     void documentDidLoad();
     void loadDidFail(const std::string& message);
@@ -162,11 +162,10 @@ private:
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
 
-    bool _firstRun = true;
     bool _fromCache = false;
     bool _updateCache = false;
     bool _updateLocked = false;
-    bool _dirty = false;
+    RootScreenLife _life{[this] { decideBetweenCacheAndNetwork(); }, [this] { updateList(); }};
 
     std::shared_ptr<RootDocumentConnection> _rootConnection;
 

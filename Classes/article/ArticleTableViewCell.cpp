@@ -178,6 +178,14 @@ void ArticleTableViewCell::stopAnimating() {
     }
 }
 
+void ArticleTableViewCell::showPictureOrSpinner(const Article& article) {
+    if (article.image) {
+        setImage(article.image);
+    } else if (!article.imageURLString.empty()) {
+        startAnimating();
+    }
+}
+
 void ArticleTableViewCell::setInputDateFormatter(std::shared_ptr<DateFormatter> formatter) {
     if (formatter) {
         _inputDateFormatter = std::move(formatter);

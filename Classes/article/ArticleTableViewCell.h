@@ -49,6 +49,9 @@ public:
     void removeImage();
     void startAnimating();
     void stopAnimating();
+    // As the row comes on screen: the article's picture when it has one, the
+    // spinner while one is still to come.
+    void showPictureOrSpinner(const Article& article);
 
     // "1 minute ago", "5 hours ago", "Today", "Yesterday" or "4. September",
     // localised; a date that cannot be read counts as published now.

@@ -1,6 +1,9 @@
 #include "Classes/article/ImageDownloadsInProgress.h"
 
+#include "Classes/article/ArticleTableViewCell.h"
+#include "Classes/feeds/Article.h"
 #include "Classes/feeds/IconDownloader.h"
+#include "platform/ui/TableView.h"
 
 std::shared_ptr<IconDownloader> ImageDownloadsInProgress::downloaderFor(const platform::IndexPath& indexPath) const {
     auto found = _downloads.find(indexPath);
@@ -30,5 +33,22 @@ void ImageDownloadsInProgress::cancelAll() {
     _downloads.clear();
     for (auto& [indexPath, downloader] : downloads) {
         downloader->cancelDownload();
+    }
+}
+
+void ImageDownloadsInProgress::showFinished(platform::TableView& tableView,
+                                            const platform::IndexPath& indexPath) const {
+    auto downloader = downloaderFor(indexPath);
+    if (!downloader || !downloader->article()) {
+        return;
+    }
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.cellForRowAtIndexPath(indexPath));
+    if (!cell) {
+        return;
+    }
+    if (downloader->article()->image) {
+        cell->setImage(downloader->article()->image);
+    } else {
+        cell->stopAnimating();
     }
 }

@@ -6,6 +6,9 @@
 
 #include "platform/ui/IndexPath.h"
 
+namespace platform {
+class TableView;
+}
 class Cache;
 class IconDownloader;
 class IconDownloaderDelegate;
@@ -30,6 +33,10 @@ public:
 
     // Cancels every download and empties the registry.
     void cancelAll();
+
+    // The row's finished download: its picture in the row's cell, when that
+    // is on screen, or the cell's spinner stopped when none came.
+    void showFinished(platform::TableView& tableView, const platform::IndexPath& indexPath) const;
 
 private:
     std::map<platform::IndexPath, std::shared_ptr<IconDownloader>> _downloads;

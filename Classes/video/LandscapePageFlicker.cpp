@@ -2,18 +2,18 @@
 
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/PageFlickerViewControllerDelegate.h"
+#include "Classes/video/VideoScreenSupport.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
 using namespace platform;
 
-namespace {
-
-class PageChangedForwarder : public PageFlickerViewControllerDelegate {
+class LandscapePageFlicker::PageChangedForwarder : public PageFlickerViewControllerDelegate {
 public:
-    explicit PageChangedForwarder(LandscapePageFlicker::PageChanged pageChanged)
-        : _pageChanged(std::move(pageChanged)) {}
+    void setPageChanged(PageChanged pageChanged) { _pageChanged = std::move(pageChanged); }
     void pageChanged(int page) override {
         if (_pageChanged) {
             _pageChanged(page);
@@ -21,15 +21,22 @@ public:
     }
 
 private:
-    LandscapePageFlicker::PageChanged _pageChanged;
+    PageChanged _pageChanged;
 };
 
-}  // namespace
-
-LandscapePageFlicker::LandscapePageFlicker(PageChanged pageChanged)
-    : _delegate(std::make_shared<PageChangedForwarder>(std::move(pageChanged))) {}
+LandscapePageFlicker::LandscapePageFlicker() : _delegate(std::make_shared<PageChangedForwarder>()) {}
 
 LandscapePageFlicker::~LandscapePageFlicker() = default;
+
+void LandscapePageFlicker::followTurn(const ViewController& screen, std::function<void()> update) {
+    if (VideoScreenSupport::answersOrientationChanges(screen)) {
+        RunLoop::main().post(std::move(update));
+    }
+}
+
+bool LandscapePageFlicker::isLyingDown() {
+    return Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft;
+}
 
 std::vector<std::string> LandscapePageFlicker::identify(const std::vector<std::shared_ptr<Video>>& videos) {
     std::vector<std::string> clips;
@@ -59,7 +66,8 @@ bool LandscapePageFlicker::isShownOver(const ViewController& screen) const {
 }
 
 void LandscapePageFlicker::present(ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos,
-                                   bool animated) {
+                                   bool animated, PageChanged pageChanged) {
+    _delegate->setPageChanged(std::move(pageChanged));
     if (videos.empty() || screen.presentedViewController()) {
         return;  // nothing to show, already shown, or the screen shows something else
     }

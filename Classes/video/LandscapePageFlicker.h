@@ -23,13 +23,21 @@ class LandscapePageFlicker {
 public:
     using PageChanged = std::function<void(int page)>;
 
-    // `pageChanged` hears the page shown; it should hold the screen weakly.
-    explicit LandscapePageFlicker(PageChanged pageChanged);
+    LandscapePageFlicker();
     ~LandscapePageFlicker();
 
+    // When `screen` answers orientation changes now (VideoScreenSupport),
+    // `update` runs on the next turn of the main run loop; it should hold the
+    // screen weakly.
+    static void followTurn(const platform::ViewController& screen, std::function<void()> update);
+    // Whether the phone lies on its side with the home button on the right.
+    static bool isLyingDown();
+
     // Presents the flicker from `screen` unless there are no clips or the
-    // screen already presents something else.
-    void present(platform::ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos, bool animated);
+    // screen already presents something else. `pageChanged` hears the page
+    // shown; it should hold the screen weakly.
+    void present(platform::ViewController& screen, const std::vector<std::shared_ptr<Video>>& videos, bool animated,
+                 PageChanged pageChanged);
     // Only the flicker is dismissed: another screen presented over `screen` stays.
     void dismiss(platform::ViewController& screen);
     // Whether the flicker is what `screen` presents now (closing it by its
@@ -44,7 +52,9 @@ private:
     static std::vector<std::string> identify(const std::vector<std::shared_ptr<Video>>& videos);
     void make(const std::vector<std::shared_ptr<Video>>& videos);
 
-    std::shared_ptr<PageFlickerViewControllerDelegate> _delegate;
+    class PageChangedForwarder;
+
+    std::shared_ptr<PageChangedForwarder> _delegate;
     std::shared_ptr<PageFlickerViewController> _flicker;
     std::vector<std::string> _shownClips;
 };

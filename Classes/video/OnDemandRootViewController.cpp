@@ -1,13 +1,13 @@
 #include "Classes/video/OnDemandRootViewController.h"
 
 #include "Classes/article/ArticleScreenSupport.h"
+#include "Classes/article/RootScreenLife.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/TargetAction.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -38,15 +38,12 @@ OnDemandRootViewController::~OnDemandRootViewController() = default;
 
 void OnDemandRootViewController::viewDidLoad() {
     RootDocumentViewController::viewDidLoad();
-    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Refresh,
-        TargetAction(sharedAs<RootDocumentViewController>(), &RootDocumentViewController::updateList)));
-    auto table = tableView();
-    table->setRowHeight(defaultRowHeight);
-    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    RootScreenLife::installRefreshButtonAndRows(
+        *this, TargetAction(sharedAs<RootDocumentViewController>(), &RootDocumentViewController::updateList),
+        defaultRowHeight);
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
     _defines = VideoScreenSupport::moduleDefines("onDemandModule");
-    configureTableRefreshView(table);
+    configureTableRefreshView(tableView());
 }
 
 void OnDemandRootViewController::viewDidAppear(bool animated) {

@@ -1,6 +1,7 @@
 #include "Classes/video/VideoImageDownloads.h"
 
 #include "Classes/feeds/VideoIconDownloader.h"
+#include "Classes/video/VideoTableViewCell.h"
 
 std::shared_ptr<VideoIconDownloader> VideoImageDownloads::downloaderFor(const platform::IndexPath& indexPath) const {
     auto found = _downloads.find(indexPath);
@@ -27,5 +28,13 @@ void VideoImageDownloads::cancelAll() {
     _downloads.clear();
     for (auto& [indexPath, downloader] : downloads) {
         downloader->cancelDownload();
+    }
+}
+
+void VideoImageDownloads::showFinished(platform::TableView& tableView, const platform::IndexPath& indexPath,
+                                       std::map<std::string, std::shared_ptr<platform::Image>>& imageDictionary) const {
+    auto downloader = downloaderFor(indexPath);
+    if (downloader && downloader->video()) {
+        VideoTableViewCell::showDownloadedThumbnail(tableView, indexPath, *downloader->video(), imageDictionary);
     }
 }

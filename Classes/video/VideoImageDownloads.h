@@ -6,6 +6,10 @@
 
 #include "platform/ui/IndexPath.h"
 
+namespace platform {
+class Image;
+class TableView;
+}  // namespace platform
 class Cache;
 class VideoIconDownloader;
 class VideoIconDownloaderDelegate;
@@ -24,6 +28,11 @@ public:
                        const std::weak_ptr<Cache>& cache, const std::string& folder,
                        const std::weak_ptr<VideoIconDownloaderDelegate>& delegate);
     void cancelAll();
+
+    // The row's finished download: its thumbnail shown in the row's cell, when
+    // that is on screen, and kept in `imageDictionary` (by picture address).
+    void showFinished(platform::TableView& tableView, const platform::IndexPath& indexPath,
+                      std::map<std::string, std::shared_ptr<platform::Image>>& imageDictionary) const;
 
 private:
     std::map<platform::IndexPath, std::shared_ptr<VideoIconDownloader>> _downloads;

@@ -2,7 +2,6 @@
 
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ArticleTableViewCell.h"
-#include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/feeds/VideoRssObject.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
@@ -13,7 +12,6 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakBind.h"
@@ -32,13 +30,8 @@ std::shared_ptr<VideoListViewController> VideoListViewController::create(const s
     auto list = std::make_shared<VideoListViewController>(Private{}, url, title, articleDefines);
     list->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Refresh, TargetAction(list, &VideoListViewController::updateList)));
-    NotificationCenter::defaultCenter().addObserver(
-        list, Device::OrientationDidChangeNotification,
-        [weak = std::weak_ptr<VideoListViewController>(list)](const Notification&) {
-            if (auto screen = weak.lock()) {
-                screen->orientationChanged();
-            }
-        });
+    NotificationCenter::defaultCenter().addObserver(list, Device::OrientationDidChangeNotification,
+                                                    bindWeak(list, &VideoListViewController::orientationChanged));
     return list;
 }
 
@@ -242,18 +235,13 @@ std::string VideoListViewController::timeSincePublished(const std::string& dateT
 // MARK: Landscape
 
 void VideoListViewController::orientationChanged() {
-    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
-        return;
-    }
-    RunLoop::main().post([weak = std::weak_ptr<VideoListViewController>(sharedAs<VideoListViewController>())] {
-        if (auto self = weak.lock()) {
-            self->updateLandscapeView();
-        }
-    });
+    LandscapePageFlicker::followTurn(*this,
+                                     bindWeak(sharedAs<VideoListViewController>(),
+                                              &VideoListViewController::updateLandscapeView));
 }
 
 void VideoListViewController::updateLandscapeView() {
-    if (Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft) {
+    if (LandscapePageFlicker::isLyingDown()) {
         presentPageFlicker(_videoItems);
     } else {
         dismissPageFlicker();
@@ -265,38 +253,17 @@ bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoListViewController::presentPageFlicker(const Videos& videos) {
-    if (!_landscapeFlicker) {
-        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
-            bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
-    }
-    _landscapeFlicker->present(*this, videos, true);
-}
-
-void VideoListViewController::dismissPageFlicker() {
-    if (_landscapeFlicker) {
-        _landscapeFlicker->dismiss(*this);
-    }
-}
-
-bool VideoListViewController::isShowingLandscapeView() const {
-    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
-}
-
-std::shared_ptr<PageFlickerViewController> VideoListViewController::pageFlickerViewController() const {
-    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+    _landscapeFlicker.present(
+        *this, videos, true,
+        bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
 }
 
 // MARK: Thumbnails
 
 void VideoListViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<VideoIconDownloaderDelegate>(
-                                                sharedAs<VideoListViewController>()));
+    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName, sharedAs<VideoListViewController>());
 }
 
 void VideoListViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (downloader && downloader->video()) {
-        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_imageDictionary);
 }

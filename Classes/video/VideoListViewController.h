@@ -8,6 +8,7 @@
 #include "Classes/feeds/RssObjectParent.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/VideoImageDownloads.h"
 #include "Classes/video/VideoListLoader.h"
 #include "Classes/video/VideoTableViewCell.h"
@@ -19,7 +20,6 @@ class DateFormatter;
 class OperationQueue;
 }  // namespace platform
 class Cache;
-class LandscapePageFlicker;
 class PageFlickerViewController;
 class VideoRssObject;
 
@@ -65,9 +65,11 @@ public:
     // (nothing when there are no clips).
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
-    void dismissPageFlicker();
-    bool isShowingLandscapeView() const;
-    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
+    void dismissPageFlicker() { _landscapeFlicker.dismiss(*this); }
+    bool isShowingLandscapeView() const { return _landscapeFlicker.isShownOver(*this); }
+    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const {
+        return _landscapeFlicker.pageFlickerViewController();
+    }
     // Portrait, and landscape with the home button on the left.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
@@ -131,7 +133,7 @@ private:
     bool _updateLocked = false;
     bool _loading = false;
     bool _didSelectLocked = false;
-    std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
+    LandscapePageFlicker _landscapeFlicker;
     int _selectedRow = 0;
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;

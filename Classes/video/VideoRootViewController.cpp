@@ -1,7 +1,6 @@
 #include "Classes/video/VideoRootViewController.h"
 
 #include "Classes/article/ArticleScreenSupport.h"
-#include "Classes/feeds/VideoIconDownloader.h"
 #include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/PageFlickerViewController.h"
 #include "Classes/video/VideoDetailsViewController.h"
@@ -9,10 +8,8 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/WeakBind.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
@@ -46,42 +43,27 @@ VideoRootViewController::~VideoRootViewController() {
 void VideoRootViewController::viewDidLoad() {
     TableRefreshViewController::viewDidLoad();
     auto self = sharedAs<VideoRootViewController>();
-    navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Refresh, TargetAction(self, &VideoRootViewController::updateList)));
-    auto table = tableView();
-    table->setRowHeight(headlineRowHeight);
-    table->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    RootScreenLife::installRefreshButtonAndRows(*this, TargetAction(self, &VideoRootViewController::updateList),
+                                                headlineRowHeight);
     setTitle(localizedString("Video"));
     setNetworkActivityIndicatorVisible(true);
 
     openCache();
-    _dirty = false;
-    configureTableRefreshView(table);
-    observeForeground(false);
-    NotificationCenter::defaultCenter().addObserver(
-        self, Device::OrientationDidChangeNotification,
-        [weak = std::weak_ptr<VideoRootViewController>(self)](const Notification&) {
-            if (auto screen = weak.lock()) {
-                screen->orientationChanged();
-            }
-        });
+    configureTableRefreshView(tableView());
+    _life.didLoad(self);
+    NotificationCenter::defaultCenter().addObserver(self, Device::OrientationDidChangeNotification,
+                                                    bindWeak(self, &VideoRootViewController::orientationChanged));
 }
 
 void VideoRootViewController::viewWillAppear(bool animated) {
     TableRefreshViewController::viewWillAppear(animated);
-    if (_firstRun) {
-        decideBetweenCacheAndNetwork();
-        _firstRun = false;
-    }
-    if (_dirty) {
-        updateList();
-    }
+    _life.willAppear();
 }
 
 void VideoRootViewController::viewDidAppear(bool animated) {
     TableRefreshViewController::viewDidAppear(animated);
     _selectionLocked = false;
-    observeForeground(true);
+    _life.didAppear(sharedAs<VideoRootViewController>());
     ArticleScreenSupport::trackPageview("/splash/Video");
     if (auto tabs = tabBarController()) {
         auto defaults = UserDefaults::standardUserDefaults();
@@ -92,29 +74,12 @@ void VideoRootViewController::viewDidAppear(bool animated) {
 
 void VideoRootViewController::viewDidDisappear(bool animated) {
     TableRefreshViewController::viewDidDisappear(animated);
-    observeForeground(false);
+    _life.didDisappear(sharedAs<VideoRootViewController>());
 }
 
 void VideoRootViewController::didReceiveMemoryWarning() {
     TableRefreshViewController::didReceiveMemoryWarning();
     _imageDownloadsInProgress.cancelAll();
-}
-
-// While the screen is shown, coming back to the foreground reloads at once;
-// while it is not, the next appearance does.
-void VideoRootViewController::observeForeground(bool reloadAtOnce) {
-    if (!Device::currentDevice()->isMultitaskingSupported()) {
-        return;
-    }
-    auto self = sharedAs<VideoRootViewController>();
-    if (!self) {
-        return;
-    }
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.removeObserver(this, Application::WillEnterForegroundNotification);
-    center.addObserver(self, Application::WillEnterForegroundNotification,
-                       bindWeak(self, reloadAtOnce ? &VideoRootViewController::updateList
-                                                   : &VideoRootViewController::setDirty));
 }
 
 // MARK: Reloading
@@ -124,7 +89,7 @@ void VideoRootViewController::updateList() {
         return;
     }
     RootDocumentViewController::updateList();
-    _dirty = false;
+    _life.clearDirty();
 }
 
 void VideoRootViewController::stopThumbnails() {
@@ -243,18 +208,13 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
 // MARK: Landscape
 
 void VideoRootViewController::orientationChanged() {
-    if (!VideoScreenSupport::answersOrientationChanges(*this)) {
-        return;
-    }
-    RunLoop::main().post([weak = std::weak_ptr<VideoRootViewController>(sharedAs<VideoRootViewController>())] {
-        if (auto self = weak.lock()) {
-            self->updateLandscapeView();
-        }
-    });
+    LandscapePageFlicker::followTurn(*this,
+                                     bindWeak(sharedAs<VideoRootViewController>(),
+                                              &VideoRootViewController::updateLandscapeView));
 }
 
 void VideoRootViewController::updateLandscapeView() {
-    if (Device::currentDevice()->orientation() == DeviceOrientation::LandscapeLeft) {
+    if (LandscapePageFlicker::isLyingDown()) {
         presentPageFlicker(_headlineItems);
         _allowTransition = true;
     } else {
@@ -268,38 +228,17 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
-    if (!_landscapeFlicker) {
-        _landscapeFlicker = std::make_unique<LandscapePageFlicker>(
-            bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
-    }
-    _landscapeFlicker->present(*this, videos, _allowTransition);
-}
-
-void VideoRootViewController::dismissPageFlicker() {
-    if (_landscapeFlicker) {
-        _landscapeFlicker->dismiss(*this);
-    }
-}
-
-bool VideoRootViewController::isShowingLandscapeView() const {
-    return _landscapeFlicker && _landscapeFlicker->isShownOver(*this);
-}
-
-std::shared_ptr<PageFlickerViewController> VideoRootViewController::pageFlickerViewController() const {
-    return _landscapeFlicker ? _landscapeFlicker->pageFlickerViewController() : nullptr;
+    _landscapeFlicker.present(
+        *this, videos, _allowTransition,
+        bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
 }
 
 // MARK: Thumbnails
 
 void VideoRootViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName,
-                                            std::static_pointer_cast<VideoIconDownloaderDelegate>(
-                                                sharedAs<VideoRootViewController>()));
+    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName, sharedAs<VideoRootViewController>());
 }
 
 void VideoRootViewController::appImageDidLoad(const IndexPath& indexPath) {
-    auto downloader = _imageDownloadsInProgress.downloaderFor(indexPath);
-    if (downloader && downloader->video()) {
-        VideoTableViewCell::showDownloadedThumbnail(*tableView(), indexPath, *downloader->video(), *_imageDictionary);
-    }
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_imageDictionary);
 }

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/article/RootScreenLife.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/video/LandscapePageFlicker.h"
 #include "Classes/video/RootDocumentViewController.h"
 #include "Classes/video/VideoRootCells.h"
 #include "Classes/video/VideoImageDownloads.h"
 
-class LandscapePageFlicker;
 class PageFlickerViewController;
 
 // The Video tab's root: the headline clips under the document's header and
@@ -44,7 +45,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;
 
-    void setDirty() { _dirty = true; }
+    void setDirty() { _life.setDirty(); }
     void updateList() override;
 
     // Thumbnails.
@@ -60,9 +61,11 @@ public:
     // (nothing when there are no clips).
     void presentPageFlicker(const Videos& videos);
     // The phone turned back: the page flicker goes.
-    void dismissPageFlicker();
-    bool isShowingLandscapeView() const;
-    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const;
+    void dismissPageFlicker() { _landscapeFlicker.dismiss(*this); }
+    bool isShowingLandscapeView() const { return _landscapeFlicker.isShownOver(*this); }
+    std::shared_ptr<PageFlickerViewController> pageFlickerViewController() const {
+        return _landscapeFlicker.pageFlickerViewController();
+    }
     // Portrait, and landscape with the home button on the left once the
     // page flicker has been shown.
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
@@ -82,7 +85,7 @@ public:
 
     // State, for the program and tests.
     const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
-    bool isDirty() const { return _dirty; }
+    bool isDirty() const { return _life.isDirty(); }
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
@@ -95,7 +98,6 @@ protected:
     void stopThumbnails() override;
 
 private:
-    void observeForeground(bool reloadAtOnce);
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
@@ -105,8 +107,7 @@ private:
     VideoImageDownloads _imageDownloadsInProgress;
     VideoRootCells::Cells _cells;
 
-    bool _firstRun = true;
-    bool _dirty = false;
+    RootScreenLife _life{[this] { decideBetweenCacheAndNetwork(); }, [this] { updateList(); }};
     bool _allowTransition = false;
-    std::unique_ptr<LandscapePageFlicker> _landscapeFlicker;
+    LandscapePageFlicker _landscapeFlicker;
 };
