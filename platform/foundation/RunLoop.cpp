@@ -20,7 +20,8 @@ struct RunLoop::State {
     std::deque<std::function<void()>> posted;
     std::vector<std::shared_ptr<Timer>> timers;  // main thread only
     std::atomic<int> activities{0};
-    std::thread::id mainThread = std::this_thread::get_id();
+    // Adopted by a test while a worker left from the previous one may still ask.
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
     bool woken = false;
 };
 
@@ -33,9 +34,9 @@ RunLoop& RunLoop::main() {
     return *loop;
 }
 
-void RunLoop::adoptCurrentThread() { _state->mainThread = std::this_thread::get_id(); }
+void RunLoop::adoptCurrentThread() { _state->mainThread.store(std::this_thread::get_id()); }
 
-bool RunLoop::isMainThread() const { return std::this_thread::get_id() == _state->mainThread; }
+bool RunLoop::isMainThread() const { return std::this_thread::get_id() == _state->mainThread.load(); }
 
 void RunLoop::post(std::function<void()> block) {
     {
