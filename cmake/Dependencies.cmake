@@ -19,3 +19,20 @@ endif()
 if(VELA_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# The programs allocate the way a news reader does: tens of thousands of small
+# strings and dictionaries made together and freed together. mimalloc serves
+# that pattern far better than glibc's allocator (and returns its memory in
+# whole pages). The sanitizers bring allocators of their own, so their builds
+# keep the system's.
+if(NOT VELA_SANITIZE AND NOT VELA_THREAD_SANITIZER AND NOT VELA_FUZZ)
+  find_package(mimalloc 2 CONFIG REQUIRED)
+  set(VELA_ALLOCATOR mimalloc)
+endif()
+
+# Links the program `target` with the allocator chosen above, if any.
+function(vela_program_allocator target)
+  if(VELA_ALLOCATOR)
+    target_link_libraries(${target} PRIVATE ${VELA_ALLOCATOR})
+  endif()
+endfunction()
