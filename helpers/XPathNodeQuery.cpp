@@ -54,46 +54,44 @@ bool carriesOwnText(xmlElementType type) {
 
 Value dictionaryForNode(xmlNode* node, Dictionary* parent);
 
-// Text children only add to their parent's content; every other child
-// yields a dictionary. Arrays and dictionaries are sized once: a large feed
-// makes hundreds of thousands of small allocations, and every one saved shows.
-struct Children {
-    std::size_t yieldingDictionaries = 0;
-    bool text = false;
-};
-
-Children childrenOf(xmlNode* node) {
-    Children children;
-    for (xmlNode* child = node->children; child; child = child->next) {
-        bool isText = child->type == XML_TEXT_NODE;
-        children.yieldingDictionaries += !isText;
-        children.text = children.text || isText;
-    }
-    return children;
+// A node's children and attributes are collected here, then moved into an
+// array of their exact size. Counting them first would walk every node of a
+// large document twice, and that first walk does nothing but wait for memory.
+// Each level of the walk takes back what it added before it returns.
+std::vector<Value>& pendingValues() {
+    thread_local std::vector<Value> pending;
+    return pending;
 }
 
-std::size_t attributeCount(xmlNode* element) {
-    std::size_t count = 0;
-    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-        ++count;
-    }
-    return count;
+Array takePendingValues(std::size_t first) {
+    std::vector<Value>& pending = pendingValues();
+    auto start = pending.begin() + static_cast<std::ptrdiff_t>(first);
+    Array values(std::make_move_iterator(start), std::make_move_iterator(pending.end()));
+    pending.erase(start, pending.end());
+    return values;
 }
 
-// The keys are inserted in descending order ("nodeName", "nodeContent",
-// "nodeChildArray", "nodeAttributeArray"), so each goes to the front.
+// The keys of a node's dictionary in their sorted order. Each dictionary is
+// built in that order, so every key goes to the end of its entries.
+constexpr std::string_view attributeContentKey = "attributeContent";
+constexpr std::string_view attributeNameKey = "attributeName";
+constexpr std::string_view nodeAttributeArrayKey = "nodeAttributeArray";
+constexpr std::string_view nodeChildArrayKey = "nodeChildArray";
+constexpr std::string_view nodeContentKey = "nodeContent";
+constexpr std::string_view nodeNameKey = "nodeName";
+
 template <typename Content>
-void insertFirst(Dictionary& entries, const char* key, Content&& content) {
-    entries.emplace_hint(entries.begin(), key, std::forward<Content>(content));
+void append(Dictionary& entries, std::string_view key, Content&& content) {
+    entries.emplace_hint(entries.end(), key, std::forward<Content>(content));
 }
 
 // Text children run together into their parent's content, each trimmed,
 // without separators.
 void mergeTextIntoParent(const char* characters, Dictionary& parent) {
     std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
-    auto existing = parent.find("nodeContent");
+    auto existing = parent.find(nodeContentKey);
     if (existing == parent.end()) {
-        parent.emplace("nodeContent", std::string(trimmed));
+        parent.emplace(nodeContentKey, std::string(trimmed));
     } else if (!trimmed.empty()) {
         existing->second = Value(existing->second.stringRef() + std::string(trimmed));
     }
@@ -104,87 +102,79 @@ bool mergesIntoParent(xmlNode* node) {
            xmlStrEqual(node->name, BAD_CAST "text");
 }
 
-// The text children's trimmed texts, run together as mergeTextIntoParent
-// would add them one by one; none when there is no such child. Collected
-// apart so that the parent's entries are searched once, not once per
-// child (most of them the whitespace between elements).
-struct MergedText {
+// A node's content: its own text, then its text children's trimmed texts
+// run together as mergeTextIntoParent would add them one by one; none when
+// there is neither.
+struct NodeContent {
     bool found = false;
     std::string text;
 
-    void add(const char* characters) {
-        std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters);
+    void add(std::string_view characters) {
         found = true;
-        text.append(trimmed);
+        text.append(characters);
+    }
+    void addTrimmed(const char* characters) {
+        add(GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters));
+    }
+    void appendTo(Dictionary& entries) {
+        if (found) {
+            append(entries, nodeContentKey, std::move(text));
+        }
     }
 };
-
-void addMergedText(MergedText&& merged, Dictionary& entries) {
-    if (!merged.found) {
-        return;
-    }
-    // Made in place unless there is content already (the text is then not taken).
-    auto [existing, added] = entries.try_emplace("nodeContent", std::move(merged.text));
-    if (!added && !merged.text.empty()) {
-        existing->second = Value(existing->second.stringRef() + merged.text);
-    }
-}
 
 // Only an attribute's first child is read: normally its text, which becomes
 // the attribute's "nodeContent".
 Value attributeDictionary(xmlAttr* attribute) {
     Dictionary entries;
     entries.reserve(2);
-    if (attribute->name) {
-        insertFirst(entries, "attributeName", text(attribute->name));
+    xmlNode* child = attribute->children;
+    Value content;
+    if (child && !mergesIntoParent(child)) {
+        content = dictionaryForNode(child, nullptr);
     }
-    // Nearly always the attribute's only child is its text, which becomes
-    // its "nodeContent" as a text child does its element's.
-    if (attribute->children && mergesIntoParent(attribute->children)) {
-        MergedText merged;
-        merged.add(text(attribute->children->content));
-        addMergedText(std::move(merged), entries);
-    } else if (attribute->children) {
-        Value content = dictionaryForNode(attribute->children, &entries);
-        if (content) {
-            insertFirst(entries, "attributeContent", std::move(content));
-        }
+    if (content) {
+        append(entries, attributeContentKey, std::move(content));
+    }
+    if (attribute->name) {
+        append(entries, attributeNameKey, text(attribute->name));
+    }
+    if (child && mergesIntoParent(child)) {
+        NodeContent merged;
+        merged.addTrimmed(text(child->content));
+        merged.appendTo(entries);
     }
     return Value(std::move(entries));
 }
 
-void addAttributes(xmlNode* element, Dictionary& entries) {
-    Array attributes;
-    attributes.reserve(attributeCount(element));
+Array attributeArray(xmlNode* element) {
+    std::size_t first = pendingValues().size();
     for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        __builtin_prefetch(attribute->next);
         Value dictionary = attributeDictionary(attribute);
         if (!dictionary.empty()) {
-            attributes.push_back(std::move(dictionary));
+            pendingValues().push_back(std::move(dictionary));
         }
     }
-    if (!attributes.empty()) {
-        insertFirst(entries, "nodeAttributeArray", std::move(attributes));
-    }
+    return takePendingValues(first);
 }
 
-void addChildren(xmlNode* node, std::size_t yieldingDictionaries, Dictionary& entries) {
-    Array children;
-    children.reserve(yieldingDictionaries);
-    MergedText merged;
+// The children's dictionaries; text children add to `content` instead.
+Array childArray(xmlNode* node, NodeContent& content) {
+    std::size_t first = pendingValues().size();
     for (xmlNode* child = node->children; child; child = child->next) {
+        // The next sibling is on its way while this one is read.
+        __builtin_prefetch(child->next);
         if (mergesIntoParent(child)) {
-            merged.add(text(child->content));
+            content.addTrimmed(text(child->content));
             continue;
         }
-        Value dictionary = dictionaryForNode(child, &entries);
+        Value dictionary = dictionaryForNode(child, nullptr);
         if (dictionary) {
-            children.push_back(std::move(dictionary));
+            pendingValues().push_back(std::move(dictionary));
         }
     }
-    addMergedText(std::move(merged), entries);
-    if (!children.empty()) {
-        insertFirst(entries, "nodeChildArray", std::move(children));
-    }
+    return takePendingValues(first);
 }
 
 // XPath hands namespace nodes over as copies of their declaration, which
@@ -192,11 +182,11 @@ void addChildren(xmlNode* node, std::size_t yieldingDictionaries, Dictionary& en
 Value namespaceDictionary(xmlNs* declaration) {
     Dictionary entries;
     entries.reserve(2);
-    if (declaration->prefix) {
-        entries.emplace("nodeName", text(declaration->prefix));
-    }
     if (declaration->href) {
-        entries.emplace("nodeContent", text(declaration->href));
+        append(entries, nodeContentKey, text(declaration->href));
+    }
+    if (declaration->prefix) {
+        append(entries, nodeNameKey, text(declaration->prefix));
     }
     return Value(std::move(entries));
 }
@@ -205,35 +195,41 @@ Value dictionaryForNode(xmlNode* node, Dictionary* parent) {
     if (node->type == XML_NAMESPACE_DECL) {
         return namespaceDictionary(reinterpret_cast<xmlNs*>(node));
     }
-    // Only the node kinds that carry text have a content field; documents,
-    // document types and declarations are laid out differently.
-    bool hasOwnText = carriesOwnText(node->type) && node->content;
     if (parent && mergesIntoParent(node)) {
         mergeTextIntoParent(text(node->content), *parent);
         return Value();
     }
+    // Only the node kinds that carry text have a content field; documents,
+    // document types and declarations are laid out differently.
+    NodeContent content;
+    if (carriesOwnText(node->type) && node->content) {
+        content.add(text(node->content));
+    }
     // An entity reference's children are the entity's declaration.
-    Children children;
-    if (node->type != XML_ENTITY_REF_NODE && node->children) {
-        children = childrenOf(node);
+    bool readsChildren = node->type != XML_ENTITY_REF_NODE && node->children;
+    if (readsChildren) {
+        __builtin_prefetch(node->children);
     }
-    bool hasAttributes = node->type == XML_ELEMENT_NODE && node->properties;
+    Array attributes;
+    if (node->type == XML_ELEMENT_NODE && node->properties) {
+        attributes = attributeArray(node);
+    }
+    Array children;
+    if (readsChildren) {
+        children = childArray(node, content);
+    }
     Dictionary entries;
-    entries.reserve((node->name ? 1 : 0) + (hasOwnText || children.text ? 1 : 0) +
-                    (children.yieldingDictionaries > 0 ? 1 : 0) + (hasAttributes ? 1 : 0));
+    entries.reserve((node->name ? 1 : 0) + (content.found ? 1 : 0) + (children.empty() ? 0 : 1) +
+                    (attributes.empty() ? 0 : 1));
+    if (!attributes.empty()) {
+        append(entries, nodeAttributeArrayKey, std::move(attributes));
+    }
+    if (!children.empty()) {
+        append(entries, nodeChildArrayKey, std::move(children));
+    }
+    content.appendTo(entries);
     if (node->name) {
-        insertFirst(entries, "nodeName", text(node->name));
-    }
-    if (hasOwnText) {
-        insertFirst(entries, "nodeContent", text(node->content));
-    }
-    // Children come before attributes only for the order of the keys:
-    // attributes never touch the node's own content.
-    if (node->type != XML_ENTITY_REF_NODE && node->children) {
-        addChildren(node, children.yieldingDictionaries, entries);
-    }
-    if (hasAttributes) {
-        addAttributes(node, entries);
+        append(entries, nodeNameKey, text(node->name));
     }
     return Value(std::move(entries));
 }

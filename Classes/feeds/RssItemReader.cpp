@@ -10,32 +10,59 @@
 
 namespace {
 
+bool isASCIISpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool isASCII(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// Trimmed at both ends. The text between tags is nearly always "\n    "
+// after ASCII, so that is settled here; an end that is not ASCII may be
+// Unicode white space and goes to the full trim.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isASCIISpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && isASCIISpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && (!isASCII(text.front()) || !isASCII(text.back()))) {
+        return GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(text);
+    }
+    return text;
+}
+
 // Trimmed at both ends, then every remaining line feed removed: a title
 // written over several lines comes out as its pieces joined directly.
 std::string storyText(std::string_view buffer) {
-    std::string_view trimmed = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(buffer);
-    std::size_t lineFeed = trimmed.find('\n');
+    std::string_view text = trimmed(buffer);
+    std::size_t lineFeed = text.find('\n');
     if (lineFeed == std::string_view::npos) {
-        return std::string(trimmed);
+        return std::string(text);
     }
-    std::string text;
-    text.reserve(trimmed.size());
+    std::string joined;
+    joined.reserve(text.size());
     while (lineFeed != std::string_view::npos) {
-        text.append(trimmed.substr(0, lineFeed));
-        trimmed.remove_prefix(lineFeed + 1);
-        lineFeed = trimmed.find('\n');
+        joined.append(text.substr(0, lineFeed));
+        text.remove_prefix(lineFeed + 1);
+        lineFeed = text.find('\n');
     }
-    text.append(trimmed);
-    return text;
+    joined.append(text);
+    return joined;
 }
 
 }  // namespace
 
-RssItemReader::RssItemReader(std::string guidKey)
-    : _guidKey(std::move(guidKey)), _keys{"title", "link", "summary", "date", "image", _guidKey} {
-    std::iota(_keyOrder.begin(), _keyOrder.end(), 0);
-    std::stable_sort(_keyOrder.begin(), _keyOrder.end(),
-              [this](std::size_t a, std::size_t b) { return _keys[a] < _keys[b]; });
+RssItemReader::RssItemReader(std::string guidKey) : _guidKey(std::move(guidKey)) {
+    std::array<std::string, 6> keys{"title", "link", "summary", "date", "image", _guidKey};
+    std::array<std::size_t, 6> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    // A guid key that names another field leaves that field's text in place.
+    for (std::size_t field : order) {
+        if (_emptyStory.try_emplace(keys[field]).second) {
+            _entryFields.push_back(field);
+        }
+    }
 }
 
 void RssItemReader::parserDidStartDocument(platform::XMLParser&) {
@@ -89,15 +116,18 @@ void RssItemReader::endItem() {
     if (!_hasItem) {
         return;
     }
+    // Every story has the same keys: they are copied from an empty story,
+    // into room for the "filename" the content cache adds while it stores the
+    // story (without it every story's entries would move to a block twice the
+    // size just for that), and the texts are put in their places.
     platform::Dictionary item;
-    // Room for the "filename" the content cache adds while it stores the
-    // story: without it every story's entries would be moved to a block
-    // twice the size just for that.
-    item.reserve(7);
+    item.reserve(_emptyStory.size() + 1);
+    item = _emptyStory;
     const std::string* buffers[] = {&currentTitle, &currentLink, &currentSummary,
                                     &currentDate,  &currentImage, &currentGUID};
-    for (std::size_t field : _keyOrder) {
-        item.emplace_hint(item.end(), _keys[field], storyText(*buffers[field]));
+    auto entry = item.begin();
+    for (std::size_t field : _entryFields) {
+        (entry++)->second = storyText(*buffers[field]);
     }
     _stories.emplace_back(std::move(item));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -45,11 +46,11 @@ private:
     std::string* bufferForElement(std::string_view elementName);
 
     std::string _guidKey;
-    // The six keys of a story in the order of its buffers (title, link,
-    // summary, date, image, guid), and that order sorted by key, in which the
-    // entries are added at the end of the story's dictionary one after another.
-    std::array<std::string, 6> _keys;
-    std::array<std::size_t, 6> _keyOrder{};
+    // A story with its keys and no texts, and for each of its entries (in
+    // key order) the field whose buffer fills it: 0 title, 1 link, 2 summary,
+    // 3 date, 4 image, 5 guid.
+    platform::Dictionary _emptyStory;
+    std::vector<std::size_t> _entryFields;
     platform::Array _stories;
     platform::Array _images;  // handed to the content cache with the stories; never filled here
 

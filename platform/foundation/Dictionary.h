@@ -145,10 +145,20 @@ private:
     // The key and the value are made in their place.
     template <typename Key, typename... Arguments>
     iterator insertAt(const_iterator position, Key&& key, Arguments&&... arguments) {
-        return _entries.emplace(makeRoomAt(position), std::piecewise_construct,
+        position = makeRoomAt(position);
+        if (isEnd(position)) {
+            // Keys added in order: no entry moves.
+            _entries.emplace_back(std::piecewise_construct,
+                                  std::forward_as_tuple(std::forward<Key>(key)),
+                                  std::forward_as_tuple(std::forward<Arguments>(arguments)...));
+            return lastEntry();
+        }
+        return _entries.emplace(position, std::piecewise_construct,
                                 std::forward_as_tuple(std::forward<Key>(key)),
                                 std::forward_as_tuple(std::forward<Arguments>(arguments)...));
     }
+    bool isEnd(const_iterator position) const;
+    iterator lastEntry();
     // Grows the block when it is full; where `position` is then.
     const_iterator makeRoomAt(const_iterator position);
     void assign(iterator position, Value&& value);

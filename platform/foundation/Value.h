@@ -130,5 +130,7 @@ inline Dictionary::iterator Dictionary::erase(const_iterator first, const_iterat
     return _entries.erase(first, last);
 }
 inline void Dictionary::swap(Dictionary& other) noexcept { _entries.swap(other._entries); }
+inline bool Dictionary::isEnd(const_iterator position) const { return position == _entries.cend(); }
+inline Dictionary::iterator Dictionary::lastEntry() { return std::prev(_entries.end()); }
 
 }  // namespace platform

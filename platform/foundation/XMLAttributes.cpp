@@ -2,6 +2,29 @@
 
 namespace platform {
 
+XMLAttributes::XMLAttributes(const XMLAttributes& other) {
+    other.spellOut();
+    _items.assign(other.begin(), other.end());
+    _count = _items.size();
+}
+
+XMLAttributes& XMLAttributes::operator=(const XMLAttributes& other) {
+    if (this != &other) {
+        other.spellOut();
+        _items.assign(other.begin(), other.end());
+        _count = _items.size();
+        _source = nullptr;
+    }
+    return *this;
+}
+
+void XMLAttributes::spellOut() const {
+    if (Source* source = _source) {
+        _source = nullptr;
+        source->fill(const_cast<XMLAttributes&>(*this));
+    }
+}
+
 const std::string* XMLAttributes::find(std::string_view name) const {
     for (const Attribute& attribute : *this) {
         if (attribute.name == name) {

@@ -1,9 +1,10 @@
 #include "platform/foundation/XMLParser.h"
 
 #include <climits>
+#include <cstdint>
+#include <deque>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include <libxml/SAX2.h>
@@ -65,36 +66,75 @@ bool decodeOnlyAmpersands(std::string& value) {
 // Names as strings, made once per parse. libxml2 keeps names and namespaces
 // in its dictionary, so within one parse the same name comes with the same
 // pointers; only names the dictionary owns are kept, anything else is spelled
-// out into `spare` each time.
+// out into `spare` each time. Every element's start and end asks for its
+// names, so they are found by the two pointers in a small open table; the
+// strings themselves never move while the parse lasts.
 class NameCache {
 public:
     const std::string& name(xmlDictPtr dictionary, const xmlChar* prefix, const xmlChar* localName,
                             std::string& spare) {
-        Key key{prefix, localName};
-        if (auto found = _names.find(key); found != _names.end()) {
-            return found->second;
+        std::size_t mask = _slots.size() - 1;
+        for (std::size_t index = hash(prefix, localName) & mask;; index = (index + 1) & mask) {
+            Slot& slot = _slots[index];
+            if (slot.name == nullptr) {
+                break;
+            }
+            if (slot.prefix == prefix && slot.localName == localName) {
+                return *slot.name;
+            }
         }
         if (!isOwned(dictionary, prefix) || !isOwned(dictionary, localName)) {
             assignQualifiedName(spare, prefix, localName);
             return spare;
         }
-        std::string& name = _names[key];
+        std::string& name = _names.emplace_back();
         assignQualifiedName(name, prefix, localName);
+        insert(Slot{prefix, localName, &name});
         return name;
     }
 
 private:
+    struct Slot {
+        const xmlChar* prefix = nullptr;
+        const xmlChar* localName = nullptr;
+        const std::string* name = nullptr;
+    };
+
+    static std::size_t hash(const xmlChar* prefix, const xmlChar* localName) {
+        auto mix = reinterpret_cast<std::uintptr_t>(localName) * 0x9E3779B97F4A7C15ull ^
+                   reinterpret_cast<std::uintptr_t>(prefix) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(mix >> 32);
+    }
+
     static bool isOwned(xmlDictPtr dictionary, const xmlChar* text) {
         return !text || (dictionary && xmlDictOwns(dictionary, text) == 1);
     }
 
-    using Key = std::pair<const xmlChar*, const xmlChar*>;
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+    // Kept at most half full, so that a search always ends at an empty slot.
+    void insert(const Slot& slot) {
+        if (2 * (_names.size() + 1) > _slots.size()) {
+            std::vector<Slot> old(2 * _slots.size());
+            old.swap(_slots);
+            for (const Slot& kept : old) {
+                if (kept.name) {
+                    place(kept);
+                }
+            }
         }
-    };
-    std::unordered_map<Key, std::string, KeyHash> _names;
+        place(slot);
+    }
+
+    void place(const Slot& slot) {
+        std::size_t mask = _slots.size() - 1;
+        std::size_t index = hash(slot.prefix, slot.localName) & mask;
+        while (_slots[index].name) {
+            index = (index + 1) & mask;
+        }
+        _slots[index] = slot;
+    }
+
+    std::vector<Slot> _slots = std::vector<Slot>(64);
+    std::deque<std::string> _names;
 };
 
 std::string trimmedMessage(const char* message) {
@@ -109,7 +149,7 @@ std::string trimmedMessage(const char* message) {
 
 // The state of one parse() call. libxml2 hands it to every callback as its
 // user data; the name buffers and attributes are reused from event to event.
-struct XMLParser::Session {
+struct XMLParser::Session : XMLAttributes::Source {
     XMLParser& parser;
     std::shared_ptr<XMLParserDelegate> delegate;
     xmlParserCtxtPtr context = nullptr;
@@ -125,6 +165,11 @@ struct XMLParser::Session {
     std::string scratch;
     std::string spareNames[3];
     XMLAttributes attributes;
+    // The attributes of the element being reported, as libxml2 gave them.
+    int pendingNamespaceCount = 0;
+    const xmlChar** pendingNamespaces = nullptr;
+    int pendingAttributeCount = 0;
+    const xmlChar** pendingAttributeData = nullptr;
     std::vector<std::string> declaredPrefixes;
     std::vector<std::size_t> prefixesPerElement;
 
@@ -199,6 +244,23 @@ struct XMLParser::Session {
         }
     }
 
+    void fill(XMLAttributes&) override {
+        collectAttributes(pendingNamespaceCount, pendingNamespaces, pendingAttributeCount,
+                          pendingAttributeData);
+    }
+
+    // Without namespace processing the declarations are reported as attributes.
+    void promiseAttributes(int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                           const xmlChar** attributeData) {
+        pendingNamespaceCount = namespaceCount;
+        pendingNamespaces = namespaces;
+        pendingAttributeCount = attributeCount;
+        pendingAttributeData = attributeData;
+        std::size_t count = static_cast<std::size_t>(attributeCount) +
+                            (processNamespaces ? 0 : static_cast<std::size_t>(namespaceCount));
+        attributes.promise(*this, count);
+    }
+
     void assignNames(const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
         static const std::string none;
         if (processNamespaces) {
@@ -268,11 +330,13 @@ struct XMLParser::Session {
                 return;
             }
         }
-        session.collectAttributes(namespaceCount, namespaces, attributeCount, attributeData);
+        session.promiseAttributes(namespaceCount, namespaces, attributeCount, attributeData);
         session.assignNames(localName, prefix, uri);
         session.delegate->didStartElement(session.parser, *session.elementName,
                                           *session.namespaceURI, *session.qualifiedName,
                                           session.attributes);
+        // libxml2's attribute arrays end with this callback.
+        session.attributes.clear();
     }
 
     static void endElement(void* userData, const xmlChar* localName, const xmlChar* prefix,

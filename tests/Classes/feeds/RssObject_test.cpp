@@ -90,6 +90,10 @@ const std::vector<FeedQuirk> feedQuirks = {
      rss("<item><title>Fisk &amp; chips &lt;3 &quot;Morvik&quot; &#229;r &#xE6;&#xf8;</title>"
          "<enclosure url=\"http://s/a.jpg?w=80&amp;h=60\"/></item>"),
      {{{"title", "Fisk & chips <3 \"Morvik\" år æø"}, {"image", "http://s/a.jpg?w=80&h=60"}}}},
+    {"UnicodeWhiteSpaceAtTheEndsIsTrimmedAndInsideIsKept",
+     rss("<item><title>\xc2\xa0 Ferja\xc2\xa0til Bod\xc3\xb8\xe2\x80\x83\n </title>"
+         "<description>\xe2\x80\x83\xc3\x98y i sikte</description><guid> 7\xc2\xa0</guid></item>"),
+     {{{"title", "Ferja\xc2\xa0til Bod\xc3\xb8"}, {"summary", "\xc3\x98y i sikte"}, {"guid", "7"}}}},
     {"TextAfterAClosingTagGoesToTheLastStartedElement",
      rss("<item><title>Tittel</title> med hale<category>c</category></item>"),
      {{{"title", "Tittel med hale"}}}},

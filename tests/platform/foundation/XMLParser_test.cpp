@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using platform::XMLAttributes;
 using platform::XMLParser;
@@ -237,6 +238,45 @@ TEST(XMLParserTest, NamesStayRightAcrossManyElements) {
         EXPECT_TRUE(outcome.parsed);
         EXPECT_EQ(outcome.events, expected);
     }
+}
+
+// Attributes are spelled out only when a delegate reads them: reading some
+// elements' and not others', asking only their number, and keeping a copy
+// after the callback all give the attributes of the element at hand.
+TEST(XMLParserTest, AttributesAreThoseOfTheirElementHoweverTheyAreRead) {
+    class Reader : public XMLParserDelegate {
+    public:
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> read;
+        std::vector<XMLAttributes> kept;
+
+        void didStartElement(XMLParser&, const std::string& name, const std::string&,
+                             const std::string&, const XMLAttributes& attributes) override {
+            sizes.push_back(attributes.size());
+            if (name == "b") {
+                read.push_back(attributes.value("x") + "|" + attributes.value("y"));
+            } else if (name == "c") {
+                kept.push_back(attributes);  // never read before it is copied
+            } else if (name == "d") {
+                EXPECT_NE(attributes.find("z"), nullptr);
+                kept.push_back(attributes);
+            }
+        }
+    };
+    auto reader = std::make_shared<Reader>();
+    XMLParser parser(std::string(R"(<r xmlns:m="urn:m"><a x="1" y="2"/><b x="3" y="&amp;4"/>)"
+                                 R"(<c m:k="5"/><b/><d z="6" w="7"/></r>)"));
+    parser.setDelegate(reader);
+    parser.setShouldProcessNamespaces(false);
+
+    ASSERT_TRUE(parser.parse());
+
+    EXPECT_EQ(reader->sizes, (std::vector<std::size_t>{1, 2, 2, 1, 0, 2}));
+    EXPECT_EQ(reader->read, (std::vector<std::string>{"3|&4", "|"}));
+    using Map = std::map<std::string, std::string>;
+    ASSERT_EQ(reader->kept.size(), 2u);
+    EXPECT_EQ(reader->kept[0].toMap(), (Map{{"m:k", "5"}}));
+    EXPECT_EQ(reader->kept[1].toMap(), (Map{{"w", "7"}, {"z", "6"}}));
 }
 
 TEST(XMLParserTest, ExternalEntitiesAreNeverRead) {
