@@ -112,6 +112,13 @@ void Dictionary::insert(std::initializer_list<value_type> entries) {
 }
 
 void Dictionary::adopt(Entries&& entries) {
+    // Entries already in order with no key twice (read from a file written
+    // in order) are taken as they are.
+    auto notAfter = [](const value_type& a, const value_type& b) { return !(a.first < b.first); };
+    if (std::adjacent_find(entries.begin(), entries.end(), notAfter) == entries.end()) {
+        _entries = std::move(entries);
+        return;
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const value_type& a, const value_type& b) {
         return a.first < b.first;
     });

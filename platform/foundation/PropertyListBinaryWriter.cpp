@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view header = "bplist00";
+constexpr std::size_t trailerLength = 32;
 
 // Marker bytes: the high nibble names the kind, the low one holds a small
 // count or the size of what follows.
@@ -38,52 +39,6 @@ constexpr double latestSeconds = std::numeric_limits<std::int32_t>::max();
 // writers size them.
 std::uint8_t bytesFor(std::uint64_t largest) {
     return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
-}
-
-void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        at[i] = static_cast<std::uint8_t>(number >> (8 * (size - 1 - i)));
-    }
-}
-
-void appendBigEndian(Data& out, std::uint64_t number, std::size_t size) {
-    std::size_t at = out.size();
-    out.resize(at + size);
-    putBigEndian(out.data() + at, number, size);
-}
-
-// Numbers of one size side by side: references, offsets.
-void appendBigEndians(Data& out, const std::uint64_t* numbers, std::size_t count,
-                      std::size_t size) {
-    std::size_t at = out.size();
-    out.resize(at + count * size);
-    std::uint8_t* position = out.data() + at;
-    for (std::size_t i = 0; i < count; ++i, position += size) {
-        putBigEndian(position, numbers[i], size);
-    }
-}
-
-// Non-negative integers in 1, 2, 4 or 8 bytes; negative ones always in 8,
-// as two's complement.
-void appendInteger(Data& out, std::int64_t number) {
-    auto bits = static_cast<std::uint64_t>(number);
-    int power = number < 0 || bits > 0xFFFFFFFF ? 3 : bits > 0xFFFF ? 2 : bits > 0xFF ? 1 : 0;
-    out.push_back(static_cast<std::uint8_t>(integerKind << 4 | power));
-    appendBigEndian(out, bits, std::size_t{1} << power);
-}
-
-void appendMarker(Data& out, std::uint8_t kind, std::uint64_t count) {
-    if (count < 15) {
-        out.push_back(static_cast<std::uint8_t>(kind << 4 | count));
-        return;
-    }
-    out.push_back(static_cast<std::uint8_t>(kind << 4 | 0xF));
-    appendInteger(out, static_cast<std::int64_t>(count));
-}
-
-void appendDouble(Data& out, std::uint8_t marker, double number) {
-    out.push_back(marker);
-    appendBigEndian(out, std::bit_cast<std::uint64_t>(number), 8);
 }
 
 // Eight bytes at a time: most text is ASCII and is looked at whole.
@@ -132,73 +87,142 @@ std::optional<std::size_t> utf16Length(std::string_view text) {
     return units;
 }
 
-void putUnit(std::uint8_t*& at, std::uint32_t unit) {
-    *at++ = static_cast<std::uint8_t>(unit >> 8);
-    *at++ = static_cast<std::uint8_t>(unit);
+// Big-endian numbers of 1, 2, 4 or 8 bytes, stored whole.
+void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
+    switch (size) {
+        case 1:
+            at[0] = static_cast<std::uint8_t>(number);
+            return;
+        case 2: {
+            auto half = static_cast<std::uint16_t>(number);
+            if constexpr (std::endian::native == std::endian::little) {
+                half = __builtin_bswap16(half);
+            }
+            std::memcpy(at, &half, 2);
+            return;
+        }
+        case 4: {
+            auto word = static_cast<std::uint32_t>(number);
+            if constexpr (std::endian::native == std::endian::little) {
+                word = __builtin_bswap32(word);
+            }
+            std::memcpy(at, &word, 4);
+            return;
+        }
+        default: {
+            if constexpr (std::endian::native == std::endian::little) {
+                number = __builtin_bswap64(number);
+            }
+            std::memcpy(at, &number, 8);
+            return;
+        }
+    }
 }
 
-// Well-formed UTF-8 (see utf16Length) as big-endian UTF-16 units at `at`.
-void putUTF16(std::uint8_t* at, std::string_view text) {
+// Numbers of one size side by side: references.
+template <std::size_t size>
+std::uint8_t* putBigEndians(std::uint8_t* at, const std::uint64_t* numbers, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, at += size) {
+        putBigEndian(at, numbers[i], size);
+    }
+    return at;
+}
+
+// Non-negative integers in 1, 2, 4 or 8 bytes; negative ones always in 8,
+// as two's complement.
+int integerPower(std::int64_t number) {
+    auto bits = static_cast<std::uint64_t>(number);
+    return number < 0 || bits > 0xFFFFFFFF ? 3 : bits > 0xFFFF ? 2 : bits > 0xFF ? 1 : 0;
+}
+
+std::size_t integerBytes(std::int64_t number) { return 1 + (std::size_t{1} << integerPower(number)); }
+
+std::uint8_t* putInteger(std::uint8_t* at, std::int64_t number) {
+    int power = integerPower(number);
+    *at++ = static_cast<std::uint8_t>(integerKind << 4 | power);
+    putBigEndian(at, static_cast<std::uint64_t>(number), std::size_t{1} << power);
+    return at + (std::size_t{1} << power);
+}
+
+// A marker with a count of 15 or more is followed by the count as an integer.
+std::size_t markerBytes(std::uint64_t count) {
+    return count < 15 ? 1 : 1 + integerBytes(static_cast<std::int64_t>(count));
+}
+
+std::uint8_t* putMarker(std::uint8_t* at, std::uint8_t kind, std::uint64_t count) {
+    if (count < 15) {
+        *at++ = static_cast<std::uint8_t>(kind << 4 | count);
+        return at;
+    }
+    *at++ = static_cast<std::uint8_t>(kind << 4 | 0xF);
+    return putInteger(at, static_cast<std::int64_t>(count));
+}
+
+std::uint8_t* putDouble(std::uint8_t* at, std::uint8_t marker, double number) {
+    *at++ = marker;
+    putBigEndian(at, std::bit_cast<std::uint64_t>(number), 8);
+    return at + 8;
+}
+
+std::uint8_t* putUnit(std::uint8_t* at, std::uint32_t unit) {
+    *at++ = static_cast<std::uint8_t>(unit >> 8);
+    *at++ = static_cast<std::uint8_t>(unit);
+    return at;
+}
+
+// Well-formed UTF-8 (see utf16Length) as big-endian UTF-16 units at `at`;
+// runs of ASCII go eight bytes at a time.
+std::uint8_t* putUTF16(std::uint8_t* at, std::string_view text) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & highBits) == 0) {
+                for (std::size_t k = 0; k < 8; ++k) {
+                    at[2 * k] = 0;
+                    at[2 * k + 1] = bytes[i + k];
+                }
+                at += 16;
+                i += 8;
+                continue;
+            }
+        }
         std::uint32_t lead = bytes[i];
         if (lead < 0x80) {
-            putUnit(at, lead);
+            at = putUnit(at, lead);
             i += 1;
         } else if (lead < 0xE0) {
-            putUnit(at, (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
+            at = putUnit(at, (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
             i += 2;
         } else if (lead < 0xF0) {
-            putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
+            at = putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
             i += 3;
         } else {
             std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 |
                                       (bytes[i + 2] & 0x3FU) << 6 | (bytes[i + 3] & 0x3FU);
             codePoint -= 0x10000;
-            putUnit(at, 0xD800 | codePoint >> 10);
-            putUnit(at, 0xDC00 | (codePoint & 0x3FF));
+            at = putUnit(at, 0xD800 | codePoint >> 10);
+            at = putUnit(at, 0xDC00 | (codePoint & 0x3FF));
             i += 4;
         }
     }
+    return at;
 }
 
-// `units` is scratch space, kept between strings.
-void appendString(Data& out, std::string_view text, std::u16string& units) {
-    if (isASCII(text)) {
-        appendMarker(out, asciiKind, text.size());
-        std::size_t at = out.size();
-        out.resize(at + text.size());
-        if (!text.empty()) {
-            std::memcpy(out.data() + at, text.data(), text.size());
-        }
-        return;
-    }
-    // Well-formed text is converted here, straight into the file; ICU takes
-    // the rest, and the rules for replacing what is no UTF-8 with it.
-    if (std::optional<std::size_t> length = utf16Length(text)) {
-        appendMarker(out, utf16Kind, *length);
-        std::size_t at = out.size();
-        out.resize(at + 2 * *length);
-        putUTF16(out.data() + at, text);
-        return;
-    }
+// Text that is no UTF-8, converted by ICU with its rules for replacing
+// what is no UTF-8.
+std::u16string replacedUTF16(std::string_view text) {
     // UTF-8 never takes fewer bytes than UTF-16 takes units.
-    units.resize(text.size());
+    std::u16string units(text.size(), u'\0');
     std::int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length,
                          text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
                          &status);
-    if (U_FAILURE(status)) {
-        length = 0;
-    }
-    appendMarker(out, utf16Kind, static_cast<std::uint64_t>(length));
-    std::size_t at = out.size();
-    out.resize(at + 2 * static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
-        out[at + 2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
-        out[at + 2 * i + 1] = static_cast<std::uint8_t>(units[i]);
-    }
+    units.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return units;
 }
 
 // Eight bytes at a time, mixed once at the end: the texts are short and
@@ -231,6 +255,24 @@ double storedSeconds(Date date) {
     return seconds > 0 ? latestSeconds : earliestSeconds;
 }
 
+// The bytes of an object that is no text, beside the references of a container.
+std::size_t valueBytes(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Integer:
+            return integerBytes(value.integer());
+        case Value::Kind::Real:
+        case Value::Kind::Date:
+            return 9;
+        case Value::Kind::Data:
+            return markerBytes(value.dataRef().size()) + value.dataRef().size();
+        case Value::Kind::Array:
+        case Value::Kind::Dictionary:
+            return markerBytes(value.count());
+        default:
+            return 1;
+    }
+}
+
 }  // namespace
 
 PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
@@ -242,50 +284,43 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
             "cannot write " + writer._error + " in a property list" +
                 (writer._where.empty() ? std::string() : " at " + writer._where));
     }
-    return PropertyListWriting::success(writer.encode());
+    std::optional<Data> bytes = writer.encode();
+    if (!bytes) {
+        return PropertyListWriting::failure("the binary property list came out at another size than measured");
+    }
+    return PropertyListWriting::success(std::move(*bytes));
 }
 
-// Keys are not counted as objects: they are mostly the same few names, each
-// written once. Should there be many different ones, the tables still grow.
+// A document is mostly one container of many alike (stories, rows): the
+// value and its contents' contents are counted, deeper ones are not, and
+// keys are mostly the same few names, each written once. Should there be
+// more, the tables still grow.
 void PropertyListBinaryWriter::reserveFor(const Value& value) {
-    Counts counts;
-    count(value, 0, counts);
+    std::size_t objects = 1;
+    std::size_t references = value.isDictionary() ? 2 * value.count() : value.count();
+    auto countChild = [&](const Value& child) {
+        objects += 1 + child.count();
+        references += child.isDictionary() ? 2 * child.count() : child.count();
+    };
+    if (value.isArray()) {
+        for (const Value& item : value.arrayRef()) {
+            countChild(item);
+        }
+    } else if (value.isDictionary()) {
+        for (const auto& [key, entry] : value.dictionaryRef()) {
+            countChild(entry);
+        }
+    }
     constexpr std::size_t distinctKeys = 64;
-    _objects.reserve(counts.values + distinctKeys);
-    _references.reserve(counts.references);
-    // Room for every text at a load of two thirds; equal texts (the same date
-    // in every story) take no slot, so the table is seldom grown past half full.
+    _objects.reserve(objects + distinctKeys);
+    _references.reserve(references);
+    // Room for every object's text at a load of two thirds; equal texts (the
+    // same date in every story) take no slot, so the table is seldom grown.
     std::size_t slots = 1024;
-    while (slots < counts.texts + counts.texts / 2 + distinctKeys) {
+    while (slots < objects + objects / 2 + distinctKeys) {
         slots *= 2;
     }
     _textSlots.assign(slots, TextSlot{0, noObject});
-}
-
-void PropertyListBinaryWriter::count(const Value& value, int depth, Counts& counts) {
-    ++counts.values;
-    if (depth > PropertyList::maximumDepth) {
-        return;  // refused by flatten()
-    }
-    switch (value.kind()) {
-        case Value::Kind::String:
-            ++counts.texts;
-            break;
-        case Value::Kind::Array:
-            counts.references += value.arrayRef().size();
-            for (const Value& item : value.arrayRef()) {
-                count(item, depth + 1, counts);
-            }
-            break;
-        case Value::Kind::Dictionary:
-            counts.references += 2 * value.dictionaryRef().size();
-            for (const auto& [key, entry] : value.dictionaryRef()) {
-                count(entry, depth + 1, counts);
-            }
-            break;
-        default:
-            break;
-    }
 }
 
 bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index) {
@@ -303,6 +338,7 @@ bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index)
         default:
             index = _objects.size();
             _objects.push_back(Object{&value, {}, 0, ObjectKind::Value});
+            _objectBytes += valueBytes(value);
             return true;
     }
 }
@@ -315,6 +351,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
     index = _objects.size();
     std::size_t first = _references.size();
     _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objectBytes += markerBytes(items.size());
     _references.resize(first + items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::uint64_t item = 0;
@@ -336,6 +373,7 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     index = _objects.size();
     std::size_t first = _references.size();
     _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objectBytes += markerBytes(entries.size());
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
     std::size_t keyIndex = 0;
@@ -389,9 +427,8 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
         TextSlot& found = _textSlots[slot];
         if (found.object == noObject) {
             found = TextSlot{hash, _objects.size()};
-            _objects.push_back(Object{nullptr, text, 0, ObjectKind::Text});
+            _objects.push_back(textObject(text));
             ++_textCount;
-            _textBytes += text.size();
             index = found.object;
             return true;
         }
@@ -400,6 +437,21 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
             return true;
         }
     }
+}
+
+// Text met for the first time: how it is written, and its bytes counted.
+PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text) {
+    if (isASCII(text)) {
+        _objectBytes += markerBytes(text.size()) + text.size();
+        return Object{nullptr, text, text.size(), ObjectKind::ASCII};
+    }
+    if (std::optional<std::size_t> units = utf16Length(text)) {
+        _objectBytes += markerBytes(*units) + 2 * *units;
+        return Object{nullptr, text, *units, ObjectKind::UTF16};
+    }
+    const std::u16string& units = _replacedTexts.emplace_back(replacedUTF16(text));
+    _objectBytes += markerBytes(units.size()) + 2 * units.size();
+    return Object{nullptr, text, _replacedTexts.size() - 1, ObjectKind::Replaced};
 }
 
 void PropertyListBinaryWriter::growTextSlots() {
@@ -434,84 +486,111 @@ bool PropertyListBinaryWriter::fail(const std::string& what) {
 
 void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step + _where; }
 
-Data PropertyListBinaryWriter::encode() {
+std::optional<Data> PropertyListBinaryWriter::encode() {
     // Equal texts are all found by now: the table goes before the file is
     // made, which for a large document is the most memory this writer holds.
     std::vector<TextSlot>().swap(_textSlots);
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
-    Data out(header.begin(), header.end());
-    // Markers, numbers and offsets take a few bytes an object; text may
-    // double in UTF-16.
-    out.reserve(header.size() + _objects.size() * 14 + _references.size() * _referenceSize +
-                _textBytes + _textBytes / 4 + 32);
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(_objects.size());
-    for (const Object& object : _objects) {
-        offsets.push_back(out.size());
-        writeObject(object, out);
-    }
-    std::uint64_t offsetTable = out.size();
+    std::size_t offsetTable = header.size() + _objectBytes + _references.size() * _referenceSize;
     std::uint8_t offsetSize = bytesFor(offsetTable);
-    out.reserve(out.size() + offsets.size() * offsetSize + 32);
-    appendBigEndians(out, offsets.data(), offsets.size(), offsetSize);
+    Data out(offsetTable + _objects.size() * offsetSize + trailerLength);
+    std::uint8_t* const start = out.data();
+    std::memcpy(start, header.data(), header.size());
+    std::uint8_t* at = start + header.size();
+    std::uint8_t* offset = start + offsetTable;
+    for (const Object& object : _objects) {
+        putBigEndian(offset, static_cast<std::uint64_t>(at - start), offsetSize);
+        offset += offsetSize;
+        at = writeObject(object, at);
+        if (at > start + offsetTable) {
+            return std::nullopt;
+        }
+    }
+    if (at != start + offsetTable) {
+        return std::nullopt;
+    }
     // The trailer: six unused bytes, the two sizes, the object count, the
     // top object's index (the first object) and where the offsets begin.
-    out.insert(out.end(), 6, 0);
-    out.push_back(offsetSize);
-    out.push_back(_referenceSize);
-    appendBigEndian(out, _objects.size(), 8);
-    appendBigEndian(out, 0, 8);
-    appendBigEndian(out, offsetTable, 8);
+    std::uint8_t* trailer = offset + 6;
+    *trailer++ = offsetSize;
+    *trailer++ = _referenceSize;
+    putBigEndian(trailer, _objects.size(), 8);
+    putBigEndian(trailer + 8, 0, 8);
+    putBigEndian(trailer + 16, offsetTable, 8);
     return out;
 }
 
-void PropertyListBinaryWriter::writeObject(const Object& object, Data& out) {
-    if (object.kind == ObjectKind::Text) {
-        appendString(out, object.text, _units);
-    } else {
-        writeValue(*object.value, object.firstReference, out);
+std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::uint8_t* at) const {
+    switch (object.kind) {
+        case ObjectKind::ASCII:
+            at = putMarker(at, asciiKind, object.number);
+            if (!object.text.empty()) {
+                std::memcpy(at, object.text.data(), object.text.size());
+            }
+            return at + object.text.size();
+        case ObjectKind::UTF16:
+            return putUTF16(putMarker(at, utf16Kind, object.number), object.text);
+        case ObjectKind::Replaced: {
+            const std::u16string& units = _replacedTexts[object.number];
+            at = putMarker(at, utf16Kind, units.size());
+            for (char16_t unit : units) {
+                at = putUnit(at, unit);
+            }
+            return at;
+        }
+        case ObjectKind::Value:
+            break;
     }
+    return writeValue(*object.value, object.number, at);
 }
 
-void PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstReference,
-                                          Data& out) const {
+std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstReference,
+                                                   std::uint8_t* at) const {
     switch (value.kind()) {
         case Value::Kind::Bool:
-            out.push_back(value.flag() ? trueMarker : falseMarker);
-            break;
+            *at++ = value.flag() ? trueMarker : falseMarker;
+            return at;
         case Value::Kind::Integer:
-            appendInteger(out, value.integer());
-            break;
+            return putInteger(at, value.integer());
         case Value::Kind::Real:
-            appendDouble(out, realMarker, value.real());
-            break;
+            return putDouble(at, realMarker, value.real());
         case Value::Kind::Date:
-            appendDouble(out, dateMarker, storedSeconds(value.date()));
-            break;
+            return putDouble(at, dateMarker, storedSeconds(value.date()));
         case Value::Kind::Data: {
             const Data& bytes = value.dataRef();
-            appendMarker(out, dataKind, bytes.size());
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            break;
+            at = putMarker(at, dataKind, bytes.size());
+            if (!bytes.empty()) {
+                std::memcpy(at, bytes.data(), bytes.size());
+            }
+            return at + bytes.size();
         }
         case Value::Kind::Array:
-            appendMarker(out, arrayKind, value.count());
-            writeReferences(firstReference, value.count(), out);
-            break;
+            at = putMarker(at, arrayKind, value.count());
+            return writeReferences(firstReference, value.count(), at);
         case Value::Kind::Dictionary:
-            appendMarker(out, dictionaryKind, value.count());
-            writeReferences(firstReference, 2 * value.count(), out);
-            break;
+            at = putMarker(at, dictionaryKind, value.count());
+            return writeReferences(firstReference, 2 * value.count(), at);
         case Value::Kind::String:  // written as shared text
         case Value::Kind::None:
         case Value::Kind::Null:    // refused while flattening
             break;
     }
+    return at;
 }
 
-void PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
-                                               Data& out) const {
-    appendBigEndians(out, _references.data() + first, count, _referenceSize);
+std::uint8_t* PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
+                                                        std::uint8_t* at) const {
+    const std::uint64_t* references = _references.data() + first;
+    switch (_referenceSize) {
+        case 1:
+            return putBigEndians<1>(at, references, count);
+        case 2:
+            return putBigEndians<2>(at, references, count);
+        case 4:
+            return putBigEndians<4>(at, references, count);
+        default:
+            return putBigEndians<8>(at, references, count);
+    }
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,47 +25,54 @@ public:
     static PropertyListWriting write(const Value& value);
 
 private:
-    enum class ObjectKind : std::uint8_t { Value, Text };
+    enum class ObjectKind : std::uint8_t {
+        Value,     // anything but text
+        ASCII,     // text without bytes above 0x7F
+        UTF16,     // other well-formed UTF-8 text
+        Replaced,  // text that is no UTF-8, converted with replacement characters
+    };
 
     // An object of the file, in the order of the object table: a Value, or
     // text shared by equal strings and keys.
     struct Object {
         const Value* value;
         std::string_view text;
-        std::size_t firstReference;
+        // Containers: their first reference. ASCII text: its bytes; UTF-16
+        // text: its units. Replaced text: its place in _replacedTexts.
+        std::size_t number;
         ObjectKind kind;
     };
 
     PropertyListBinaryWriter() = default;
 
-    // Sizes the tables once for `value`: a document of thousands of stories
-    // would otherwise grow and rehash them over and over.
+    // Sizes the tables for `value` and what it holds directly: a document of
+    // thousands of stories would otherwise grow and rehash them over and over.
     void reserveFor(const Value& value);
-    struct Counts {
-        std::size_t values = 0;      // every value but dictionary keys
-        std::size_t texts = 0;       // the strings among them
-        std::size_t references = 0;  // of every container
-    };
-    static void count(const Value& value, int depth, Counts& counts);
 
-    // Numbers the objects of `value` and its contents depth first; false,
-    // with the error, for a value no property list can hold.
+    // Numbers the objects of `value` and its contents depth first, and adds
+    // up the bytes they take; false, with the error, for a value no property
+    // list can hold.
     bool flatten(const Value& value, std::uint64_t& index);
     bool flattenArray(const Value& value, std::uint64_t& index);
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
+    Object textObject(std::string_view text);
     bool keyObject(std::string_view key, std::size_t place, std::uint64_t& index);
     void growTextSlots();
     bool enterContainer();
     bool fail(const std::string& what);
     void failedAt(const std::string& step);
 
-    Data encode();
-    void writeObject(const Object& object, Data& out);
-    void writeValue(const Value& value, std::size_t firstReference, Data& out) const;
-    void writeReferences(std::size_t first, std::size_t count, Data& out) const;
+    // The file, made in one block of the size the objects add up to; none
+    // should the objects come out at another size.
+    std::optional<Data> encode();
+    std::uint8_t* writeObject(const Object& object, std::uint8_t* at) const;
+    std::uint8_t* writeValue(const Value& value, std::size_t firstReference, std::uint8_t* at) const;
+    std::uint8_t* writeReferences(std::size_t first, std::size_t count, std::uint8_t* at) const;
 
     std::vector<Object> _objects;
+    // The bytes of every object but the references of containers.
+    std::size_t _objectBytes = 0;
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
     std::vector<std::uint64_t> _references;
@@ -75,15 +83,14 @@ private:
     };
     static constexpr std::uint64_t noObject = ~std::uint64_t{0};
     std::vector<TextSlot> _textSlots;
+    std::size_t _textCount = 0;
     // The keys of the dictionary numbered last, by their place in it.
     struct LastKey {
         std::string_view text;
         std::uint64_t object = 0;
     };
     std::vector<LastKey> _lastKeys;
-    std::size_t _textCount = 0;
-    std::size_t _textBytes = 0;
-    std::u16string _units;
+    std::vector<std::u16string> _replacedTexts;
     int _depth = 0;
     std::uint8_t _referenceSize = 1;
     std::string _error;
