@@ -47,10 +47,16 @@ Value StoredDocuments::value(const std::string& column, const std::string& name)
     return _table.deserialise(storedDocument(row));
 }
 
-// The document of the row hasData found, read from the table.
+// The document of the row hasData found, read from the table and moved
+// out of the row it came in: a copy would be another megabytes.
 Value StoredDocuments::storedDocument(const Value& row) const {
-    return _table.firstRow("SELECT object FROM xmlobject WHERE id=" + std::to_string(row["id"].integer()))
-        [documentColumn];
+    Value found = _table.firstRow("SELECT object FROM xmlobject WHERE id=" + std::to_string(row["id"].integer()));
+    if (!found.isDictionary()) {
+        return Value();
+    }
+    platform::Dictionary& columns = found.mutableDictionary();
+    auto column = columns.find(documentColumn);
+    return column == columns.end() ? Value() : std::move(column->second);
 }
 
 // What hasData read stays what this object answers, also after it writes

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace platform {
 
@@ -205,14 +206,26 @@ bool PropertyListBinaryReader::countValue() {
     return true;
 }
 
-Value PropertyListBinaryReader::readObject(std::uint64_t object, int depth) {
-    std::size_t position = 0;
+// Where the object begins, counted as one more value read.
+bool PropertyListBinaryReader::locate(std::uint64_t object, std::size_t& position) {
     if (!countValue()) {
-        return Value();
+        return false;
     }
     if (!offsetOf(object, position)) {
-        return refused(damagedObjects);
+        return damaged(damagedObjects);
     }
+    return true;
+}
+
+Value PropertyListBinaryReader::readObject(std::uint64_t object, int depth) {
+    std::size_t position = 0;
+    if (!locate(object, position)) {
+        return Value();
+    }
+    return readObjectAt(object, position, depth);
+}
+
+Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t position, int depth) {
     std::uint8_t marker = _bytes[position];
     std::uint8_t low = marker & 0x0F;
     ++position;
@@ -327,10 +340,19 @@ Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64
     std::size_t values = position + static_cast<std::size_t>(count) * _referenceSize;
     for (std::uint64_t i = 0; i < count; ++i, position += _referenceSize, values += _referenceSize) {
         std::string key = readKey(reference(position));
-        if (_failed) {
+        std::uint64_t object = reference(values);
+        std::size_t at = 0;
+        if (_failed || !locate(object, at)) {
             return Value();
         }
-        entries.emplace_back(std::move(key), readObject(reference(values), depth));
+        // Text, the most common value, goes straight into its entry.
+        std::uint8_t marker = _bytes[at];
+        if ((marker >> 4) == 0x5 || (marker >> 4) == 0x6) {
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                 std::forward_as_tuple(readText(object, marker, at + 1)));
+        } else {
+            entries.emplace_back(std::move(key), readObjectAt(object, at, depth));
+        }
         if (_failed) {
             return Value();
         }
@@ -340,21 +362,28 @@ Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64
     return Value(std::move(dictionary));
 }
 
+// The few keys of a list's dictionaries come again and again: a key met
+// before is copied from the last one read of that object.
 std::string PropertyListBinaryReader::readKey(std::uint64_t object) {
     std::size_t position = 0;
-    if (!countValue()) {
+    if (!locate(object, position)) {
         return {};
     }
-    if (!offsetOf(object, position)) {
-        damaged(damagedObjects);
-        return {};
+    RecentKey& recent = _recentKeys[object % _recentKeys.size()];
+    if (recent.object == object) {
+        return recent.text;
     }
     std::uint8_t marker = _bytes[position];
     if ((marker >> 4) != 0x5 && (marker >> 4) != 0x6) {
         damaged("a key of the binary property list is no text");
         return {};
     }
-    return readText(object, marker, position + 1);
+    std::string key = readText(object, marker, position + 1);
+    if (!_failed) {
+        recent.object = object;
+        recent.text = key;
+    }
+    return key;
 }
 
 // ASCII (taken byte for byte) or UTF-16 big-endian text; `position` is just

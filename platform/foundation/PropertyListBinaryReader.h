@@ -32,6 +32,8 @@ private:
     bool readTrailer();
     // None, with `_failed` set, when the bytes are damaged.
     Value readObject(std::uint64_t object, int depth);
+    Value readObjectAt(std::uint64_t object, std::size_t position, int depth);
+    bool locate(std::uint64_t object, std::size_t& position);
     Value readContainer(std::uint64_t object, std::uint8_t marker, std::size_t position, int depth);
     Value readArray(std::size_t position, std::uint64_t count, int depth);
     Value readDictionary(std::size_t position, std::uint64_t count, int depth);
@@ -69,6 +71,11 @@ private:
         std::string text;
     };
     std::array<RecentText, 32> _recentTexts;
+    struct RecentKey {
+        std::uint64_t object = ~std::uint64_t{0};
+        std::string text;
+    };
+    std::array<RecentKey, 64> _recentKeys;
 };
 
 }  // namespace platform

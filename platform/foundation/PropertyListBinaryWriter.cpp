@@ -63,9 +63,19 @@ bool isASCII(std::string_view text) {
 // The number of UTF-16 units of well-formed UTF-8 text; none when the text
 // holds a byte sequence that is no UTF-8.
 std::optional<std::size_t> utf16Length(std::string_view text) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t units = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & highBits) == 0) {
+                units += 8;
+                i += 8;
+                continue;
+            }
+        }
         unsigned char lead = bytes[i];
         std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
         if (length == 0 || i + length > text.size()) {
@@ -238,8 +248,16 @@ std::size_t textHash(std::string_view text) {
         hash ^= hash >> 29;
     }
     if (position < text.size()) {
+        // The last eight bytes, some of them hashed already; shorter text
+        // byte by byte.
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + position, text.size() - position);
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data() + text.size() - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                word = word << 8 | static_cast<unsigned char>(text[i]);
+            }
+        }
         hash = (hash ^ word) * multiplier;
     }
     hash ^= hash >> 32;
