@@ -133,7 +133,7 @@ char* putCodePoint(const std::uint8_t* units, std::size_t& index, std::size_t co
     return out;
 }
 
-void putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
+char* putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
     std::size_t i = 0;
     while (i + 4 <= count) {
         const std::uint8_t* four = units + 2 * i;
@@ -153,6 +153,7 @@ void putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
     for (; i < count; ++i) {
         out = putCodePoint(units, i, count, out);
     }
+    return out;
 }
 
 }  // namespace
@@ -416,8 +417,15 @@ std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_
         return recent.text;
     }
     const std::uint8_t* units = _bytes + position;
-    std::string text(utf8Length(units, count), '\0');
-    putUTF8(units, count, text.data());
+    std::string text;
+    if (count <= shortTextUnits) {
+        // A unit becomes at most three bytes (a pair of them four).
+        char* end = putUTF8(units, count, _converted.data());
+        text.assign(_converted.data(), static_cast<std::size_t>(end - _converted.data()));
+    } else {
+        text.resize(utf8Length(units, count));
+        putUTF8(units, count, text.data());
+    }
     // A kept text stays: text met once, as most is, does not push it out.
     if (recent.object == object) {
         recent.kept = true;

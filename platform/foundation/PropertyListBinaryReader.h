@@ -71,6 +71,12 @@ private:
         std::string text;
     };
     std::array<RecentText, 32> _recentTexts;
+    // Texts up to this many units are converted once, into room for the
+    // longest they could become (three bytes a unit), and copied from there;
+    // longer ones are measured first instead, so that no text takes three
+    // times its room.
+    static constexpr std::size_t shortTextUnits = 4096;
+    std::array<char, 3 * shortTextUnits> _converted;
     struct RecentKey {
         std::uint64_t object = ~std::uint64_t{0};
         std::string text;

@@ -61,7 +61,8 @@ bool isASCII(std::string_view text) {
 }
 
 // The number of UTF-16 units of well-formed UTF-8 text; none when the text
-// holds a byte sequence that is no UTF-8.
+// holds a byte sequence that is no UTF-8. Runs of ASCII go eight bytes at a
+// time.
 std::optional<std::size_t> utf16Length(std::string_view text) {
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::size_t units = 0;
@@ -396,17 +397,22 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     std::size_t position = first;
     std::size_t keyIndex = 0;
     for (const auto& [key, entry] : entries) {
-        if (!keyObject(key, keyIndex++, _references[position++])) {
+        if (!placedTextObject(_lastKeys, key, keyIndex++, _references[position++])) {
             failedAt("." + key);
             return false;
         }
     }
+    std::size_t valueIndex = 0;
     for (const auto& [key, entry] : entries) {
         std::uint64_t item = 0;
-        if (!flatten(entry, item)) {
+        bool numbered = entry.isString()
+                            ? placedTextObject(_lastValues, entry.stringRef(), valueIndex, item)
+                            : flatten(entry, item);
+        if (!numbered) {
             failedAt("." + key);
             return false;
         }
+        ++valueIndex;
         _references[position++] = item;
     }
     --_depth;
@@ -414,21 +420,23 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
 }
 
 // Dictionaries side by side (the stories of a list) mostly have the same
-// keys in the same places: a key that is the one the last dictionary had in
-// its place is that object, found without hashing.
-bool PropertyListBinaryWriter::keyObject(std::string_view key, std::size_t place,
-                                         std::uint64_t& index) {
-    if (place < _lastKeys.size() && _lastKeys[place].text == key) {
-        index = _lastKeys[place].object;
+// keys in the same places, and often the same text under a key (a date, a
+// category): text that is the one the last dictionary had in its place is
+// that object, found without hashing.
+bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
+                                                std::string_view text, std::size_t place,
+                                                std::uint64_t& index) {
+    if (place < placed.size() && placed[place].text == text) {
+        index = placed[place].object;
         return true;
     }
-    if (!stringObject(key, index)) {
+    if (!stringObject(text, index)) {
         return false;
     }
-    if (place >= _lastKeys.size()) {
-        _lastKeys.resize(place + 1);
+    if (place >= placed.size()) {
+        placed.resize(place + 1);
     }
-    _lastKeys[place] = LastKey{key, index};
+    placed[place] = PlacedText{text, index};
     return true;
 }
 
@@ -439,12 +447,15 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     if ((_textCount + 1) * 2 > _textSlots.size()) {
         growTextSlots();
     }
-    std::size_t hash = textHash(text);
+    if (_objects.size() >= noObject) {
+        return fail("more than 4 billion objects");
+    }
+    auto hash = static_cast<std::uint32_t>(textHash(text));
     std::size_t mask = _textSlots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         TextSlot& found = _textSlots[slot];
         if (found.object == noObject) {
-            found = TextSlot{hash, _objects.size()};
+            found = TextSlot{hash, static_cast<std::uint32_t>(_objects.size())};
             _objects.push_back(textObject(text));
             ++_textCount;
             index = found.object;
@@ -467,8 +478,8 @@ PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::strin
         _objectBytes += markerBytes(*units) + 2 * *units;
         return Object{nullptr, text, *units, ObjectKind::UTF16};
     }
-    const std::u16string& units = _replacedTexts.emplace_back(replacedUTF16(text));
-    _objectBytes += markerBytes(units.size()) + 2 * units.size();
+    const std::u16string& replaced = _replacedTexts.emplace_back(replacedUTF16(text));
+    _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
     return Object{nullptr, text, _replacedTexts.size() - 1, ObjectKind::Replaced};
 }
 

@@ -57,7 +57,9 @@ private:
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
     Object textObject(std::string_view text);
-    bool keyObject(std::string_view key, std::size_t place, std::uint64_t& index);
+    struct PlacedText;
+    bool placedTextObject(std::vector<PlacedText>& placed, std::string_view text, std::size_t place,
+                          std::uint64_t& index);
     void growTextSlots();
     bool enterContainer();
     bool fail(const std::string& what);
@@ -76,20 +78,24 @@ private:
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
     std::vector<std::uint64_t> _references;
-    // Text already numbered: open addressing over the objects' texts.
+    // Text already numbered: open addressing over the objects' texts, in
+    // eight bytes a slot (the table of a large document is looked up at
+    // random, and the smaller it is the more of it stays in the cache).
     struct TextSlot {
-        std::size_t hash;
-        std::uint64_t object;
+        std::uint32_t hash;
+        std::uint32_t object;
     };
-    static constexpr std::uint64_t noObject = ~std::uint64_t{0};
+    static constexpr std::uint32_t noObject = ~std::uint32_t{0};
     std::vector<TextSlot> _textSlots;
     std::size_t _textCount = 0;
-    // The keys of the dictionary numbered last, by their place in it.
-    struct LastKey {
+    // The text keys and values of the dictionary numbered last, by their
+    // place in it.
+    struct PlacedText {
         std::string_view text;
         std::uint64_t object = 0;
     };
-    std::vector<LastKey> _lastKeys;
+    std::vector<PlacedText> _lastKeys;
+    std::vector<PlacedText> _lastValues;
     std::vector<std::u16string> _replacedTexts;
     int _depth = 0;
     std::uint8_t _referenceSize = 1;
