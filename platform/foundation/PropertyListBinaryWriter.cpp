@@ -41,25 +41,6 @@ std::uint8_t bytesFor(std::uint64_t largest) {
     return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
 }
 
-// Eight bytes at a time: most text is ASCII and is looked at whole.
-bool isASCII(std::string_view text) {
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    std::size_t position = 0;
-    for (; position + 8 <= text.size(); position += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + position, 8);
-        if (word & highBits) {
-            return false;
-        }
-    }
-    for (; position < text.size(); ++position) {
-        if (static_cast<unsigned char>(text[position]) > 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The number of UTF-16 units of well-formed UTF-8 text; none when the text
 // holds a byte sequence that is no UTF-8. Runs of ASCII go eight bytes at a
 // time.
@@ -237,14 +218,18 @@ std::u16string replacedUTF16(std::string_view text) {
 }
 
 // Eight bytes at a time, mixed once at the end: the texts are short and
-// many, and the table only needs them spread, not hashed securely.
-std::size_t textHash(std::string_view text) {
+// many, and the table only needs them spread, not hashed securely. Whether
+// the text is ASCII is learnt from the same words.
+std::size_t textHash(std::string_view text, bool& ascii) {
     constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::uint64_t hash = text.size() * multiplier;
+    std::uint64_t seen = 0;
     std::size_t position = 0;
     for (; position + 8 <= text.size(); position += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + position, 8);
+        seen |= word;
         hash = (hash ^ word) * multiplier;
         hash ^= hash >> 29;
     }
@@ -259,8 +244,10 @@ std::size_t textHash(std::string_view text) {
                 word = word << 8 | static_cast<unsigned char>(text[i]);
             }
         }
+        seen |= word;
         hash = (hash ^ word) * multiplier;
     }
+    ascii = (seen & highBits) == 0;
     hash ^= hash >> 32;
     hash *= multiplier;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
@@ -333,10 +320,9 @@ void PropertyListBinaryWriter::reserveFor(const Value& value) {
     constexpr std::size_t distinctKeys = 64;
     _objects.reserve(objects + distinctKeys);
     _references.reserve(references);
-    // Room for every object's text at a load of two thirds; equal texts (the
-    // same date in every story) take no slot, so the table is seldom grown.
-    std::size_t slots = 1024;
-    while (slots < objects + objects / 2 + distinctKeys) {
+    // A small document's few texts get a table of their size.
+    std::size_t slots = 64;
+    while (slots < 2 * objects && slots < textSlotCount) {
         slots *= 2;
     }
     _textSlots.assign(slots, TextSlot{0, noObject});
@@ -384,6 +370,27 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
     return true;
 }
 
+// Dictionaries side by side (the stories of a list) mostly have the same
+// keys in the same places, and often the same text under a key (a date, a
+// category): text that is the one the last dictionary had in its place is
+// that object, found without hashing.
+inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
+                                                std::string_view text, std::size_t place,
+                                                std::uint64_t& index) {
+    if (place < placed.size() && placed[place].text == text) {
+        index = placed[place].object;
+        return true;
+    }
+    if (!stringObject(text, index)) {
+        return false;
+    }
+    if (place >= placed.size()) {
+        placed.resize(place + 1);
+    }
+    placed[place] = PlacedText{text, index};
+    return true;
+}
+
 bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64_t& index) {
     if (!enterContainer()) {
         return false;
@@ -419,58 +426,29 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     return true;
 }
 
-// Dictionaries side by side (the stories of a list) mostly have the same
-// keys in the same places, and often the same text under a key (a date, a
-// category): text that is the one the last dictionary had in its place is
-// that object, found without hashing.
-bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
-                                                std::string_view text, std::size_t place,
-                                                std::uint64_t& index) {
-    if (place < placed.size() && placed[place].text == text) {
-        index = placed[place].object;
-        return true;
-    }
-    if (!stringObject(text, index)) {
-        return false;
-    }
-    if (place >= placed.size()) {
-        placed.resize(place + 1);
-    }
-    placed[place] = PlacedText{text, index};
-    return true;
-}
-
 bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t& index) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return fail("text of more than 2 GB");
     }
-    if ((_textCount + 1) * 2 > _textSlots.size()) {
-        growTextSlots();
+    bool ascii = false;
+    auto hash = static_cast<std::uint32_t>(textHash(text, ascii));
+    TextSlot& slot = _textSlots[hash & (_textSlots.size() - 1)];
+    if (slot.object != noObject && slot.hash == hash && _objects[slot.object].text == text) {
+        index = slot.object;
+        return true;
     }
     if (_objects.size() >= noObject) {
         return fail("more than 4 billion objects");
     }
-    auto hash = static_cast<std::uint32_t>(textHash(text));
-    std::size_t mask = _textSlots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        TextSlot& found = _textSlots[slot];
-        if (found.object == noObject) {
-            found = TextSlot{hash, static_cast<std::uint32_t>(_objects.size())};
-            _objects.push_back(textObject(text));
-            ++_textCount;
-            index = found.object;
-            return true;
-        }
-        if (found.hash == hash && _objects[found.object].text == text) {
-            index = found.object;
-            return true;
-        }
-    }
+    slot = TextSlot{hash, static_cast<std::uint32_t>(_objects.size())};
+    index = slot.object;
+    _objects.push_back(textObject(text, ascii));
+    return true;
 }
 
 // Text met for the first time: how it is written, and its bytes counted.
-PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text) {
-    if (isASCII(text)) {
+PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text, bool ascii) {
+    if (ascii) {
         _objectBytes += markerBytes(text.size()) + text.size();
         return Object{nullptr, text, text.size(), ObjectKind::ASCII};
     }
@@ -481,23 +459,6 @@ PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::strin
     const std::u16string& replaced = _replacedTexts.emplace_back(replacedUTF16(text));
     _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
     return Object{nullptr, text, _replacedTexts.size() - 1, ObjectKind::Replaced};
-}
-
-void PropertyListBinaryWriter::growTextSlots() {
-    std::vector<TextSlot> slots(std::max<std::size_t>(1024, 2 * _textSlots.size()),
-                                TextSlot{0, noObject});
-    std::size_t mask = slots.size() - 1;
-    for (const TextSlot& old : _textSlots) {
-        if (old.object == noObject) {
-            continue;
-        }
-        std::size_t slot = old.hash & mask;
-        while (slots[slot].object != noObject) {
-            slot = (slot + 1) & mask;
-        }
-        slots[slot] = old;
-    }
-    _textSlots = std::move(slots);
 }
 
 bool PropertyListBinaryWriter::enterContainer() {

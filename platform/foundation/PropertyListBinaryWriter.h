@@ -15,8 +15,9 @@ namespace platform {
 // libplist's readers take.
 //
 // Every Value becomes one object, except that equal strings (keys above all:
-// a document of 5,000 stories names its six keys 30,000 times) are written
-// once and referred to from everywhere. Integers take the fewest of 1, 2, 4 or
+// a document of 5,000 stories names its six keys 30,000 times; then the same
+// date, category or author in story after story) are written once and
+// referred to from everywhere they recur. Integers take the fewest of 1, 2, 4 or
 // 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
 // 0x7F is written as ASCII, other text as UTF-16 (bytes that are no UTF-8
 // become U+FFFD).
@@ -56,11 +57,10 @@ private:
     bool flattenArray(const Value& value, std::uint64_t& index);
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
-    Object textObject(std::string_view text);
+    Object textObject(std::string_view text, bool ascii);
     struct PlacedText;
     bool placedTextObject(std::vector<PlacedText>& placed, std::string_view text, std::size_t place,
                           std::uint64_t& index);
-    void growTextSlots();
     bool enterContainer();
     bool fail(const std::string& what);
     void failedAt(const std::string& step);
@@ -78,16 +78,18 @@ private:
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
     std::vector<std::uint64_t> _references;
-    // Text already numbered: open addressing over the objects' texts, in
-    // eight bytes a slot (the table of a large document is looked up at
-    // random, and the smaller it is the more of it stays in the cache).
+    // Text numbered lately, one slot a hash: a text met again finds its
+    // object here unless a text met in between took its slot. The table is
+    // looked up at random for every text, so it is kept small enough to stay
+    // in the processor's cache; a text met again only after thousands of
+    // others may then be written twice, which the format allows.
     struct TextSlot {
         std::uint32_t hash;
         std::uint32_t object;
     };
     static constexpr std::uint32_t noObject = ~std::uint32_t{0};
+    static constexpr std::size_t textSlotCount = 8192;
     std::vector<TextSlot> _textSlots;
-    std::size_t _textCount = 0;
     // The text keys and values of the dictionary numbered last, by their
     // place in it.
     struct PlacedText {

@@ -459,3 +459,31 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     EXPECT_TRUE(identical(reading.value[2], Value{{"first", 0}, {"other", 7}}));
     EXPECT_EQ(reading.value[2].count(), 2u);
 }
+
+// Text that recurs, though not in the dictionary just before (categories
+// taking turns), is still written once; and text met again only after many
+// thousands of others reads back right whether or not it was shared.
+TEST(PropertyListBinaryTest, TextMetAgainLaterIsSharedAndReadsBack) {
+    const char* categories[] = {"Sport", "Kultur", "Politikk"};
+    Value stories = Value::array();
+    for (int i = 0; i < 300; ++i) {
+        stories.append(Value{{"category", categories[i % 3]}, {"title", "Sak " + std::to_string(i)}});
+    }
+    std::string written = text(PropertyList::write(stories, PropertyList::Format::Binary).bytes);
+    for (const char* category : categories) {
+        SCOPED_TRACE(category);
+        std::size_t first = written.find(category);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(written.find(category, first + 1), std::string::npos);
+    }
+
+    Value many = Value::array({"f\xc3\xb8rst og sist"});
+    for (int i = 0; i < 30000; ++i) {
+        many.append("tekst " + std::to_string(i));
+    }
+    many.append("f\xc3\xb8rst og sist");
+    platform::PropertyListReading reading =
+        PropertyList::read(PropertyList::write(many, PropertyList::Format::Binary).bytes);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(identical(reading.value, many));
+}
