@@ -113,7 +113,7 @@ void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
 
 // Numbers of one size side by side: references.
 template <std::size_t size>
-std::uint8_t* putBigEndians(std::uint8_t* at, const std::uint64_t* numbers, std::size_t count) {
+std::uint8_t* putBigEndians(std::uint8_t* at, const std::uint32_t* numbers, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, at += size) {
         putBigEndian(at, numbers[i], size);
     }
@@ -341,8 +341,11 @@ bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index)
         case Value::Kind::Dictionary:
             return flattenDictionary(value, index);
         default:
+            if (!roomFor(0)) {
+                return false;
+            }
             index = _objects.size();
-            _objects.push_back(Object{&value, {}, 0, ObjectKind::Value});
+            _objects.push_back(Object{&value, 0, 0, ObjectKind::Value});
             _objectBytes += valueBytes(value);
             return true;
     }
@@ -353,9 +356,12 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
         return false;
     }
     const Array& items = value.arrayRef();
+    if (!roomFor(items.size())) {
+        return false;
+    }
     index = _objects.size();
     std::size_t first = _references.size();
-    _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
     _objectBytes += markerBytes(items.size());
     _references.resize(first + items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -364,7 +370,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
             failedAt(std::string("[").append(std::to_string(i)).append("]"));
             return false;
         }
-        _references[first + i] = item;
+        _references[first + i] = static_cast<std::uint32_t>(item);
     }
     --_depth;
     return true;
@@ -396,18 +402,23 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
         return false;
     }
     const Dictionary& entries = value.dictionaryRef();
+    if (!roomFor(2 * entries.size())) {
+        return false;
+    }
     index = _objects.size();
     std::size_t first = _references.size();
-    _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
     _objectBytes += markerBytes(entries.size());
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
     std::size_t keyIndex = 0;
     for (const auto& [key, entry] : entries) {
-        if (!placedTextObject(_lastKeys, key, keyIndex++, _references[position++])) {
+        std::uint64_t keyObject = 0;
+        if (!placedTextObject(_lastKeys, key, keyIndex++, keyObject)) {
             failedAt("." + key);
             return false;
         }
+        _references[position++] = static_cast<std::uint32_t>(keyObject);
     }
     std::size_t valueIndex = 0;
     for (const auto& [key, entry] : entries) {
@@ -420,7 +431,7 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
             return false;
         }
         ++valueIndex;
-        _references[position++] = item;
+        _references[position++] = static_cast<std::uint32_t>(item);
     }
     --_depth;
     return true;
@@ -433,12 +444,12 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     bool ascii = false;
     auto hash = static_cast<std::uint32_t>(textHash(text, ascii));
     TextSlot& slot = _textSlots[hash & (_textSlots.size() - 1)];
-    if (slot.object != noObject && slot.hash == hash && _objects[slot.object].text == text) {
+    if (slot.object != noObject && slot.hash == hash && _objects[slot.object].text() == text) {
         index = slot.object;
         return true;
     }
-    if (_objects.size() >= noObject) {
-        return fail("more than 4 billion objects");
+    if (!roomFor(0)) {
+        return false;
     }
     slot = TextSlot{hash, static_cast<std::uint32_t>(_objects.size())};
     index = slot.object;
@@ -450,15 +461,26 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
 PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text, bool ascii) {
     if (ascii) {
         _objectBytes += markerBytes(text.size()) + text.size();
-        return Object{nullptr, text, text.size(), ObjectKind::ASCII};
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                      static_cast<std::uint32_t>(text.size()), ObjectKind::ASCII};
     }
     if (std::optional<std::size_t> units = utf16Length(text)) {
         _objectBytes += markerBytes(*units) + 2 * *units;
-        return Object{nullptr, text, *units, ObjectKind::UTF16};
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                      static_cast<std::uint32_t>(*units), ObjectKind::UTF16};
     }
     const std::u16string& replaced = _replacedTexts.emplace_back(replacedUTF16(text));
     _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
-    return Object{nullptr, text, _replacedTexts.size() - 1, ObjectKind::Replaced};
+    return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                  static_cast<std::uint32_t>(_replacedTexts.size() - 1), ObjectKind::Replaced};
+}
+
+// Objects are numbered, and references counted, in 32 bits.
+bool PropertyListBinaryWriter::roomFor(std::size_t references) {
+    if (_objects.size() >= noObject || references > noObject - _references.size()) {
+        return fail("more than 4 billion objects");
+    }
+    return true;
 }
 
 bool PropertyListBinaryWriter::enterContainer() {
@@ -514,12 +536,12 @@ std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::u
     switch (object.kind) {
         case ObjectKind::ASCII:
             at = putMarker(at, asciiKind, object.number);
-            if (!object.text.empty()) {
-                std::memcpy(at, object.text.data(), object.text.size());
+            if (object.size != 0) {
+                std::memcpy(at, object.source, object.size);
             }
-            return at + object.text.size();
+            return at + object.size;
         case ObjectKind::UTF16:
-            return putUTF16(putMarker(at, utf16Kind, object.number), object.text);
+            return putUTF16(putMarker(at, utf16Kind, object.number), object.text());
         case ObjectKind::Replaced: {
             const std::u16string& units = _replacedTexts[object.number];
             at = putMarker(at, utf16Kind, units.size());
@@ -531,7 +553,7 @@ std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::u
         case ObjectKind::Value:
             break;
     }
-    return writeValue(*object.value, object.number, at);
+    return writeValue(object.value(), object.number, at);
 }
 
 std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstReference,
@@ -570,7 +592,7 @@ std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size
 
 std::uint8_t* PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
                                                         std::uint8_t* at) const {
-    const std::uint64_t* references = _references.data() + first;
+    const std::uint32_t* references = _references.data() + first;
     switch (_referenceSize) {
         case 1:
             return putBigEndians<1>(at, references, count);

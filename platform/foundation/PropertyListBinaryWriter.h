@@ -34,14 +34,20 @@ private:
     };
 
     // An object of the file, in the order of the object table: a Value, or
-    // text shared by equal strings and keys.
+    // text shared by equal strings and keys. Small: a document of thousands
+    // of stories has tens of thousands, each in memory touched for the
+    // first time.
     struct Object {
-        const Value* value;
-        std::string_view text;
+        // The Value, or the first byte of the text.
+        const void* source;
+        std::uint32_t size;  // of the text
         // Containers: their first reference. ASCII text: its bytes; UTF-16
         // text: its units. Replaced text: its place in _replacedTexts.
-        std::size_t number;
+        std::uint32_t number;
         ObjectKind kind;
+
+        std::string_view text() const { return {static_cast<const char*>(source), size}; }
+        const Value& value() const { return *static_cast<const Value*>(source); }
     };
 
     PropertyListBinaryWriter() = default;
@@ -62,6 +68,7 @@ private:
     bool placedTextObject(std::vector<PlacedText>& placed, std::string_view text, std::size_t place,
                           std::uint64_t& index);
     bool enterContainer();
+    bool roomFor(std::size_t references);
     bool fail(const std::string& what);
     void failedAt(const std::string& step);
 
@@ -77,7 +84,7 @@ private:
     std::size_t _objectBytes = 0;
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
-    std::vector<std::uint64_t> _references;
+    std::vector<std::uint32_t> _references;
     // Text numbered lately, one slot a hash: a text met again finds its
     // object here unless a text met in between took its slot. The table is
     // looked up at random for every text, so it is kept small enough to stay
