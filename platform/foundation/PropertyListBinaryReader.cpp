@@ -340,19 +340,22 @@ Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64
     entries.reserve(static_cast<std::size_t>(count));
     std::size_t values = position + static_cast<std::size_t>(count) * _referenceSize;
     for (std::uint64_t i = 0; i < count; ++i, position += _referenceSize, values += _referenceSize) {
-        std::string key = readKey(reference(position));
+        const std::string* key = readKey(reference(position));
         std::uint64_t object = reference(values);
         std::size_t at = 0;
-        if (_failed || !locate(object, at)) {
+        if (!key || !locate(object, at)) {
             return Value();
         }
-        // Text, the most common value, goes straight into its entry.
+        // Text, the most common value, goes straight into its entry, beside
+        // a copy of the key. Other values may hold keys of their own, which
+        // take the place the key is remembered in: it is copied first.
         std::uint8_t marker = _bytes[at];
         if ((marker >> 4) == 0x5 || (marker >> 4) == 0x6) {
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(*key),
                                  std::forward_as_tuple(readText(object, marker, at + 1)));
         } else {
-            entries.emplace_back(std::move(key), readObjectAt(object, at, depth));
+            std::string ownKey = *key;
+            entries.emplace_back(std::move(ownKey), readObjectAt(object, at, depth));
         }
         if (_failed) {
             return Value();
@@ -365,26 +368,27 @@ Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64
 
 // The few keys of a list's dictionaries come again and again: a key met
 // before is copied from the last one read of that object.
-std::string PropertyListBinaryReader::readKey(std::uint64_t object) {
+const std::string* PropertyListBinaryReader::readKey(std::uint64_t object) {
     std::size_t position = 0;
     if (!locate(object, position)) {
-        return {};
+        return nullptr;
     }
     RecentKey& recent = _recentKeys[object % _recentKeys.size()];
     if (recent.object == object) {
-        return recent.text;
+        return &recent.text;
     }
     std::uint8_t marker = _bytes[position];
     if ((marker >> 4) != 0x5 && (marker >> 4) != 0x6) {
         damaged("a key of the binary property list is no text");
-        return {};
+        return nullptr;
     }
     std::string key = readText(object, marker, position + 1);
-    if (!_failed) {
-        recent.object = object;
-        recent.text = key;
+    if (_failed) {
+        return nullptr;
     }
-    return key;
+    recent.object = object;
+    recent.text = std::move(key);
+    return &recent.text;
 }
 
 // ASCII (taken byte for byte) or UTF-16 big-endian text; `position` is just

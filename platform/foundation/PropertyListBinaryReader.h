@@ -37,8 +37,10 @@ private:
     Value readContainer(std::uint64_t object, std::uint8_t marker, std::size_t position, int depth);
     Value readArray(std::size_t position, std::uint64_t count, int depth);
     Value readDictionary(std::size_t position, std::uint64_t count, int depth);
+    // The key as last read, valid until the next key is read; none, with
+    // `_failed` set, when the bytes are damaged.
+    const std::string* readKey(std::uint64_t object);
     // Empty, with `_failed` set, when the bytes are damaged.
-    std::string readKey(std::uint64_t object);
     std::string readText(std::uint64_t object, std::uint8_t marker, std::size_t position);
     std::string readUTF16(std::uint64_t object, std::size_t position, std::size_t count);
     bool readCount(std::uint8_t marker, std::size_t& position, std::uint64_t& count) const;

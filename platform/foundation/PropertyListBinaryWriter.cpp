@@ -253,6 +253,45 @@ std::size_t textHash(std::string_view text, bool& ascii) {
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
+std::uint64_t eightBytesAt(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint32_t fourBytesAt(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// Equal texts, compared without a call for the short ones (keys) and from
+// both ends first for the long ones (texts of neighbouring stories that
+// differ in a number at the end).
+bool sameText(std::string_view a, std::string_view b) {
+    std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    if (size >= 8) {
+        if (eightBytesAt(a.data()) != eightBytesAt(b.data()) ||
+            eightBytesAt(a.data() + size - 8) != eightBytesAt(b.data() + size - 8)) {
+            return false;
+        }
+        return size <= 16 || std::memcmp(a.data() + 8, b.data() + 8, size - 16) == 0;
+    }
+    if (size >= 4) {
+        return fourBytesAt(a.data()) == fourBytesAt(b.data()) &&
+               fourBytesAt(a.data() + size - 4) == fourBytesAt(b.data() + size - 4);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 double storedSeconds(Date date) {
     double seconds = date.timeIntervalSinceReferenceDate();
     if (std::isfinite(seconds)) {
@@ -383,7 +422,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
 inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
                                                 std::string_view text, std::size_t place,
                                                 std::uint64_t& index) {
-    if (place < placed.size() && placed[place].text == text) {
+    if (place < placed.size() && sameText(placed[place].text, text)) {
         index = placed[place].object;
         return true;
     }
@@ -444,7 +483,7 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     bool ascii = false;
     auto hash = static_cast<std::uint32_t>(textHash(text, ascii));
     TextSlot& slot = _textSlots[hash & (_textSlots.size() - 1)];
-    if (slot.object != noObject && slot.hash == hash && _objects[slot.object].text() == text) {
+    if (slot.object != noObject && slot.hash == hash && sameText(_objects[slot.object].text(), text)) {
         index = slot.object;
         return true;
     }

@@ -458,6 +458,17 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     // "first" twice, then "other": the second "first" counts.
     EXPECT_TRUE(identical(reading.value[2], Value{{"first", 0}, {"other", 7}}));
     EXPECT_EQ(reading.value[2].count(), 2u);
+
+    // A dictionary under a key whose own key (65) takes that key's (1) place.
+    std::vector<Data> nested = {Data{0xD1, 1, 2}, Data{0x55, 'o', 'u', 't', 'e', 'r'},
+                                Data{0xD1, 65, 3}, Data{0x10, 5}};
+    while (nested.size() < 65) {
+        nested.push_back(Data{0x10, 0});
+    }
+    nested.push_back(Data{0x55, 'i', 'n', 'n', 'e', 'r'});
+    platform::PropertyListReading inner = PropertyList::read(handMade(nested));
+    ASSERT_TRUE(inner.ok()) << inner.error;
+    EXPECT_TRUE(identical(inner.value, Value{{"outer", Value{{"inner", 5}}}})) << inner.value.description();
 }
 
 // Text that recurs, though not in the dictionary just before (categories
