@@ -422,7 +422,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
 inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
                                                 std::string_view text, std::size_t place,
                                                 std::uint64_t& index) {
-    if (place < placed.size() && sameText(placed[place].text, text)) {
+    if (place < placed.size() && placed[place].known && sameText(placed[place].text, text)) {
         index = placed[place].object;
         return true;
     }
@@ -432,7 +432,7 @@ inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& 
     if (place >= placed.size()) {
         placed.resize(place + 1);
     }
-    placed[place] = PlacedText{text, index};
+    placed[place] = PlacedText{text, index, true};
     return true;
 }
 

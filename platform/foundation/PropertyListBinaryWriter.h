@@ -102,6 +102,7 @@ private:
     struct PlacedText {
         std::string_view text;
         std::uint64_t object = 0;
+        bool known = false;  // places the dictionary before held no text in
     };
     std::vector<PlacedText> _lastKeys;
     std::vector<PlacedText> _lastValues;

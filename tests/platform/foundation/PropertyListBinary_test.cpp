@@ -471,6 +471,18 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     EXPECT_TRUE(identical(inner.value, Value{{"outer", Value{{"inner", 5}}}})) << inner.value.description();
 }
 
+// Texts are remembered by their place in the dictionary before; a place
+// that held no text there must not pass for the empty text.
+TEST(PropertyListBinaryTest, EmptyTextWhereTheDictionaryBeforeHeldNoTextRoundTrips) {
+    Value document = Value::array({Value{{"a", 1}, {"b", "x"}}, Value{{"a", ""}, {"b", "y"}},
+                                   Value{{"a", Value::array()}, {"b", ""}, {"c", ""}}});
+    platform::PropertyListWriting writing = PropertyList::write(document, PropertyList::Format::Binary);
+    ASSERT_TRUE(writing.ok()) << writing.error;
+    platform::PropertyListReading reading = PropertyList::read(writing.bytes);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(identical(reading.value, document)) << reading.value.description();
+}
+
 // Text that recurs, though not in the dictionary just before (categories
 // taking turns), is still written once; and text met again only after many
 // thousands of others reads back right whether or not it was shared.
