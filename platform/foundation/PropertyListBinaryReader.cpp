@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyListBinaryReader.h"
 
+#include "platform/foundation/PropertyListUnicode.h"
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -47,113 +49,6 @@ std::uint64_t loadBigEndian(const std::uint8_t* at, std::size_t size) {
             return number;
         }
     }
-}
-
-// Big-endian UTF-16 units, converted straight to UTF-8. A surrogate without
-// its other half becomes U+FFFD, as ICU converts it.
-std::uint32_t unitAt(const std::uint8_t* units, std::size_t index) {
-    return static_cast<std::uint32_t>(units[2 * index]) << 8 | units[2 * index + 1];
-}
-
-bool isSurrogatePair(const std::uint8_t* units, std::size_t index, std::size_t count) {
-    return index + 1 < count && (unitAt(units, index) & 0xFC00) == 0xD800 &&
-           (unitAt(units, index + 1) & 0xFC00) == 0xDC00;
-}
-
-// Whether the four units at `units` are all below 0x80: text in Latin
-// scripts is mostly such runs, taken four at a time.
-bool areFourASCIIUnits(const std::uint8_t* units) {
-    static constexpr std::uint8_t highBits[8] = {0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80};
-    std::uint64_t word;
-    std::uint64_t mask;
-    std::memcpy(&word, units, 8);
-    std::memcpy(&mask, highBits, 8);
-    return (word & mask) == 0;
-}
-
-// The UTF-8 length of the unit at `index` beyond its first byte; `index`
-// steps over the second half of a surrogate pair.
-std::size_t extraUTF8Bytes(const std::uint8_t* units, std::size_t& index, std::size_t count) {
-    std::uint32_t unit = unitAt(units, index);
-    if (unit < 0x80) {
-        return 0;
-    }
-    if (unit < 0x800) {
-        return 1;
-    }
-    if (isSurrogatePair(units, index, count)) {
-        ++index;
-        return 2;  // two units, four bytes
-    }
-    return 2;
-}
-
-std::size_t utf8Length(const std::uint8_t* units, std::size_t count) {
-    std::size_t length = count;
-    std::size_t i = 0;
-    while (i + 4 <= count) {
-        if (areFourASCIIUnits(units + 2 * i)) {
-            i += 4;
-            continue;
-        }
-        for (std::size_t end = i + 4; i < end; ++i) {
-            length += extraUTF8Bytes(units, i, count);
-        }
-    }
-    for (; i < count; ++i) {
-        length += extraUTF8Bytes(units, i, count);
-    }
-    return length;
-}
-
-// One unit (or a surrogate pair, stepping `index` over its second half).
-char* putCodePoint(const std::uint8_t* units, std::size_t& index, std::size_t count, char* out) {
-    auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
-    std::uint32_t unit = unitAt(units, index);
-    if (unit < 0x80) {
-        put(unit);
-    } else if (unit < 0x800) {
-        put(0xC0 | unit >> 6);
-        put(0x80 | (unit & 0x3F));
-    } else if (isSurrogatePair(units, index, count)) {
-        std::uint32_t codePoint = 0x10000 + ((unit & 0x3FF) << 10 | (unitAt(units, index + 1) & 0x3FF));
-        put(0xF0 | codePoint >> 18);
-        put(0x80 | (codePoint >> 12 & 0x3F));
-        put(0x80 | (codePoint >> 6 & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-        ++index;
-    } else {
-        if ((unit & 0xF800) == 0xD800) {
-            unit = 0xFFFD;
-        }
-        put(0xE0 | unit >> 12);
-        put(0x80 | (unit >> 6 & 0x3F));
-        put(0x80 | (unit & 0x3F));
-    }
-    return out;
-}
-
-char* putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
-    std::size_t i = 0;
-    while (i + 4 <= count) {
-        const std::uint8_t* four = units + 2 * i;
-        if (areFourASCIIUnits(four)) {
-            out[0] = static_cast<char>(four[1]);
-            out[1] = static_cast<char>(four[3]);
-            out[2] = static_cast<char>(four[5]);
-            out[3] = static_cast<char>(four[7]);
-            out += 4;
-            i += 4;
-            continue;
-        }
-        for (std::size_t end = i + 4; i < end; ++i) {
-            out = putCodePoint(units, i, count, out);
-        }
-    }
-    for (; i < count; ++i) {
-        out = putCodePoint(units, i, count, out);
-    }
-    return out;
 }
 
 }  // namespace
@@ -424,11 +319,11 @@ std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_
     std::string text;
     if (count <= shortTextUnits) {
         // A unit becomes at most three bytes (a pair of them four).
-        char* end = putUTF8(units, count, _converted.data());
+        char* end = PropertyListUnicode::putUTF8(units, count, _converted.data());
         text.assign(_converted.data(), static_cast<std::size_t>(end - _converted.data()));
     } else {
-        text.resize(utf8Length(units, count));
-        putUTF8(units, count, text.data());
+        text.resize(PropertyListUnicode::utf8Length(units, count));
+        PropertyListUnicode::putUTF8(units, count, text.data());
     }
     // A kept text stays: text met once, as most is, does not push it out.
     if (recent.object == object) {

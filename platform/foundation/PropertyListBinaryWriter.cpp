@@ -1,6 +1,6 @@
 #include "platform/foundation/PropertyListBinaryWriter.h"
 
-#include <unicode/ustring.h>
+#include "platform/foundation/PropertyListUnicode.h"
 
 #include <algorithm>
 #include <bit>
@@ -39,44 +39,6 @@ constexpr double latestSeconds = std::numeric_limits<std::int32_t>::max();
 // writers size them.
 std::uint8_t bytesFor(std::uint64_t largest) {
     return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
-}
-
-// The number of UTF-16 units of well-formed UTF-8 text; none when the text
-// holds a byte sequence that is no UTF-8. Runs of ASCII go eight bytes at a
-// time.
-std::optional<std::size_t> utf16Length(std::string_view text) {
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    std::size_t units = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        if (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & highBits) == 0) {
-                units += 8;
-                i += 8;
-                continue;
-            }
-        }
-        unsigned char lead = bytes[i];
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((lead == 0xE0 && bytes[i + 1] < 0xA0) || (lead == 0xED && bytes[i + 1] > 0x9F) ||
-            (lead == 0xF0 && bytes[i + 1] < 0x90) || (lead == 0xF4 && bytes[i + 1] > 0x8F)) {
-            return std::nullopt;
-        }
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
 }
 
 // Big-endian numbers of 1, 2, 4 or 8 bytes, stored whole.
@@ -154,67 +116,6 @@ std::uint8_t* putDouble(std::uint8_t* at, std::uint8_t marker, double number) {
     *at++ = marker;
     putBigEndian(at, std::bit_cast<std::uint64_t>(number), 8);
     return at + 8;
-}
-
-std::uint8_t* putUnit(std::uint8_t* at, std::uint32_t unit) {
-    *at++ = static_cast<std::uint8_t>(unit >> 8);
-    *at++ = static_cast<std::uint8_t>(unit);
-    return at;
-}
-
-// Well-formed UTF-8 (see utf16Length) as big-endian UTF-16 units at `at`;
-// runs of ASCII go eight bytes at a time.
-std::uint8_t* putUTF16(std::uint8_t* at, std::string_view text) {
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        if (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & highBits) == 0) {
-                for (std::size_t k = 0; k < 8; ++k) {
-                    at[2 * k] = 0;
-                    at[2 * k + 1] = bytes[i + k];
-                }
-                at += 16;
-                i += 8;
-                continue;
-            }
-        }
-        std::uint32_t lead = bytes[i];
-        if (lead < 0x80) {
-            at = putUnit(at, lead);
-            i += 1;
-        } else if (lead < 0xE0) {
-            at = putUnit(at, (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
-            i += 2;
-        } else if (lead < 0xF0) {
-            at = putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 |
-                                      (bytes[i + 2] & 0x3FU) << 6 | (bytes[i + 3] & 0x3FU);
-            codePoint -= 0x10000;
-            at = putUnit(at, 0xD800 | codePoint >> 10);
-            at = putUnit(at, 0xDC00 | (codePoint & 0x3FF));
-            i += 4;
-        }
-    }
-    return at;
-}
-
-// Text that is no UTF-8, converted by ICU with its rules for replacing
-// what is no UTF-8.
-std::u16string replacedUTF16(std::string_view text) {
-    // UTF-8 never takes fewer bytes than UTF-16 takes units.
-    std::u16string units(text.size(), u'\0');
-    std::int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length,
-                         text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
-                         &status);
-    units.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
-    return units;
 }
 
 // Eight bytes at a time, mixed once at the end: the texts are short and
@@ -503,12 +404,12 @@ PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::strin
         return Object{text.data(), static_cast<std::uint32_t>(text.size()),
                       static_cast<std::uint32_t>(text.size()), ObjectKind::ASCII};
     }
-    if (std::optional<std::size_t> units = utf16Length(text)) {
+    if (std::optional<std::size_t> units = PropertyListUnicode::utf16Length(text)) {
         _objectBytes += markerBytes(*units) + 2 * *units;
         return Object{text.data(), static_cast<std::uint32_t>(text.size()),
                       static_cast<std::uint32_t>(*units), ObjectKind::UTF16};
     }
-    const std::u16string& replaced = _replacedTexts.emplace_back(replacedUTF16(text));
+    const std::u16string& replaced = _replacedTexts.emplace_back(PropertyListUnicode::replacedUTF16(text));
     _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
     return Object{text.data(), static_cast<std::uint32_t>(text.size()),
                   static_cast<std::uint32_t>(_replacedTexts.size() - 1), ObjectKind::Replaced};
@@ -580,14 +481,10 @@ std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::u
             }
             return at + object.size;
         case ObjectKind::UTF16:
-            return putUTF16(putMarker(at, utf16Kind, object.number), object.text());
+            return PropertyListUnicode::putUTF16(putMarker(at, utf16Kind, object.number), object.text());
         case ObjectKind::Replaced: {
             const std::u16string& units = _replacedTexts[object.number];
-            at = putMarker(at, utf16Kind, units.size());
-            for (char16_t unit : units) {
-                at = putUnit(at, unit);
-            }
-            return at;
+            return PropertyListUnicode::putUnits(putMarker(at, utf16Kind, units.size()), units);
         }
         case ObjectKind::Value:
             break;

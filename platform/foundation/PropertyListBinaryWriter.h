@@ -17,8 +17,8 @@ namespace platform {
 // Every Value becomes one object, except that equal strings (keys above all:
 // a document of 5,000 stories names its six keys 30,000 times; then the same
 // date, category or author in story after story) are written once and
-// referred to from everywhere they recur. Integers take the fewest of 1, 2, 4 or
-// 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
+// referred to from everywhere they recur. Integers take the fewest of 1, 2,
+// 4 or 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
 // 0x7F is written as ASCII, other text as UTF-16 (bytes that are no UTF-8
 // become U+FFFD).
 class PropertyListBinaryWriter {
@@ -53,7 +53,7 @@ private:
     PropertyListBinaryWriter() = default;
 
     // Sizes the tables for `value` and what it holds directly: a document of
-    // thousands of stories would otherwise grow and rehash them over and over.
+    // thousands of stories would otherwise grow them over and over.
     void reserveFor(const Value& value);
 
     // Numbers the objects of `value` and its contents depth first, and adds
@@ -102,7 +102,7 @@ private:
     struct PlacedText {
         std::string_view text;
         std::uint64_t object = 0;
-        bool known = false;  // places the dictionary before held no text in
+        bool known = false;  // false for places that held no text
     };
     std::vector<PlacedText> _lastKeys;
     std::vector<PlacedText> _lastValues;
