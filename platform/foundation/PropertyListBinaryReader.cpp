@@ -320,7 +320,7 @@ std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_
     if (count <= shortTextUnits) {
         // A unit becomes at most three bytes (a pair of them four).
         char* end = PropertyListUnicode::putUTF8(units, count, _converted.data());
-        text.assign(_converted.data(), static_cast<std::size_t>(end - _converted.data()));
+        text = std::string(_converted.data(), static_cast<std::size_t>(end - _converted.data()));
     } else {
         text.resize(PropertyListUnicode::utf8Length(units, count));
         PropertyListUnicode::putUTF8(units, count, text.data());
