@@ -97,6 +97,18 @@ std::optional<std::size_t> PropertyListUnicode::utf16Length(std::string_view tex
             }
         }
         unsigned char lead = bytes[i];
+        // Single ASCII bytes and two-byte sequences (the letters of Latin
+        // scripts) first: they are most of what is not a run of ASCII.
+        if (lead < 0x80) {
+            ++units;
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead < 0xE0 && i + 1 < text.size() && (bytes[i + 1] & 0xC0) == 0x80) {
+            ++units;
+            i += 2;
+            continue;
+        }
         std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
         if (length == 0 || i + length > text.size()) {
             return std::nullopt;
@@ -116,7 +128,6 @@ std::optional<std::size_t> PropertyListUnicode::utf16Length(std::string_view tex
     }
     return units;
 }
-
 
 // Runs of ASCII go eight bytes at a time.
 std::uint8_t* PropertyListUnicode::putUTF16(std::uint8_t* at, std::string_view text) {
