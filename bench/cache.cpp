@@ -127,6 +127,37 @@ void BM_PropertyListRoundTrip5000Items(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyListRoundTrip5000Items)->Unit(benchmark::kMillisecond);
 
+// The two halves of the round trip on their own.
+void BM_PropertyListWrite5000Items(benchmark::State& state) {
+    Value document = feedDocument(5000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            platform::PropertyList::write(document, platform::PropertyList::Format::Binary));
+    }
+}
+BENCHMARK(BM_PropertyListWrite5000Items)->Unit(benchmark::kMillisecond);
+
+void BM_PropertyListRead5000Items(benchmark::State& state) {
+    Data bytes = platform::PropertyList::write(feedDocument(5000), platform::PropertyList::Format::Binary).bytes;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::PropertyList::read(bytes));
+    }
+}
+BENCHMARK(BM_PropertyListRead5000Items)->Unit(benchmark::kMillisecond);
+
+// The least any reader of the document spends: the same Values made by
+// copying the document (every text and container allocated and filled) and
+// freed again, with no bytes to decode. Beside the round trip above it shows
+// how much of reading is decoding and how much is making the Values.
+void BM_DocumentCopy5000Items(benchmark::State& state) {
+    Value document = feedDocument(5000);
+    for (auto _ : state) {
+        Value copy = document;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_DocumentCopy5000Items)->Unit(benchmark::kMillisecond);
+
 // The same bytes stored and read with one prepared INSERT and one SELECT.
 void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
     benchHome();

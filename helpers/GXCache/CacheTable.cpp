@@ -51,7 +51,19 @@ std::optional<Data> CacheTable::serialise(const Value& document) const {
 
 Value CacheTable::deserialise(const Value& stored) const {
     const Data& bytes = stored.dataRef();
-    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return deserialise(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Value CacheTable::storedDocument(const std::string& sql) const {
+    if (!_db) {
+        return deserialise(Value());
+    }
+    Value document;
+    _db->readFirstBlob(sql, [&](std::string_view bytes) { document = deserialise(bytes); });
+    return document;
+}
+
+Value CacheTable::deserialise(std::string_view view) const {
     if (!platform::PropertyList::isBinary(view)) {
         log("Feil format");
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -31,6 +32,10 @@ public:
 
     std::optional<platform::Data> serialise(const platform::Value& document) const;
     platform::Value deserialise(const platform::Value& stored) const;
+    platform::Value deserialise(std::string_view bytes) const;
+    // The document in the first column of the first row the query answers,
+    // deserialised where SQLite holds it (as deserialise(none) without one).
+    platform::Value storedDocument(const std::string& sql) const;
 
     // Runs `work` in one transaction. A COMMIT refused (the file busy past
     // the time-out) would leave the transaction open on a connection that is

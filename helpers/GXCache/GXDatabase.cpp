@@ -172,6 +172,21 @@ std::string GXDatabase::collectRows(sqlite3_stmt* statement) {
     }
 }
 
+void GXDatabase::readFirstBlob(const std::string& sql, const std::function<void(std::string_view)>& read) {
+    sqlite3_stmt* statement = prepare(sql);
+    std::string_view bytes;
+    if (statement && sqlite3_step(statement) == SQLITE_ROW &&
+        sqlite3_column_type(statement, 0) == SQLITE_BLOB) {
+        const void* blob = sqlite3_column_blob(statement, 0);
+        int length = sqlite3_column_bytes(statement, 0);
+        if (blob && length > 0) {
+            bytes = std::string_view(static_cast<const char*>(blob), static_cast<std::size_t>(length));
+        }
+    }
+    read(bytes);
+    sqlite3_finalize(statement);
+}
+
 bool GXDatabase::queryWithSql(const std::string& sql, const Array& bindArray) {
     sqlite3_stmt* statement = prepare(sql);
     if (!statement) {
@@ -214,8 +229,14 @@ void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
     }
 }
 
+// Built entry by entry: the pairs of an initializer list are copied, and a
+// blob may be a document of megabytes.
 Value GXDatabase::blobEntry(int number, Data bytes) {
-    return Value{{"type", "blob"}, {"number", number}, {"data", Value(std::move(bytes))}};
+    Value entry = Value::dictionary();
+    entry.set("type", "blob");
+    entry.set("number", number);
+    entry.set("data", Value(std::move(bytes)));
+    return entry;
 }
 
 Value GXDatabase::nullBlobEntry(int number) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -52,6 +54,13 @@ public:
     // queryWithSql(sql): values taken from outside (names from feeds) are
     // bound, never written into the SQL text.
     std::string queryRowsWithSql(const std::string& sql, const platform::Array& bindArray);
+
+    // The first column of the first row the statement answers, handed to
+    // `read` while SQLite still holds it: a stored document of megabytes is
+    // read where it lies instead of copied out first. `read` is called once,
+    // with no bytes when there is no row, the column holds no blob or the
+    // statement fails.
+    void readFirstBlob(const std::string& sql, const std::function<void(std::string_view)>& read);
 
     // Bind entries: {"type": "blob" or "text", "number": position from 1, "data": value}.
     // A blob entry without data binds NULL; one with an empty buffer a zero-length blob.

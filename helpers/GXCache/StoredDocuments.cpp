@@ -44,13 +44,23 @@ Value StoredDocuments::value(const std::string& column, const std::string& name)
     if (row.has(column) || column != documentColumn) {
         return _table.deserialise(row[column]);
     }
-    return _table.deserialise(storedDocument(row));
+    return _table.storedDocument(documentQuery(row));
 }
 
-// The document of the row hasData found, read from the table.
+std::string StoredDocuments::documentQuery(const Value& row) {
+    return "SELECT object FROM xmlobject WHERE id=" + std::to_string(row["id"].integer());
+}
+
+// The document of the row hasData found, read from the table and moved
+// out of the row it came in: a copy would be another megabytes.
 Value StoredDocuments::storedDocument(const Value& row) const {
-    return _table.firstRow("SELECT object FROM xmlobject WHERE id=" + std::to_string(row["id"].integer()))
-        [documentColumn];
+    Value found = _table.firstRow(documentQuery(row));
+    if (!found.isDictionary()) {
+        return Value();
+    }
+    platform::Dictionary& columns = found.mutableDictionary();
+    auto column = columns.find(documentColumn);
+    return column == columns.end() ? Value() : std::move(column->second);
 }
 
 // What hasData read stays what this object answers, also after it writes

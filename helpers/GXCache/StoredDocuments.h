@@ -39,6 +39,7 @@ public:
 
 private:
     platform::Value storedDocument(const platform::Value& row) const;
+    static std::string documentQuery(const platform::Value& row);
     void keepDocumentRead(const std::string& name);
 
     CacheTable& _table;

@@ -112,6 +112,19 @@ void Dictionary::insert(std::initializer_list<value_type> entries) {
 }
 
 void Dictionary::adopt(Entries&& entries) {
+    // Entries already in order with no key twice (read from a file written
+    // in order) are taken as they are.
+    // Neighbouring keys mostly differ in their first byte.
+    auto notAfter = [](const value_type& a, const value_type& b) {
+        if (!a.first.empty() && !b.first.empty() && a.first[0] != b.first[0]) {
+            return static_cast<unsigned char>(a.first[0]) > static_cast<unsigned char>(b.first[0]);
+        }
+        return !(a.first < b.first);
+    };
+    if (std::adjacent_find(entries.begin(), entries.end(), notAfter) == entries.end()) {
+        _entries = std::move(entries);
+        return;
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const value_type& a, const value_type& b) {
         return a.first < b.first;
     });

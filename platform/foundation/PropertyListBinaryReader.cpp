@@ -1,9 +1,11 @@
 #include "platform/foundation/PropertyListBinaryReader.h"
 
-#include <algorithm>
+#include "platform/foundation/PropertyListUnicode.h"
+
 #include <bit>
-#include <iterator>
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace platform {
 
@@ -16,59 +18,35 @@ constexpr std::uint8_t falseMarker = 0x08;
 constexpr std::uint8_t trueMarker = 0x09;
 
 const std::string damagedObjects = "the binary property list's objects are damaged";
+const std::string unfoldsTooFar = "the binary property list unfolds into more values than it has bytes";
 
-// Big-endian UTF-16 units, converted straight to UTF-8. A surrogate without
-// its other half becomes U+FFFD, as ICU converts it.
-std::uint32_t unitAt(const std::uint8_t* units, std::size_t index) {
-    return static_cast<std::uint32_t>(units[2 * index]) << 8 | units[2 * index + 1];
-}
-
-bool isSurrogatePair(const std::uint8_t* units, std::size_t index, std::size_t count) {
-    return index + 1 < count && (unitAt(units, index) & 0xFC00) == 0xD800 &&
-           (unitAt(units, index + 1) & 0xFC00) == 0xDC00;
-}
-
-std::size_t utf8Length(const std::uint8_t* units, std::size_t count) {
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t unit = unitAt(units, i);
-        if (unit < 0x80) {
-            length += 1;
-        } else if (unit < 0x800) {
-            length += 2;
-        } else if (isSurrogatePair(units, i, count)) {
-            length += 4;
-            ++i;
-        } else {
-            length += 3;
+// Offsets, references and numbers: 1, 2, 4 and 8 bytes (what writers use)
+// are loaded whole, other sizes byte by byte.
+std::uint64_t loadBigEndian(const std::uint8_t* at, std::size_t size) {
+    switch (size) {
+        case 1:
+            return at[0];
+        case 2: {
+            std::uint16_t number;
+            std::memcpy(&number, at, 2);
+            return std::endian::native == std::endian::little ? __builtin_bswap16(number) : number;
         }
-    }
-    return length;
-}
-
-void putUTF8(const std::uint8_t* units, std::size_t count, char* out) {
-    auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t unit = unitAt(units, i);
-        if (unit < 0x80) {
-            put(unit);
-        } else if (unit < 0x800) {
-            put(0xC0 | unit >> 6);
-            put(0x80 | (unit & 0x3F));
-        } else if (isSurrogatePair(units, i, count)) {
-            std::uint32_t codePoint = 0x10000 + ((unit & 0x3FF) << 10 | (unitAt(units, i + 1) & 0x3FF));
-            put(0xF0 | codePoint >> 18);
-            put(0x80 | (codePoint >> 12 & 0x3F));
-            put(0x80 | (codePoint >> 6 & 0x3F));
-            put(0x80 | (codePoint & 0x3F));
-            ++i;
-        } else {
-            if ((unit & 0xF800) == 0xD800) {
-                unit = 0xFFFD;
+        case 4: {
+            std::uint32_t number;
+            std::memcpy(&number, at, 4);
+            return std::endian::native == std::endian::little ? __builtin_bswap32(number) : number;
+        }
+        case 8: {
+            std::uint64_t number;
+            std::memcpy(&number, at, 8);
+            return std::endian::native == std::endian::little ? __builtin_bswap64(number) : number;
+        }
+        default: {
+            std::uint64_t number = 0;
+            for (std::size_t i = 0; i < size; ++i) {
+                number = (number << 8) | at[i];
             }
-            put(0xE0 | unit >> 12);
-            put(0x80 | (unit >> 6 & 0x3F));
-            put(0x80 | (unit & 0x3F));
+            return number;
         }
     }
 }
@@ -86,8 +64,8 @@ PropertyListReading PropertyListBinaryReader::read(std::string_view bytes) {
     // exponentially many.
     reader._valuesLeft = bytes.size();
     reader._open.assign(reader._objectCount, false);
-    Value value;
-    if (!reader.readObject(reader._topObject, 0, value)) {
+    Value value = reader.readObject(reader._topObject, 0);
+    if (reader._failed) {
         // Some checks fail without naming the damage; the objects are what is damaged then.
         return PropertyListReading::failure(reader._error.empty() ? damagedObjects : reader._error);
     }
@@ -95,15 +73,15 @@ PropertyListReading PropertyListBinaryReader::read(std::string_view bytes) {
 }
 
 bool PropertyListBinaryReader::readTrailer() {
-    if (_bytes.size() < headerLength + trailerLength) {
+    if (_size < headerLength + trailerLength) {
         return false;
     }
-    std::size_t trailer = _bytes.size() - trailerLength;
-    _offsetSize = static_cast<std::uint8_t>(_bytes[trailer + 6]);
-    _referenceSize = static_cast<std::uint8_t>(_bytes[trailer + 7]);
-    _objectCount = bigEndian(trailer + 8, 8);
-    _topObject = bigEndian(trailer + 16, 8);
-    std::uint64_t offsetTable = bigEndian(trailer + 24, 8);
+    std::size_t trailer = _size - trailerLength;
+    _offsetSize = _bytes[trailer + 6];
+    _referenceSize = _bytes[trailer + 7];
+    _objectCount = loadBigEndian(_bytes + trailer + 8, 8);
+    _topObject = loadBigEndian(_bytes + trailer + 16, 8);
+    std::uint64_t offsetTable = loadBigEndian(_bytes + trailer + 24, 8);
     if (_offsetSize < 1 || _offsetSize > 8 || _referenceSize < 1 || _referenceSize > 8) {
         return false;
     }
@@ -112,19 +90,39 @@ bool PropertyListBinaryReader::readTrailer() {
         return false;
     }
     _offsetTable = static_cast<std::size_t>(offsetTable);
+    // From here on every object's offset lies within the file.
     return _objectCount <= (trailer - _offsetTable) / _offsetSize;
 }
 
-bool PropertyListBinaryReader::readObject(std::uint64_t object, int depth, Value& value) {
+bool PropertyListBinaryReader::countValue() {
     if (_valuesLeft == 0) {
-        return damaged("the binary property list unfolds into more values than it has bytes");
+        return damaged(unfoldsTooFar);
     }
     --_valuesLeft;
-    std::size_t position = 0;
+    return true;
+}
+
+// Where the object begins, counted as one more value read.
+bool PropertyListBinaryReader::locate(std::uint64_t object, std::size_t& position) {
+    if (!countValue()) {
+        return false;
+    }
     if (!offsetOf(object, position)) {
         return damaged(damagedObjects);
     }
-    std::uint8_t marker = static_cast<std::uint8_t>(_bytes[position]);
+    return true;
+}
+
+Value PropertyListBinaryReader::readObject(std::uint64_t object, int depth) {
+    std::size_t position = 0;
+    if (!locate(object, position)) {
+        return Value();
+    }
+    return readObjectAt(object, position, depth);
+}
+
+Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t position, int depth) {
+    std::uint8_t marker = _bytes[position];
     std::uint8_t low = marker & 0x0F;
     ++position;
     switch (marker >> 4) {
@@ -132,8 +130,7 @@ bool PropertyListBinaryReader::readObject(std::uint64_t object, int depth, Value
             if (marker != falseMarker && marker != trueMarker) {
                 break;
             }
-            value = Value(marker == trueMarker);
-            return true;
+            return Value(marker == trueMarker);
         case 0x1: {
             // 1, 2 and 4 bytes hold unsigned numbers, 8 bytes a signed one;
             // 16 bytes hold numbers past 2^63 in their lower half.
@@ -142,45 +139,35 @@ bool PropertyListBinaryReader::readObject(std::uint64_t object, int depth, Value
             }
             std::size_t size = std::size_t{1} << low;
             std::size_t skipped = size > 8 ? size - 8 : 0;
-            auto number = static_cast<std::int64_t>(bigEndian(position + skipped, size - skipped));
-            value = Value(static_cast<long long>(number));
-            return true;
+            auto number = static_cast<std::int64_t>(loadBigEndian(_bytes + position + skipped, size - skipped));
+            return Value(static_cast<long long>(number));
         }
         case 0x2:
             if (low == 2 && fits(position, 4)) {
-                auto bits = static_cast<std::uint32_t>(bigEndian(position, 4));
-                value = Value(static_cast<double>(std::bit_cast<float>(bits)));
-                return true;
+                auto bits = static_cast<std::uint32_t>(loadBigEndian(_bytes + position, 4));
+                return Value(static_cast<double>(std::bit_cast<float>(bits)));
             }
             if (low == 3 && fits(position, 8)) {
-                value = Value(std::bit_cast<double>(bigEndian(position, 8)));
-                return true;
+                return Value(std::bit_cast<double>(loadBigEndian(_bytes + position, 8)));
             }
             break;
         case 0x3:
             if (low != 3 || !fits(position, 8)) {
                 break;
             }
-            value = Value(Date::withTimeIntervalSinceReferenceDate(
-                std::bit_cast<double>(bigEndian(position, 8))));
-            return true;
+            return Value(Date::withTimeIntervalSinceReferenceDate(
+                std::bit_cast<double>(loadBigEndian(_bytes + position, 8))));
         case 0x4: {
             std::uint64_t count = 0;
             if (!readCount(marker, position, count) || !fits(position, count)) {
-                return damaged(damagedObjects);
+                return refused(damagedObjects);
             }
-            const auto* start = reinterpret_cast<const std::uint8_t*>(_bytes.data() + position);
-            value = Value(Data(start, start + count));
-            return true;
+            const std::uint8_t* start = _bytes + position;
+            return Value(Data(start, start + count));
         }
         case 0x5:
         case 0x6: {
-            std::string text;
-            if (!readText(object, marker, position, text)) {
-                return false;
-            }
-            value = Value(std::move(text));
-            return true;
+            return Value(readText(object, marker, position));
         }
         case 0x8: {
             // A UID: 1 to 16 bytes, read as a number.
@@ -188,138 +175,156 @@ bool PropertyListBinaryReader::readObject(std::uint64_t object, int depth, Value
             if (size > 8 || !fits(position, size)) {
                 break;
             }
-            value = Value(static_cast<long long>(bigEndian(position, size)));
-            return true;
+            return Value(static_cast<long long>(loadBigEndian(_bytes + position, size)));
         }
         case 0xA:
-        case 0xD: {
-            if (depth >= PropertyList::maximumDepth) {
-                return damaged("the property list nests deeper than " +
-                               std::to_string(PropertyList::maximumDepth) + " levels");
-            }
-            if (_open[object]) {
-                return damaged("the binary property list contains itself");
-            }
-            std::uint64_t count = 0;
-            if (!readCount(marker, position, count)) {
-                return damaged(damagedObjects);
-            }
-            _open[object] = true;
-            bool read = (marker >> 4) == 0xA
-                            ? readArray(position, count, depth + 1, value)
-                            : readDictionary(position, count, depth + 1, value);
-            _open[object] = false;
-            return read;
-        }
+        case 0xD:
+            return readContainer(object, marker, position, depth);
         default:
             break;
     }
-    return damaged("the property list holds a value of an unknown kind");
+    return refused("the property list holds a value of an unknown kind");
 }
 
-bool PropertyListBinaryReader::readArray(std::size_t position, std::uint64_t count,
-                                         int depth, Value& value) {
+Value PropertyListBinaryReader::readContainer(std::uint64_t object, std::uint8_t marker,
+                                              std::size_t position, int depth) {
+    if (depth >= PropertyList::maximumDepth) {
+        return refused("the property list nests deeper than " +
+                       std::to_string(PropertyList::maximumDepth) + " levels");
+    }
+    if (_open[object]) {
+        return refused("the binary property list contains itself");
+    }
+    std::uint64_t count = 0;
+    if (!readCount(marker, position, count)) {
+        return refused(damagedObjects);
+    }
+    _open[object] = true;
+    Value read = (marker >> 4) == 0xA ? readArray(position, count, depth + 1)
+                                      : readDictionary(position, count, depth + 1);
+    _open[object] = false;
+    return read;
+}
+
+Value PropertyListBinaryReader::readArray(std::size_t position, std::uint64_t count, int depth) {
     if (count > (_offsetTable - position) / _referenceSize) {
-        return damaged(damagedObjects);
+        return refused(damagedObjects);
     }
-    Array& items = value.mutableArray();
+    // Reserved, not made: damaged references are found before a hostile
+    // count's memory is ever touched.
+    Array items;
     items.reserve(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t reference = bigEndian(position + i * _referenceSize, _referenceSize);
-        if (!readObject(reference, depth, items.emplace_back())) {
-            return false;
+    for (std::uint64_t i = 0; i < count; ++i, position += _referenceSize) {
+        items.push_back(readObject(reference(position), depth));
+        if (_failed) {
+            return Value();
         }
     }
-    return true;
+    return Value(std::move(items));
 }
 
-bool PropertyListBinaryReader::readDictionary(std::size_t position,
-                                              std::uint64_t count, int depth, Value& value) {
+// The entries are made in their place in one block; keys in order (this
+// writer's, and libplist's of such dictionaries) are then taken as they are,
+// others sorted once.
+Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64_t count,
+                                               int depth) {
     if (count > (_offsetTable - position) / _referenceSize / 2) {
-        return damaged(damagedObjects);
+        return refused(damagedObjects);
     }
-    Dictionary& entries = value.mutableDictionary();
+    Dictionary::Entries entries;
     entries.reserve(static_cast<std::size_t>(count));
-    // Keys in order (this writer's, and libplist's of such dictionaries) go
-    // straight to the end; from the first one out of order on, the entries
-    // are collected and sorted once, so that no order of keys costs an
-    // insertion in the middle for each.
-    Dictionary::Entries unordered;
-    std::size_t values = position + count * _referenceSize;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::string key;
-        if (!readKey(bigEndian(position + i * _referenceSize, _referenceSize), key)) {
-            return false;
+    std::size_t values = position + static_cast<std::size_t>(count) * _referenceSize;
+    for (std::uint64_t i = 0; i < count; ++i, position += _referenceSize, values += _referenceSize) {
+        const std::string* key = readKey(reference(position));
+        std::uint64_t object = reference(values);
+        std::size_t at = 0;
+        if (!key || !locate(object, at)) {
+            return Value();
         }
-        Value entry;
-        if (!readObject(bigEndian(values + i * _referenceSize, _referenceSize), depth, entry)) {
-            return false;
+        // Text, the most common value, goes straight into its entry, beside
+        // a copy of the key. Other values may hold keys of their own, which
+        // take the place the key is remembered in: it is copied first.
+        std::uint8_t marker = _bytes[at];
+        if ((marker >> 4) == 0x5 || (marker >> 4) == 0x6) {
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(*key),
+                                 std::forward_as_tuple(readText(object, marker, at + 1)));
+        } else {
+            std::string ownKey = *key;
+            entries.emplace_back(std::move(ownKey), readObjectAt(object, at, depth));
         }
-        bool inOrder = unordered.empty() &&
-                       (entries.empty() || std::prev(entries.end())->first < key);
-        if (inOrder) {
-            entries.emplace_hint(entries.end(), std::move(key), std::move(entry));
-            continue;
+        if (_failed) {
+            return Value();
         }
-        if (unordered.empty()) {
-            unordered.reserve(static_cast<std::size_t>(count));
-            std::move(entries.begin(), entries.end(), std::back_inserter(unordered));
-        }
-        unordered.emplace_back(std::move(key), std::move(entry));
     }
-    if (!unordered.empty()) {
-        entries.adopt(std::move(unordered));
-    }
-    return true;
+    Dictionary dictionary;
+    dictionary.adopt(std::move(entries));
+    return Value(std::move(dictionary));
 }
 
-bool PropertyListBinaryReader::readKey(std::uint64_t object, std::string& key) {
-    if (_valuesLeft == 0) {
-        return damaged("the binary property list unfolds into more values than it has bytes");
-    }
-    --_valuesLeft;
+// The few keys of a list's dictionaries come again and again: a key met
+// before is copied from the last one read of that object.
+const std::string* PropertyListBinaryReader::readKey(std::uint64_t object) {
     std::size_t position = 0;
-    if (!offsetOf(object, position)) {
-        return damaged(damagedObjects);
+    if (!locate(object, position)) {
+        return nullptr;
     }
-    std::uint8_t marker = static_cast<std::uint8_t>(_bytes[position]);
+    RecentKey& recent = _recentKeys[object % _recentKeys.size()];
+    if (recent.object == object) {
+        return &recent.text;
+    }
+    std::uint8_t marker = _bytes[position];
     if ((marker >> 4) != 0x5 && (marker >> 4) != 0x6) {
-        return damaged("a key of the binary property list is no text");
+        damaged("a key of the binary property list is no text");
+        return nullptr;
     }
-    return readText(object, marker, position + 1, key);
+    std::string key = readText(object, marker, position + 1);
+    if (_failed) {
+        return nullptr;
+    }
+    recent.object = object;
+    recent.text = std::move(key);
+    return &recent.text;
 }
 
 // ASCII (taken byte for byte) or UTF-16 big-endian text; `position` is just
-// after the marker.
-bool PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_t marker,
-                                        std::size_t position, std::string& text) {
+// after the marker. The text is made in its final place, with one allocation.
+std::string PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_t marker,
+                                               std::size_t position) {
     std::uint64_t count = 0;
     if (!readCount(marker, position, count)) {
-        return damaged(damagedObjects);
+        damaged(damagedObjects);
+        return {};
     }
     if ((marker >> 4) == 0x5) {
         if (!fits(position, count)) {
-            return damaged(damagedObjects);
+            damaged(damagedObjects);
+            return {};
         }
-        text.assign(_bytes.data() + position, static_cast<std::size_t>(count));
-        return true;
+        return std::string(reinterpret_cast<const char*>(_bytes + position), static_cast<std::size_t>(count));
     }
     if (count > std::numeric_limits<std::int32_t>::max() / 3 || !fits(position, count * 2)) {
-        return damaged(damagedObjects);
+        damaged(damagedObjects);
+        return {};
     }
-    return readUTF16(object, position, static_cast<std::size_t>(count), text);
+    return readUTF16(object, position, static_cast<std::size_t>(count));
 }
 
-bool PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t position,
-                                         std::size_t count, std::string& text) {
+std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t position,
+                                                std::size_t count) {
     RecentText& recent = _recentTexts[object % _recentTexts.size()];
     if (recent.object == object && recent.kept) {
-        text = recent.text;
-        return true;
+        return recent.text;
     }
-    const auto* units = reinterpret_cast<const std::uint8_t*>(_bytes.data() + position);
-    text.resize(utf8Length(units, count));
-    putUTF8(units, count, text.data());
+    const std::uint8_t* units = _bytes + position;
+    std::string text;
+    if (count <= shortTextUnits) {
+        // A unit becomes at most three bytes (a pair of them four).
+        char* end = PropertyListUnicode::putUTF8(units, count, _converted.data());
+        text = std::string(_converted.data(), static_cast<std::size_t>(end - _converted.data()));
+    } else {
+        text.resize(PropertyListUnicode::utf8Length(units, count));
+        PropertyListUnicode::putUTF8(units, count, text.data());
+    }
     // A kept text stays: text met once, as most is, does not push it out.
     if (recent.object == object) {
         recent.kept = true;
@@ -327,7 +332,7 @@ bool PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t posit
     } else if (!recent.kept) {
         recent.object = object;
     }
-    return true;
+    return text;
 }
 
 // A count of 15 or more follows its marker as an integer object.
@@ -340,7 +345,7 @@ bool PropertyListBinaryReader::readCount(std::uint8_t marker, std::size_t& posit
     if (!fits(position, 1)) {
         return false;
     }
-    auto integerMarker = static_cast<std::uint8_t>(_bytes[position]);
+    std::uint8_t integerMarker = _bytes[position];
     if ((integerMarker >> 4) != 0x1 || (integerMarker & 0x0F) > 3) {
         return false;
     }
@@ -348,16 +353,19 @@ bool PropertyListBinaryReader::readCount(std::uint8_t marker, std::size_t& posit
     if (!fits(position + 1, size)) {
         return false;
     }
-    count = bigEndian(position + 1, size);
+    count = loadBigEndian(_bytes + position + 1, size);
     position += 1 + size;
     return true;
 }
 
+// The offset table lies within the file (readTrailer), so only the offset
+// found in it needs checking.
 bool PropertyListBinaryReader::offsetOf(std::uint64_t object, std::size_t& offset) const {
     if (object >= _objectCount) {
         return false;
     }
-    std::uint64_t found = bigEndian(_offsetTable + object * _offsetSize, _offsetSize);
+    std::uint64_t found =
+        loadBigEndian(_bytes + _offsetTable + static_cast<std::size_t>(object) * _offsetSize, _offsetSize);
     if (found < headerLength || found >= _offsetTable) {
         return false;
     }
@@ -365,12 +373,8 @@ bool PropertyListBinaryReader::offsetOf(std::uint64_t object, std::size_t& offse
     return true;
 }
 
-std::uint64_t PropertyListBinaryReader::bigEndian(std::size_t position, std::size_t size) const {
-    std::uint64_t number = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        number = (number << 8) | static_cast<std::uint8_t>(_bytes[position + i]);
-    }
-    return number;
+std::uint64_t PropertyListBinaryReader::reference(std::size_t position) const {
+    return loadBigEndian(_bytes + position, _referenceSize);
 }
 
 // Whether `size` bytes from `position` lie within the object area.
@@ -378,8 +382,14 @@ bool PropertyListBinaryReader::fits(std::size_t position, std::uint64_t size) co
     return position <= _offsetTable && size <= _offsetTable - position;
 }
 
+Value PropertyListBinaryReader::refused(const std::string& reason) {
+    damaged(reason);
+    return Value();
+}
+
 bool PropertyListBinaryReader::damaged(const std::string& reason) {
     _error = reason;
+    _failed = true;
     return false;
 }
 

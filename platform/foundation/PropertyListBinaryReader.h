@@ -26,31 +26,44 @@ public:
     static PropertyListReading read(std::string_view bytes);
 
 private:
-    explicit PropertyListBinaryReader(std::string_view bytes) : _bytes(bytes) {}
+    explicit PropertyListBinaryReader(std::string_view bytes)
+        : _bytes(reinterpret_cast<const std::uint8_t*>(bytes.data())), _size(bytes.size()) {}
 
     bool readTrailer();
-    bool readObject(std::uint64_t object, int depth, Value& value);
-    bool readArray(std::size_t position, std::uint64_t count, int depth, Value& value);
-    bool readDictionary(std::size_t position, std::uint64_t count, int depth, Value& value);
-    bool readKey(std::uint64_t object, std::string& key);
-    bool readText(std::uint64_t object, std::uint8_t marker, std::size_t position, std::string& text);
-    bool readUTF16(std::uint64_t object, std::size_t position, std::size_t count, std::string& text);
+    // None, with `_failed` set, when the bytes are damaged.
+    Value readObject(std::uint64_t object, int depth);
+    Value readObjectAt(std::uint64_t object, std::size_t position, int depth);
+    bool locate(std::uint64_t object, std::size_t& position);
+    Value readContainer(std::uint64_t object, std::uint8_t marker, std::size_t position, int depth);
+    Value readArray(std::size_t position, std::uint64_t count, int depth);
+    Value readDictionary(std::size_t position, std::uint64_t count, int depth);
+    // The key as last read, valid until the next key is read; none, with
+    // `_failed` set, when the bytes are damaged.
+    const std::string* readKey(std::uint64_t object);
+    // Empty, with `_failed` set, when the bytes are damaged.
+    std::string readText(std::uint64_t object, std::uint8_t marker, std::size_t position);
+    std::string readUTF16(std::uint64_t object, std::size_t position, std::size_t count);
     bool readCount(std::uint8_t marker, std::size_t& position, std::uint64_t& count) const;
     bool offsetOf(std::uint64_t object, std::size_t& offset) const;
-    std::uint64_t bigEndian(std::size_t position, std::size_t size) const;
+    std::uint64_t reference(std::size_t position) const;
     bool fits(std::size_t position, std::uint64_t size) const;
     bool damaged(const std::string& reason);
+    Value refused(const std::string& reason);
+    bool countValue();
 
-    std::string_view _bytes;
+    const std::uint8_t* _bytes;
+    std::size_t _size;
     std::size_t _offsetSize = 0;
     std::size_t _referenceSize = 0;
     std::uint64_t _objectCount = 0;
     std::uint64_t _topObject = 0;
+    // Where the object area ends and the offsets begin.
     std::size_t _offsetTable = 0;
     // Containers being read, to find one that holds itself.
     std::vector<bool> _open;
     std::uint64_t _valuesLeft = 0;
     std::string _error;
+    bool _failed = false;
     // UTF-16 text referred to again and again (writers share equal text) is
     // converted once: one slot per few objects remembers the last one met,
     // and keeps its text when it is met a second time.
@@ -60,6 +73,17 @@ private:
         std::string text;
     };
     std::array<RecentText, 32> _recentTexts;
+    // Texts up to this many units are converted once, into room for the
+    // longest they could become (three bytes a unit), and copied from there;
+    // longer ones are measured first instead, so that no text takes three
+    // times its room.
+    static constexpr std::size_t shortTextUnits = 4096;
+    std::array<char, 3 * shortTextUnits> _converted;
+    struct RecentKey {
+        std::uint64_t object = ~std::uint64_t{0};
+        std::string text;
+    };
+    std::array<RecentKey, 64> _recentKeys;
 };
 
 }  // namespace platform

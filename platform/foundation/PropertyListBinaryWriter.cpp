@@ -1,6 +1,6 @@
 #include "platform/foundation/PropertyListBinaryWriter.h"
 
-#include <unicode/ustring.h>
+#include "platform/foundation/PropertyListUnicode.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view header = "bplist00";
+constexpr std::size_t trailerLength = 32;
 
 // Marker bytes: the high nibble names the kind, the low one holds a small
 // count or the size of what follows.
@@ -40,187 +41,156 @@ std::uint8_t bytesFor(std::uint64_t largest) {
     return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
 }
 
+// Big-endian numbers of 1, 2, 4 or 8 bytes, stored whole.
 void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-        at[i] = static_cast<std::uint8_t>(number >> (8 * (size - 1 - i)));
+    switch (size) {
+        case 1:
+            at[0] = static_cast<std::uint8_t>(number);
+            return;
+        case 2: {
+            auto half = static_cast<std::uint16_t>(number);
+            if constexpr (std::endian::native == std::endian::little) {
+                half = __builtin_bswap16(half);
+            }
+            std::memcpy(at, &half, 2);
+            return;
+        }
+        case 4: {
+            auto word = static_cast<std::uint32_t>(number);
+            if constexpr (std::endian::native == std::endian::little) {
+                word = __builtin_bswap32(word);
+            }
+            std::memcpy(at, &word, 4);
+            return;
+        }
+        default: {
+            if constexpr (std::endian::native == std::endian::little) {
+                number = __builtin_bswap64(number);
+            }
+            std::memcpy(at, &number, 8);
+            return;
+        }
     }
 }
 
-void appendBigEndian(Data& out, std::uint64_t number, std::size_t size) {
-    std::size_t at = out.size();
-    out.resize(at + size);
-    putBigEndian(out.data() + at, number, size);
-}
-
-// Numbers of one size side by side: references, offsets.
-void appendBigEndians(Data& out, const std::uint64_t* numbers, std::size_t count,
-                      std::size_t size) {
-    std::size_t at = out.size();
-    out.resize(at + count * size);
-    std::uint8_t* position = out.data() + at;
-    for (std::size_t i = 0; i < count; ++i, position += size) {
-        putBigEndian(position, numbers[i], size);
+// Numbers of one size side by side: references.
+template <std::size_t size>
+std::uint8_t* putBigEndians(std::uint8_t* at, const std::uint32_t* numbers, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, at += size) {
+        putBigEndian(at, numbers[i], size);
     }
+    return at;
 }
 
 // Non-negative integers in 1, 2, 4 or 8 bytes; negative ones always in 8,
 // as two's complement.
-void appendInteger(Data& out, std::int64_t number) {
+int integerPower(std::int64_t number) {
     auto bits = static_cast<std::uint64_t>(number);
-    int power = number < 0 || bits > 0xFFFFFFFF ? 3 : bits > 0xFFFF ? 2 : bits > 0xFF ? 1 : 0;
-    out.push_back(static_cast<std::uint8_t>(integerKind << 4 | power));
-    appendBigEndian(out, bits, std::size_t{1} << power);
+    return number < 0 || bits > 0xFFFFFFFF ? 3 : bits > 0xFFFF ? 2 : bits > 0xFF ? 1 : 0;
 }
 
-void appendMarker(Data& out, std::uint8_t kind, std::uint64_t count) {
+std::size_t integerBytes(std::int64_t number) { return 1 + (std::size_t{1} << integerPower(number)); }
+
+std::uint8_t* putInteger(std::uint8_t* at, std::int64_t number) {
+    int power = integerPower(number);
+    *at++ = static_cast<std::uint8_t>(integerKind << 4 | power);
+    putBigEndian(at, static_cast<std::uint64_t>(number), std::size_t{1} << power);
+    return at + (std::size_t{1} << power);
+}
+
+// A marker with a count of 15 or more is followed by the count as an integer.
+std::size_t markerBytes(std::uint64_t count) {
+    return count < 15 ? 1 : 1 + integerBytes(static_cast<std::int64_t>(count));
+}
+
+std::uint8_t* putMarker(std::uint8_t* at, std::uint8_t kind, std::uint64_t count) {
     if (count < 15) {
-        out.push_back(static_cast<std::uint8_t>(kind << 4 | count));
-        return;
+        *at++ = static_cast<std::uint8_t>(kind << 4 | count);
+        return at;
     }
-    out.push_back(static_cast<std::uint8_t>(kind << 4 | 0xF));
-    appendInteger(out, static_cast<std::int64_t>(count));
+    *at++ = static_cast<std::uint8_t>(kind << 4 | 0xF);
+    return putInteger(at, static_cast<std::int64_t>(count));
 }
 
-void appendDouble(Data& out, std::uint8_t marker, double number) {
-    out.push_back(marker);
-    appendBigEndian(out, std::bit_cast<std::uint64_t>(number), 8);
-}
-
-// Eight bytes at a time: most text is ASCII and is looked at whole.
-bool isASCII(std::string_view text) {
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    std::size_t position = 0;
-    for (; position + 8 <= text.size(); position += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + position, 8);
-        if (word & highBits) {
-            return false;
-        }
-    }
-    for (; position < text.size(); ++position) {
-        if (static_cast<unsigned char>(text[position]) > 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The number of UTF-16 units of well-formed UTF-8 text; none when the text
-// holds a byte sequence that is no UTF-8.
-std::optional<std::size_t> utf16Length(std::string_view text) {
-    std::size_t units = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char lead = bytes[i];
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((lead == 0xE0 && bytes[i + 1] < 0xA0) || (lead == 0xED && bytes[i + 1] > 0x9F) ||
-            (lead == 0xF0 && bytes[i + 1] < 0x90) || (lead == 0xF4 && bytes[i + 1] > 0x8F)) {
-            return std::nullopt;
-        }
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
-}
-
-void putUnit(std::uint8_t*& at, std::uint32_t unit) {
-    *at++ = static_cast<std::uint8_t>(unit >> 8);
-    *at++ = static_cast<std::uint8_t>(unit);
-}
-
-// Well-formed UTF-8 (see utf16Length) as big-endian UTF-16 units at `at`.
-void putUTF16(std::uint8_t* at, std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t lead = bytes[i];
-        if (lead < 0x80) {
-            putUnit(at, lead);
-            i += 1;
-        } else if (lead < 0xE0) {
-            putUnit(at, (lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F));
-            i += 2;
-        } else if (lead < 0xF0) {
-            putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 |
-                                      (bytes[i + 2] & 0x3FU) << 6 | (bytes[i + 3] & 0x3FU);
-            codePoint -= 0x10000;
-            putUnit(at, 0xD800 | codePoint >> 10);
-            putUnit(at, 0xDC00 | (codePoint & 0x3FF));
-            i += 4;
-        }
-    }
-}
-
-// `units` is scratch space, kept between strings.
-void appendString(Data& out, std::string_view text, std::u16string& units) {
-    if (isASCII(text)) {
-        appendMarker(out, asciiKind, text.size());
-        std::size_t at = out.size();
-        out.resize(at + text.size());
-        if (!text.empty()) {
-            std::memcpy(out.data() + at, text.data(), text.size());
-        }
-        return;
-    }
-    // Well-formed text is converted here, straight into the file; ICU takes
-    // the rest, and the rules for replacing what is no UTF-8 with it.
-    if (std::optional<std::size_t> length = utf16Length(text)) {
-        appendMarker(out, utf16Kind, *length);
-        std::size_t at = out.size();
-        out.resize(at + 2 * *length);
-        putUTF16(out.data() + at, text);
-        return;
-    }
-    // UTF-8 never takes fewer bytes than UTF-16 takes units.
-    units.resize(text.size());
-    std::int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length,
-                         text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
-                         &status);
-    if (U_FAILURE(status)) {
-        length = 0;
-    }
-    appendMarker(out, utf16Kind, static_cast<std::uint64_t>(length));
-    std::size_t at = out.size();
-    out.resize(at + 2 * static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
-        out[at + 2 * i] = static_cast<std::uint8_t>(units[i] >> 8);
-        out[at + 2 * i + 1] = static_cast<std::uint8_t>(units[i]);
-    }
+std::uint8_t* putDouble(std::uint8_t* at, std::uint8_t marker, double number) {
+    *at++ = marker;
+    putBigEndian(at, std::bit_cast<std::uint64_t>(number), 8);
+    return at + 8;
 }
 
 // Eight bytes at a time, mixed once at the end: the texts are short and
-// many, and the table only needs them spread, not hashed securely.
-std::size_t textHash(std::string_view text) {
+// many, and the table only needs them spread, not hashed securely. Whether
+// the text is ASCII is learnt from the same words.
+std::size_t textHash(std::string_view text, bool& ascii) {
     constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     std::uint64_t hash = text.size() * multiplier;
+    std::uint64_t seen = 0;
     std::size_t position = 0;
     for (; position + 8 <= text.size(); position += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + position, 8);
+        seen |= word;
         hash = (hash ^ word) * multiplier;
         hash ^= hash >> 29;
     }
     if (position < text.size()) {
+        // The last eight bytes, some of them hashed already; shorter text
+        // byte by byte.
         std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + position, text.size() - position);
+        if (text.size() >= 8) {
+            std::memcpy(&word, text.data() + text.size() - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                word = word << 8 | static_cast<unsigned char>(text[i]);
+            }
+        }
+        seen |= word;
         hash = (hash ^ word) * multiplier;
     }
+    ascii = (seen & highBits) == 0;
     hash ^= hash >> 32;
     hash *= multiplier;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+std::uint64_t eightBytesAt(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint32_t fourBytesAt(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// Equal texts, compared without a call for the short ones (keys) and from
+// both ends first for the long ones (texts of neighbouring stories that
+// differ in a number at the end).
+bool sameText(std::string_view a, std::string_view b) {
+    std::size_t size = a.size();
+    if (size != b.size()) {
+        return false;
+    }
+    if (size >= 8) {
+        if (eightBytesAt(a.data()) != eightBytesAt(b.data()) ||
+            eightBytesAt(a.data() + size - 8) != eightBytesAt(b.data() + size - 8)) {
+            return false;
+        }
+        return size <= 16 || std::memcmp(a.data() + 8, b.data() + 8, size - 16) == 0;
+    }
+    if (size >= 4) {
+        return fourBytesAt(a.data()) == fourBytesAt(b.data()) &&
+               fourBytesAt(a.data() + size - 4) == fourBytesAt(b.data() + size - 4);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 double storedSeconds(Date date) {
@@ -229,6 +199,24 @@ double storedSeconds(Date date) {
         return seconds;
     }
     return seconds > 0 ? latestSeconds : earliestSeconds;
+}
+
+// The bytes of an object that is no text, beside the references of a container.
+std::size_t valueBytes(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Integer:
+            return integerBytes(value.integer());
+        case Value::Kind::Real:
+        case Value::Kind::Date:
+            return 9;
+        case Value::Kind::Data:
+            return markerBytes(value.dataRef().size()) + value.dataRef().size();
+        case Value::Kind::Array:
+        case Value::Kind::Dictionary:
+            return markerBytes(value.count());
+        default:
+            return 1;
+    }
 }
 
 }  // namespace
@@ -242,50 +230,42 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
             "cannot write " + writer._error + " in a property list" +
                 (writer._where.empty() ? std::string() : " at " + writer._where));
     }
-    return PropertyListWriting::success(writer.encode());
+    std::optional<Data> bytes = writer.encode();
+    if (!bytes) {
+        return PropertyListWriting::failure("the binary property list came out at another size than measured");
+    }
+    return PropertyListWriting::success(std::move(*bytes));
 }
 
-// Keys are not counted as objects: they are mostly the same few names, each
-// written once. Should there be many different ones, the tables still grow.
+// A document is mostly one container of many alike (stories, rows): the
+// value and its contents' contents are counted, deeper ones are not, and
+// keys are mostly the same few names, each written once. Should there be
+// more, the tables still grow.
 void PropertyListBinaryWriter::reserveFor(const Value& value) {
-    Counts counts;
-    count(value, 0, counts);
+    std::size_t objects = 1;
+    std::size_t references = value.isDictionary() ? 2 * value.count() : value.count();
+    auto countChild = [&](const Value& child) {
+        objects += 1 + child.count();
+        references += child.isDictionary() ? 2 * child.count() : child.count();
+    };
+    if (value.isArray()) {
+        for (const Value& item : value.arrayRef()) {
+            countChild(item);
+        }
+    } else if (value.isDictionary()) {
+        for (const auto& [key, entry] : value.dictionaryRef()) {
+            countChild(entry);
+        }
+    }
     constexpr std::size_t distinctKeys = 64;
-    _objects.reserve(counts.values + distinctKeys);
-    _references.reserve(counts.references);
-    // Room for every text at a load of two thirds; equal texts (the same date
-    // in every story) take no slot, so the table is seldom grown past half full.
-    std::size_t slots = 1024;
-    while (slots < counts.texts + counts.texts / 2 + distinctKeys) {
+    _objects.reserve(objects + distinctKeys);
+    _references.reserve(references);
+    // A small document's few texts get a table of their size.
+    std::size_t slots = 64;
+    while (slots < 2 * objects && slots < textSlotCount) {
         slots *= 2;
     }
     _textSlots.assign(slots, TextSlot{0, noObject});
-}
-
-void PropertyListBinaryWriter::count(const Value& value, int depth, Counts& counts) {
-    ++counts.values;
-    if (depth > PropertyList::maximumDepth) {
-        return;  // refused by flatten()
-    }
-    switch (value.kind()) {
-        case Value::Kind::String:
-            ++counts.texts;
-            break;
-        case Value::Kind::Array:
-            counts.references += value.arrayRef().size();
-            for (const Value& item : value.arrayRef()) {
-                count(item, depth + 1, counts);
-            }
-            break;
-        case Value::Kind::Dictionary:
-            counts.references += 2 * value.dictionaryRef().size();
-            for (const auto& [key, entry] : value.dictionaryRef()) {
-                count(entry, depth + 1, counts);
-            }
-            break;
-        default:
-            break;
-    }
 }
 
 bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index) {
@@ -301,8 +281,12 @@ bool PropertyListBinaryWriter::flatten(const Value& value, std::uint64_t& index)
         case Value::Kind::Dictionary:
             return flattenDictionary(value, index);
         default:
+            if (!roomFor(0)) {
+                return false;
+            }
             index = _objects.size();
-            _objects.push_back(Object{&value, {}, 0, ObjectKind::Value});
+            _objects.push_back(Object{&value, 0, 0, ObjectKind::Value});
+            _objectBytes += valueBytes(value);
             return true;
     }
 }
@@ -312,9 +296,13 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
         return false;
     }
     const Array& items = value.arrayRef();
+    if (!roomFor(items.size())) {
+        return false;
+    }
     index = _objects.size();
     std::size_t first = _references.size();
-    _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
+    _objectBytes += markerBytes(items.size());
     _references.resize(first + items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::uint64_t item = 0;
@@ -322,9 +310,30 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
             failedAt(std::string("[").append(std::to_string(i)).append("]"));
             return false;
         }
-        _references[first + i] = item;
+        _references[first + i] = static_cast<std::uint32_t>(item);
     }
     --_depth;
+    return true;
+}
+
+// Dictionaries side by side (the stories of a list) mostly have the same
+// keys in the same places, and often the same text under a key (a date, a
+// category): text that is the one the last dictionary had in its place is
+// that object, found without hashing.
+inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
+                                                std::string_view text, std::size_t place,
+                                                std::uint64_t& index) {
+    if (place < placed.size() && placed[place].known && sameText(placed[place].text, text)) {
+        index = placed[place].object;
+        return true;
+    }
+    if (!stringObject(text, index)) {
+        return false;
+    }
+    if (place >= placed.size()) {
+        placed.resize(place + 1);
+    }
+    placed[place] = PlacedText{text, index, true};
     return true;
 }
 
@@ -333,46 +342,38 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
         return false;
     }
     const Dictionary& entries = value.dictionaryRef();
+    if (!roomFor(2 * entries.size())) {
+        return false;
+    }
     index = _objects.size();
     std::size_t first = _references.size();
-    _objects.push_back(Object{&value, {}, first, ObjectKind::Value});
+    _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
+    _objectBytes += markerBytes(entries.size());
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
     std::size_t keyIndex = 0;
     for (const auto& [key, entry] : entries) {
-        if (!keyObject(key, keyIndex++, _references[position++])) {
+        std::uint64_t keyObject = 0;
+        if (!placedTextObject(_lastKeys, key, keyIndex++, keyObject)) {
             failedAt("." + key);
             return false;
         }
+        _references[position++] = static_cast<std::uint32_t>(keyObject);
     }
+    std::size_t valueIndex = 0;
     for (const auto& [key, entry] : entries) {
         std::uint64_t item = 0;
-        if (!flatten(entry, item)) {
+        bool numbered = entry.isString()
+                            ? placedTextObject(_lastValues, entry.stringRef(), valueIndex, item)
+                            : flatten(entry, item);
+        if (!numbered) {
             failedAt("." + key);
             return false;
         }
-        _references[position++] = item;
+        ++valueIndex;
+        _references[position++] = static_cast<std::uint32_t>(item);
     }
     --_depth;
-    return true;
-}
-
-// Dictionaries side by side (the stories of a list) mostly have the same
-// keys in the same places: a key that is the one the last dictionary had in
-// its place is that object, found without hashing.
-bool PropertyListBinaryWriter::keyObject(std::string_view key, std::size_t place,
-                                         std::uint64_t& index) {
-    if (place < _lastKeys.size() && _lastKeys[place].text == key) {
-        index = _lastKeys[place].object;
-        return true;
-    }
-    if (!stringObject(key, index)) {
-        return false;
-    }
-    if (place >= _lastKeys.size()) {
-        _lastKeys.resize(place + 1);
-    }
-    _lastKeys[place] = LastKey{key, index};
     return true;
 }
 
@@ -380,43 +381,46 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return fail("text of more than 2 GB");
     }
-    if ((_textCount + 1) * 2 > _textSlots.size()) {
-        growTextSlots();
+    bool ascii = false;
+    auto hash = static_cast<std::uint32_t>(textHash(text, ascii));
+    TextSlot& slot = _textSlots[hash & (_textSlots.size() - 1)];
+    if (slot.object != noObject && slot.hash == hash && sameText(_objects[slot.object].text(), text)) {
+        index = slot.object;
+        return true;
     }
-    std::size_t hash = textHash(text);
-    std::size_t mask = _textSlots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        TextSlot& found = _textSlots[slot];
-        if (found.object == noObject) {
-            found = TextSlot{hash, _objects.size()};
-            _objects.push_back(Object{nullptr, text, 0, ObjectKind::Text});
-            ++_textCount;
-            _textBytes += text.size();
-            index = found.object;
-            return true;
-        }
-        if (found.hash == hash && _objects[found.object].text == text) {
-            index = found.object;
-            return true;
-        }
+    if (!roomFor(0)) {
+        return false;
     }
+    slot = TextSlot{hash, static_cast<std::uint32_t>(_objects.size())};
+    index = slot.object;
+    _objects.push_back(textObject(text, ascii));
+    return true;
 }
 
-void PropertyListBinaryWriter::growTextSlots() {
-    std::vector<TextSlot> slots(std::max<std::size_t>(1024, 2 * _textSlots.size()),
-                                TextSlot{0, noObject});
-    std::size_t mask = slots.size() - 1;
-    for (const TextSlot& old : _textSlots) {
-        if (old.object == noObject) {
-            continue;
-        }
-        std::size_t slot = old.hash & mask;
-        while (slots[slot].object != noObject) {
-            slot = (slot + 1) & mask;
-        }
-        slots[slot] = old;
+// Text met for the first time: how it is written, and its bytes counted.
+PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text, bool ascii) {
+    if (ascii) {
+        _objectBytes += markerBytes(text.size()) + text.size();
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                      static_cast<std::uint32_t>(text.size()), ObjectKind::ASCII};
     }
-    _textSlots = std::move(slots);
+    if (std::optional<std::size_t> units = PropertyListUnicode::utf16Length(text)) {
+        _objectBytes += markerBytes(*units) + 2 * *units;
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                      static_cast<std::uint32_t>(*units), ObjectKind::UTF16};
+    }
+    const std::u16string& replaced = _replacedTexts.emplace_back(PropertyListUnicode::replacedUTF16(text));
+    _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
+    return Object{text.data(), static_cast<std::uint32_t>(text.size()),
+                  static_cast<std::uint32_t>(_replacedTexts.size() - 1), ObjectKind::Replaced};
+}
+
+// Objects are numbered, and references counted, in 32 bits.
+bool PropertyListBinaryWriter::roomFor(std::size_t references) {
+    if (_objects.size() >= noObject || references > noObject - _references.size()) {
+        return fail("more than 4 billion objects");
+    }
+    return true;
 }
 
 bool PropertyListBinaryWriter::enterContainer() {
@@ -434,84 +438,107 @@ bool PropertyListBinaryWriter::fail(const std::string& what) {
 
 void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step + _where; }
 
-Data PropertyListBinaryWriter::encode() {
+std::optional<Data> PropertyListBinaryWriter::encode() {
     // Equal texts are all found by now: the table goes before the file is
     // made, which for a large document is the most memory this writer holds.
     std::vector<TextSlot>().swap(_textSlots);
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
-    Data out(header.begin(), header.end());
-    // Markers, numbers and offsets take a few bytes an object; text may
-    // double in UTF-16.
-    out.reserve(header.size() + _objects.size() * 14 + _references.size() * _referenceSize +
-                _textBytes + _textBytes / 4 + 32);
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(_objects.size());
-    for (const Object& object : _objects) {
-        offsets.push_back(out.size());
-        writeObject(object, out);
-    }
-    std::uint64_t offsetTable = out.size();
+    std::size_t offsetTable = header.size() + _objectBytes + _references.size() * _referenceSize;
     std::uint8_t offsetSize = bytesFor(offsetTable);
-    out.reserve(out.size() + offsets.size() * offsetSize + 32);
-    appendBigEndians(out, offsets.data(), offsets.size(), offsetSize);
+    Data out(offsetTable + _objects.size() * offsetSize + trailerLength);
+    std::uint8_t* const start = out.data();
+    std::memcpy(start, header.data(), header.size());
+    std::uint8_t* at = start + header.size();
+    std::uint8_t* offset = start + offsetTable;
+    for (const Object& object : _objects) {
+        putBigEndian(offset, static_cast<std::uint64_t>(at - start), offsetSize);
+        offset += offsetSize;
+        at = writeObject(object, at);
+        if (at > start + offsetTable) {
+            return std::nullopt;
+        }
+    }
+    if (at != start + offsetTable) {
+        return std::nullopt;
+    }
     // The trailer: six unused bytes, the two sizes, the object count, the
     // top object's index (the first object) and where the offsets begin.
-    out.insert(out.end(), 6, 0);
-    out.push_back(offsetSize);
-    out.push_back(_referenceSize);
-    appendBigEndian(out, _objects.size(), 8);
-    appendBigEndian(out, 0, 8);
-    appendBigEndian(out, offsetTable, 8);
+    std::uint8_t* trailer = offset + 6;
+    *trailer++ = offsetSize;
+    *trailer++ = _referenceSize;
+    putBigEndian(trailer, _objects.size(), 8);
+    putBigEndian(trailer + 8, 0, 8);
+    putBigEndian(trailer + 16, offsetTable, 8);
     return out;
 }
 
-void PropertyListBinaryWriter::writeObject(const Object& object, Data& out) {
-    if (object.kind == ObjectKind::Text) {
-        appendString(out, object.text, _units);
-    } else {
-        writeValue(*object.value, object.firstReference, out);
+std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::uint8_t* at) const {
+    switch (object.kind) {
+        case ObjectKind::ASCII:
+            at = putMarker(at, asciiKind, object.number);
+            if (object.size != 0) {
+                std::memcpy(at, object.source, object.size);
+            }
+            return at + object.size;
+        case ObjectKind::UTF16:
+            return PropertyListUnicode::putUTF16(putMarker(at, utf16Kind, object.number), object.text());
+        case ObjectKind::Replaced: {
+            const std::u16string& units = _replacedTexts[object.number];
+            return PropertyListUnicode::putUnits(putMarker(at, utf16Kind, units.size()), units);
+        }
+        case ObjectKind::Value:
+            break;
     }
+    return writeValue(object.value(), object.number, at);
 }
 
-void PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstReference,
-                                          Data& out) const {
+std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size_t firstReference,
+                                                   std::uint8_t* at) const {
     switch (value.kind()) {
         case Value::Kind::Bool:
-            out.push_back(value.flag() ? trueMarker : falseMarker);
-            break;
+            *at++ = value.flag() ? trueMarker : falseMarker;
+            return at;
         case Value::Kind::Integer:
-            appendInteger(out, value.integer());
-            break;
+            return putInteger(at, value.integer());
         case Value::Kind::Real:
-            appendDouble(out, realMarker, value.real());
-            break;
+            return putDouble(at, realMarker, value.real());
         case Value::Kind::Date:
-            appendDouble(out, dateMarker, storedSeconds(value.date()));
-            break;
+            return putDouble(at, dateMarker, storedSeconds(value.date()));
         case Value::Kind::Data: {
             const Data& bytes = value.dataRef();
-            appendMarker(out, dataKind, bytes.size());
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            break;
+            at = putMarker(at, dataKind, bytes.size());
+            if (!bytes.empty()) {
+                std::memcpy(at, bytes.data(), bytes.size());
+            }
+            return at + bytes.size();
         }
         case Value::Kind::Array:
-            appendMarker(out, arrayKind, value.count());
-            writeReferences(firstReference, value.count(), out);
-            break;
+            at = putMarker(at, arrayKind, value.count());
+            return writeReferences(firstReference, value.count(), at);
         case Value::Kind::Dictionary:
-            appendMarker(out, dictionaryKind, value.count());
-            writeReferences(firstReference, 2 * value.count(), out);
-            break;
+            at = putMarker(at, dictionaryKind, value.count());
+            return writeReferences(firstReference, 2 * value.count(), at);
         case Value::Kind::String:  // written as shared text
         case Value::Kind::None:
         case Value::Kind::Null:    // refused while flattening
             break;
     }
+    return at;
 }
 
-void PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
-                                               Data& out) const {
-    appendBigEndians(out, _references.data() + first, count, _referenceSize);
+std::uint8_t* PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
+                                                        std::uint8_t* at) const {
+    const std::uint32_t* references = _references.data() + first;
+    switch (_referenceSize) {
+        case 1:
+            return putBigEndians<1>(at, references, count);
+        case 2:
+            return putBigEndians<2>(at, references, count);
+        case 4:
+            return putBigEndians<4>(at, references, count);
+        default:
+            return putBigEndians<8>(at, references, count);
+    }
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,10 @@ namespace platform {
 // libplist's readers take.
 //
 // Every Value becomes one object, except that equal strings (keys above all:
-// a document of 5,000 stories names its six keys 30,000 times) are written
-// once and referred to from everywhere. Integers take the fewest of 1, 2, 4 or
-// 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
+// a document of 5,000 stories names its six keys 30,000 times; then the same
+// date, category or author in story after story) are written once and
+// referred to from everywhere they recur. Integers take the fewest of 1, 2,
+// 4 or 8 bytes, negative ones 8; reals and dates 8 bytes; text without bytes above
 // 0x7F is written as ASCII, other text as UTF-16 (bytes that are no UTF-8
 // become U+FFFD).
 class PropertyListBinaryWriter {
@@ -24,66 +26,87 @@ public:
     static PropertyListWriting write(const Value& value);
 
 private:
-    enum class ObjectKind : std::uint8_t { Value, Text };
+    enum class ObjectKind : std::uint8_t {
+        Value,     // anything but text
+        ASCII,     // text without bytes above 0x7F
+        UTF16,     // other well-formed UTF-8 text
+        Replaced,  // text that is no UTF-8, converted with replacement characters
+    };
 
     // An object of the file, in the order of the object table: a Value, or
-    // text shared by equal strings and keys.
+    // text shared by equal strings and keys. Small: a document of thousands
+    // of stories has tens of thousands, each in memory touched for the
+    // first time.
     struct Object {
-        const Value* value;
-        std::string_view text;
-        std::size_t firstReference;
+        // The Value, or the first byte of the text.
+        const void* source;
+        std::uint32_t size;  // of the text
+        // Containers: their first reference. ASCII text: its bytes; UTF-16
+        // text: its units. Replaced text: its place in _replacedTexts.
+        std::uint32_t number;
         ObjectKind kind;
+
+        std::string_view text() const { return {static_cast<const char*>(source), size}; }
+        const Value& value() const { return *static_cast<const Value*>(source); }
     };
 
     PropertyListBinaryWriter() = default;
 
-    // Sizes the tables once for `value`: a document of thousands of stories
-    // would otherwise grow and rehash them over and over.
+    // Sizes the tables for `value` and what it holds directly: a document of
+    // thousands of stories would otherwise grow them over and over.
     void reserveFor(const Value& value);
-    struct Counts {
-        std::size_t values = 0;      // every value but dictionary keys
-        std::size_t texts = 0;       // the strings among them
-        std::size_t references = 0;  // of every container
-    };
-    static void count(const Value& value, int depth, Counts& counts);
 
-    // Numbers the objects of `value` and its contents depth first; false,
-    // with the error, for a value no property list can hold.
+    // Numbers the objects of `value` and its contents depth first, and adds
+    // up the bytes they take; false, with the error, for a value no property
+    // list can hold.
     bool flatten(const Value& value, std::uint64_t& index);
     bool flattenArray(const Value& value, std::uint64_t& index);
     bool flattenDictionary(const Value& value, std::uint64_t& index);
     bool stringObject(std::string_view text, std::uint64_t& index);
-    bool keyObject(std::string_view key, std::size_t place, std::uint64_t& index);
-    void growTextSlots();
+    Object textObject(std::string_view text, bool ascii);
+    struct PlacedText;
+    bool placedTextObject(std::vector<PlacedText>& placed, std::string_view text, std::size_t place,
+                          std::uint64_t& index);
     bool enterContainer();
+    bool roomFor(std::size_t references);
     bool fail(const std::string& what);
     void failedAt(const std::string& step);
 
-    Data encode();
-    void writeObject(const Object& object, Data& out);
-    void writeValue(const Value& value, std::size_t firstReference, Data& out) const;
-    void writeReferences(std::size_t first, std::size_t count, Data& out) const;
+    // The file, made in one block of the size the objects add up to; none
+    // should the objects come out at another size.
+    std::optional<Data> encode();
+    std::uint8_t* writeObject(const Object& object, std::uint8_t* at) const;
+    std::uint8_t* writeValue(const Value& value, std::size_t firstReference, std::uint8_t* at) const;
+    std::uint8_t* writeReferences(std::size_t first, std::size_t count, std::uint8_t* at) const;
 
     std::vector<Object> _objects;
+    // The bytes of every object but the references of containers.
+    std::size_t _objectBytes = 0;
     // The references of every container, each container's side by side
     // (a dictionary's keys, then its values).
-    std::vector<std::uint64_t> _references;
-    // Text already numbered: open addressing over the objects' texts.
+    std::vector<std::uint32_t> _references;
+    // Text numbered lately, one slot a hash: a text met again finds its
+    // object here unless a text met in between took its slot. The table is
+    // looked up at random for every text, so it is kept small enough to stay
+    // in the processor's cache; a text met again only after thousands of
+    // others may then be written twice, which the format allows.
     struct TextSlot {
-        std::size_t hash;
-        std::uint64_t object;
+        std::uint32_t hash;
+        std::uint32_t object;
     };
-    static constexpr std::uint64_t noObject = ~std::uint64_t{0};
+    static constexpr std::uint32_t noObject = ~std::uint32_t{0};
+    static constexpr std::size_t textSlotCount = 8192;
     std::vector<TextSlot> _textSlots;
-    // The keys of the dictionary numbered last, by their place in it.
-    struct LastKey {
+    // The text keys and values of the dictionary numbered last, by their
+    // place in it.
+    struct PlacedText {
         std::string_view text;
         std::uint64_t object = 0;
+        bool known = false;  // false for places that held no text
     };
-    std::vector<LastKey> _lastKeys;
-    std::size_t _textCount = 0;
-    std::size_t _textBytes = 0;
-    std::u16string _units;
+    std::vector<PlacedText> _lastKeys;
+    std::vector<PlacedText> _lastValues;
+    std::vector<std::u16string> _replacedTexts;
     int _depth = 0;
     std::uint8_t _referenceSize = 1;
     std::string _error;

@@ -164,6 +164,39 @@ TEST_F(GXDatabaseTest, BindEntriesBindBlobsAndTextAtTheirPositions) {
     }
 }
 
+// A blob read where SQLite holds it: the bytes of the first row's first
+// column, and no bytes for anything else, the reader called once each time.
+TEST_F(GXDatabaseTest, FirstBlobIsHandedOverOnceWithItsBytesOrNone) {
+    ASSERT_TRUE(db.queryWithSql("INSERT INTO sample(id, bytes, text, other) VALUES(1, ?, 'text', NULL)",
+                                {GXDatabase::blobEntry(1, Data{0, 1, 2, 0xFF})}));
+    ASSERT_TRUE(db.queryWithSql("INSERT INTO sample(id, bytes) VALUES(2, ?)", {GXDatabase::blobEntry(1, Data{})}));
+    struct Case {
+        const char* sql;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"SELECT bytes FROM sample WHERE id=1", std::string("\x00\x01\x02\xff", 4)},
+        {"SELECT bytes FROM sample ORDER BY id", std::string("\x00\x01\x02\xff", 4)},
+        {"SELECT bytes FROM sample WHERE id=2", ""},
+        {"SELECT bytes FROM sample WHERE id=3", ""},
+        {"SELECT text FROM sample WHERE id=1", ""},
+        {"SELECT other FROM sample WHERE id=1", ""},
+        {"SELECT bytes FROM nowhere", ""},
+    };
+    platform::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        int calls = 0;
+        std::string read;
+        db.readFirstBlob(c.sql, [&](std::string_view bytes) {
+            ++calls;
+            read = std::string(bytes);
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(read, c.bytes);
+    }
+}
+
 TEST_F(GXDatabaseTest, SecondParameterIsBoundByItsNumber) {
     ASSERT_TRUE(db.queryWithSql("INSERT INTO sample(text, bytes) VALUES(?, ?)",
                                 {GXDatabase::blobEntry(2, Data{9}), GXDatabase::textEntry(1, "t")}));

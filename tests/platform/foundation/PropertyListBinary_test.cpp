@@ -375,3 +375,138 @@ TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
         previous = key;
     }
 }
+
+namespace {
+
+// A binary property list holding one UTF-16 text of these units.
+Data utf16Text(const std::vector<std::uint16_t>& units) {
+    Data object = {0x6F, 0x10, static_cast<std::uint8_t>(units.size())};
+    for (std::uint16_t unit : units) {
+        object.push_back(static_cast<std::uint8_t>(unit >> 8));
+        object.push_back(static_cast<std::uint8_t>(unit));
+    }
+    return handMade({object});
+}
+
+}  // namespace
+
+// ASCII is taken several bytes or units at a time: text other than ASCII at
+// every place of such a run, and at its ends, must come through whole, in
+// both directions and for libplist.
+TEST(PropertyListBinaryTest, TextOtherThanASCIIAtEveryPlaceOfARunRoundTrips) {
+    const char* pieces[] = {"\xc3\xa6", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3\xb8\xc3\xa5"};
+    for (const char* piece : pieces) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            std::string written = std::string(before, 'a') + piece + std::string(17 - before, 'b');
+            SCOPED_TRACE(written);
+            Value document = Value::array({written, Value{{written, 1}}});
+            Data bytes = PropertyList::write(document, PropertyList::Format::Binary).bytes;
+            platform::PropertyListReading reading = PropertyList::read(bytes);
+            ASSERT_TRUE(reading.ok()) << reading.error;
+            EXPECT_EQ(reading.value[0].string(), written);
+            EXPECT_TRUE(reading.value[1].has(written));
+            platform::PropertyListReading inLibplist = PropertyList::read(libplistBinaryToXML(bytes));
+            ASSERT_TRUE(inLibplist.ok()) << inLibplist.error;
+            EXPECT_EQ(inLibplist.value[0].string(), written);
+        }
+    }
+}
+
+TEST(PropertyListBinaryTest, ByteThatIsNoUTF8AfterAnASCIIRunIsReplaced) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+        SCOPED_TRACE(before);
+        std::string written = std::string(before, 'a') + "\xff" + "bc";
+        Data bytes = PropertyList::write(Value(written), PropertyList::Format::Binary).bytes;
+        platform::PropertyListReading reading = PropertyList::read(bytes);
+        ASSERT_TRUE(reading.ok()) << reading.error;
+        EXPECT_EQ(reading.value.string(), std::string(before, 'a') + "\xef\xbf\xbd" "bc");
+    }
+}
+
+TEST(PropertyListBinaryTest, SurrogatesAtEveryPlaceOfAFourUnitRunRead) {
+    for (std::size_t before = 0; before <= 9; ++before) {
+        SCOPED_TRACE(before);
+        std::vector<std::uint16_t> units(before, 'A');
+        std::vector<std::uint16_t> pair = units;
+        pair.insert(pair.end(), {0xD83D, 0xDE00, 'B', 'C', 'D', 'E', 'F'});
+        std::vector<std::uint16_t> alone = units;
+        alone.insert(alone.end(), {0xD83D, 'B', 'C', 'D', 'E', 'F'});
+        std::vector<std::uint16_t> atTheEnd = units;
+        atTheEnd.push_back(0xD83D);
+        std::string prefix(before, 'A');
+        EXPECT_EQ(PropertyList::read(utf16Text(pair)).value.string(), prefix + "\xf0\x9f\x98\x80" "BCDEF");
+        EXPECT_EQ(PropertyList::read(utf16Text(alone)).value.string(), prefix + "\xef\xbf\xbd" "BCDEF");
+        EXPECT_EQ(PropertyList::read(utf16Text(atTheEnd)).value.string(), prefix + "\xef\xbf\xbd");
+    }
+}
+
+// Keys read before are remembered by their object: other keys whose objects
+// share a place in that memory (1 and 65), and a key given twice in order,
+// must still read as themselves.
+TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
+    std::vector<Data> objects = {Data{0xA3, 2, 3, 66}, Data{0x55, 'f', 'i', 'r', 's', 't'},
+                                 Data{0xD1, 1, 4}, Data{0xD2, 65, 1, 4, 5}, Data{0x10, 7}};
+    while (objects.size() < 65) {
+        objects.push_back(Data{0x10, 0});
+    }
+    objects.push_back(Data{0x55, 'o', 't', 'h', 'e', 'r'});
+    objects.push_back(Data{0xD3, 1, 1, 65, 4, 5, 4});
+    platform::PropertyListReading reading = PropertyList::read(handMade(objects));
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(identical(reading.value[0], Value{{"first", 7}}));
+    EXPECT_TRUE(identical(reading.value[1], Value{{"other", 7}, {"first", 0}}));
+    // "first" twice, then "other": the second "first" counts.
+    EXPECT_TRUE(identical(reading.value[2], Value{{"first", 0}, {"other", 7}}));
+    EXPECT_EQ(reading.value[2].count(), 2u);
+
+    // A dictionary under a key whose own key (65) takes that key's (1) place.
+    std::vector<Data> nested = {Data{0xD1, 1, 2}, Data{0x55, 'o', 'u', 't', 'e', 'r'},
+                                Data{0xD1, 65, 3}, Data{0x10, 5}};
+    while (nested.size() < 65) {
+        nested.push_back(Data{0x10, 0});
+    }
+    nested.push_back(Data{0x55, 'i', 'n', 'n', 'e', 'r'});
+    platform::PropertyListReading inner = PropertyList::read(handMade(nested));
+    ASSERT_TRUE(inner.ok()) << inner.error;
+    EXPECT_TRUE(identical(inner.value, Value{{"outer", Value{{"inner", 5}}}})) << inner.value.description();
+}
+
+// Texts are remembered by their place in the dictionary before; a place
+// that held no text there must not pass for the empty text.
+TEST(PropertyListBinaryTest, EmptyTextWhereTheDictionaryBeforeHeldNoTextRoundTrips) {
+    Value document = Value::array({Value{{"a", 1}, {"b", "x"}}, Value{{"a", ""}, {"b", "y"}},
+                                   Value{{"a", Value::array()}, {"b", ""}, {"c", ""}}});
+    platform::PropertyListWriting writing = PropertyList::write(document, PropertyList::Format::Binary);
+    ASSERT_TRUE(writing.ok()) << writing.error;
+    platform::PropertyListReading reading = PropertyList::read(writing.bytes);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(identical(reading.value, document)) << reading.value.description();
+}
+
+// Text that recurs, though not in the dictionary just before (categories
+// taking turns), is still written once; and text met again only after many
+// thousands of others reads back right whether or not it was shared.
+TEST(PropertyListBinaryTest, TextMetAgainLaterIsSharedAndReadsBack) {
+    const char* categories[] = {"Sport", "Kultur", "Politikk"};
+    Value stories = Value::array();
+    for (int i = 0; i < 300; ++i) {
+        stories.append(Value{{"category", categories[i % 3]}, {"title", "Sak " + std::to_string(i)}});
+    }
+    std::string written = text(PropertyList::write(stories, PropertyList::Format::Binary).bytes);
+    for (const char* category : categories) {
+        SCOPED_TRACE(category);
+        std::size_t first = written.find(category);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(written.find(category, first + 1), std::string::npos);
+    }
+
+    Value many = Value::array({"f\xc3\xb8rst og sist"});
+    for (int i = 0; i < 30000; ++i) {
+        many.append("tekst " + std::to_string(i));
+    }
+    many.append("f\xc3\xb8rst og sist");
+    platform::PropertyListReading reading =
+        PropertyList::read(PropertyList::write(many, PropertyList::Format::Binary).bytes);
+    ASSERT_TRUE(reading.ok()) << reading.error;
+    EXPECT_TRUE(identical(reading.value, many));
+}
