@@ -59,7 +59,8 @@ RssItemReader::RssItemReader(std::string guidKey) : _guidKey(std::move(guidKey))
                      [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     // A guid key that names another field leaves that field's text in place.
     for (std::size_t field : order) {
-        if (_emptyStory.try_emplace(keys[field]).second) {
+        if (_entryKeys.empty() || _entryKeys.back() != keys[field]) {
+            _entryKeys.push_back(keys[field]);
             _entryFields.push_back(field);
         }
     }
@@ -116,19 +117,18 @@ void RssItemReader::endItem() {
     if (!_hasItem) {
         return;
     }
-    // Every story has the same keys: they are copied from an empty story,
-    // into room for the "filename" the content cache adds while it stores the
-    // story (without it every story's entries would move to a block twice the
-    // size just for that), and the texts are put in their places.
-    platform::Dictionary item;
-    item.reserve(_emptyStory.size() + 1);
-    item = _emptyStory;
+    // The entries are made in key order, with room for the "filename" the
+    // content cache adds while it stores the story (without it every story's
+    // entries would move to a block twice the size just for that).
     const std::string* buffers[] = {&currentTitle, &currentLink, &currentSummary,
                                     &currentDate,  &currentImage, &currentGUID};
-    auto entry = item.begin();
-    for (std::size_t field : _entryFields) {
-        (entry++)->second = storyText(*buffers[field]);
+    platform::Dictionary::Entries entries;
+    entries.reserve(_entryKeys.size() + 1);
+    for (std::size_t entry = 0; entry < _entryKeys.size(); ++entry) {
+        entries.emplace_back(_entryKeys[entry], storyText(*buffers[_entryFields[entry]]));
     }
+    platform::Dictionary item;
+    item.adopt(std::move(entries));
     _stories.emplace_back(std::move(item));
 }
 

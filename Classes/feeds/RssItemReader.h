@@ -46,10 +46,9 @@ private:
     std::string* bufferForElement(std::string_view elementName);
 
     std::string _guidKey;
-    // A story with its keys and no texts, and for each of its entries (in
-    // key order) the field whose buffer fills it: 0 title, 1 link, 2 summary,
-    // 3 date, 4 image, 5 guid.
-    platform::Dictionary _emptyStory;
+    // A story's keys in order, and for each the field whose buffer fills it:
+    // 0 title, 1 link, 2 summary, 3 date, 4 image, 5 guid.
+    std::vector<std::string> _entryKeys;
     std::vector<std::size_t> _entryFields;
     platform::Array _stories;
     platform::Array _images;  // handed to the content cache with the stories; never filled here
