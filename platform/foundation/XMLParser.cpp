@@ -1,8 +1,6 @@
 #include "platform/foundation/XMLParser.h"
 
 #include <climits>
-#include <cstdint>
-#include <deque>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -10,6 +8,8 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+
+#include "platform/foundation/XMLNameCache.h"
 
 namespace platform {
 
@@ -34,15 +34,6 @@ std::string_view view(const xmlChar* text, int length) {
     return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
 }
 
-void assignQualifiedName(std::string& name, const xmlChar* prefix, const xmlChar* localName) {
-    name.clear();
-    if (prefix) {
-        name.append(view(prefix));
-        name.push_back(':');
-    }
-    name.append(view(localName));
-}
-
 // Replaces every "&#38;" by "&"; false (leaving `value` half done) when the
 // value holds some other reference.
 bool decodeOnlyAmpersands(std::string& value) {
@@ -62,80 +53,6 @@ bool decodeOnlyAmpersands(std::string& value) {
     value.resize(write);
     return true;
 }
-
-// Names as strings, made once per parse. libxml2 keeps names and namespaces
-// in its dictionary, so within one parse the same name comes with the same
-// pointers; only names the dictionary owns are kept, anything else is spelled
-// out into `spare` each time. Every element's start and end asks for its
-// names, so they are found by the two pointers in a small open table; the
-// strings themselves never move while the parse lasts.
-class NameCache {
-public:
-    const std::string& name(xmlDictPtr dictionary, const xmlChar* prefix, const xmlChar* localName,
-                            std::string& spare) {
-        std::size_t mask = _slots.size() - 1;
-        for (std::size_t index = hash(prefix, localName) & mask;; index = (index + 1) & mask) {
-            Slot& slot = _slots[index];
-            if (slot.name == nullptr) {
-                break;
-            }
-            if (slot.prefix == prefix && slot.localName == localName) {
-                return *slot.name;
-            }
-        }
-        if (!isOwned(dictionary, prefix) || !isOwned(dictionary, localName)) {
-            assignQualifiedName(spare, prefix, localName);
-            return spare;
-        }
-        std::string& name = _names.emplace_back();
-        assignQualifiedName(name, prefix, localName);
-        insert(Slot{prefix, localName, &name});
-        return name;
-    }
-
-private:
-    struct Slot {
-        const xmlChar* prefix = nullptr;
-        const xmlChar* localName = nullptr;
-        const std::string* name = nullptr;
-    };
-
-    static std::size_t hash(const xmlChar* prefix, const xmlChar* localName) {
-        auto mix = reinterpret_cast<std::uintptr_t>(localName) * 0x9E3779B97F4A7C15ull ^
-                   reinterpret_cast<std::uintptr_t>(prefix) * 0xC2B2AE3D27D4EB4Full;
-        return static_cast<std::size_t>(mix >> 32);
-    }
-
-    static bool isOwned(xmlDictPtr dictionary, const xmlChar* text) {
-        return !text || (dictionary && xmlDictOwns(dictionary, text) == 1);
-    }
-
-    // Kept at most half full, so that a search always ends at an empty slot.
-    void insert(const Slot& slot) {
-        if (2 * (_names.size() + 1) > _slots.size()) {
-            std::vector<Slot> old(2 * _slots.size());
-            old.swap(_slots);
-            for (const Slot& kept : old) {
-                if (kept.name) {
-                    place(kept);
-                }
-            }
-        }
-        place(slot);
-    }
-
-    void place(const Slot& slot) {
-        std::size_t mask = _slots.size() - 1;
-        std::size_t index = hash(slot.prefix, slot.localName) & mask;
-        while (_slots[index].name) {
-            index = (index + 1) & mask;
-        }
-        _slots[index] = slot;
-    }
-
-    std::vector<Slot> _slots = std::vector<Slot>(64);
-    std::deque<std::string> _names;
-};
 
 std::string trimmedMessage(const char* message) {
     std::string text = message ? message : "";
@@ -158,7 +75,7 @@ struct XMLParser::Session : XMLAttributes::Source {
     bool started = false;
     bool failed = false;
 
-    NameCache names;
+    XMLNameCache names;
     const std::string* elementName = nullptr;
     const std::string* namespaceURI = nullptr;
     const std::string* qualifiedName = nullptr;
