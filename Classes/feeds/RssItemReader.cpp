@@ -10,30 +10,10 @@
 
 namespace {
 
-bool isASCIISpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-bool isASCII(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-// Trimmed at both ends. The text between tags is nearly always "\n    "
-// after ASCII, so that is settled here; an end that is not ASCII may be
-// Unicode white space and goes to the full trim.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isASCIISpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    while (!text.empty() && isASCIISpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && (!isASCII(text.front()) || !isASCII(text.back()))) {
-        return GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(text);
-    }
-    return text;
-}
-
 // Trimmed at both ends, then every remaining line feed removed: a title
 // written over several lines comes out as its pieces joined directly.
 std::string storyText(std::string_view buffer) {
-    std::string_view text = trimmed(buffer);
+    std::string_view text = GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(buffer);
     std::size_t lineFeed = text.find('\n');
     if (lineFeed == std::string_view::npos) {
         return std::string(text);
