@@ -1,14 +1,12 @@
 #include "Classes/services/MoreAppsModel.h"
 
 #include <memory>
-#include <optional>
 
 #include "helpers/XPathNodeQuery.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLResponse.h"
 #include "platform/foundation/XMLParser.h"
-#include "platform/foundation/XMLParserDelegate.h"
 
 using namespace platform;
 
@@ -18,27 +16,11 @@ bool endsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-// Counts the items a feed closes before it breaks off.
-class ClosedItemCounter : public XMLParserDelegate {
-public:
-    void didEndElement(XMLParser&, const std::string& elementName, const std::string&,
-                       const std::string&) override {
-        if (elementName == "item") {
-            ++closedItems;
-        }
-    }
-    std::size_t closedItems = 0;
-};
-
-// How many items a feed that breaks off holds whole; none for a whole feed.
-std::optional<std::size_t> wholeItemsOfBrokenFeed(const Data& document) {
-    auto counter = std::make_shared<ClosedItemCounter>();
+// Whether the feed reads through to its end. The query recovers what it can
+// from a feed that breaks off, but a part of the list is not the list.
+bool readsWhole(const Data& document) {
     XMLParser parser(document);
-    parser.setDelegate(counter);
-    if (parser.parse()) {
-        return std::nullopt;
-    }
-    return counter->closedItems;
+    return parser.parse();
 }
 
 }  // namespace
@@ -63,15 +45,11 @@ Value MoreAppsModel::appsFromFeed(const Data& document) {
     if (!items.isArray()) {
         return apps;
     }
-    // Reading recovers from a feed that breaks off, but the item it broke in
-    // is only a part of one: an entry without its link or identifier.
-    std::size_t readable = items.count();
-    if (auto whole = wholeItemsOfBrokenFeed(document); whole && *whole < readable) {
-        Log::line("More apps feed breaks off after " + std::to_string(*whole) + " apps");
-        readable = *whole;
+    if (!readsWhole(document)) {
+        Log::line("More apps feed breaks off after " + std::to_string(items.count()) + " apps");
+        return apps;
     }
-    for (std::size_t index = 0; index < readable; ++index) {
-        const Value& item = items[index];
+    for (const Value& item : items.arrayRef()) {
         Value entry = entryFromItem(item);
         if (endsWith(entry["guid"].string(), ownBundleIdentifier)) {
             continue;

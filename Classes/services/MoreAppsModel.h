@@ -13,7 +13,8 @@
 // application's own entry is left out.
 //
 // The feed is fetched synchronously when the model is made. A feed that
-// cannot be fetched (no answer, an error status) or read gives no entries.
+// cannot be fetched (no answer, an error status) or read to its end gives no
+// entries: a feed that breaks off part-way lists nothing, not its first apps.
 class MoreAppsModel {
 public:
     // This application's identifier, as the feeds know it.

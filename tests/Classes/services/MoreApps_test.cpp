@@ -89,12 +89,15 @@ TEST(MoreAppsModelTest, ThisApplicationIsNotListedAndAnUnreadableFeedListsNothin
     ASSERT_EQ(apps.count(), 1u);
     EXPECT_EQ(apps[0]["title"].string(), "Morvik HD");
 
-    std::string brokenOff = feedWithItems("<item><title>Hel</title><guid>a.b.hel</guid></item>"
-                                          "<item><title>Halv</title><guid>a.b.halv</guid>");
-    brokenOff = brokenOff.substr(0, brokenOff.find("</channel>"));
-    Value whole = MoreAppsModel::appsFromFeed(bytes(brokenOff));
-    ASSERT_EQ(whole.count(), 1u) << "the item the feed broke off in is left out";
-    EXPECT_EQ(whole[0]["title"].string(), "Hel");
+    // A feed that breaks off, wherever it breaks, is no list: not even the
+    // apps it held whole before the break.
+    const std::string whole = feedWithItems("<item><title>Hel</title><guid>a.b.hel</guid></item>"
+                                            "<item><title>Halv</title><guid>a.b.halv</guid></item>");
+    ASSERT_EQ(MoreAppsModel::appsFromFeed(bytes(whole)).count(), 2u);
+    for (const char* breakBefore : {"</channel>", "</item><item><title>Halv", "<guid>a.b.halv", "</rss>"}) {
+        std::string brokenOff = whole.substr(0, whole.find(breakBefore));
+        EXPECT_EQ(MoreAppsModel::appsFromFeed(bytes(brokenOff)).count(), 0u) << brokenOff;
+    }
 
     for (const char* unreadable : {"", "\x01\x02 not xml at all", "<html><body>Error</body></html>"}) {
         EXPECT_EQ(MoreAppsModel::appsFromFeed(bytes(unreadable)).count(), 0u) << unreadable;
@@ -175,7 +178,7 @@ TEST_F(MoreAppsScreenTest, ChoosingAnAppOpensItWhenInstalledAndItsStorePageOther
 class MoreAppsFaultTest : public MoreAppsScreenTest {};
 
 TEST_F(MoreAppsFaultTest, AFeedThatCannotBeHadListsNothing) {
-    const char* faults[] = {"500", "garbage", "down"};
+    const char* faults[] = {"500", "garbage", "down", "cut-off", "truncated"};
     for (const char* name : faults) {
         server->newsroom().setFault(newsroom::Route::parse("www.vela.test/apps/iphone.rss"), *newsroom::Fault::parse(name));
         auto screen = showScreen();
