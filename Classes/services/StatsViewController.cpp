@@ -6,6 +6,7 @@
 #include "Classes/services/StatsTabs.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "format/Regex.h"
+#include "helpers/GXURLBuilder.h"
 #include "helpers/GXPercentEscapes.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -30,7 +31,10 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* showMoreParameter = "&showMore=showMore";
+// The parameter that tells the site the tab sits under More, so that its
+// pages offer the way back to the More list.
+constexpr const char* showMoreKey = "showMore";
+constexpr const char* showMoreValue = "showMore";
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
     auto regex = format::Regex::compile(pattern, caseInsensitive ? format::Regex::CaseInsensitive : 0);
@@ -110,10 +114,18 @@ void StatsViewController::viewWillAppear(bool animated) {
     }
 }
 
+// The parameters go into the address's query whatever it holds already, so
+// that an address without one gets "?showMore=showMore", never a path.
 std::string StatsViewController::withShowMore(const std::string& url, bool underMore) {
-    std::string without = url;
-    removeAll(without, showMoreParameter);
-    return underMore ? without + showMoreParameter : without;
+    GXURLBuilder address(url);
+    address.setValue(underMore ? Value(showMoreValue) : Value(), showMoreKey);
+    return address.string();
+}
+
+std::string StatsViewController::pageBaseAddress(const std::string& url, unsigned randomNumber) {
+    GXURLBuilder address(url);
+    address.setValue(Value(std::to_string(randomNumber)), "rand");
+    return address.string();
 }
 
 void StatsViewController::queueShowPage() { showPage(); }
@@ -127,8 +139,7 @@ void StatsViewController::showPage() {
     _statsView->setHidden(true);
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
     _url = withShowMore(_url, _isUnderMore);
-    std::string baseAddress =
-        _url + "&rand=" + std::to_string(Random::uniform(1u << 30)) + (_isUnderMore ? showMoreParameter : "");
+    std::string baseAddress = pageBaseAddress(_url, Random::uniform(1u << 30));
     URLRequest request(_url);
     request.setValue(_userAgent, "User-Agent");
     std::weak_ptr<StatsViewController> weak = sharedAs<StatsViewController>();

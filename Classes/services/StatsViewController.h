@@ -48,8 +48,11 @@ public:
     bool isInsideSite(const std::string& address) const;
     // The favourite a link offers ("favText" decoded, "type", "url", "uniqueId"); none without a query.
     static std::optional<platform::Value> favouriteCandidateForLink(const std::string& link);
-    // `url` with "&showMore=showMore" exactly once, or without it.
+    // `url` with the query parameter showMore=showMore exactly once, or without it.
     static std::string withShowMore(const std::string& url, bool underMore);
+    // The address a fetched page is shown under: `url` with the query
+    // parameter rand=`randomNumber`.
+    static std::string pageBaseAddress(const std::string& url, unsigned randomNumber);
 
     const std::string& url() const { return _url; }
     const std::string& lastURLString() const { return _lastURLString; }

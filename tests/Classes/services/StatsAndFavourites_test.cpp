@@ -7,6 +7,7 @@
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsViewController.h"
 #include "cacheModule/Database.h"
+#include "helpers/GXURLBuilder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/PresentedAlerts.h"
@@ -52,12 +53,39 @@ TEST(StatsLinksTest, AFavouriteLinkOffersItsKindNameAndIdentity) {
     EXPECT_FALSE(StatsViewController::favouriteCandidateForLink("http://s/fav=true"));
 }
 
-TEST(StatsLinksTest, ShowMoreIsCarriedExactlyOnce) {
-    std::string url = "http://fotball.stats.test/?page=default";
-    std::string underMore = StatsViewController::withShowMore(url, true);
-    EXPECT_EQ(underMore, url + "&showMore=showMore");
-    EXPECT_EQ(StatsViewController::withShowMore(underMore, true), underMore);
-    EXPECT_EQ(StatsViewController::withShowMore(underMore + "&showMore=showMore", false), url);
+// The site reads its parameters from the query only: an address without one
+// must get one, never a path that ends in "&showMore=showMore".
+TEST(StatsLinksTest, ShowMoreAndRandAlwaysLandInTheQueryExactlyOnce) {
+    const struct {
+        const char* url;
+        const char* path;
+        Value query;  // besides showMore and rand
+    } cases[] = {
+        {"http://fotball.stats.test/", "/", Value::dictionary()},
+        {"http://fotball.stats.test", "", Value::dictionary()},
+        {"http://fotball.stats.test/?page=default", "/", Value{{"page", "default"}}},
+        {"http://fotball.stats.test/?page=Team&teamId=42&fromFav=true", "/",
+         Value{{"page", "Team"}, {"teamId", "42"}, {"fromFav", "true"}}},
+        {"http://fotball.stats.test/?page=default&showMore=showMore&showMore=showMore", "/", Value{{"page", "default"}}},
+    };
+    for (const auto& c : cases) {
+        for (bool underMore : {true, false}) {
+            GXURLBuilder shown(StatsViewController::withShowMore(c.url, underMore));
+            EXPECT_EQ(shown.path(), c.path) << c.url;
+            Value expected = c.query;
+            if (underMore) {
+                expected.set("showMore", "showMore");
+            }
+            EXPECT_EQ(shown.params(), expected) << c.url << (underMore ? " under More" : " in the bar");
+            std::string again = StatsViewController::withShowMore(shown.string(), underMore);
+            EXPECT_EQ(again, shown.string()) << "asked twice, the address stays as it is";
+
+            GXURLBuilder base(StatsViewController::pageBaseAddress(shown.string(), 1234));
+            EXPECT_EQ(base.path(), c.path) << c.url;
+            expected.set("rand", "1234");
+            EXPECT_EQ(base.params(), expected) << c.url;
+        }
+    }
 }
 
 class StatsScreenTest : public WindowedScreenTest {
