@@ -2,6 +2,7 @@
 
 #include "Classes/article/ArticleCategoriesModel.h"
 #include "Classes/article/ArticleScreenSupport.h"
+#include "Classes/article/ReturnToActiveObserver.h"
 #include "Classes/article/WebArticleViewController.h"
 #include "screens/TableWithRefreshView.h"
 #include "Classes/shell/VelaDeploymentHosts.h"
@@ -108,8 +109,7 @@ void WebArticleRootViewController::viewDidLoad() {
     view()->addSubview(_activityIndicator);
     _theWebView->setDelegate(self);
     _articleCategoriesModel->setDelegate(self);
-    NotificationCenter::defaultCenter().addObserver(self, Application::DidBecomeActiveNotification,
-                                                    bindWeak(self, &WebArticleRootViewController::reloadWebView));
+    _returnToActive = ReturnToActiveObserver::observe(bindWeak(self, &WebArticleRootViewController::reloadWebView));
 
     prepareTitleLabel();
     if (_showCategoryChooser) {

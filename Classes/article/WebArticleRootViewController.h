@@ -26,6 +26,7 @@ class SegmentedControl;
 class View;
 class WebView;
 }  // namespace platform
+class ReturnToActiveObserver;
 class ArticleCategoriesModel;
 class TableWithRefreshView;
 
@@ -163,4 +164,5 @@ private:
     std::vector<std::shared_ptr<ArticleCategoryView>> _articleCategoryViews;
 
     WebArticleLinkPolicy _linkPolicy;
+    std::shared_ptr<ReturnToActiveObserver> _returnToActive;
 };

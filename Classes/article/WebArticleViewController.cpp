@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Classes/article/ArticleScreenSupport.h"
+#include "Classes/article/ReturnToActiveObserver.h"
 #include "Classes/article/WebArticleRootViewController.h"
 #include "Classes/article/WebArticleSharing.h"
 #include "Classes/services/StreamReceiver.h"
@@ -134,8 +135,7 @@ void WebArticleViewController::viewDidLoad() {
     _theWebView->setDelegate(self);
     _shareViewController->setDelegate(self);
     _shareViewController->setParentVC(sharedAs<ViewController>());
-    NotificationCenter::defaultCenter().addObserver(self, Application::DidBecomeActiveNotification,
-                                                    bindWeak(self, &WebArticleViewController::reloadWebView));
+    _returnToActive = ReturnToActiveObserver::observe(bindWeak(self, &WebArticleViewController::reloadWebView));
 
     loadAddress(_startURL);
     if (!parent()) {

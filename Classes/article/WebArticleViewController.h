@@ -19,6 +19,7 @@ class Toolbar;
 class View;
 class WebView;
 }  // namespace platform
+class ReturnToActiveObserver;
 class ShareViewController;
 class WebArticleRootViewController;
 
@@ -119,4 +120,5 @@ private:
     std::shared_ptr<platform::ActivityIndicatorView> _articlePreviewIndicator;
     std::shared_ptr<platform::SegmentedControl> _previousNextArticleSegmentedControl;
     std::shared_ptr<ShareViewController> _shareViewController;
+    std::shared_ptr<ReturnToActiveObserver> _returnToActive;
 };
