@@ -1,10 +1,9 @@
 #include "Classes/article/RootDocumentConnection.h"
 
 #include "Classes/article/ArticleFrontPageParser.h"
-#include "platform/foundation/Localization.h"
+#include "Classes/feeds/FeedErrorAlert.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/XMLParser.h"
-#include "platform/ui/AlertView.h"
 
 using namespace platform;
 
@@ -33,9 +32,7 @@ void RootDocumentConnection::cancel() {
 }
 
 void RootDocumentConnection::showFailureAlert(const std::string& message, const std::string& buttonTitle) {
-    auto alert = std::make_shared<AlertView>(localizedString("Error loading content"), localizedString(message),
-                                             nullptr, buttonTitle);
-    alert->show();
+    FeedErrorAlert::showWithMessage(message, buttonTitle);
 }
 
 void RootDocumentConnection::didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& response) {

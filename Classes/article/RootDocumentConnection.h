@@ -42,7 +42,8 @@ public:
     void cancel();
     bool isLoading() const { return static_cast<bool>(_connection); }
 
-    // The alert of a failed fetch, "Error loading content" over `message`.
+    // The alert of a failed fetch, "Error loading content" over `message`;
+    // not shown again while the same alert is still up.
     static void showFailureAlert(const std::string& message, const std::string& buttonTitle);
 
     void didReceiveResponse(const std::shared_ptr<platform::URLConnection>& connection,

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,22 @@ StoredContent storedIn(const TemporaryHome& home, const std::string& ignoredColu
     return content;
 }
 
+// The same alert on screen twice: one failure shown as two.
+bool repeatsAnAlert(const std::string& shown) {
+    std::istringstream lines(shown);
+    std::string line;
+    std::vector<std::string> alerts;
+    while (std::getline(lines, line)) {
+        if (line.rfind("alert ", 0) == 0) {
+            if (std::find(alerts.begin(), alerts.end(), line) != alerts.end()) {
+                return true;
+            }
+            alerts.push_back(line);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void FaultMatrixTest::SetUp() {
@@ -186,6 +203,7 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         EXPECT_FALSE(before.entries.empty()) << "the first run stored nothing to compare";
 
         std::string alerts = alertsIn(visit.shown);
+        EXPECT_FALSE(repeatsAnAlert(visit.shown)) << "the same alert twice: " << alerts;
         std::string seen = alerts.empty() ? screen.quietResult(visit.shown) : alerts;
         if (!screen.filesFolder.empty()) {
             seen += "; " + std::to_string(filesIn(folder) - filesBefore) + " new files in " + screen.filesFolder;

@@ -16,12 +16,11 @@ std::string playerShown(const std::string& shown) {
 const std::string stockVideo = "tab Video; row 1 5; back; accessory 0 1; back; tab News";
 
 // Opening the tab an hour later finds the stored copy too old and asks the
-// server whether it changed; Refresh then fetches it whatever the answer.
+// server whether it changed; Refresh then fetches it whatever the answer. A
+// second failure while the first one's alert is still up shows no second one.
 const std::string visitVideoFrontPage = "wait 3600; tab Video; tap Refresh; dump";
 const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; dump";
 
-const std::string failedTwice = notResponding + " / " + notResponding;
-const std::string listFailedTwice = notRespondingComma + " / " + notRespondingComma;
 
 }  // namespace
 
@@ -30,16 +29,16 @@ class VideoFrontPageFaults : public FaultMatrixTest {};
 TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen({"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo, visitVideoFrontPage,
                  listShown,
-                 {failedTwice, failedTwice, failedTwice, notResponding, notRespondingComma, "no alert; 5 rows listed",
-                  failedTwice}});
+                 {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
+                  "no alert; 5 rows listed", notResponding}});
 }
 
 class VideoClipListFaults : public FaultMatrixTest {};
 
 TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
-                 {listFailedTwice, listFailedTwice, listFailedTwice, notRespondingComma, notRespondingComma,
-                  "no alert; 5 rows listed", listFailedTwice}});
+                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
+                  notRespondingComma, "no alert; 5 rows listed", notRespondingComma}});
 }
 
 class VideoPlayingFaults : public FaultMatrixTest {};

@@ -43,13 +43,13 @@ class ArticleListFaults : public FaultMatrixTest {};
 
 TEST_F(ArticleListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen({"Article list", "blogg.vela.test/morvik/kategori/*", stockBlog,
-                 "wait 3600; tab Blog; row 1 0; tap Refresh; dump", listShown, {notRespondingComma + " / " + notRespondingComma,
-                  notRespondingComma + " / " + notRespondingComma,
-                  notRespondingComma + " / " + notRespondingComma,
+                 "wait 3600; tab Blog; row 1 0; tap Refresh; dump", listShown, {notRespondingComma,
+                  notRespondingComma,
+                  notRespondingComma,
                   notRespondingComma,
                   notRespondingComma,
                   "no alert; 5 rows listed",
-                  notRespondingComma + " / " + notRespondingComma}});
+                  notRespondingComma}});
 }
 
 class ArticlePageFaults : public FaultMatrixTest {};

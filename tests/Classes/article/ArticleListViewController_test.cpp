@@ -193,20 +193,32 @@ TEST_F(ArticleListViewControllerTest, AnEmptyFeedLeavesTheStoredListAlone) {
     EXPECT_TRUE(alerts().empty()) << "an empty feed is no error";
 }
 
-TEST_F(ArticleListViewControllerTest, AFeedThatCannotBeReadShowsTheFeedAlertAndUnlocks) {
+// One alert for the reader to see off: a failure while it is still up adds
+// no second copy; once answered, the next failure shows it again.
+TEST_F(ArticleListViewControllerTest, AFeedThatCannotBeReadShowsTheFeedAlertOnceAndUnlocks) {
     publishFeed(twoStories);
     auto list = showList();
     server->setFault(newsroom::Route{blogHost, feedPath}, newsroom::Fault::down());
-    list->navigationItem()->rightBarButtonItem()->tap();
-    settle();
-    auto shown = alerts();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->title(), "Error loading content");
-    EXPECT_EQ(shown[0]->message(), "The server is not responding, Please try again later");
-    EXPECT_FALSE(list->updateLocked());
-    EXPECT_FALSE(list->waitingDisplays().isReloadingShown());
+    for (int refresh = 1; refresh <= 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        list->navigationItem()->rightBarButtonItem()->tap();
+        settle();
+        auto shown = alerts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->title(), "Error loading content");
+        EXPECT_EQ(shown[0]->message(), "The server is not responding, Please try again later");
+        EXPECT_FALSE(list->updateLocked());
+        EXPECT_FALSE(list->waitingDisplays().isReloadingShown());
+    }
+    EXPECT_EQ(feedGets(), 3) << "each refresh asked the server";
     EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}))
         << "nothing stored is lost";
+
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    EXPECT_TRUE(alerts().empty());
+    list->navigationItem()->rightBarButtonItem()->tap();
+    settle();
+    EXPECT_EQ(alerts().size(), 1u) << "a failure after the answer is shown";
 }
 
 TEST_F(ArticleListViewControllerTest, AFeedThatBreaksOffNeverReplacesTheStoredList) {

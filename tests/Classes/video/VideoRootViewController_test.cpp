@@ -206,6 +206,11 @@ TEST_F(VideoRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStored) {
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(offline->categories().count(), 2u);
     EXPECT_EQ(offline->headlines().count(), 2u);
+    // Refreshed while that alert is still up: the same failure, no second copy.
+    Interaction::dragDown(offline->tableView(), 80);
+    settle();
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_FALSE(offline->updateLocked());
 }
 
 TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {
