@@ -402,12 +402,35 @@ bool velaMorvikAppDelegate::handleOpenURL(platform::Application& application, co
 bool velaMorvikAppDelegate::shouldSelectViewController(platform::TabBarController& tabBarController,
                                                        const std::shared_ptr<platform::ViewController>& viewController) {
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(viewController);
-    if (navigation && !navigation->viewControllers().empty()) {
-        if (auto weather = std::dynamic_pointer_cast<WeatherViewController>(navigation->viewControllers().front())) {
-            weather->setURL(_defines["weather"]["rootURL"].string());
-        }
+    if (navigation && !navigation->viewControllers().empty() &&
+        std::dynamic_pointer_cast<WeatherViewController>(navigation->viewControllers().front())) {
+        resetWeatherToStartPage();
     }
     return true;
+}
+
+void velaMorvikAppDelegate::resetWeatherToStartPage() {
+    if (auto weather = weatherViewController()) {
+        weather->setURL(_defines["weather"]["rootURL"].string());
+    }
+}
+
+// The tab bar does not ask before a tab listed under More is chosen: the More
+// list lends it the tab's screens, and the first of them coming onto the More
+// stack (not back to its top) is the sign of the choice.
+bool velaMorvikAppDelegate::isWeatherChosenFromMoreList(
+    platform::NavigationController& navigationController,
+    const std::shared_ptr<platform::ViewController>& viewController) const {
+    if (_openingWeatherFromHeader || !_tabBarController ||
+        &navigationController != _tabBarController->moreNavigationController().get()) {
+        return false;
+    }
+    auto weather = weatherViewController();
+    if (!weather || viewController != weather) {
+        return false;
+    }
+    const auto& stack = navigationController.viewControllers();
+    return std::find(stack.begin(), stack.end(), viewController) == stack.end();
 }
 
 void velaMorvikAppDelegate::didSelectViewController(platform::TabBarController& tabBarController,
@@ -442,6 +465,9 @@ void velaMorvikAppDelegate::willShowViewController(platform::NavigationControlle
                                                    bool animated) {
     if (viewController->title() == feedbackTab) {
         openFeedbackEmail();
+    }
+    if (isWeatherChosenFromMoreList(navigationController, viewController)) {
+        resetWeatherToStartPage();
     }
     if (SystemVersion::isAtLeast("5.0")) {
         setBarBackgroundImage(*navigationController.navigationBar());
@@ -512,7 +538,9 @@ void velaMorvikAppDelegate::weatherClickedFromHeaderViewWithURLString(const std:
     weatherViewController()->setURL(urlString);
     int index = indexOfTab(weatherTab);
     if (index >= 0) {
+        _openingWeatherFromHeader = true;
         _tabBarController->setSelectedIndex(index);
+        _openingWeatherFromHeader = false;
     }
 }
 

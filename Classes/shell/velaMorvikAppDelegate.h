@@ -181,6 +181,12 @@ private:
     static std::string identifierOf(const std::shared_ptr<platform::ViewController>& tab);
     platform::Color navigationTintColor() const;
     void openFeedbackEmail();
+    // The Weather tab, chosen by the reader, shows its start page again.
+    void resetWeatherToStartPage();
+    // Whether the More list is about to show the Weather tab's first screen
+    // because the reader chose the tab there.
+    bool isWeatherChosenFromMoreList(platform::NavigationController& navigationController,
+                                     const std::shared_ptr<platform::ViewController>& viewController) const;
     std::shared_ptr<VelaPlaybackController> playback();
 
     std::shared_ptr<platform::Window> _window;
@@ -193,6 +199,8 @@ private:
     std::shared_ptr<platform::ViewController> _currentViewController;
     std::string _activeTabTitle;
     bool _isHibernating = false;
+    // Set while the weather reading opens the Weather tab on its own page.
+    bool _openingWeatherFromHeader = false;
 
     std::shared_ptr<VelaPushRegistration> _pushRegistration;
     std::shared_ptr<VelaPlaybackController> _playback;
