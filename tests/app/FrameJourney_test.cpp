@@ -1,6 +1,7 @@
 // The application's frame as a reader goes through it in `vela-morvik`,
 // against the program's own newsroom: the push switches kept between two
-// launches, a refused change, the other applications and the About page.
+// launches, a refused change, the other applications, the About page and the
+// statistics tab's way back to the More list.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,22 @@ TEST_F(FrameJourneyTest, AnInstalledApplicationOpensAndAMissingOneItsStorePage) 
               "opened http://apps.store.test/no/app/vela-radio/id400100104\n"
               "opened http://apps.store.test/no/app/vela-sport/id400100101\n");
     EXPECT_EQ(run("installed velasport://"), 1);
+}
+
+// A feed that breaks off, with or without an honest length, is no list:
+// not even the apps that came whole before the break.
+TEST_F(FrameJourneyTest, AnAppsFeedThatBreaksOffListsNothing) {
+    for (const char* fault : {"www.vela.test/apps/*=truncated", "www.vela.test/apps/*=cut-off"}) {
+        ASSERT_EQ(run("tab More Apps; dump", {fault}), 0) << errors.str();
+        EXPECT_TRUE(shows("navigation bar \"More Apps From Vela\"\n")) << output.str();
+        EXPECT_EQ(output.str().find("row \""), std::string::npos) << fault << ": " << output.str();
+    }
+}
+
+TEST_F(FrameJourneyTest, TheStatisticsStartPageUnderMoreLeadsBackToTheMoreList) {
+    auto withStatisticsTabs = [](ProgramSettings& settings) { settings.statisticsTabs = true; };
+    ASSERT_EQ(run("tab Statistics; link Tilbake; dump", {}, withStatisticsTabs), 0) << errors.str();
+    EXPECT_TRUE(shows("    row \"Statistics\" >\n")) << "the More list: " << output.str();
 }
 
 TEST_F(FrameJourneyTest, TheAboutTabShowsTheAboutPageAndTheMoreListIsStyled) {

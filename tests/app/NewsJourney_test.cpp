@@ -59,6 +59,16 @@ TEST_F(NewsJourneyTest, TheWheelChoosesACategoryAndTheWeatherReadingOpensTheWeat
     EXPECT_TRUE(shows("toolbar: image:toolbar_previous.png (disabled) | image:toolbar_next.png (disabled)\n"));
 }
 
+TEST_F(NewsJourneyTest, TheWeatherTabChosenAgainFromTheMoreListShowsItsStartPage) {
+    ASSERT_EQ(run("weather; dump; tab News; tab Weather; dump"), 0) << errors.str();
+    std::string shown = output.str();
+    std::size_t reading = shown.find(" http://wap.vela.test/vaer\n");
+    std::size_t startPage = shown.find(" http://weather.vela.test/mobil/?wf=iphoneApp\n");
+    ASSERT_NE(reading, std::string::npos) << shown;
+    ASSERT_NE(startPage, std::string::npos) << shown;
+    EXPECT_LT(reading, startPage);
+}
+
 TEST_F(NewsJourneyTest, ANotificationNamingAnArticleOpensIt) {
     ASSERT_EQ(run("push {\"artikkelid\": 124101}; dump"), 0) << errors.str();
     EXPECT_TRUE(shows("http://m.vela.test/nyheter/ferja-til-kvalsund-innstilt-i-sterk-vind-124101.html?wf=iphoneApp\n"))

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/src/ProgramSettings.h"
 #include "support/TemporaryHome.h"
 
 // A reader's journey through `vela-morvik`, run in this process against the
@@ -16,8 +18,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The program's exit status; `faults` as `--fault ROUTE=FAULT` gives them.
-    int run(const std::string& journey, std::vector<std::string> faults = {});
+    // The program's exit status; `faults` as `--fault ROUTE=FAULT` gives them,
+    // `configure` sets further options.
+    int run(const std::string& journey, std::vector<std::string> faults = {},
+            const std::function<void(ProgramSettings&)>& configure = {});
     bool shows(const std::string& text) const { return output.str().find(text) != std::string::npos; }
 
     TemporaryHome home;

@@ -23,6 +23,7 @@
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PlatformStrings.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "shareModule/ShareViewController.h"
@@ -257,6 +258,39 @@ TEST_F(AppDelegateTest, AfterMoreThanHalfAnHourAwayTheRefreshedNewsPageShows) {
     EXPECT_EQ(tabBarLine(), "tab bar: [News] | Video | Programs | Live | More");
 }
 
+// Becoming active reloads the News pages that were there when the
+// application went away, once; the launch's own becoming active, and a page
+// opened from a notification while away, load nothing twice.
+TEST_F(AppDelegateTest, NewsPagesAreFetchedOnceAtLaunchAndReloadedOnceOnEachReturn) {
+    auto gets = [this](const std::string& path) {
+        int count = 0;
+        for (const auto& request : server->requestsFor("m.vela.test", path)) {
+            count += request.method == "GET";
+        }
+        return count;
+    };
+    launch();
+    EXPECT_EQ(gets("/nyheter"), 1) << "the launch";
+
+    auto application = Application::sharedApplication();
+    application->resignActive();
+    application->becomeActive();
+    settle();
+    EXPECT_EQ(gets("/nyheter"), 2) << "a return";
+    Interaction::sendToBackground(60);
+    settle();
+    EXPECT_EQ(gets("/nyheter"), 3) << "another return";
+
+    openNotification(Value{{"d", "a"}, {"artikkelid", 124101}});
+    EXPECT_EQ(newsArticleOnTop(), "http://m.vela.test/a/124101?wf=iphoneApp");
+    EXPECT_EQ(gets("/a/124101"), 1) << "the article opened while away";
+
+    application->resignActive();
+    application->becomeActive();
+    settle();
+    EXPECT_EQ(gets("/a/124101"), 2) << "the article, there while away";
+}
+
 TEST_F(AppDelegateTest, GoingAwayRecordsWhenAndALaunchForgetsIt) {
     launch();
     Application::sharedApplication()->enterBackground();
@@ -314,9 +348,9 @@ TEST_F(AppDelegateTest, TheFirstLaunchIsReportedOnceAndEveryLaunchReportsTheSpla
     settle();
 
     auto& collector = *server.services().analytics;
-    // Each launch also shows the News front page, loaded once more as the application becomes active.
+    // Each launch also shows the News front page, loaded once.
     const std::string front = "/webview/m.vela.test/nyheter?wf=iphoneApp";
-    EXPECT_EQ(collector.pageviewPaths(), (std::vector<std::string>{"/splash", front, front, "/splash", front, front}));
+    EXPECT_EQ(collector.pageviewPaths(), (std::vector<std::string>{"/splash", front, "/splash", front}));
     auto events = collector.events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].category, "Applikasjon");
@@ -397,20 +431,53 @@ TEST_F(AppDelegateTest, ChoosingNewsAgainReturnsItToItsStartPage) {
     EXPECT_EQ(app->currentViewController(), app->webArticleViewController());
 }
 
+// However the tab is chosen, from the tab bar or from the More list, it
+// shows its start page again; only the weather reading opens it elsewhere,
+// and a page opened from there leads back to what the reading opened.
 TEST_F(AppDelegateTest, TheWeatherTabShowsTheStartPageWhenChosenAndTheForecastPageFromTheHeader) {
+    const std::string startPage = "http://weather.vela.test/mobil/?wf=iphoneApp";
+    const std::string forecastPage = "http://wap.vela.test/vaer";
     std::vector<std::string> weatherFirst = defaultOrder;
     std::swap(weatherFirst[0], weatherFirst[6]);
-    storeValue("tabBarOrder", orderValue(weatherFirst));
-    launch();
-    auto weather = app->weatherViewController();
+    const struct {
+        const char* name;
+        std::vector<std::string> order;
+        bool underMore;
+        const char* elsewhere;  // another tab in the bar
+    } cases[] = {
+        {"in the tab bar", weatherFirst, false, "Video"},
+        {"under More", defaultOrder, true, "News"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (app) {
+            terminate();
+        }
+        storeValue("tabBarOrder", orderValue(c.order));
+        launch();
+        auto weather = app->weatherViewController();
 
-    app->weatherClickedFromHeaderViewWithURLString("http://wap.vela.test/vaer");
-    EXPECT_EQ(selectedTabIdentifier(), "weatherNavigationController");
-    EXPECT_EQ(weather->url(), "http://wap.vela.test/vaer");
+        app->weatherClickedFromHeaderViewWithURLString(forecastPage);
+        settle();
+        EXPECT_EQ(selectedTabIdentifier(), "weatherNavigationController");
+        EXPECT_EQ(weather->webView()->URL(), forecastPage);
+        ASSERT_TRUE(weather->webView()->tapLink("Bergen"));
+        settle();
+        ASSERT_TRUE(Interaction::tapBackButton());
+        settle();
+        EXPECT_EQ(weather->webView()->URL(), forecastPage) << "back from a page opened from it";
 
-    ASSERT_TRUE(Interaction::selectTab("Video"));
-    ASSERT_TRUE(Interaction::selectTab("Weather"));
-    EXPECT_EQ(weather->url(), "http://weather.vela.test/mobil/?wf=iphoneApp");
+        ASSERT_TRUE(Interaction::selectTab(c.elsewhere));
+        if (c.underMore) {
+            ASSERT_TRUE(Interaction::selectTab(platformString("More")));
+            ASSERT_TRUE(Interaction::selectMoreRow("Weather"));
+        } else {
+            ASSERT_TRUE(Interaction::selectTab("Weather"));
+        }
+        settle();
+        EXPECT_EQ(selectedTabIdentifier(), "weatherNavigationController");
+        EXPECT_EQ(weather->webView()->URL(), startPage) << screen();
+    }
 }
 
 TEST_F(AppDelegateTest, ChoosingFeedbackOpensTheFeedbackEmail) {
