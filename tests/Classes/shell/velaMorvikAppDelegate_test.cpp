@@ -262,10 +262,12 @@ TEST_F(AppDelegateTest, AfterMoreThanHalfAnHourAwayTheRefreshedNewsPageShows) {
 // application went away, once; the launch's own becoming active, and a page
 // opened from a notification while away, load nothing twice.
 TEST_F(AppDelegateTest, NewsPagesAreFetchedOnceAtLaunchAndReloadedOnceOnEachReturn) {
-    auto gets = [this](const std::string& path) {
+    // GETs of the mobile site whose path holds `part`.
+    auto gets = [this](const std::string& part) {
         int count = 0;
-        for (const auto& request : server->requestsFor("m.vela.test", path)) {
-            count += request.method == "GET";
+        for (const auto& request : server->requests()) {
+            count += request.method == "GET" && request.host == "m.vela.test" &&
+                     request.path.find(part) != std::string::npos;
         }
         return count;
     };
@@ -283,12 +285,13 @@ TEST_F(AppDelegateTest, NewsPagesAreFetchedOnceAtLaunchAndReloadedOnceOnEachRetu
 
     openNotification(Value{{"d", "a"}, {"artikkelid", 124101}});
     EXPECT_EQ(newsArticleOnTop(), "http://m.vela.test/a/124101?wf=iphoneApp");
-    EXPECT_EQ(gets("/a/124101"), 1) << "the article opened while away";
+    // The article's address leads on to its page: one load, one GET of the page.
+    EXPECT_EQ(gets("-124101.html"), 1) << "the article opened while away";
 
     application->resignActive();
     application->becomeActive();
     settle();
-    EXPECT_EQ(gets("/a/124101"), 2) << "the article, there while away";
+    EXPECT_EQ(gets("-124101.html"), 2) << "the article, there while away";
 }
 
 TEST_F(AppDelegateTest, GoingAwayRecordsWhenAndALaunchForgetsIt) {
