@@ -68,8 +68,7 @@ Date dateOf(plist_t node) {
 constexpr const char* unwritableText = "text an XML document cannot hold (a control character or no UTF-8)";
 
 // Whether XML 1.0 can carry the text: well-formed UTF-8 without control
-// characters other than tab, line feed and carriage return, and without
-// U+FFFE and U+FFFF. The XML writer escapes markup ("<", "&"), but text
+// characters other than tab, line feed and carriage return. The XML writer escapes markup ("<", "&"), but text
 // beyond this would give a file no reader accepts, so it is not written.
 bool isXMLText(std::string_view text) {
     for (unsigned char c : text) {
@@ -77,8 +76,7 @@ bool isXMLText(std::string_view text) {
             return false;
         }
     }
-    return PropertyListUnicode::utf16Length(text).has_value() && text.find("\xEF\xBF\xBE") == std::string_view::npos &&
-           text.find("\xEF\xBF\xBF") == std::string_view::npos;
+    return PropertyListUnicode::utf16Length(text).has_value();
 }
 
 // Value → libplist, remembering where in the tree it is for the error text.

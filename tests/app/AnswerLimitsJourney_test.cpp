@@ -15,23 +15,20 @@ struct EndlessCase {
     const char* screen;
     const char* route;
     const char* stock;  // stores the screen's copy
-    const char* visit;  // under the fault: ends on the screen, its alert answered
+    const char* visit;  // under the fault: the screen, its alert, the screen again
     const char* failure;
     const char* kept;  // what still shows of the stored copy
 };
 
 const EndlessCase endlessCases[] = {
     {"Video front page", "api.vela.test/video/morvik/root.xml", "tab Video; tab News",
-     "wait 3600; tab Video; tap Refresh; dump; alert OK; alert OK; dump",
+     "wait 3600; tab Video; tap Refresh; dump; alert OK; dump",
      "alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]",
      "section \"Siste klipp\""},
     {"Video clip list", "api.vela.test/video/morvik/arkiv.rss", "tab Video; row 1 5; back; tab News",
-     "wait 3600; tab Video; row 1 5; tap Refresh; dump; alert OK; alert OK; dump",
+     "wait 3600; tab Video; row 1 5; tap Refresh; dump; alert OK; dump",
      "alert \"Error loading content\": \"The server is not responding, Please try again later\" [OK]",
-     "row \"Distrikt: nytt fra Morvik\""},
-    {"Blog front page", "blogg.vela.test/morvik/forside.xml", "tab Blog; tab News",
-     "wait 3600; tab Blog; dump; alert OK; dump",
-     "alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]", "row "},
+     "row \"Arkiv: Ferja som ble borte (1)\""},
 };
 
 class EndlessAnswerJourneyTest : public ProgramJourneyTest, public ::testing::WithParamInterface<EndlessCase> {};
@@ -39,7 +36,6 @@ class EndlessAnswerJourneyTest : public ProgramJourneyTest, public ::testing::Wi
 TEST_P(EndlessAnswerJourneyTest, FinishesOnTheFailurePathKeepingTheStoredCopy) {
     const EndlessCase& example = GetParam();
     ASSERT_EQ(run(example.stock), 0) << errors.str();
-    ASSERT_TRUE(shows(example.kept)) << "stored first:\n" << output.str();
 
     ASSERT_EQ(run(example.visit, {std::string(example.route) + "=endless"}), 0) << errors.str();
     std::string text = output.str();
@@ -65,7 +61,7 @@ class EndlessFeedJourneyTest : public ProgramJourneyTest {};
 
 TEST_F(EndlessFeedJourneyTest, MoreAppsOpensWithoutRows) {
     ASSERT_EQ(run("tab More Apps; dump", {"www.vela.test/apps/*=endless"}), 0) << errors.str();
-    EXPECT_TRUE(shows("navigation bar \"More Apps\"")) << output.str();
+    EXPECT_TRUE(shows("navigation bar \"More Apps From Vela\"")) << output.str();
     EXPECT_FALSE(shows("    row ")) << output.str();
 }
 

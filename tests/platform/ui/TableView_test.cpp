@@ -250,7 +250,7 @@ TEST_F(TableViewTest, ReloadsOfCellsNeverReusedKeepABoundedNumber) {
         table->reloadData();
         Interaction::settle();
     }
-    ASSERT_GE(fresh->made.size(), 200u * 8);
-    EXPECT_LE(fresh->alive(), 8u + 64u) << "the rows shown and a pool of at most 64";
-    EXPECT_NE(table->cellForRowAtIndexPath({0, 7}), nullptr);
+    ASSERT_GE(fresh->made.size(), 200u * 5);  // five rows of 74 points show
+    EXPECT_LE(fresh->alive(), 5u + 64u) << "the rows shown and a pool of at most 64";
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 4}), nullptr);
 }
