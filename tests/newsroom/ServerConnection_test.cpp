@@ -28,9 +28,9 @@ TEST(ServerConnectionTest, StoppingEndsConnectionsWaitingForTheirClients) {
     auto answered = idle.Get("/");
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->body, "ok");
-    httplib::Client partway("127.0.0.1", port);  // a second one, in the middle of nothing as well
-    partway.set_keep_alive(true);
-    ASSERT_TRUE(partway.Get("/"));
+    httplib::Client another("127.0.0.1", port);  // a second idle connection, on a thread of its own
+    another.set_keep_alive(true);
+    ASSERT_TRUE(another.Get("/"));
 
     newsroom::ServerConnection::stop(*server);
     listener.join();
