@@ -18,10 +18,7 @@ MoreTableViewCell::MoreTableViewCell(Style style, const std::string& reuseIdenti
     _titleLabel->setFont(Font::boldSystemFontOfSize(20));
     _titleLabel->setHighlightedTextColor(Color::whiteColor());
     _titleLabel->setBackgroundColor(Color::clearColor());
-    if (oldCell) {
-        _iconView->setImage(oldCell->imageView()->image());
-        _titleLabel->setText(oldCell->textLabel()->text());
-    }
+    showRowOf(oldCell);
     contentView()->addSubview(_iconView);
     contentView()->addSubview(_titleLabel);
 
@@ -34,6 +31,11 @@ MoreTableViewCell::MoreTableViewCell(Style style, const std::string& reuseIdenti
         selected->setBackgroundColor(*highlight);
         setSelectedBackgroundView(selected);
     }
+}
+
+void MoreTableViewCell::showRowOf(const std::shared_ptr<TableViewCell>& oldCell) {
+    _iconView->setImage(oldCell ? oldCell->imageView()->image() : nullptr);
+    _titleLabel->setText(oldCell ? oldCell->textLabel()->text() : std::string());
 }
 
 void MoreTableViewCell::setSelected(bool selected, bool animated) {

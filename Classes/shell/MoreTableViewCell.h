@@ -26,6 +26,9 @@ public:
     const std::shared_ptr<platform::ImageView>& iconView() const { return _iconView; }
     const std::shared_ptr<platform::Label>& titleLabel() const { return _titleLabel; }
 
+    // Shows the tab of the platform's own cell for a row (icon and title).
+    void showRowOf(const std::shared_ptr<platform::TableViewCell>& oldCell);
+
     void setSelected(bool selected, bool animated) override;
 
 private:

@@ -20,6 +20,12 @@ std::shared_ptr<TableViewCell> MoreTableViewDataSource::cellForRowAtIndexPath(Ta
     tableView.setSeparatorColor(Color(grey, grey, grey, 1));
     auto original = _originalDataSource.lock();
     auto oldCell = original ? original->cellForRowAtIndexPath(tableView, indexPath) : nullptr;
+    auto reused = std::dynamic_pointer_cast<MoreTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(MoreTableViewCell::cellIdentifier));
+    if (reused) {
+        reused->showRowOf(oldCell);
+        return reused;
+    }
     return std::make_shared<MoreTableViewCell>(TableViewCell::Style::Value1, MoreTableViewCell::cellIdentifier,
                                                oldCell, _defines);
 }

@@ -19,6 +19,7 @@ std::optional<Fault> parseKind(const std::string& text) {
     if (text == "no-last-modified") return Fault::noLastModified();
     if (text == "held") return Fault::held();
     if (text == "redirect-loop") return Fault::redirectLoop();
+    if (text == "endless") return Fault::endless();
     const std::string slowPrefix = "slow:";
     if (text.rfind(slowPrefix, 0) == 0) {
         int milliseconds = 0;
@@ -67,6 +68,7 @@ std::string Fault::nameOfKind() const {
         case Kind::NoLastModified: return "no-last-modified";
         case Kind::Held: return "held";
         case Kind::RedirectLoop: return "redirect-loop";
+        case Kind::Endless: return "endless";
     }
     return "none";
 }

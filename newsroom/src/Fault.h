@@ -20,6 +20,7 @@ struct Fault {
         NoLastModified,  // the answer lacks "Last-Modified"
         Held,            // the answer waits until the fault is lifted (or the newsroom stops)
         RedirectLoop,    // status 302 sending the client back to the address it asked for
+        Endless,         // status 200, the body sent over and over without end (no "Content-Length")
     };
 
     Kind kind = Kind::None;
@@ -37,13 +38,15 @@ struct Fault {
     static Fault noLastModified() { return {Kind::NoLastModified}; }
     static Fault held() { return {Kind::Held}; }
     static Fault redirectLoop() { return {Kind::RedirectLoop}; }
+    static Fault endless() { return {Kind::Endless}; }
     Fault after(int requests) const {
         Fault later = *this;
         later.spared = requests;
         return later;
     }
 
-    // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "redirect-loop", "none";
+    // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "redirect-loop",
+    // "endless", "none";
     // any but "none" may end in ":after:N" (the first N requests are spared).
     static std::optional<Fault> parse(const std::string& text);
     std::string name() const;

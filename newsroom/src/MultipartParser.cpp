@@ -229,6 +229,9 @@ bool MultipartParser::readContent() {
         return false;
     }
     _current.content.append(_buffer, _position, found - _position);
+    if (_result.parts.size() == mostParts) {
+        return fail("more than " + std::to_string(mostParts) + " parts");
+    }
     _result.parts.push_back(std::move(_current));
     _current = Request::Part{};
     _position = found + _delimiter.size();

@@ -28,6 +28,8 @@ public:
 
     static constexpr std::size_t longestHeaderBlock = 16 * 1024;
     static constexpr std::size_t longestBoundary = 70;
+    // A body of more parts than this is not read (no form has that many fields).
+    static constexpr std::size_t mostParts = 400;
 
     explicit MultipartParser(std::string boundary);
 

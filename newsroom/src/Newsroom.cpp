@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -65,14 +66,19 @@ Request requestFrom(const httplib::Request& incoming) {
             request.headers.add(name, value);
         }
     }
-    request.body = incoming.body;
     request.bodySize = incoming.body.size();
     std::string declared = incoming.get_header_value("Content-Length");
     if (!declared.empty()) {
         request.bodySize = std::max<std::size_t>(request.bodySize, std::strtoull(declared.c_str(), nullptr, 10));
     }
+    // A multipart body is read once, here, and not copied: a large upload is
+    // held as the server's body and its parts, nothing more.
     if (auto boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"))) {
-        request.parts = MultipartParser::parse(request.body, *boundary).parts;
+        MultipartParser::Result read = MultipartParser::parse(incoming.body, *boundary);
+        request.parts = std::move(read.parts);
+        request.partsError = std::move(read.error);
+    } else {
+        request.body = incoming.body;
     }
     FormFields::add(request.query, request.parameters);
     if (isFormBody(incoming)) {
@@ -112,12 +118,27 @@ std::string garbageBytes(std::size_t length) {
     return bytes;
 }
 
-void writeAnswer(const Response& response, const Fault& fault, httplib::Response& out) {
+// The body, then the body again, until the client hangs up or the newsroom stops.
+void writeEndlessly(const Response& response, const std::string& contentType, std::function<bool()> stopping,
+                    httplib::Response& out) {
+    out.status = 200;
+    auto body = std::make_shared<std::string>(response.body.empty() ? std::string(4096, ' ') : response.body);
+    out.set_chunked_content_provider(contentType, [body, stopping](size_t, httplib::DataSink& sink) {
+        return !stopping() && sink.write(body->data(), body->size());
+    });
+}
+
+void writeAnswer(const Response& response, const Fault& fault, std::function<bool()> stopping,
+                 httplib::Response& out) {
     out.status = response.status;
     for (const auto& [name, value] : response.headers.fields()) {
         out.set_header(name, value);
     }
     std::string contentType = response.contentType.empty() ? "application/octet-stream" : response.contentType;
+    if (fault.kind == Fault::Kind::Endless) {
+        writeEndlessly(response, contentType, std::move(stopping), out);
+        return;
+    }
     if (fault.kind != Fault::Kind::CutOff) {
         out.set_content(response.body, contentType);
         return;
@@ -151,6 +172,7 @@ struct Newsroom::Implementation {
     std::unique_ptr<httplib::Server> server;
     std::thread listener;
     int port = 0;
+    std::string address;
 
     mutable std::mutex mutex;
     std::condition_variable stopping;
@@ -189,14 +211,24 @@ struct Newsroom::Implementation {
                             : fault.kind == Fault::Kind::RedirectLoop ? redirectToItself(request)
                                                                       : answer(request);
         applyFault(fault, response);
-        writeAnswer(response, fault, out);
+        writeAnswer(response, fault, [this] { return isStopping(); }, out);
+    }
+
+    bool isStopping() {
+        std::lock_guard lock(mutex);
+        return stopped;
     }
 
     // Logs the request and answers the fault in force for it.
     Fault record(const Request& request) {
-        Request entry = request;
-        entry.body.clear();
-        entry.parts.clear();
+        Request entry;
+        entry.method = request.method;
+        entry.host = request.host;
+        entry.path = request.path;
+        entry.query = request.query;
+        entry.headers = request.headers;
+        entry.bodySize = request.bodySize;
+        entry.parameters = request.parameters;
         std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
         Fault* fault = faultForLocked(request);
@@ -300,7 +332,7 @@ struct Newsroom::Implementation {
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
                 out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
-                                "no-last-modified|redirect-loop|none>\n", "text/plain");
+                                "no-last-modified|redirect-loop|endless|none>\n", "text/plain");
                 return;
             }
             setFault(Route::parse(request.parameter("route")), *fault);
@@ -317,7 +349,7 @@ struct Newsroom::Implementation {
             out.set_content("ok\n", "text/plain");
         } else if (Handler handler = endpointFor(request)) {
             // A service's own control path ("/_newsroom/analytics").
-            writeAnswer(answer(request), Fault{}, out);
+            writeAnswer(answer(request), Fault{}, [] { return false; }, out);
         } else {
             Response missing = notFound();
             out.status = missing.status;
@@ -384,6 +416,7 @@ bool Newsroom::start(int port, const std::string& address) {
         self.stopped = false;
     }
     self.port = bound;
+    self.address = address;
     self.server = std::move(server);
     self.listener = std::thread([server = self.server.get()] { server->listen_after_bind(); });
     // The server offers no way to wait for it; it is ready once it runs.
@@ -403,7 +436,7 @@ void Newsroom::stop() {
     if (!self.server) {
         return;
     }
-    self.server->stop();
+    ServerConnection::stop(*self.server);
     if (self.listener.joinable()) {
         self.listener.join();
     }
@@ -414,6 +447,11 @@ void Newsroom::stop() {
 bool Newsroom::isRunning() const { return _implementation->server && _implementation->server->is_running(); }
 
 int Newsroom::port() const { return _implementation->port; }
+
+bool Newsroom::isOwnAddress(const std::string& host) const {
+    return host == _implementation->address || host == "127.0.0.1" || host == "localhost" || host == "[::1]" ||
+           host == "::1";
+}
 
 const std::string& Newsroom::contentDirectory() const { return _implementation->content.directory(); }
 

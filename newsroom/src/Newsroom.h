@@ -43,6 +43,10 @@ public:
 
     // Listens on `port` (0: a free one) of `address`; answers whether it does.
     bool start(int port = 0, const std::string& address = "127.0.0.1");
+
+    // Whether a request's host (as Request has it) names the newsroom itself
+    // rather than a deployment host: its own pages answer only there.
+    bool isOwnAddress(const std::string& host) const;
     void stop();
     bool isRunning() const;
     int port() const;

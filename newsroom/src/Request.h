@@ -25,8 +25,9 @@ struct Request {
     std::string query;  // as sent, without "?"
     platform::HTTPHeaderFields headers;
     std::size_t bodySize = 0;
-    std::string body;
+    std::string body;  // empty for a multipart body: its parts hold it
     std::vector<Part> parts;
+    std::string partsError;  // why a multipart body cannot be read; empty when it can
     std::multimap<std::string, std::string> parameters;  // query and form fields, decoded
 
     std::string target() const { return query.empty() ? path : path + "?" + query; }

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -23,15 +25,16 @@ namespace {
 // Threads that serve connections; an idle kept-alive connection holds one.
 constexpr size_t serverThreads = 32;
 constexpr size_t requestsPerConnection = 100;
-constexpr time_t keepAliveSeconds = 3;
 
-bool waitForSocket(int socket, short events, int milliseconds) {
-    pollfd descriptor{socket, events, 0};
+// Whether the socket is ready; false when the time is up or the server's stop
+// signal (readable once the server stops) came first.
+bool waitForSocket(int socket, short events, int milliseconds, int stopSignal = -1) {
+    pollfd descriptors[2] = {{socket, events, 0}, {stopSignal, POLLIN, 0}};
     int ready;
     do {
-        ready = ::poll(&descriptor, 1, milliseconds);
+        ready = ::poll(descriptors, stopSignal < 0 ? 1 : 2, milliseconds);
     } while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return ready > 0 && descriptors[1].revents == 0 && descriptors[0].revents != 0;
 }
 
 void describeAddress(const sockaddr_storage& address, std::string& ip, int& port) {
@@ -52,12 +55,13 @@ void describeAddress(const sockaddr_storage& address, std::string& ip, int& port
 // reads its lines a byte at a time).
 class SocketStream final : public httplib::Stream {
 public:
-    SocketStream(int socket, time_t readTimeoutSeconds, time_t writeTimeoutSeconds)
+    SocketStream(int socket, int stopSignal, time_t readTimeoutSeconds, time_t writeTimeoutSeconds)
         : _socket(socket),
+          _stopSignal(stopSignal),
           _readTimeout(static_cast<int>(readTimeoutSeconds * 1000)),
           _writeTimeout(static_cast<int>(writeTimeoutSeconds * 1000)) {}
 
-    bool is_readable() const override { return _lineStart < _line.size() || hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout); }
+    bool is_readable() const override { return _lineStart < _line.size() || hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout, _stopSignal); }
     bool is_writable() const override { return !_dropped && waitForSocket(_socket, POLLOUT, _writeTimeout); }
 
     ssize_t read(char* bytes, size_t size) override {
@@ -162,7 +166,7 @@ private:
     }
 
     bool fillBuffer() {
-        if (!waitForSocket(_socket, POLLIN, _readTimeout)) {
+        if (!waitForSocket(_socket, POLLIN, _readTimeout, _stopSignal)) {
             return false;
         }
         ssize_t received;
@@ -178,6 +182,7 @@ private:
     }
 
     int _socket;
+    int _stopSignal;
     int _readTimeout;
     int _writeTimeout;
     bool _dropped = false;
@@ -205,10 +210,26 @@ void holdMultipartContentType(httplib::Request& request) {
 
 class Server final : public httplib::Server {
 public:
-    Server() {
+    explicit Server(std::chrono::seconds keepAlive) : _stopSignal(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
         set_keep_alive_max_count(requestsPerConnection);
-        set_keep_alive_timeout(keepAliveSeconds);
+        set_keep_alive_timeout(static_cast<time_t>(keepAlive.count()));
+        set_payload_max_length(ServerConnection::longestBody);
+    }
+
+    ~Server() override {
+        if (_stopSignal >= 0) {
+            ::close(_stopSignal);
+        }
+    }
+
+    // The signal stays readable from now on, so every wait ends at once.
+    void stopNow() {
+        if (_stopSignal >= 0) {
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t written = ::write(_stopSignal, &one, sizeof one);
+        }
+        stop();
     }
 
 private:
@@ -217,7 +238,7 @@ private:
         // waits for the client's delayed acknowledgement on a kept-alive connection.
         int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        SocketStream stream(socket, read_timeout_sec_, write_timeout_sec_);
+        SocketStream stream(socket, _stopSignal, read_timeout_sec_, write_timeout_sec_);
         currentStream = &stream;
         bool answered = true;
         for (size_t left = keep_alive_max_count_; left > 0 && waitForRequest(stream); --left) {
@@ -242,22 +263,29 @@ private:
     // Waits for the next request on a kept-alive connection, but not past
     // the server's stop.
     bool waitForRequest(const SocketStream& stream) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-        while (svr_sock_ != INVALID_SOCKET) {
-            if (stream.hasBuffered() || waitForSocket(stream.socket(), POLLIN, 50)) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
+        if (stream.hasBuffered()) {
+            return true;
         }
-        return false;
+        int milliseconds = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+        return svr_sock_ != INVALID_SOCKET && waitForSocket(stream.socket(), POLLIN, milliseconds, _stopSignal);
     }
+
+    int _stopSignal;
 };
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> ServerConnection::makeServer() { return std::make_unique<Server>(); }
+std::unique_ptr<httplib::Server> ServerConnection::makeServer(std::chrono::seconds keepAlive) {
+    return std::make_unique<Server>(keepAlive);
+}
+
+void ServerConnection::stop(httplib::Server& server) {
+    if (auto* ours = dynamic_cast<Server*>(&server)) {
+        ours->stopNow();
+    } else {
+        server.stop();
+    }
+}
 
 void ServerConnection::dropCurrent() {
     if (currentStream) {

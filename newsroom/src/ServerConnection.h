@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 
 namespace httplib {
@@ -13,11 +15,20 @@ namespace newsroom {
 // on the client without sending a byte (a server that went down mid-request).
 class ServerConnection {
 public:
-    static std::unique_ptr<httplib::Server> makeServer();
+    // `keepAlive`: how long an idle kept-alive connection waits for its next request.
+    static std::unique_ptr<httplib::Server> makeServer(std::chrono::seconds keepAlive = std::chrono::seconds(3));
+
+    // Stops a server made here at once: every connection waiting for its
+    // client gives up now rather than at its next look, then listening ends.
+    static void stop(httplib::Server& server);
 
     // The server reads multipart bodies as they are, for the newsroom's own
     // parser: their "Content-Type" travels to the handlers under this name.
     static constexpr const char* heldContentTypeHeader = "X-Newsroom-Held-Content-Type";
+
+    // A request body past this is answered 413 without being kept (a tip
+    // with a short video is the longest body any service takes).
+    static constexpr std::size_t longestBody = 32 * 1024 * 1024;
 
     // Called from a request handler: the connection it serves closes without
     // an answer.

@@ -53,7 +53,8 @@ std::string contentFileName(std::size_t index, const Request::Part& part) {
 
 bool isTextField(const Request::Part& part) { return part.filename.empty(); }
 
-// Plain names as text in the list; anything else as its bytes.
+// Plain text as text in the list; anything else (control characters, bytes
+// that are no UTF-8) as its bytes, which every reader takes back as they were.
 platform::Value listed(const std::string& text) {
     bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
     return plain ? platform::Value(text) : platform::Value(platform::Data(text.begin(), text.end()));
@@ -80,7 +81,12 @@ std::shared_ptr<TipReceiverService> TipReceiverService::installIn(Newsroom& news
                                                                    const std::string& host) {
     auto service = std::make_shared<TipReceiverService>(dataDirectory);
     newsroom.handle("POST", Route{host, path}, [service](const Request& request) { return service->answer(request); });
-    newsroom.handle("GET", Route{"*", "/_newsroom/tips"}, [service](const Request&) {
+    // The list of tips is the newsroom's own page, not the tip desk's: asked
+    // through a deployment host name it is not there.
+    newsroom.handle("GET", Route{"*", "/_newsroom/tips"}, [service, &newsroom](const Request& request) {
+        if (!newsroom.isOwnAddress(request.host)) {
+            return Response::withBody("not found\n", textType, 404);
+        }
         return Response::withBody(service->listing(), textType);
     });
     return service;
@@ -90,38 +96,45 @@ std::string TipReceiverService::tipsFolder() const {
     return _dataDirectory.empty() ? std::string() : platform::FileManager::join(_dataDirectory, "tips");
 }
 
+// The body was read once, into the request's parts, by the newsroom.
 Response TipReceiverService::answer(const Request& request) {
-    std::optional<std::string> boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"));
-    if (!boundary) {
+    if (request.bodySize > longestBody) {
+        return Response::withBody("a tip may have at most " + std::to_string(longestBody) + " bytes\n", textType, 413);
+    }
+    if (!MultipartParser::boundaryOf(request.headers.value("Content-Type"))) {
         return refusal("expected a multipart/form-data body with a boundary");
     }
-    MultipartParser::Result read = MultipartParser::parse(request.body, *boundary);
-    if (!read.ok()) {
-        return refusal("unreadable body: " + read.error);
+    if (!request.partsError.empty()) {
+        return refusal("unreadable body: " + request.partsError);
     }
     for (const char* required : {"name", "app"}) {
-        auto found = std::find_if(read.parts.begin(), read.parts.end(), [&](const Request::Part& part) {
+        auto found = std::find_if(request.parts.begin(), request.parts.end(), [&](const Request::Part& part) {
             return part.name == required && isTextField(part);
         });
-        if (found == read.parts.end()) {
+        if (found == request.parts.end()) {
             return refusal(std::string("missing field \"") + required + "\"");
         }
     }
     std::string identifier;
-    if (!keep(read.parts, identifier)) {
+    if (!keep(request.parts, identifier)) {
         return Response::withBody("the tip could not be stored\n", textType, 500);
     }
     return Response::withBody("ok " + identifier + "\n", textType);
 }
 
+// Only the tip's number is taken under the lock: its files are written (and
+// synced) while other tips come and go, and it appears, whole, by one move.
 bool TipReceiverService::keep(const std::vector<Request::Part>& parts, std::string& identifier) {
-    std::lock_guard lock(_mutex);
-    identifier = tipName(nextNumberLocked());
     if (_dataDirectory.empty()) {
+        std::lock_guard lock(_mutex);
+        identifier = tipName(takeNumberLocked());
         _memory.push_back({identifier, parts});
         return true;
     }
-    // Written beside the tips, then moved in whole.
+    {
+        std::lock_guard lock(_mutex);
+        identifier = tipName(takeNumberLocked());
+    }
     std::string incoming = platform::FileManager::join(tipsFolder(), ".incoming-" + identifier);
     platform::FileManager::removeItem(incoming);
     if (!write(incoming, parts) ||
@@ -146,7 +159,7 @@ bool TipReceiverService::write(const std::string& folder, const std::vector<Requ
         platform::Value entry = platform::Value::dictionary();
         entry.set("name", listed(part.name));
         entry.set("filename", listed(part.filename));
-        entry.set("contentType", part.contentType);
+        entry.set("contentType", listed(part.contentType));
         entry.set("size", static_cast<long long>(part.content.size()));
         entry.set("file", file);
         list.append(std::move(entry));
@@ -155,14 +168,17 @@ bool TipReceiverService::write(const std::string& folder, const std::vector<Requ
                                                                platform::PropertyList::Format::XML));
 }
 
-int TipReceiverService::nextNumberLocked() const {
-    int highest = static_cast<int>(_memory.size());
-    if (!_dataDirectory.empty()) {
-        for (const auto& name : platform::FileManager::contentsOfDirectory(tipsFolder())) {
-            highest = std::max(highest, numberOfTip(name));
+// Numbers go on from the highest in the folder when the desk opened.
+int TipReceiverService::takeNumberLocked() {
+    if (_lastNumber < 0) {
+        _lastNumber = static_cast<int>(_memory.size());
+        if (!_dataDirectory.empty()) {
+            for (const auto& name : platform::FileManager::contentsOfDirectory(tipsFolder())) {
+                _lastNumber = std::max(_lastNumber, numberOfTip(name));
+            }
         }
     }
-    return highest + 1;
+    return ++_lastNumber;
 }
 
 std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
@@ -189,8 +205,10 @@ std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
             platform::Data nameBytes = entry["name"].data();
             platform::Data filenameBytes = entry["filename"].data();
             auto content = platform::FileManager::contentsAtPath(platform::FileManager::join(folder, entry["file"].string()));
+            platform::Data typeBytes = entry["contentType"].data();
             tip.parts.push_back({std::string(nameBytes.begin(), nameBytes.end()),
-                                 std::string(filenameBytes.begin(), filenameBytes.end()), entry["contentType"].string(),
+                                 std::string(filenameBytes.begin(), filenameBytes.end()),
+                                 std::string(typeBytes.begin(), typeBytes.end()),
                                  content ? std::string(content->begin(), content->end()) : std::string()});
         }
         found.push_back(std::move(tip));

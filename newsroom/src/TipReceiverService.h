@@ -8,6 +8,7 @@
 
 #include "newsroom/src/Request.h"
 #include "newsroom/src/Response.h"
+#include "newsroom/src/ServerConnection.h"
 
 namespace newsroom {
 
@@ -18,18 +19,22 @@ class Newsroom;
 // the application that sent it ("app"); it may carry text fields and a photo
 // or video file. A sound tip is kept and answered 200; a body that cannot be
 // read (wrong type, no boundary, a part without a name, no closing delimiter)
-// or lacks a required field is answered 400 and nothing is kept.
+// or lacks a required field is answered 400, one too long 413, and nothing is kept.
 //
 // With a data folder every tip is a folder "tips/tip-NNNNNN" there, written
 // whole before it appears (a crash leaves no half tip) and read again after a
 // restart: "tip.plist" lists the parts in order (name, filename, content type,
 // size, and the file holding the content), and each part's content is a file
 // of its own, byte for byte as it arrived. Without a data folder tips are kept
-// in memory. "/_newsroom/tips" on any host lists them.
+// in memory. "/_newsroom/tips" on the newsroom's own address lists them.
 class TipReceiverService {
 public:
     static constexpr const char* defaultHost = "tips.vela.test";
     static constexpr const char* path = "/tips/upload";
+    // A longer body is answered 413 (the newsroom's server does not even take
+    // it in: ServerConnection::longestBody); one of more than
+    // MultipartParser::mostParts parts, 400.
+    static constexpr std::size_t longestBody = ServerConnection::longestBody;
 
     struct Tip {
         std::string identifier;  // "tip-000001"
@@ -53,11 +58,12 @@ public:
 private:
     bool keep(const std::vector<Request::Part>& parts, std::string& identifier);
     bool write(const std::string& folder, const std::vector<Request::Part>& parts) const;
-    int nextNumberLocked() const;
+    int takeNumberLocked();
 
     std::string _dataDirectory;
-    mutable std::mutex _mutex;
+    mutable std::mutex _mutex;  // the numbers and the tips in memory, not the files
     std::vector<Tip> _memory;
+    int _lastNumber = -1;  // not yet looked up
 };
 
 }  // namespace newsroom

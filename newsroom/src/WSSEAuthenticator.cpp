@@ -182,9 +182,9 @@ const char* WSSEAuthenticator::describe(Verdict verdict) {
         case Verdict::Malformed:
             return "the X-WSSE header cannot be read";
         case Verdict::UnknownUser:
-            return "unknown user";
         case Verdict::WrongDigest:
-            return "wrong password digest";
+            // One text for both: a client learns nothing about which user names exist.
+            return "unknown user or wrong password";
         case Verdict::OutOfWindow:
             return "created time outside the accepted window";
         case Verdict::ReusedNonce:

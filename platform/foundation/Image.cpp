@@ -1,8 +1,10 @@
 #include "platform/foundation/Image.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FetchLimits.h"
 
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -51,12 +53,31 @@ std::string locate(NamedImages& state, const std::string& name) {
     return state.locator ? state.locator(name) : Bundle::mainBundle()->pathForImageResource(name);
 }
 
+// A picture larger than any screen shows it is kept at FetchLimits::pictureSide
+// pixels a side, with its size in points unchanged (its scale grows instead).
+std::shared_ptr<Image> boundedImage(int width, int height, std::vector<std::uint8_t> rgba, double scale) {
+    int longest = std::max(width, height);
+    if (longest <= FetchLimits::pictureSide) {
+        return std::make_shared<Image>(width, height, std::move(rgba), scale);
+    }
+    double factor = static_cast<double>(FetchLimits::pictureSide) / longest;
+    int keptWidth = std::max(1, static_cast<int>(width * factor + 0.5));
+    int keptHeight = std::max(1, static_cast<int>(height * factor + 0.5));
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(keptWidth) * keptHeight * 4);
+    stbir_resize_uint8_srgb(rgba.data(), width, height, 0, kept.data(), keptWidth, keptHeight, 0, 4, 3, 0);
+    double keptScale = (scale > 0 ? scale : 1) * keptWidth / width;
+    return std::make_shared<Image>(keptWidth, keptHeight, std::move(kept), keptScale);
+}
+
 }  // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba, double scale)
     : _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _rgba(std::move(rgba)),
       _scale(scale > 0 ? scale : 1) {}
 
+// JPEG, PNG or GIF; none for a picture whose header declares more pixels
+// than FetchLimits allows, and one with a side longer than
+// FetchLimits::pictureSide is scaled down to it.
 std::shared_ptr<Image> Image::imageWithData(const Data& bytes, double scale) {
     if (!looksLikeSupportedPicture(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         return nullptr;
@@ -64,14 +85,20 @@ std::shared_ptr<Image> Image::imageWithData(const Data& bytes, double scale) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                            &height, &channels, 4);
+    int length = static_cast<int>(bytes.size());
+    // The header says how large the picture is: one past the limit is refused
+    // before a pixel of it is decoded.
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) ||
+        static_cast<long long>(width) * height > FetchLimits::picturePixels) {
+        return nullptr;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) {
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
-    return std::make_shared<Image>(width, height, std::move(rgba), scale);
+    return boundedImage(width, height, std::move(rgba), scale);
 }
 
 std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/PropertyListBinaryReader.h"
 #include "platform/foundation/PropertyListBinaryWriter.h"
 #include "platform/foundation/PropertyListNesting.h"
+#include "platform/foundation/PropertyListUnicode.h"
 
 namespace platform {
 
@@ -64,6 +65,20 @@ Date dateOf(plist_t node) {
                                                                 : seconds + fraction);
 }
 
+constexpr const char* unwritableText = "text an XML document cannot hold (a control character or no UTF-8)";
+
+// Whether XML 1.0 can carry the text: well-formed UTF-8 without control
+// characters other than tab, line feed and carriage return. The XML writer escapes markup ("<", "&"), but text
+// beyond this would give a file no reader accepts, so it is not written.
+bool isXMLText(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return false;
+        }
+    }
+    return PropertyListUnicode::utf16Length(text).has_value();
+}
+
 // Value → libplist, remembering where in the tree it is for the error text.
 class PlistBuilder {
 public:
@@ -85,6 +100,9 @@ private:
             case Value::Kind::Real:
                 return plist_new_real(value.real());
             case Value::Kind::String:
+                if (!isXMLText(value.stringRef())) {
+                    return fail(unwritableText);
+                }
                 return plist_new_string(value.stringRef().c_str());
             case Value::Kind::Data: {
                 Data bytes = value.data();
@@ -130,6 +148,10 @@ private:
                 return nullptr;
             }
             _path.pop_back();
+            if (!isXMLText(key)) {
+                plist_free(item);
+                return fail("a key that is " + std::string(unwritableText));
+            }
             plist_dict_set_item(result.get(), key.c_str(), item);
         }
         --_depth;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -160,18 +161,18 @@ void URLTransfer::configureHeaders() {
     curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, _headerList);
 }
 
+// Both receivers stop the transfer (by taking fewer bytes than offered) when
+// the answer goes past its limit.
 std::size_t URLTransfer::receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer) {
     auto* self = static_cast<URLTransfer*>(transfer);
     self->madeProgress();
-    self->headerLine(std::string(bytes, size * count));
-    return size * count;
+    return self->headerLine(std::string(bytes, size * count)) ? size * count : 0;
 }
 
 std::size_t URLTransfer::receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer) {
     auto* self = static_cast<URLTransfer*>(transfer);
     self->madeProgress();
-    self->bodyBytes(bytes, size * count);
-    return size * count;
+    return self->bodyBytes(bytes, size * count) ? size * count : 0;
 }
 
 int URLTransfer::reportProgress(void* transfer, long long, long long downloaded, long long,
@@ -185,42 +186,60 @@ int URLTransfer::reportProgress(void* transfer, long long, long long downloaded,
     return 0;
 }
 
-void URLTransfer::headerLine(const std::string& line) {
+bool URLTransfer::headerLine(const std::string& line) {
+    _headerBytes += line.size();
+    if (_headerBytes > FetchLimits::headerBytes) {
+        return exceed();
+    }
     if (line.rfind("HTTP/", 0) == 0) {
         _receivedHeaders = HTTPHeaderFields();
         size_t space = line.find(' ');
         _statusCode = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
-        return;
+        return true;
     }
     if (line == "\r\n" || line == "\n") {
-        headerBlockEnded();
-        return;
+        return headerBlockEnded();
     }
     size_t colon = line.find(':');
     if (colon != std::string::npos) {
         _receivedHeaders.add(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
     }
+    return true;
 }
 
-void URLTransfer::headerBlockEnded() {
+bool URLTransfer::headerBlockEnded() {
     if (_statusCode >= 100 && _statusCode < 200) {
-        return;  // "100 Continue" and friends: the real answer follows
+        return true;  // "100 Continue" and friends: the real answer follows
     }
     _response = URLResponse(_request.URL(), _statusCode, _receivedHeaders);
+    FetchLimits::Kind kind = FetchLimits::kindOfContentType(lowercased(_receivedHeaders.value("Content-Type")));
+    _answerLimit = _response->isRedirect() ? FetchLimits::documentBytes : FetchLimits::bytesFor(kind);
+    std::string declared = _receivedHeaders.value("Content-Length");
+    // A HEAD answer or a 304 may declare the length of a body it does not send.
+    bool hasBody = _request.HTTPMethod() != "HEAD" && _statusCode != 304 && _statusCode != 204;
+    if (hasBody && !declared.empty() && std::strtoull(declared.c_str(), nullptr, 10) > _answerLimit) {
+        return exceed();  // refused before a byte of it is read
+    }
     if (!_response->isRedirect() && onResponse) {
         onResponse(*_response);
     }
+    return true;
 }
 
-void URLTransfer::bodyBytes(const char* bytes, std::size_t length) {
+bool URLTransfer::bodyBytes(const char* bytes, std::size_t length) {
     if (!_response) {
-        return;
+        return true;
+    }
+    _bodyBytes += length;
+    if (_bodyBytes > _answerLimit) {
+        return exceed();
     }
     if (_response->isRedirect()) {
         _redirectBody.insert(_redirectBody.end(), bytes, bytes + length);
     } else if (onData) {
         onData(bytes, length);
     }
+    return true;
 }
 
 std::optional<URLRequest> URLTransfer::redirectRequest() const {
@@ -262,6 +281,9 @@ URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {
 }
 
 std::optional<URLError> URLTransfer::errorForResult(int resultCode) const {
+    if (_exceededLimit) {
+        return error(URLError::NetworkConnectionLost);  // as if the server had hung up there
+    }
     switch (static_cast<CURLcode>(resultCode)) {
         case CURLE_OK:
             if (!_response) {

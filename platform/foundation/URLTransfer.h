@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/HTTPHeaderFields.h"
 #include "platform/foundation/URLError.h"
 #include "platform/foundation/URLRequest.h"
@@ -53,6 +54,10 @@ public:
     Clock::time_point idleDeadline() const;
     bool hasTimedOut(Clock::time_point now) const { return now >= idleDeadline(); }
 
+    // The most body bytes this answer may have; known once its headers came.
+    std::size_t answerLimit() const { return _answerLimit; }
+    bool exceededLimit() const { return _exceededLimit; }
+
     // What libcurl's result code means for the application.
     std::optional<URLError> errorForResult(int resultCode) const;
     URLError error(URLError::Code code) const { return URLError(code, _request.URL()); }
@@ -63,9 +68,13 @@ private:
     static int reportProgress(void* transfer, long long downloadTotal, long long downloaded,
                               long long uploadTotal, long long uploaded);
 
-    void headerLine(const std::string& line);
-    void headerBlockEnded();
-    void bodyBytes(const char* bytes, std::size_t length);
+    bool headerLine(const std::string& line);
+    bool headerBlockEnded();
+    bool bodyBytes(const char* bytes, std::size_t length);
+    bool exceed() {
+        _exceededLimit = true;
+        return false;
+    }
     void madeProgress() { _lastProgress = Clock::now().time_since_epoch().count(); }
     void configureMethodAndBody();
     void configureHeaders();
@@ -79,6 +88,10 @@ private:
     HTTPHeaderFields _receivedHeaders;
     std::optional<URLResponse> _response;
     Data _redirectBody;
+    std::size_t _headerBytes = 0;
+    std::size_t _bodyBytes = 0;
+    std::size_t _answerLimit = FetchLimits::documentBytes;
+    bool _exceededLimit = false;
     long long _downloaded = 0;
     long long _uploaded = 0;
     std::atomic<Clock::rep> _lastProgress;

@@ -110,23 +110,39 @@ public:
         }
     }
 
-    // Views hidden behind an opaque sibling in front of them are not seen.
+    // Views on screen and not hidden behind an opaque sibling in front of
+    // them. Only views on screen are compared with each other: a view off
+    // screen is not written, and one that covers a sibling has that sibling
+    // inside it, so an off-screen cover hides nothing that would be written.
+    // A long strip or list thus costs one look at each of its views.
     static std::vector<std::shared_ptr<View>> uncovered(const std::vector<std::shared_ptr<View>>& views) {
-        std::vector<std::shared_ptr<View>> seen;
-        for (std::size_t index = 0; index < views.size(); ++index) {
-            bool covered = false;
-            for (std::size_t front = index + 1; front < views.size() && !covered; ++front) {
-                const auto& cover = views[front];
-                const auto& color = cover->backgroundColor();
-                bool opaque = !cover->isHidden() && cover->alpha() >= 1 && color && color->alpha() >= 1;
-                Rect under = views[index]->frame();
-                covered = opaque && cover->frame().intersection(under) == under && !under.isEmpty();
-            }
-            if (!covered) {
-                seen.push_back(views[index]);
+        std::vector<std::shared_ptr<View>> onScreen;
+        for (const auto& view : views) {
+            if (ViewFinder::isVisible(*view)) {
+                onScreen.push_back(view);
             }
         }
+        std::vector<const View*> covers;  // the opaque ones, front first
+        std::vector<std::shared_ptr<View>> seen;
+        for (auto view = onScreen.rbegin(); view != onScreen.rend(); ++view) {
+            Rect under = (*view)->frame();
+            bool covered = !under.isEmpty() && std::any_of(covers.begin(), covers.end(), [&](const View* cover) {
+                return cover->frame().intersection(under) == under;
+            });
+            if (!covered) {
+                seen.push_back(*view);
+            }
+            if (isOpaque(**view)) {
+                covers.push_back(view->get());
+            }
+        }
+        std::reverse(seen.begin(), seen.end());
         return seen;
+    }
+
+    static bool isOpaque(const View& view) {
+        const auto& color = view.backgroundColor();
+        return !view.isHidden() && view.alpha() >= 1 && color && color->alpha() >= 1;
     }
 
     // Bars at the top first, the screen's content, bars at the bottom last.

@@ -240,9 +240,19 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
     return cell;
 }
 
+// Cells kept for reuse under one identifier: more than a screen of the lowest
+// rows shows at once. A data source that makes cells without asking for one
+// to reuse would otherwise grow the pool on every reload: past this bound a
+// cell is let go.
+constexpr std::size_t reusableCellsPerIdentifier = 64;
+
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
-    if (!cell->reuseIdentifier().empty()) {
-        _reusableCells[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty()) {
+        return;
+    }
+    auto& waiting = _reusableCells[cell->reuseIdentifier()];
+    if (waiting.size() < reusableCellsPerIdentifier) {
+        waiting.push_back(cell);
     }
 }
 

@@ -96,6 +96,23 @@ TEST_F(PushSubscriptionServiceTest, RefusesRequestsWithoutAValidHeader) {
     EXPECT_EQ(status(send(query, good)), 401) << "a replayed header";
 }
 
+// A client cannot tell from the refusal whether the user name exists.
+TEST_F(PushSubscriptionServiceTest, AWrongUserAndAWrongPasswordAreRefusedAlike) {
+    const std::string query = "type=listappsub&appid=test.vela.morvik&version=1";
+    auto headerFor = [&](const std::string& user, const std::string& password) {
+        std::string number = std::to_string(++nonce);
+        std::string created = "2013-05-01T14:00:00Z";
+        return "UsernameToken Username=\"" + user + "\", PasswordDigest=\"" +
+               WSSEAuthenticator::digest(password, created, number) + "\", Nonce=\"" + number + "\", Created=\"" +
+               created + "\"";
+    };
+    auto wrongUser = send(query, headerFor("zzzz", "zvkqt"));
+    auto wrongPassword = send(query, headerFor("aaaa", "zvkqT"));
+    EXPECT_EQ(status(wrongUser), 401);
+    EXPECT_EQ(status(wrongPassword), 401);
+    EXPECT_EQ(body(wrongUser), body(wrongPassword));
+}
+
 TEST_F(PushSubscriptionServiceTest, ListsTheApplicationsProducts) {
     auto answer = send("type=listappsub&appid=test.vela.morvik&version=1");
     ASSERT_EQ(status(answer), 200);

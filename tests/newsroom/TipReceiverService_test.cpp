@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
+#include <libxml/parser.h>
 
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "newsroom/src/MultipartParser.h"
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/StatsSiteService.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/HostMap.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/URLConnection.h"
 #include "support/TestEnvironment.h"
 
@@ -115,6 +122,116 @@ TEST_F(TipReceiverServiceTest, BodiesItCannotReadOrThatLackRequiredFieldsAreRefu
     EXPECT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + closing()), 500);
     EXPECT_TRUE(service->tips().empty());
     EXPECT_EQ(FileManager::contentsOfDirectory(service->tipsFolder()).size(), 0u);
+}
+
+// More parts than any form has, or more bytes than a tip may have, are
+// refused before anything is written; a tip at the limits is kept.
+TEST_F(TipReceiverServiceTest, TipsPastTheLimitsAreRefusedAndNotKept) {
+    auto withParts = [](std::size_t count) {
+        std::string body = textPart("name", "Kari") + textPart("app", "a");
+        for (std::size_t index = 2; index < count; ++index) {
+            body += textPart("f", "");
+        }
+        return body + closing();
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"as many parts as allowed", withParts(newsroom::MultipartParser::mostParts), 200},
+        {"one part more", withParts(newsroom::MultipartParser::mostParts + 1), 400},
+        {"a file past the longest body",
+         textPart("name", "Kari") + textPart("app", "a") +
+             filePart("video", "v.mp4", std::string(TipReceiverService::longestBody, 'v')) + closing(),
+         413},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        EXPECT_EQ(post(example.body), example.status);
+    }
+    ASSERT_EQ(service->tips().size(), 1u);
+    EXPECT_EQ(service->tips()[0].parts.size(), newsroom::MultipartParser::mostParts);
+    EXPECT_EQ(FileManager::contentsOfDirectory(service->tipsFolder()).size(), 1u);
+}
+
+// What a sender chooses (names, file names, content types) reaches tip.plist
+// only in a form a strict XML reader accepts, and reads back as it was sent.
+TEST_F(TipReceiverServiceTest, EveryStoredListIsWellFormedWhateverTheSenderWrote) {
+    const std::string hostileType = "text/\x01\x0b\xff\xfe<&]]>";
+    const std::string hostileName = "n\x02<!--&amp;]]>\xc3";
+    std::string hostileFile = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + hostileName +
+                              "\"; filename=\"a<b>&\x7f.jpg\"\r\nContent-Type: " + hostileType + "\r\n\r\nbytes\r\n";
+    ASSERT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + hostileFile + closing()), 200);
+    ASSERT_EQ(post(textPart("name", "Ola") + textPart("app", "a") + filePart("photo", "p.jpg", "jpeg") + closing()),
+              200);
+
+    std::vector<std::string> names = FileManager::contentsOfDirectory(service->tipsFolder());
+    ASSERT_EQ(names.size(), 2u);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::string list = FileManager::join(FileManager::join(service->tipsFolder(), name), "tip.plist");
+        xmlDocPtr document = xmlReadFile(list.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        EXPECT_NE(document, nullptr) << "not well-formed XML";
+        xmlFreeDoc(document);
+        EXPECT_TRUE(PropertyList::readFile(list)) << PropertyList::readFile(list).error;
+    }
+    auto tips = service->tips();
+    ASSERT_EQ(tips.size(), 2u);
+    const auto* file = tips[0].part(hostileName);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->contentType, hostileType);
+    EXPECT_EQ(file->filename, "a<b>&\x7f.jpg");
+    EXPECT_EQ(file->content, "bytes");
+}
+
+// Tips arriving together each get a number of their own and are all kept.
+TEST_F(TipReceiverServiceTest, TipsSentAtOnceAreAllKeptUnderNumbersOfTheirOwn) {
+    constexpr int senders = 6;
+    constexpr int tipsEach = 4;
+    std::vector<std::thread> threads;
+    std::atomic<int> accepted{0};
+    for (int sender = 0; sender < senders; ++sender) {
+        threads.emplace_back([&, sender] {
+            for (int tip = 0; tip < tipsEach; ++tip) {
+                std::string name = std::to_string(sender) + "-" + std::to_string(tip);
+                if (post(textPart("name", name) + textPart("app", "a") + filePart("photo", "p.jpg", name) + closing()) ==
+                    200) {
+                    ++accepted;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(accepted, senders * tipsEach);
+    std::set<std::string> identifiers;
+    std::set<std::string> senderNames;
+    for (const auto& tip : service->tips()) {
+        identifiers.insert(tip.identifier);
+        senderNames.insert(tip.part("name")->content);
+        EXPECT_EQ(tip.part("photo")->content, tip.part("name")->content);
+    }
+    EXPECT_EQ(identifiers.size(), static_cast<std::size_t>(senders * tipsEach));
+    EXPECT_EQ(senderNames.size(), static_cast<std::size_t>(senders * tipsEach));
+}
+
+TEST_F(TipReceiverServiceTest, TheListOfTipsIsOnlyOnTheNewsroomsOwnAddress) {
+    ASSERT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + closing()), 200);
+    auto throughTipsHost = URLConnection::sendSynchronousRequest(URLRequest("http://tips.vela.test/_newsroom/tips", 10));
+    ASSERT_TRUE(throughTipsHost.response);
+    EXPECT_EQ(throughTipsHost.response->statusCode(), 404);
+    std::string shown(throughTipsHost.data.begin(), throughTipsHost.data.end());
+    EXPECT_EQ(shown.find("Kari"), std::string::npos);
+
+    auto own = URLConnection::sendSynchronousRequest(
+        URLRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/_newsroom/tips", 10));
+    ASSERT_TRUE(own.response);
+    EXPECT_EQ(own.response->statusCode(), 200);
+    std::string listed(own.data.begin(), own.data.end());
+    EXPECT_NE(listed.find("tip-000001 name=Kari"), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FetchLimits.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -151,4 +154,90 @@ TEST(ImageDrawingTest, DrawingGoesToTheInstalledHandler) {
     image->drawInRect(1, 2, 320, 44);
     Image::setDrawHandler({});
     EXPECT_EQ(seen, (std::vector<double>{1, 2, 320, 44}));
+}
+
+namespace {
+
+void appendTo(void* context, void* bytes, int size) {
+    auto* data = static_cast<Data*>(context);
+    data->insert(data->end(), static_cast<std::uint8_t*>(bytes), static_cast<std::uint8_t*>(bytes) + size);
+}
+
+// A grey picture that decodes: a few bytes per row once compressed.
+Data greyPNG(int width, int height) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height, 128);
+    Data png;
+    stbi_write_png_to_func(appendTo, &png, width, height, 1, grey.data(), width);
+    return png;
+}
+
+std::uint32_t crc32Of(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string chunk(const std::string& type, const std::string& content) {
+    return bigEndian(static_cast<std::uint32_t>(content.size())) + type + content + bigEndian(crc32Of(type + content));
+}
+
+// A PNG of a few dozen bytes whose header declares a greyscale picture of
+// `width` × `height`; its pixel data holds almost nothing.
+Data declaringPNG(std::uint32_t width, std::uint32_t height) {
+    std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x00\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) +
+                      chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
+    return Data(png.begin(), png.end());
+}
+
+}  // namespace
+
+// A picture past the pixel limit is refused from its header, whether its
+// pixels would decode or not; one within it but larger than a screen shows
+// is kept at the bounded size, the same size in points.
+TEST(ImageTest, PicturesAreBoundedInPixels) {
+    struct Case {
+        const char* what;
+        Data bytes;
+        bool kept;
+        int keptWidth;
+        int keptHeight;
+    };
+    const int pastLimitSide = 4097;  // 4097 × 4097 is past 4096 × 4096
+    static_assert(static_cast<long long>(pastLimitSide) * pastLimitSide > FetchLimits::picturePixels);
+    const Case cases[] = {
+        {"a small file declaring 16000 × 16000", declaringPNG(16000, 16000), false, 0, 0},
+        {"a whole picture past the pixel limit", greyPNG(pastLimitSide, pastLimitSide), false, 0, 0},
+        {"a wide picture within it", greyPNG(3072, 768), true, FetchLimits::pictureSide, FetchLimits::pictureSide / 4},
+        {"a tall picture within it", greyPNG(600, 2048), true, 300, FetchLimits::pictureSide},
+        {"a picture a screen shows as it is", greyPNG(640, 480), true, 640, 480},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        auto image = Image::imageWithData(example.bytes);
+        ASSERT_EQ(image != nullptr, example.kept);
+        if (!image) {
+            continue;
+        }
+        EXPECT_EQ(image->pixelWidth(), example.keptWidth);
+        EXPECT_EQ(image->pixelHeight(), example.keptHeight);
+        EXPECT_EQ(image->rgba().size(), static_cast<std::size_t>(example.keptWidth) * example.keptHeight * 4);
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_info_from_memory(example.bytes.data(), static_cast<int>(example.bytes.size()), &width, &height, &channels);
+        EXPECT_NEAR(image->width(), width, 0.01);  // points, as declared
+        EXPECT_NEAR(image->height(), height, 2);
+        EXPECT_NEAR(image->rgba()[0], 128, 2);  // grey stays grey
+    }
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/NewsroomFixture.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -257,6 +258,12 @@ const FailureCase failureCases[] = {
          return NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml");
      },
      10, URLError::NetworkConnectionLost},
+    {"EndlessBody",
+     [](NewsroomFixture& server) {
+         server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::endless());
+         return NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml");
+     },
+     10, URLError::NetworkConnectionLost},
     {"NotAnAddress", [](NewsroomFixture&) { return std::string("not an address"); }, 10, URLError::BadURL},
     {"EmptyAddress", [](NewsroomFixture&) { return std::string(); }, 10, URLError::BadURL},
     {"OtherScheme", [](NewsroomFixture&) { return std::string("ftp://m.vela.test/file"); }, 10,
@@ -299,6 +306,60 @@ TEST_F(URLConnectionTest, ACutOffBodyShowsTheDeclaredLengthThenFails) {
     EXPECT_EQ(delegate->events, (Events{"response", "data", "failed"}));
     ASSERT_TRUE(delegate->response);
     EXPECT_GT(delegate->response->expectedContentLength(), static_cast<std::int64_t>(delegate->data.size()));
+    EXPECT_EQ(delegate->error->code(), URLError::NetworkConnectionLost);
+}
+
+// ---- how long an answer may be
+
+struct LengthCase {
+    const char* what;
+    const char* path;  // its extension sets the "Content-Type"
+    std::size_t length;
+    bool fits;
+};
+
+// Each kind of answer has its own limit, by its "Content-Type"; an answer
+// that declares more is refused before its body is read.
+TEST_F(URLConnectionTest, AnAnswerLongerThanItsKindAllowsFailsAndDeliversNone) {
+    const LengthCase cases[] = {
+        {"a picture at its limit", "/p.jpg", FetchLimits::pictureBytes, true},
+        {"a picture one byte past it", "/p.jpg", FetchLimits::pictureBytes + 1, false},
+        {"a feed as long, under the feeds' limit", "/f.rss", FetchLimits::pictureBytes + 1, true},
+        {"a page past its limit", "/p.html", FetchLimits::pageBytes + 1, false},
+        {"a document past its limit", "/d.json", FetchLimits::documentBytes + 1, false},
+        {"a stream, played and never kept", "/s.mp4", FetchLimits::documentBytes + 1, true},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        server->setDocument("static.vela.test", example.path, std::string(example.length, 'v'));
+        URLRequest request(NewsroomFixture::URL("static.vela.test", example.path));
+
+        auto result = URLConnection::sendSynchronousRequest(request);
+        auto delegate = load(request);
+        if (example.fits) {
+            EXPECT_FALSE(result.error);
+            EXPECT_EQ(result.data.size(), example.length);
+            EXPECT_EQ(delegate->events, (Events{"response", "data", "finished"}));
+            continue;
+        }
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->code(), URLError::NetworkConnectionLost);
+        EXPECT_TRUE(result.data.empty());
+        EXPECT_EQ(delegate->events, (Events{"failed"}));
+        EXPECT_TRUE(delegate->data.empty());
+    }
+}
+
+// Without a declared length the bytes are counted: an endless picture stops
+// at the pictures' limit, not the feeds'.
+TEST_F(URLConnectionTest, AnEndlessAnswerStopsAtTheLimitOfItsKind) {
+    server->setDocument("static.vela.test", "/endless.jpg", std::string(64 * 1024, 'p'));
+    server->setFault({"static.vela.test", "/endless.jpg"}, newsroom::Fault::endless());
+    auto delegate = load(URLRequest(NewsroomFixture::URL("static.vela.test", "/endless.jpg")));
+    EXPECT_EQ(delegate->events, (Events{"response", "data", "failed"}));
+    EXPECT_LE(delegate->data.size(), FetchLimits::pictureBytes);
+    EXPECT_GT(delegate->data.size(), FetchLimits::pictureBytes / 2);
+    ASSERT_TRUE(delegate->error);
     EXPECT_EQ(delegate->error->code(), URLError::NetworkConnectionLost);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ToolkitFixture.h"
@@ -217,4 +218,39 @@ TEST_F(TableViewTest, GroupedSectionsAndCellStyles) {
     plain.setSelectionStyle(TableViewCell::SelectionStyle::None);
     plain.setSelected(true, false);
     EXPECT_EQ(selectedBackground->superview(), nullptr);
+}
+
+namespace {
+
+// Makes a new cell for every row every time, never asking for one to reuse,
+// and remembers each one without keeping it alive.
+class FreshCells : public TableViewDataSource {
+public:
+    int numberOfRowsInSection(TableView&, int) override { return 8; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath& indexPath) override {
+        auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, "Fresh");
+        cell->textLabel()->setText(indexPath.description());
+        made.push_back(cell);
+        return cell;
+    }
+    std::size_t alive() const {
+        return std::count_if(made.begin(), made.end(), [](const auto& cell) { return !cell.expired(); });
+    }
+    std::vector<std::weak_ptr<TableViewCell>> made;
+};
+
+}  // namespace
+
+// The reuse pool is bounded: a table reloaded again and again by a data
+// source that never takes a cell back holds a bounded number of them.
+TEST_F(TableViewTest, ReloadsOfCellsNeverReusedKeepABoundedNumber) {
+    auto fresh = std::make_shared<FreshCells>();
+    table->setDataSource(fresh);
+    for (int reload = 0; reload < 200; ++reload) {
+        table->reloadData();
+        Interaction::settle();
+    }
+    ASSERT_GE(fresh->made.size(), 200u * 5);  // five rows of 74 points show
+    EXPECT_LE(fresh->alive(), 5u + 64u) << "the rows shown and a pool of at most 64";
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 4}), nullptr);
 }
