@@ -2,6 +2,7 @@
 
 #include "Classes/shell/LandscapeModalScreen.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "Classes/shell/MoviePlayback.h"
 #include "Classes/shell/VideoLoadingOverlay.h"
 #include "platform/foundation/Localization.h"
@@ -39,6 +40,7 @@ void VelaPlaybackController::showNoStreamAlert() {
 void VelaPlaybackController::playStreamURL(const std::string& streamURL) {
     if (streamURL.empty()) {
         showNoStreamAlert();
+        tellCurrentScreenPlaybackFailed();
         return;
     }
     if (MoviePlayback::systemHasPlayerScreen()) {
@@ -56,9 +58,19 @@ void VelaPlaybackController::presentPlayer(const std::string& streamURL) {
         shown.reset();
     }
     if (!current || shown) {
-        return;  // nobody can show a player now
+        // Nobody can show a player now.
+        Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
+        tellCurrentScreenPlaybackFailed();
+        return;
     }
     current->presentModalViewController(playback()->preparePlayerScreen(streamURL), true);
+}
+
+void VelaPlaybackController::tellCurrentScreenPlaybackFailed() {
+    auto current = _currentViewController ? _currentViewController() : nullptr;
+    if (auto receiver = std::dynamic_pointer_cast<PlaybackDidFailReceiver>(current)) {
+        receiver->playbackDidFail();
+    }
 }
 
 void VelaPlaybackController::cancelVideoLoading() {

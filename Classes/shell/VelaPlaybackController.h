@@ -18,7 +18,9 @@ class VideoLoadingOverlay;
 // The application delegate's playback of clips: a resolved stream address is
 // played full screen from the screen on top of the selected tab (closing a
 // page flicker it shows first), an empty address is reported in the "Error"
-// alert, and when a clip has finished the screen that asked hears it.
+// alert, and when a clip has finished the screen that asked hears it. When
+// no player comes of an answer (no stream, or no screen that can show it),
+// that screen hears that too.
 class VelaPlaybackController : public std::enable_shared_from_this<VelaPlaybackController> {
 public:
     using ScreenProvider = std::function<std::shared_ptr<platform::ViewController>()>;
@@ -41,6 +43,7 @@ public:
 private:
     std::shared_ptr<MoviePlayback> playback();
     void presentPlayer(const std::string& streamURL);
+    void tellCurrentScreenPlaybackFailed();
 
     ScreenProvider _currentViewController;
     std::shared_ptr<MoviePlayback> _playback;

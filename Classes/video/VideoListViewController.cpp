@@ -13,7 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/UserDefaults.h"
+#include "screens/VelaBaseScreen.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -76,11 +76,7 @@ void VideoListViewController::viewDidAppear(bool animated) {
     VelaBaseTableViewController::viewDidAppear(animated);
     ArticleScreenSupport::trackPageview(stringWithFormat("/splash/Video/%@", {_localTitle}));
     if (_articleDefines["rememberActiveTab"].flag()) {
-        if (auto tabs = tabBarController()) {
-            auto defaults = UserDefaults::standardUserDefaults();
-            defaults->setInteger(tabs->selectedIndex(), "activeTab");
-            defaults->synchronize();
-        }
+        VelaBaseScreen::storeActiveTab(*this);
     }
 }
 

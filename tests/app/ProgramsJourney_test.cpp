@@ -43,6 +43,34 @@ TEST_F(ProgramsJourneyTest, ANotificationNamingAProgrammePlaysItBeforeTheTabWasE
     EXPECT_FALSE(shows("navigation bar \"Siste sendinger\"")) << output.str();
 }
 
+// Wherever the reader is when the notification is opened (no tab named, or
+// deep in the Programs tab), the programme comes up at once; nothing plays
+// later when the Programs front page appears.
+TEST_F(ProgramsJourneyTest, ANotificationsProgrammePlaysAtOnceWhereverTheReaderIs) {
+    struct Case {
+        const char* journey;
+        const char* under;  // what the player came up over
+    };
+    const Case cases[] = {
+        {"push {\"progid\": 200012}; dump; play-end; wait 60; tab Programs; dump", "web view"},
+        {"tab Programs; row 1 0; push {\"d\": \"s\", \"progid\": 200012}; dump; play-end; back; tab News; "
+         "tab Programs; dump",
+         "navigation bar \"Morvik i dag\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journey);
+        output.str("");
+        ASSERT_EQ(run(c.journey), 0) << errors.str();
+        const std::string text = output.str();
+        const std::string player = "movie player http://stream.vela.test/program/200012.m3u8 (playing)\n";
+        std::size_t first = text.find(player);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(player, first + 1), std::string::npos) << "played once:\n" << text;
+        EXPECT_NE(text.find("section \"Latest broadcasts\""), std::string::npos) << text;
+        EXPECT_NE(text.rfind(c.under, first), std::string::npos) << text;
+    }
+}
+
 TEST_F(ProgramsJourneyTest, TheStoredProgrammesStayWhenTheNewsroomFails) {
     ASSERT_EQ(run("tab Programs; tab News"), 0) << errors.str();
 

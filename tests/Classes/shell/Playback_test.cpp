@@ -104,6 +104,7 @@ TEST_F(PlaybackTest, AClipPlaysFromTheCurrentScreenUnderTheOverlayUntilItHasLoad
     EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 0"}) << "the screen that asked hears the end";
     EXPECT_FALSE(clipScreen->presentedViewController());
     EXPECT_TRUE(PresentedAlerts::all().empty());
+    EXPECT_EQ(clipScreen->failures, 0) << "a clip that played is no failure";
 
     // The overlay is made once and used again.
     app->playStreamURL(clip, 100001);
@@ -130,6 +131,7 @@ TEST_F(PlaybackTest, AnEmptyAddressShowsTheErrorAlertAndPlaysNothing) {
     EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
     EXPECT_FALSE(clipScreen->presentedViewController());
     EXPECT_FALSE(networkActivity());
+    EXPECT_EQ(clipScreen->failures, 1) << "the screen that asked may take taps again";
     ASSERT_TRUE(Interaction::pressAlertButton("OK"));
 
     // A programme the resolver knows no stream for ends the same way.
@@ -139,6 +141,16 @@ TEST_F(PlaybackTest, AnEmptyAddressShowsTheErrorAlertAndPlaysNothing) {
     settle();
     EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
     EXPECT_FALSE(clipScreen->presentedViewController());
+    EXPECT_EQ(clipScreen->failures, 2);
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+
+    // And so does a resolver that cannot be reached.
+    server->setFault(newsroom::Route::parse("resolver.vela.test/*"), newsroom::Fault::down());
+    resolver->resolveStreamForProgId(100002);
+    settle();
+    EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
+    EXPECT_EQ(clipScreen->failures, 3);
+    server->clearFaults();
 }
 
 TEST_F(PlaybackTest, TheErrorAlertIsInTheReadersLanguage) {
@@ -187,6 +199,7 @@ TEST_F(PlaybackTest, APlayerNobodyCanPresentIsDropped) {
     app->playStreamURL(clip, 100001);
     EXPECT_EQ(clipScreen->presentedViewController(), other) << "another screen stays where it is";
     EXPECT_FALSE(networkActivity());
+    EXPECT_EQ(clipScreen->failures, 1) << "the screen that asked is not left waiting";
     settle();
     EXPECT_TRUE(server->requestsFor("stream.vela.test", "/klipp/100001.m3u8").empty()) << "nothing is loaded";
 
