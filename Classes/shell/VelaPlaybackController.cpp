@@ -37,7 +37,16 @@ void VelaPlaybackController::showNoStreamAlert() {
     alert->show();
 }
 
-void VelaPlaybackController::playStreamURL(const std::string& streamURL) {
+void VelaPlaybackController::expectStreamFor(int progId, const std::shared_ptr<ViewController>& screen) {
+    _expectedStream = ExpectedStream{progId, screen};
+}
+
+void VelaPlaybackController::playStreamURL(const std::string& streamURL, int progId) {
+    _playingFor.reset();
+    if (_expectedStream && _expectedStream->progId == progId) {
+        _playingFor = _expectedStream->screen;
+        _expectedStream.reset();
+    }
     if (streamURL.empty()) {
         showNoStreamAlert();
         tellCurrentScreenPlaybackFailed();
@@ -91,6 +100,15 @@ void VelaPlaybackController::moviePlayBackDidFinish(const Notification& notifica
         _playback->playbackDidFinish(notification);
     }
     auto current = _currentViewController ? _currentViewController() : nullptr;
+    if (_playingFor) {
+        // Not the clip of the screen on top: that screen would show the
+        // details of a clip of its own.
+        bool askedByCurrent = _playingFor->lock() == current;
+        _playingFor.reset();
+        if (!askedByCurrent) {
+            return;
+        }
+    }
     if (auto receiver = std::dynamic_pointer_cast<MoviePlayBackDidFinishReceiver>(current)) {
         receiver->moviePlayBackDidFinish(notification);
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -28,7 +29,11 @@ public:
     // `currentViewController` answers the screen on top of the selected tab.
     explicit VelaPlaybackController(ScreenProvider currentViewController);
 
-    void playStreamURL(const std::string& streamURL);
+    // The stream for `progId` is coming for `screen`, which is not
+    // necessarily the one on top when it plays (a notification's
+    // programme): its end goes to that screen only if it is on top by then.
+    void expectStreamFor(int progId, const std::shared_ptr<platform::ViewController>& screen);
+    void playStreamURL(const std::string& streamURL, int progId);
     void cancelVideoLoading();
     void movieLoadStateDidChange(const platform::Notification& notification);
     void moviePlayBackDidFinish(const platform::Notification& notification);
@@ -45,6 +50,14 @@ private:
     void presentPlayer(const std::string& streamURL);
     void tellCurrentScreenPlaybackFailed();
 
+    struct ExpectedStream {
+        int progId;
+        std::weak_ptr<platform::ViewController> screen;
+    };
+
     ScreenProvider _currentViewController;
     std::shared_ptr<MoviePlayback> _playback;
+    std::optional<ExpectedStream> _expectedStream;
+    // Set while the clip playing is one asked for on a screen's behalf.
+    std::optional<std::weak_ptr<platform::ViewController>> _playingFor;
 };
