@@ -125,6 +125,27 @@ TEST_F(PlaybackTest, AProgrammeIdAskedOfTheResolverIsPlayedAndItsEndReachesTheSc
     EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 2"});
 }
 
+TEST_F(PlaybackTest, TheEndOfANotificationsProgrammeIsNotTheScreenOnTopsToAnswer) {
+    openNotification(Value{{"progid", 100002}});
+    auto player = playerPresentedBy(clipScreen);
+    ASSERT_TRUE(player) << "played over whatever is on screen:\n" << screen();
+    EXPECT_EQ(player->moviePlayer()->contentURL(), "http://stream.vela.test/klipp/100002.m3u8");
+    player->moviePlayer()->playToEnd();
+    settle();
+    EXPECT_FALSE(clipScreen->presentedViewController());
+    EXPECT_TRUE(clipScreen->finished.empty()) << "the screen did not ask for it: no details of its own follow";
+
+    // A clip the screen asks for afterwards is its own again.
+    auto resolver = VelaStreamResolver::sharedResolver();
+    resolver->setReceiver(app);
+    resolver->resolveStreamForProgId(100002);
+    settle();
+    ASSERT_TRUE(playerPresentedBy(clipScreen));
+    playerPresentedBy(clipScreen)->moviePlayer()->playToEnd();
+    settle();
+    EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 0"});
+}
+
 TEST_F(PlaybackTest, AnEmptyAddressShowsTheErrorAlertAndPlaysNothing) {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
     app->playStreamURL("", 100001);
