@@ -2,15 +2,15 @@
 
 #include "Classes/shell/LandscapeModalScreen.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
-#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "Classes/shell/MoviePlayback.h"
+#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "Classes/shell/VideoLoadingOverlay.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/ViewController.h"
-#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 

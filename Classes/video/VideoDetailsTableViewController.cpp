@@ -11,7 +11,6 @@
 #include "platform/foundation/TextMeasurement.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLRequest.h"
-#include "screens/VelaBaseScreen.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TweetComposeViewController.h"
+#include "screens/VelaBaseScreen.h"
 #include "shareModule/ShareButton.h"
 #include "shareModule/ShareViewController.h"
 
