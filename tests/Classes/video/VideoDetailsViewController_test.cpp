@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/shell/CustomTabBarController.h"
 #include "Classes/shell/LaunchedApplication.h"
 #include "Classes/video/VideoDetailsTableViewController.h"
 #include "VideoTestSupport.h"
