@@ -40,7 +40,7 @@ TEST_F(VideoJourneyTest, TheNextLaunchShowsTheStoredListsWithoutTheNewsroom) {
     EXPECT_FALSE(shows("alert")) << output.str();
 
     // Reloading with the newsroom down says so and keeps what is shown.
-    ASSERT_EQ(run("tab Video; pull 80; dump", {"api.vela.test/*=down"}), 0) << errors.str();
+    ASSERT_EQ(run("tab Video; pull 80; dump; alert OK", {"api.vela.test/*=down"}), 0) << errors.str();
     EXPECT_TRUE(shows("alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]\n"))
         << output.str();
     EXPECT_TRUE(shows("    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
