@@ -3,13 +3,14 @@
 #include "Classes/shell/LandscapeModalScreen.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
 #include "Classes/shell/MoviePlayback.h"
+#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "Classes/shell/VideoLoadingOverlay.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MoviePlayerViewController.h"
 #include "platform/ui/ViewController.h"
-#include "platform/foundation/WeakBind.h"
 
 using namespace platform;
 
@@ -36,9 +37,19 @@ void VelaPlaybackController::showNoStreamAlert() {
     alert->show();
 }
 
-void VelaPlaybackController::playStreamURL(const std::string& streamURL) {
+void VelaPlaybackController::expectStreamFor(int progId, const std::shared_ptr<ViewController>& screen) {
+    _expectedStream = ExpectedStream{progId, screen};
+}
+
+void VelaPlaybackController::playStreamURL(const std::string& streamURL, int progId) {
+    _playingFor.reset();
+    if (_expectedStream && _expectedStream->progId == progId) {
+        _playingFor = _expectedStream->screen;
+        _expectedStream.reset();
+    }
     if (streamURL.empty()) {
         showNoStreamAlert();
+        tellCurrentScreenPlaybackFailed();
         return;
     }
     if (MoviePlayback::systemHasPlayerScreen()) {
@@ -56,9 +67,19 @@ void VelaPlaybackController::presentPlayer(const std::string& streamURL) {
         shown.reset();
     }
     if (!current || shown) {
-        return;  // nobody can show a player now
+        // Nobody can show a player now.
+        Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
+        tellCurrentScreenPlaybackFailed();
+        return;
     }
     current->presentModalViewController(playback()->preparePlayerScreen(streamURL), true);
+}
+
+void VelaPlaybackController::tellCurrentScreenPlaybackFailed() {
+    auto current = _currentViewController ? _currentViewController() : nullptr;
+    if (auto receiver = std::dynamic_pointer_cast<PlaybackDidFailReceiver>(current)) {
+        receiver->playbackDidFail();
+    }
 }
 
 void VelaPlaybackController::cancelVideoLoading() {
@@ -79,6 +100,15 @@ void VelaPlaybackController::moviePlayBackDidFinish(const Notification& notifica
         _playback->playbackDidFinish(notification);
     }
     auto current = _currentViewController ? _currentViewController() : nullptr;
+    if (_playingFor) {
+        // Not the clip of the screen on top: that screen would show the
+        // details of a clip of its own.
+        bool askedByCurrent = _playingFor->lock() == current;
+        _playingFor.reset();
+        if (!askedByCurrent) {
+            return;
+        }
+    }
     if (auto receiver = std::dynamic_pointer_cast<MoviePlayBackDidFinishReceiver>(current)) {
         receiver->moviePlayBackDidFinish(notification);
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -18,7 +19,9 @@ class VideoLoadingOverlay;
 // The application delegate's playback of clips: a resolved stream address is
 // played full screen from the screen on top of the selected tab (closing a
 // page flicker it shows first), an empty address is reported in the "Error"
-// alert, and when a clip has finished the screen that asked hears it.
+// alert, and when a clip has finished the screen that asked hears it. When
+// no player comes of an answer (no stream, or no screen that can show it),
+// that screen hears that too.
 class VelaPlaybackController : public std::enable_shared_from_this<VelaPlaybackController> {
 public:
     using ScreenProvider = std::function<std::shared_ptr<platform::ViewController>()>;
@@ -26,7 +29,11 @@ public:
     // `currentViewController` answers the screen on top of the selected tab.
     explicit VelaPlaybackController(ScreenProvider currentViewController);
 
-    void playStreamURL(const std::string& streamURL);
+    // The stream for `progId` is coming for `screen`, which is not
+    // necessarily the one on top when it plays (a notification's
+    // programme): its end goes to that screen only if it is on top by then.
+    void expectStreamFor(int progId, const std::shared_ptr<platform::ViewController>& screen);
+    void playStreamURL(const std::string& streamURL, int progId);
     void cancelVideoLoading();
     void movieLoadStateDidChange(const platform::Notification& notification);
     void moviePlayBackDidFinish(const platform::Notification& notification);
@@ -41,7 +48,16 @@ public:
 private:
     std::shared_ptr<MoviePlayback> playback();
     void presentPlayer(const std::string& streamURL);
+    void tellCurrentScreenPlaybackFailed();
+
+    struct ExpectedStream {
+        int progId;
+        std::weak_ptr<platform::ViewController> screen;
+    };
 
     ScreenProvider _currentViewController;
     std::shared_ptr<MoviePlayback> _playback;
+    std::optional<ExpectedStream> _expectedStream;
+    // Set while the clip playing is one asked for on a screen's behalf.
+    std::optional<std::weak_ptr<platform::ViewController>> _playingFor;
 };

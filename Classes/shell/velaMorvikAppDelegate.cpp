@@ -24,6 +24,7 @@
 #include "Classes/video/LiveStreamRootViewController.h"
 #include "Classes/video/OnDemandRootViewController.h"
 #include "Classes/video/VideoRootViewController.h"
+#include "Classes/video/VideoScreenSupport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
@@ -363,6 +364,9 @@ void velaMorvikAppDelegate::didReceiveRemoteNotification(platform::Application& 
     if (auto articleId = notification.articleId()) {
         webArticleViewController()->goToArticleId(*articleId);
     } else if (auto progId = notification.progId()) {
+        if (auto number = VideoScreenSupport::progIdFromText(*progId)) {
+            playback()->expectStreamFor(*number, onDemandRootController());
+        }
         onDemandRootController()->playProgId(*progId);
     } else if (auto url = notification.url()) {
         webArticleViewController()->goToURL(*url);
@@ -593,7 +597,7 @@ void velaMorvikAppDelegate::playStreamURL(const std::string& streamURL, int prog
         }
         return;
     }
-    playback()->playStreamURL(streamURL);
+    playback()->playStreamURL(streamURL, progId);
 }
 
 void velaMorvikAppDelegate::cancelVideoLoading() { playback()->cancelVideoLoading(); }

@@ -49,20 +49,11 @@ void OnDemandRootViewController::viewDidLoad() {
 void OnDemandRootViewController::viewDidAppear(bool animated) {
     RootDocumentViewController::viewDidAppear(animated);
     _selectionLocked = false;
+    // A notification's programme that ended elsewhere is no longer this screen's.
+    _pushedProgId.reset();
     ArticleScreenSupport::trackPageview("/splash/Video");
     setTitle(localizedString("Programs"));
     populateView();
-    _onScreen = true;
-    if (_pendingProgId) {
-        std::string progId = std::move(*_pendingProgId);
-        _pendingProgId.reset();
-        startProgramme(progId);
-    }
-}
-
-void OnDemandRootViewController::viewDidDisappear(bool animated) {
-    RootDocumentViewController::viewDidDisappear(animated);
-    _onScreen = false;
 }
 
 bool OnDemandRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
@@ -77,27 +68,18 @@ void OnDemandRootViewController::populateView() {
 
 // MARK: Playing
 
+// Asked for at once, whatever the reader is looking at: the player comes up
+// over the screen on top of the selected tab. Nothing is kept for later.
 void OnDemandRootViewController::playProgId(const std::string& progId) {
-    if (_onScreen) {
-        startProgramme(progId);
-    } else {
-        // Played over this screen once it is shown (the tab may never have been).
-        _pendingProgId = progId;
-    }
-}
-
-void OnDemandRootViewController::startProgramme(const std::string& progId) {
     _pushedProgId = progId;
-    VideoScreenSupport::playProgId(progId);
+    if (!VideoScreenSupport::playProgId(progId)) {
+        _pushedProgId.reset();
+    }
 }
 
-void OnDemandRootViewController::playHeadline(int row) {
-    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
-        _selectionLocked = false;
-        return;
-    }
-    _selectedRow = row;
-    VideoScreenSupport::playProgId(_headlines[row]["guid"].string());
+void OnDemandRootViewController::playbackDidFail() {
+    RootDocumentViewController::playbackDidFail();
+    _pushedProgId.reset();
 }
 
 void OnDemandRootViewController::pageChanged(int page) {
@@ -229,7 +211,7 @@ void OnDemandRootViewController::didSelectRowAtIndexPath(TableView& tableView, c
     _pushedProgId.reset();
     if (isHeadlineSection(indexPath.section)) {
         // The row holds every broadcast: the one played is the page shown.
-        playHeadline(_selectedRow);
+        playHeadlineClip(_selectedRow);
     } else {
         ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
         openCategory(indexPath.row, localizedString("Programs"));

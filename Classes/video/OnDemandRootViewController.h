@@ -27,8 +27,9 @@ class PageFlickerViewController;
 // category opens its clip list. When a programme this screen started ends,
 // its details are shown.
 //
-// A programme named by a push notification (`playProgId`) plays at once
-// when the screen is on screen, and otherwise as soon as it appears.
+// A programme named by a push notification (`playProgId`) is asked for at
+// once, wherever the reader is; when it ends over this screen and is one of
+// the latest broadcasts, its details follow.
 class OnDemandRootViewController : public RootDocumentViewController,
                                    public PageFlickerViewControllerDelegate,
                                    public MoviePlayBackDidFinishReceiver {
@@ -38,7 +39,6 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation orientation) override;
 
     // The stored copy or the network, on every appearance.
@@ -46,6 +46,7 @@ public:
     // `progId` as decimal text.
     void playProgId(const std::string& progId);
     void pageChanged(int page) override;
+    void playbackDidFail() override;
     void moviePlayBackDidFinish(const platform::Notification& notification) override;
 
     // The table.
@@ -59,7 +60,6 @@ public:
 
     // State, for the program and tests.
     const std::shared_ptr<PageFlickerViewController>& pageFlickerViewController() const { return _flicker; }
-    const std::optional<std::string>& pendingProgId() const { return _pendingProgId; }
     RootCategoryCells::Layout categoryLayout() const;
 
     static constexpr double headlineRowHeight = 200;
@@ -73,15 +73,10 @@ public:
 private:
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView);
     void makeFlicker();
-    void playHeadline(int row);
-    void startProgramme(const std::string& progId);
     std::optional<int> rowOfHeadlineWithGuid(const std::string& guid) const;
 
     std::shared_ptr<PageFlickerViewController> _flicker;
     std::vector<std::string> _flickerClips;
-    bool _onScreen = false;
-    // A programme asked for before the screen was shown.
-    std::optional<std::string> _pendingProgId;
     // The programme a push notification started, until it ends.
     std::optional<std::string> _pushedProgId;
 };

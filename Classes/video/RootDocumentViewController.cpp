@@ -197,6 +197,17 @@ void RootDocumentViewController::showDetails(int row, bool animated) {
     }
 }
 
+void RootDocumentViewController::playHeadlineClip(int row) {
+    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
+        _selectionLocked = false;
+        return;
+    }
+    _selectedRow = row;
+    if (!VideoScreenSupport::playProgId(_headlines[row]["guid"].string())) {
+        _selectionLocked = false;
+    }
+}
+
 void RootDocumentViewController::setBackButtonTitle(const std::string& title) {
     navigationItem()->setBackBarButtonItem(
         std::make_shared<BarButtonItem>(title, BarButtonItem::Style::Plain, TargetAction()));

@@ -7,6 +7,7 @@
 
 #include "Classes/article/ArticleWaitingDisplays.h"
 #include "Classes/article/RootDocumentConnection.h"
+#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "Classes/video/RootDocumentCache.h"
 #include "Classes/video/VideoScreenSupport.h"
 #include "Classes/video/VideoTableViewCell.h"
@@ -35,9 +36,11 @@ class Cache;
 //   with ".jpg" replaced by "imagePostfix", and the category icons (fetched
 //   while the screen waits, each within "requestTimeout").
 // - A category opens its clip list; a headline's details.
+// - A tap holds further taps until the screen is shown again, or until the
+//   clip it asked for turns out not to play.
 //
 // Everything runs on the main thread.
-class RootDocumentViewController : public TableRefreshViewController {
+class RootDocumentViewController : public TableRefreshViewController, public PlaybackDidFailReceiver {
 public:
     using Videos = VideoScreenSupport::Videos;
 
@@ -53,6 +56,8 @@ public:
     void parseCategoriesXMLatUrl(const std::string& url);
 
     void pageChanged(int page) { _selectedRow = page; }
+    // No player came of a tap: the rows answer again.
+    void playbackDidFail() override { _selectionLocked = false; }
     std::string timeSincePublished(const std::string& dateText) const;
 
     // State, for the program and tests.
@@ -83,6 +88,8 @@ protected:
     void openCategory(int row, const std::string& backTitle);
     void showDetails(int row, bool animated);
     void setBackButtonTitle(const std::string& title);
+    // Asks for the headline's clip; the rows answer again when it cannot be asked for.
+    void playHeadlineClip(int row);
     bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
 
     platform::Value _moduleDefines;

@@ -11,7 +11,6 @@
 #include "platform/foundation/TextMeasurement.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLRequest.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TweetComposeViewController.h"
+#include "screens/VelaBaseScreen.h"
 #include "shareModule/ShareButton.h"
 #include "shareModule/ShareViewController.h"
 
@@ -90,11 +90,8 @@ void VideoDetailsTableViewController::viewDidAppear(bool animated) {
     ArticleScreenSupport::trackPageview(
         stringWithFormat("/splash/Video/id/%@ - %@/details", {_arguments.url, _arguments.title}));
     if (_arguments.moduleDefines["rememberActiveTab"].flag()) {
-        auto parent = _parent.lock();
-        if (auto tabs = parent ? parent->tabBarController() : nullptr) {
-            auto defaults = UserDefaults::standardUserDefaults();
-            defaults->setInteger(tabs->selectedIndex(), "activeTab");
-            defaults->synchronize();
+        if (auto parent = _parent.lock()) {
+            VelaBaseScreen::storeActiveTab(*parent);
         }
     }
 }
@@ -245,7 +242,9 @@ void VideoDetailsTableViewController::shareOnTwitter() {
 void VideoDetailsTableViewController::shareOnMail() {
     std::string shareType = _arguments.moduleDefines["shareType"].string();
     setSharingValues(shareType == "Program" ? _arguments.title : _arguments.description, shareType);
-    _shareViewController->setModalEmail(false);
+    // Presented from the tab bar, counted as the "<share type>_sent" event,
+    // and the tab bar returns to the remembered tab afterwards.
+    _shareViewController->setModalEmail(true);
     _shareViewController->setRecipientEmail("");
     _shareViewController->email(_parent.lock());
 }

@@ -13,7 +13,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "screens/VelaBaseScreen.h"
 
 using namespace platform;
 
@@ -76,11 +76,7 @@ void VideoListViewController::viewDidAppear(bool animated) {
     VelaBaseTableViewController::viewDidAppear(animated);
     ArticleScreenSupport::trackPageview(stringWithFormat("/splash/Video/%@", {_localTitle}));
     if (_articleDefines["rememberActiveTab"].flag()) {
-        if (auto tabs = tabBarController()) {
-            auto defaults = UserDefaults::standardUserDefaults();
-            defaults->setInteger(tabs->selectedIndex(), "activeTab");
-            defaults->synchronize();
-        }
+        VelaBaseScreen::storeActiveTab(*this);
     }
 }
 

@@ -16,7 +16,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
-#include "platform/foundation/UserDefaults.h"
+#include "screens/VelaBaseScreen.h"
 
 using namespace platform;
 
@@ -65,11 +65,7 @@ void VideoRootViewController::viewDidAppear(bool animated) {
     _selectionLocked = false;
     _life.didAppear(sharedAs<VideoRootViewController>());
     ArticleScreenSupport::trackPageview("/splash/Video");
-    if (auto tabs = tabBarController()) {
-        auto defaults = UserDefaults::standardUserDefaults();
-        defaults->setInteger(tabs->selectedIndex(), "activeTab");
-        defaults->synchronize();
-    }
+    VelaBaseScreen::storeActiveTab(*this);
 }
 
 void VideoRootViewController::viewDidDisappear(bool animated) {
@@ -172,20 +168,11 @@ void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, cons
     _selectionLocked = true;
     _imageDownloadsInProgress.cancelAll();
     if (isHeadlineSection(indexPath.section)) {
-        playHeadline(indexPath.row);
+        playHeadlineClip(indexPath.row);
     } else {
         openCategory(indexPath.row, localizedString("Video"));
     }
     tableView.deselectRowAtIndexPath(indexPath, true);
-}
-
-void VideoRootViewController::playHeadline(int row) {
-    if (row >= static_cast<int>(_headlines.count())) {
-        _selectionLocked = false;
-        return;
-    }
-    _selectedRow = row;
-    VideoScreenSupport::playProgId(_headlines[row]["guid"].string());
 }
 
 void VideoRootViewController::accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& indexPath) {

@@ -102,7 +102,6 @@ private:
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
-    void playHeadline(int row);
 
     VideoImageDownloads _imageDownloadsInProgress;
     VideoRootCells::Cells _cells;

@@ -102,11 +102,11 @@ std::optional<int> VideoScreenSupport::progIdFromText(const std::string& text) {
     return progId;
 }
 
-void VideoScreenSupport::playProgId(const std::string& progIdText) {
+bool VideoScreenSupport::playProgId(const std::string& progIdText) {
     std::optional<int> progId = progIdFromText(progIdText);
     if (!progId) {
         VelaPlaybackController::showNoStreamAlert();
-        return;
+        return false;
     }
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
     auto resolver = VelaStreamResolver::sharedResolver();
@@ -114,6 +114,7 @@ void VideoScreenSupport::playProgId(const std::string& progIdText) {
         resolver->setReceiver(receiver);
     }
     resolver->resolveStreamForProgId(*progId);
+    return true;
 }
 
 bool VideoScreenSupport::answersOrientationChanges(const ViewController& screen) {

@@ -41,8 +41,9 @@ public:
 
     // Asks the stream resolver to play the programme `progIdText`; the
     // application delegate hears the stream and plays it. An id that is no
-    // number is never sent: the reader gets the player's "Error" alert.
-    static void playProgId(const std::string& progIdText);
+    // number is never sent: the reader gets the player's "Error" alert at
+    // once, and the answer is false (nothing will come of the request).
+    static bool playProgId(const std::string& progIdText);
 
     // Whether a turn of the phone is this screen's to answer: it is on top
     // of its navigation stack, that stack is the selected tab (or there is

@@ -43,6 +43,36 @@ TEST_F(ProgramsJourneyTest, ANotificationNamingAProgrammePlaysItBeforeTheTabWasE
     EXPECT_FALSE(shows("navigation bar \"Siste sendinger\"")) << output.str();
 }
 
+// Wherever the reader is when the notification is opened (no tab named, or
+// deep in the Programs tab), the programme comes up at once; when it ends
+// the reader is where they were, and nothing plays later when the Programs
+// front page appears.
+TEST_F(ProgramsJourneyTest, ANotificationsProgrammePlaysAtOnceWhereverTheReaderIs) {
+    struct Case {
+        const char* journey;
+        const char* afterwards;
+    };
+    const Case cases[] = {
+        {"push {\"progid\": 200012}; dump; play-end; dump; wait 60; tab Programs; dump",
+         "web view \"Vela Nyheter\" http://m.vela.test/nyheter?wf=iphoneApp\n"},
+        {"tab Programs; row 1 0; push {\"d\": \"s\", \"progid\": 200012}; dump; play-end; dump; back; tab News; "
+         "tab Programs; dump",
+         "navigation bar \"Morvik i dag\"\n  back \"Programs\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journey);
+        ASSERT_EQ(run(c.journey), 0) << errors.str();
+        const std::string text = output.str();
+        const std::string player = "movie player http://stream.vela.test/program/200012.m3u8 (playing)\n";
+        std::size_t first = text.find(player);
+        ASSERT_NE(first, std::string::npos) << "shown at once:\n" << text;
+        EXPECT_EQ(text.find(player, first + 1), std::string::npos) << "played once:\n" << text;
+        EXPECT_NE(text.find(c.afterwards), std::string::npos) << text;
+        EXPECT_EQ(text.find("section \"Description\""), std::string::npos) << "no other clip's details:\n" << text;
+        EXPECT_NE(text.find("section \"Latest broadcasts\""), std::string::npos) << text;
+    }
+}
+
 TEST_F(ProgramsJourneyTest, TheStoredProgrammesStayWhenTheNewsroomFails) {
     ASSERT_EQ(run("tab Programs; tab News"), 0) << errors.str();
 

@@ -108,3 +108,41 @@ TEST_F(SharingJourneyTest, BeforeSystemFiveTheApplicationSignsInWithOAuthAndPost
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].rfind("@morvikleser (velamorvik-consumer-key) ", 0), 0u) << posted[0];
 }
+
+// A clip's or programme's details send their e-mail as a modal e-mail: it is
+// counted as the share type's "_sent" event (not as an e-mail page view), and
+// the reader is back on the details, in the same tab, afterwards.
+TEST_F(SharingJourneyTest, TheDetailsEmailIsCountedAsItsShareTypesSentEvent) {
+    struct Case {
+        const char* opening;
+        const char* event;
+        const char* tabBar;
+    };
+    const Case cases[] = {
+        {"tab Video; accessory 0 0", "Video_sent", "tab bar: News | [Video] | Programs | Live | More"},
+        {"tab Programs; row 1 0; accessory 0 0", "Program_sent", "tab bar: News | Video | [Programs] | Live | More"},
+    };
+    std::vector<std::string> expectedEvents;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        output.str("");
+        ASSERT_EQ(run(std::string(c.opening) + "; tap E-mail; type venn@morvik.test; send; dump; alert OK; wait 10"), 0)
+            << errors.str();
+        std::string screen = output.str();
+        EXPECT_TRUE(contains(screen, "alert \"\": \"Mail sent\" [OK]")) << screen;
+        EXPECT_TRUE(contains(screen, "    row \"Facebook\" \"Twitter\" \"E-mail\"\n")) << "back on the details:\n" << screen;
+        EXPECT_TRUE(contains(screen, c.tabBar)) << screen;
+
+        expectedEvents.push_back(c.event);
+        std::vector<std::string> sentEvents;
+        for (const auto& event : server.services().analytics->events()) {
+            if (contains(event.category, "_sent")) {
+                sentEvents.push_back(event.category);
+            }
+        }
+        EXPECT_EQ(sentEvents, expectedEvents);
+        for (const auto& path : server.services().analytics->pageviewPaths()) {
+            EXPECT_NE(path.rfind("/splash/share/email/", 0), 0u) << "a modal e-mail is no page view: " << path;
+        }
+    }
+}

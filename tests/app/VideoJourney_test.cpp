@@ -40,10 +40,30 @@ TEST_F(VideoJourneyTest, TheNextLaunchShowsTheStoredListsWithoutTheNewsroom) {
     EXPECT_FALSE(shows("alert")) << output.str();
 
     // Reloading with the newsroom down says so and keeps what is shown.
-    ASSERT_EQ(run("tab Video; pull 80; dump", {"api.vela.test/*=down"}), 0) << errors.str();
+    ASSERT_EQ(run("tab Video; pull 80; dump; alert OK", {"api.vela.test/*=down"}), 0) << errors.str();
     EXPECT_TRUE(shows("alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]\n"))
         << output.str();
     EXPECT_TRUE(shows("    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
+}
+
+// With the resolver out of reach a tapped clip says so, and the rows answer
+// the next tap at once: another clip is asked for (its alert is there to be
+// pressed, or the journey stops), a category opens.
+TEST_F(VideoJourneyTest, AClipThatCannotPlayLeavesTheRowsAnswering) {
+    struct Case {
+        const char* journey;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"tab Video; row 0 0; alert OK; row 0 1; alert OK; row 1 0; dump",
+         "navigation bar \"Nyheter\"\n  back \"Video\"\n"},
+        {"tab Programs; row 0 0; alert OK; row 1 0; dump", "navigation bar \"Morvik i dag\"\n  back \"Programs\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journey);
+        ASSERT_EQ(run(c.journey, {"resolver.vela.test/*=down"}), 0) << errors.str();
+        EXPECT_TRUE(shows(c.list)) << output.str();
+    }
 }
 
 }  // namespace

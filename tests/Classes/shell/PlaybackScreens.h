@@ -5,14 +5,21 @@
 
 #include "Classes/shell/LandscapeModalScreen.h"
 #include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/shell/PlaybackDidFailReceiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MoviePlayerController.h"
 #include "platform/ui/ViewController.h"
 
 // A screen that plays clips, as the video screens do: it hears when a clip
-// has finished and writes down how ("finished 0", "finished 1 <error>").
-class ClipScreen : public platform::ViewController, public MoviePlayBackDidFinishReceiver {
+// has finished and writes down how ("finished 0", "finished 1 <error>"), and
+// counts the requests that came to no player.
+class ClipScreen : public platform::ViewController,
+                   public MoviePlayBackDidFinishReceiver,
+                   public PlaybackDidFailReceiver {
 public:
+    void playbackDidFail() override { ++failures; }
+    int failures = 0;
+
     void moviePlayBackDidFinish(const platform::Notification& notification) override {
         std::string line =
             "finished " + notification.userInfo[platform::MoviePlayerController::PlaybackDidFinishReasonUserInfoKey].string();

@@ -104,6 +104,7 @@ TEST_F(PlaybackTest, AClipPlaysFromTheCurrentScreenUnderTheOverlayUntilItHasLoad
     EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 0"}) << "the screen that asked hears the end";
     EXPECT_FALSE(clipScreen->presentedViewController());
     EXPECT_TRUE(PresentedAlerts::all().empty());
+    EXPECT_EQ(clipScreen->failures, 0) << "a clip that played is no failure";
 
     // The overlay is made once and used again.
     app->playStreamURL(clip, 100001);
@@ -124,12 +125,34 @@ TEST_F(PlaybackTest, AProgrammeIdAskedOfTheResolverIsPlayedAndItsEndReachesTheSc
     EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 2"});
 }
 
+TEST_F(PlaybackTest, TheEndOfANotificationsProgrammeIsNotTheScreenOnTopsToAnswer) {
+    openNotification(Value{{"progid", 100002}});
+    auto player = playerPresentedBy(clipScreen);
+    ASSERT_TRUE(player) << "played over whatever is on screen:\n" << screen();
+    EXPECT_EQ(player->moviePlayer()->contentURL(), "http://stream.vela.test/klipp/100002.m3u8");
+    player->moviePlayer()->playToEnd();
+    settle();
+    EXPECT_FALSE(clipScreen->presentedViewController());
+    EXPECT_TRUE(clipScreen->finished.empty()) << "the screen did not ask for it: no details of its own follow";
+
+    // A clip the screen asks for afterwards is its own again.
+    auto resolver = VelaStreamResolver::sharedResolver();
+    resolver->setReceiver(app);
+    resolver->resolveStreamForProgId(100002);
+    settle();
+    ASSERT_TRUE(playerPresentedBy(clipScreen));
+    playerPresentedBy(clipScreen)->moviePlayer()->playToEnd();
+    settle();
+    EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 0"});
+}
+
 TEST_F(PlaybackTest, AnEmptyAddressShowsTheErrorAlertAndPlaysNothing) {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
     app->playStreamURL("", 100001);
     EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
     EXPECT_FALSE(clipScreen->presentedViewController());
     EXPECT_FALSE(networkActivity());
+    EXPECT_EQ(clipScreen->failures, 1) << "the screen that asked may take taps again";
     ASSERT_TRUE(Interaction::pressAlertButton("OK"));
 
     // A programme the resolver knows no stream for ends the same way.
@@ -139,6 +162,16 @@ TEST_F(PlaybackTest, AnEmptyAddressShowsTheErrorAlertAndPlaysNothing) {
     settle();
     EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
     EXPECT_FALSE(clipScreen->presentedViewController());
+    EXPECT_EQ(clipScreen->failures, 2);
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+
+    // And so does a resolver that cannot be reached.
+    server->setFault(newsroom::Route::parse("resolver.vela.test/*"), newsroom::Fault::down());
+    resolver->resolveStreamForProgId(100002);
+    settle();
+    EXPECT_EQ(alertLine(), "Error: An error has occured. \nPlease try again later [OK]");
+    EXPECT_EQ(clipScreen->failures, 3);
+    server->clearFaults();
 }
 
 TEST_F(PlaybackTest, TheErrorAlertIsInTheReadersLanguage) {
@@ -187,6 +220,7 @@ TEST_F(PlaybackTest, APlayerNobodyCanPresentIsDropped) {
     app->playStreamURL(clip, 100001);
     EXPECT_EQ(clipScreen->presentedViewController(), other) << "another screen stays where it is";
     EXPECT_FALSE(networkActivity());
+    EXPECT_EQ(clipScreen->failures, 1) << "the screen that asked is not left waiting";
     settle();
     EXPECT_TRUE(server->requestsFor("stream.vela.test", "/klipp/100001.m3u8").empty()) << "nothing is loaded";
 

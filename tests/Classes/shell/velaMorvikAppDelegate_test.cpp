@@ -207,6 +207,9 @@ TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatI
          "http://m.vela.test/a/777?wf=iphoneApp", {}},
         {Value{{"d", "s"}, {"progid", 200001}}, "onDemandNavigationController", "", {"progId=200001"}},
         {Value{{"d", "s"}, {"progid", "200002"}}, "onDemandNavigationController", "", {"progId=200002"}},
+        // Asked for at once wherever the reader lands, the Programs tab never shown.
+        {Value{{"progid", 200012}}, "articleNavigationController", "", {"progId=200012"}},
+        {Value{{"d", "v"}, {"progid", "200013"}}, "videoNavigationController", "", {"progId=200013"}},
         {Value{{"artikkelid", ""}, {"progid", ""}, {"url", "http://m.vela.test/sport/"}},
          "articleNavigationController", "http://m.vela.test/sport/", {}},
         {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", "", {}},

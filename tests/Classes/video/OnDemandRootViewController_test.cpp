@@ -243,23 +243,23 @@ TEST_F(OnDemandRootViewControllerTest, ThePageShownIsWhatPlaysAndWhoseDetailsFol
     EXPECT_EQ(detailsOnTop()->arguments().title, "Sportsrevyen");
 }
 
-TEST_F(OnDemandRootViewControllerTest, AProgrammeNamedBeforeTheScreenWasShownPlaysOnceItIs) {
+TEST_F(OnDemandRootViewControllerTest, AProgrammeANotificationNamesIsAskedForAtOnceAndNeverAgain) {
     publish(rootDocument("Siste sendinger", broadcasts, programmes));
     auto root = std::make_shared<OnDemandRootViewController>(programsDefines());
     root->playProgId("200011");
     settle();
-    EXPECT_EQ(resolverRequests(), 0) << "nothing to play over yet";
-    EXPECT_EQ(root->pendingProgId(), "200011");
+    EXPECT_EQ(resolverRequestsFor("200011"), 1) << "asked for while the screen was never shown";
+    EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/program/200011.m3u8 200011"}));
 
     show(root);
-    EXPECT_EQ(resolverRequestsFor("200011"), 1);
-    EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/program/200011.m3u8 200011"}));
-    EXPECT_FALSE(root->pendingProgId());
     returnTo(root);
-    EXPECT_EQ(resolverRequests(), 1) << "played once";
+    EXPECT_EQ(resolverRequests(), 1) << "showing the screen later plays nothing";
 
-    // Its details, when it is one of the latest broadcasts; none otherwise,
-    // whatever page the flicker shows.
+    // Over this screen: its details when it is one of the latest broadcasts,
+    // none otherwise, whatever page the flicker shows.
+    root->playProgId("200011");
+    settle();
+    EXPECT_EQ(resolverRequestsFor("200011"), 2);
     finishPlayback(*root);
     ASSERT_TRUE(detailsOnTop());
     EXPECT_EQ(detailsOnTop()->arguments().title, "Sportsrevyen");
@@ -268,7 +268,7 @@ TEST_F(OnDemandRootViewControllerTest, AProgrammeNamedBeforeTheScreenWasShownPla
 
     root->playProgId("200031");
     settle();
-    EXPECT_EQ(resolverRequestsFor("200031"), 1) << "shown: it plays at once";
+    EXPECT_EQ(resolverRequestsFor("200031"), 1);
     finishPlayback(*root);
     EXPECT_FALSE(detailsOnTop()) << "an older programme has no details here";
 }

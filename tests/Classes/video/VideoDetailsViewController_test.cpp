@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/shell/CustomTabBarController.h"
+#include "Classes/shell/LaunchedApplication.h"
 #include "Classes/video/VideoDetailsTableViewController.h"
 #include "VideoTestSupport.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "screens/SettingsKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
@@ -107,6 +113,37 @@ TEST_F(VideoDetailsViewControllerTest, TappingTheClipPlaysItAndAppearanceIsCount
     details->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
     views = article_test::storedPageviews();
     EXPECT_EQ(views.back(), "/splash/Video/id/100001%20-%20Storm%20i%20Nordsj%C3%B8en/video");
+}
+
+class VideoDetailsOnTheirTabTest : public LaunchedApplicationTest {};
+
+TEST_F(VideoDetailsOnTheirTabTest, DetailsShownRememberTheirTabWhenTheModuleAsksForIt) {
+    launch();
+    ASSERT_TRUE(Interaction::selectTab("Programs"));
+    settle();
+    auto programs = std::dynamic_pointer_cast<NavigationController>(app->tabBarController()->selectedViewController());
+    ASSERT_TRUE(programs);
+    struct Case {
+        bool remember;
+        Value stored;
+    };
+    const Case cases[] = {{true, Value(2)}, {false, Value(0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remember ? "remembered" : "not remembered");
+        auto defaults = UserDefaults::standardUserDefaults();
+        defaults->setInteger(0, SettingsKeys::activeTab);
+        defaults->synchronize();
+        VideoDetailsArguments values;
+        values.title = "Sportsrevyen";
+        values.url = "200011";
+        values.imageDictionary = std::make_shared<VideoTableViewCell::ImageDictionary>();
+        values.moduleDefines = Value{{"rememberActiveTab", c.remember}, {"shareType", "Program"}};
+        programs->pushViewController(VideoDetailsViewController::create(values), false);
+        settle();
+        EXPECT_EQ(storedValue(SettingsKeys::activeTab), c.stored);
+        programs->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 }  // namespace

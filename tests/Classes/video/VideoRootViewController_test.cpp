@@ -251,6 +251,22 @@ TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {
               views.end());
 }
 
+TEST_F(VideoRootViewControllerTest, AHeadlineWhoseIdIsNoNumberSaysSoAndLeavesTheRowsFree) {
+    publish(rootDocument("Siste", {{"Uten nummer", "klipp-1"}}, twoCategories));
+    auto root = showFrontPage();
+    ASSERT_TRUE(Interaction::tapRow(root->tableView(), {0, 0}));
+    settle();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(resolverRequestsFor("klipp-1") + resolverRequestsFor("0"), 0) << "nothing to ask the resolver";
+    EXPECT_FALSE(root->isSelectionLocked());
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    ASSERT_TRUE(Interaction::tapRow(root->tableView(), {1, 0}));
+    settle();
+    auto list = std::dynamic_pointer_cast<VideoListViewController>(navigation->topViewController());
+    ASSERT_TRUE(list) << "the next tap is answered";
+    EXPECT_EQ(list->title(), "Nyheter");
+}
+
 TEST_F(VideoRootViewControllerTest, LandscapeWithoutClipsPresentsNothing) {
     publish(rootDocument(std::nullopt, {}, twoCategories));
     auto root = showFrontPage();
