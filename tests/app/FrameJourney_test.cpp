@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,28 +59,31 @@ INSTANTIATE_TEST_SUITE_P(Faults, LostAnswerJourneyTest,
 TEST_F(FrameJourneyTest, ThePushScreenFollowsTheDeviceTokenAndTheFirstRegistration) {
     ASSERT_EQ(run("tab Push-notifications; token <a1b2c3d4 e5f60718>; wait 2; tab News; tab Push-notifications; dump"), 0)
         << errors.str();
-    std::string shown = output.str();
-    EXPECT_EQ(shown.find("switch:off"), std::string::npos) << shown;
-    std::size_t on = 0;
-    for (std::size_t at = shown.find("switch:on"); at != std::string::npos; at = shown.find("switch:on", at + 1)) {
-        ++on;
-    }
-    EXPECT_EQ(on, 8u) << shown;
-    EXPECT_EQ(shown.find("Sommer-OL 2024"), std::string::npos) << "it ended on 2024-08-11";
+    EXPECT_TRUE(shows("    row \"Siste nytt\" switch:on\n    row \"Store hendelser\" switch:on\n")) << output.str();
+    EXPECT_TRUE(shows("    row \"Fotball\" switch:on\n    row \"Vintersport\" switch:on\n"));
+    EXPECT_EQ(output.str().find("switch:off"), std::string::npos);
+
+    newsroom::PushSubscriptionStore store(home.path() + "/newsroom/push-subscriptions.sqlite");
+    auto on = store.switchedOnNotifications("a1b2c3d4e5f60718");
+    EXPECT_EQ(on.size(), 8u);
+    EXPECT_EQ(on.count({5, 501}), 0u) << "Sommer-OL 2024 ended on 2024-08-11";
+    EXPECT_EQ(store.subscribedProducts("a1b2c3d4e5f60718"), (std::set<std::uint32_t>{1, 2, 3, 4}));
 }
 
-// A product's expiry with a fraction of a second some hundred digits long.
+// A product's expiry with a fraction of a second some hundred digits long,
+// as the service's records may come to hold.
 TEST_F(FrameJourneyTest, AnUnreadableExpiryIsNoExpiry) {
     ASSERT_EQ(run("tab News"), 0) << errors.str();
-    {
-        newsroom::PushSubscriptionStore store(home.path() + "/newsroom/push-subscriptions.sqlite");
-        ASSERT_TRUE(store.isOpen());
-        store.addProduct(newsroom::PushSubscriptionStore::velaApplicationId,
-                         {6, "Langtidsvarsel", "2013-05-01T12:00:00.00" + std::string(200, '2') + "0+0200",
-                          {{601, "Hvert sekund"}}});
-    }
+    sqlite3* records = nullptr;
+    ASSERT_EQ(sqlite3_open((home.path() + "/newsroom/push-subscriptions.sqlite").c_str(), &records), SQLITE_OK);
+    std::string update = "UPDATE product SET expires='2013-05-01T12:00:00.00" + std::string(200, '2') +
+                         "0+0200' WHERE product_id=1";
+    EXPECT_EQ(sqlite3_exec(records, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(records), 1);
+    sqlite3_close(records);
+
     ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
-    EXPECT_TRUE(shows("section \"Langtidsvarsel\"\n    row \"Hvert sekund\" switch:off\n")) << output.str();
+    EXPECT_TRUE(shows("section \"Nyheter\"\n    row \"Siste nytt\" switch:off\n")) << output.str();
 }
 
 TEST_F(FrameJourneyTest, ASwitchCanBeTurnedOnlyOnceTheListHasLoaded) {
