@@ -37,7 +37,7 @@ struct LostAnswer {
 class LostAnswerJourneyTest : public ProgramJourneyTest, public ::testing::WithParamInterface<LostAnswer> {};
 
 TEST_P(LostAnswerJourneyTest, TheChoiceIsShownAsUnknownUntilTheServiceTells) {
-    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump", {GetParam().fault}), 0) << errors.str();
+    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK", {GetParam().fault}), 0) << errors.str();
     EXPECT_TRUE(shows("row \"Siste nytt\" (spinner)\n")) << output.str();
     EXPECT_TRUE(shows("alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications "
                       "could not be checked. Please try again later.\" [OK]"));
