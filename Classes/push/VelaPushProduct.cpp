@@ -1,6 +1,7 @@
 #include "Classes/push/VelaPushProduct.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/foundation/StringFormat.h"
 
@@ -12,4 +13,12 @@ bool VelaPushProduct::hasActiveSubscriptions() const {
 
 std::string VelaPushProduct::description() const {
     return platform::stringWithFormat("<Product id = %d, name = '%@'>", {productId, name});
+}
+
+std::vector<VelaPushProduct> VelaPushProduct::runningAt(const std::vector<VelaPushProduct>& products,
+                                                        platform::Date now) {
+    std::vector<VelaPushProduct> running;
+    std::copy_if(products.begin(), products.end(), std::back_inserter(running),
+                 [now](const VelaPushProduct& product) { return !product.hasExpiredAt(now); });
+    return running;
 }

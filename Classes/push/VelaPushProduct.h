@@ -24,6 +24,14 @@ public:
     // Whether any of its notifications is switched on.
     bool hasActiveSubscriptions() const;
 
+    // Whether its time is over at `now`: it has an expiry and that has come.
+    // A product without one (or with one that could not be read) never ends.
+    bool hasExpiredAt(platform::Date now) const { return expires && *expires <= now; }
+
+    // The products of `products` still running at `now`, in their order.
+    static std::vector<VelaPushProduct> runningAt(const std::vector<VelaPushProduct>& products,
+                                                  platform::Date now);
+
     // "<Product id = 2, name = 'Sport'>"
     std::string description() const;
 

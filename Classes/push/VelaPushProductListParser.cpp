@@ -71,7 +71,7 @@ void VelaPushProductListParser::didFinishLoading(const std::shared_ptr<platform:
     finishConnection();
     if (_reading == Reading::WholeDocumentsOnly && !platform::URLResponse::isSuccessStatusCode(_statusCode)) {
         platform::Log::line("Push product list request failed: status " + std::to_string(_statusCode));
-        _delivered = true;
+        endUnanswered();
         return;
     }
     parseData(_rawData);
@@ -83,6 +83,15 @@ void VelaPushProductListParser::didFailWithError(const std::shared_ptr<platform:
     platform::Log::line("Push product list request failed: " + error.localizedDescription());
     auto keepAlive = _self;
     finishConnection();
+    endUnanswered();
+}
+
+void VelaPushProductListParser::endUnanswered() {
+    if (_delivered) {
+        return;
+    }
+    _delivered = true;
+    _action.sendUnanswered();
 }
 
 void VelaPushProductListParser::finishConnection() {
@@ -149,13 +158,14 @@ void VelaPushProductListParser::didEndElement(platform::XMLParser&, const std::s
 }
 
 void VelaPushProductListParser::deliver(bool whole) {
+    if (!whole && _reading == Reading::WholeDocumentsOnly) {
+        endUnanswered();
+        return;
+    }
     if (_delivered) {
         return;
     }
     _delivered = true;
-    if (!whole && _reading == Reading::WholeDocumentsOnly) {
-        return;
-    }
     if (_action.isSet()) {
         _action.send(_products);
     }

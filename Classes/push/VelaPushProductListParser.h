@@ -28,7 +28,8 @@ class XMLParser;
 // the products' notifications; everything else is ignored. The action hears
 // once: at the end of the document, or at the first error with the products
 // completed before it, or with none when no document started at all. When the
-// connection fails the action is never called.
+// connection fails the action is never called; an action made withFallback
+// hears instead that the request went unanswered.
 //
 // A list that stands for what this device has chosen must be read whole: a
 // part of it, or nothing at all, would show the reader's notifications as
@@ -80,6 +81,8 @@ public:
 private:
     void start(const platform::URLRequest& request);
     void finishConnection();
+    // The request ends without an answer for the action.
+    void endUnanswered();
     // `whole`: the document was read to its end.
     void deliver(bool whole);
 

@@ -5,8 +5,10 @@
 #include "Classes/push/VelaPushClient.h"
 #include "Classes/push/VelaPushProductTableViewCell.h"
 #include "Classes/push/VelaPushRegistration.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -74,8 +76,13 @@ void VelaPushProductListViewController::viewDidLoad() {
     _activityIndicatorView->startAnimating();
     view()->addSubview(_activityIndicatorView);
 
-    _client->productListWithTarget(sharedAs<VelaPushProductListViewController>(),
-                                   &VelaPushProductListViewController::didReceiveProductList);
+    auto self = sharedAs<VelaPushProductListViewController>();
+    NotificationCenter::defaultCenter().removeObserver(self.get(),
+                                                       VelaPushRegistration::deviceChoicesChangedNotification);
+    NotificationCenter::defaultCenter().addObserver(
+        self, VelaPushRegistration::deviceChoicesChangedNotification,
+        bindWeak(self, &VelaPushProductListViewController::deviceChoicesMayHaveChanged));
+    _client->productListWithTarget(self, &VelaPushProductListViewController::didReceiveProductList);
 }
 
 std::shared_ptr<View> VelaPushProductListViewController::makeTableHeader() const {
@@ -93,6 +100,10 @@ std::shared_ptr<View> VelaPushProductListViewController::makeTableHeader() const
 
 void VelaPushProductListViewController::viewWillAppear(bool animated) {
     VelaBaseViewController::viewWillAppear(animated);
+    // The service could not say what it holds the last time it was asked.
+    if (!_unconfirmed.empty() && !_choicesRequestPending) {
+        askForDeviceChoices();
+    }
 }
 
 void VelaPushProductListViewController::viewDidUnload() {
@@ -106,37 +117,106 @@ void VelaPushProductListViewController::didReceiveProductList(const VelaPushProd
     if (_activityIndicatorView) {
         _activityIndicatorView->stopAnimating();
     }
-    _productList = products ? *products : std::vector<VelaPushProduct>{};
-    _client->userProductListWithTarget(sharedAs<VelaPushProductListViewController>(),
-                                       &VelaPushProductListViewController::didReceiveUserProductList);
+    // A product whose time is over is offered no more.
+    _productList = products ? VelaPushProduct::runningAt(*products, Clock::now())
+                            : std::vector<VelaPushProduct>{};
+    _productsReceived = true;
+    askForDeviceChoices();
     if (_theTableView) {
         _theTableView->reloadData();
     }
 }
 
+// Every switch shows what the service holds: a notification that no answered
+// product holds is off, whatever it showed before.
 void VelaPushProductListViewController::didReceiveUserProductList(
     const VelaPushProductList& userProducts) {
     _hasReceivedUserProductList = true;
     const std::vector<VelaPushProduct> none;
     const std::vector<VelaPushProduct>& chosen = userProducts ? *userProducts : none;
     for (VelaPushProduct& product : _productList) {
-        bool found = false;
-        for (const VelaPushProduct& userProduct : chosen) {
-            if (!(userProduct == product)) {
-                continue;
+        auto userProduct = std::find(chosen.begin(), chosen.end(), product);
+        product.isActive = userProduct != chosen.end();
+        for (VelaPushSubscription& subscription : product.subscriptions) {
+            if (isSending(subscription)) {
+                continue;  // the reader's latest choice is on its way
             }
-            found = true;
-            for (VelaPushSubscription& subscription : product.subscriptions) {
-                subscription.isActive =
-                    std::find(userProduct.subscriptions.begin(), userProduct.subscriptions.end(),
-                              subscription) != userProduct.subscriptions.end();
-            }
+            subscription.isActive =
+                product.isActive &&
+                std::find(userProduct->subscriptions.begin(), userProduct->subscriptions.end(),
+                          subscription) != userProduct->subscriptions.end();
         }
-        product.isActive = found;
+    }
+    bool choiceLost = false;
+    for (const auto& [key, wantedOn] : _unconfirmed) {
+        const VelaPushSubscription* subscription = findSubscription(
+            VelaPushSubscription(key.first, key.second, std::string()));
+        choiceLost = choiceLost || !subscription || subscription->isActive != wantedOn;
+    }
+    _unconfirmed.clear();
+    if (choiceLost) {
+        showAlert(changeFailedMessage);
     }
     if (_theTableView) {
         _theTableView->reloadData();
     }
+}
+
+void VelaPushProductListViewController::askForDeviceChoices() {
+    if (!_productsReceived) {
+        return;  // the products' answer asks for them
+    }
+    if (!_sending.empty()) {
+        _askWhenChangesAreDone = true;
+        return;
+    }
+    unsigned request = ++_choicesRequest;
+    _choicesRequestPending = true;
+    _client->userProductListWithTarget(VelaPushProductListAction::withFallback(
+        std::weak_ptr<VelaPushProductListViewController>(sharedAs<VelaPushProductListViewController>()),
+        [request](VelaPushProductListViewController& screen, const VelaPushProductList& userProducts) {
+            screen.didReceiveDeviceChoices(request, userProducts);
+        },
+        [request](VelaPushProductListViewController& screen) { screen.deviceChoicesUnanswered(request); }));
+}
+
+void VelaPushProductListViewController::didReceiveDeviceChoices(unsigned request,
+                                                                const VelaPushProductList& userProducts) {
+    if (request != _choicesRequest) {
+        return;  // a later request is on its way
+    }
+    _choicesRequestPending = false;
+    didReceiveUserProductList(userProducts);
+}
+
+// The rows whose state the service did not tell keep their spinners.
+void VelaPushProductListViewController::deviceChoicesUnanswered(unsigned request) {
+    if (request != _choicesRequest) {
+        return;
+    }
+    _choicesRequestPending = false;
+    if (!_unconfirmed.empty()) {
+        showAlert(stateUnknownMessage);
+    }
+}
+
+// What the switches show may belong to another device id, or be outdated by a
+// registration: nothing is shown until the service has told again.
+void VelaPushProductListViewController::deviceChoicesMayHaveChanged() {
+    if (!_productsReceived) {
+        return;
+    }
+    _hasReceivedUserProductList = false;
+    if (_theTableView) {
+        _theTableView->reloadData();
+    }
+    askForDeviceChoices();
+}
+
+void VelaPushProductListViewController::showAlert(const char* message) {
+    auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle), localizedString(message),
+                                             nullptr, localizedString("OK"));
+    alert->show();
 }
 
 // Table
@@ -168,7 +248,7 @@ std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIn
     const VelaPushSubscription& subscription =
         _productList[indexPath.section].subscriptions[indexPath.row];
     cell->titleLabel()->setText(subscription.name);
-    if (!_hasReceivedUserProductList) {
+    if (!_hasReceivedUserProductList || isUnconfirmed(subscription)) {
         cell->showWaiting();
     } else {
         cell->showSwitch(subscription.isActive, isSending(subscription));
@@ -227,7 +307,8 @@ void VelaPushProductListViewController::subscriptionToggleClicked(
         return;
     }
     VelaPushSubscription& subscription = product.subscriptions[indexPath->row];
-    if (static_cast<int>(subscription.subscriptionId) != toggle->tag() || isSending(subscription)) {
+    if (static_cast<int>(subscription.subscriptionId) != toggle->tag() || isSending(subscription) ||
+        isUnconfirmed(subscription) || !_hasReceivedUserProductList) {
         return;
     }
     Change change;
@@ -246,6 +327,12 @@ void VelaPushProductListViewController::subscriptionToggleClicked(
 }
 
 void VelaPushProductListViewController::send(const Change& change) {
+    if (_choicesRequestPending) {
+        // Its answer may predate this change: it is asked again afterwards.
+        ++_choicesRequest;
+        _choicesRequestPending = false;
+        _askWhenChangesAreDone = true;
+    }
     _sending.insert(keyOf(change.subscription));
     std::shared_ptr<VelaPushClient> client = _client;
     _changes->addOperation([client, change] { return perform(*client, change); },
@@ -274,16 +361,17 @@ bool VelaPushProductListViewController::perform(VelaPushClient& client, const Ch
     return true;
 }
 
+// A change whose answer went wrong may have been made all the same (the
+// answer got lost after the service acted): only the service can tell.
 void VelaPushProductListViewController::didSend(const Change& change, bool taken) {
     _sending.erase(keyOf(change.subscription));
     if (!taken) {
-        if (VelaPushSubscription* subscription = findSubscription(change.subscription)) {
-            subscription->isActive = !change.switchOn;
-        }
-        auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle),
-                                                 localizedString(changeFailedMessage), nullptr,
-                                                 localizedString("OK"));
-        alert->show();
+        _unconfirmed[keyOf(change.subscription)] = change.switchOn;
+        _askWhenChangesAreDone = true;
+    }
+    if (_sending.empty() && _askWhenChangesAreDone) {
+        _askWhenChangesAreDone = false;
+        askForDeviceChoices();
     }
     if (_theTableView) {
         _theTableView->reloadData();
@@ -304,6 +392,10 @@ VelaPushSubscription* VelaPushProductListViewController::findSubscription(
 
 bool VelaPushProductListViewController::isSending(const VelaPushSubscription& subscription) const {
     return _sending.count(keyOf(subscription)) > 0;
+}
+
+bool VelaPushProductListViewController::isUnconfirmed(const VelaPushSubscription& subscription) const {
+    return _unconfirmed.count(keyOf(subscription)) > 0;
 }
 
 VelaPushProductListViewController::NotificationKey VelaPushProductListViewController::keyOf(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,12 +26,19 @@ class VelaPushRegistration;
 // offers as a section, one row per notification with a switch showing
 // whether this device receives it.
 //
-// It loads once, when its view loads: the products (the screen's spinner
-// turns), then this device's choices (each row's spinner turns), then the
-// switches show. A switch the reader turns is sent to the service on the
-// screen's own queue while the row's spinner turns; a change the service does
-// not take turns the switch back and tells the reader. Changes go out one at
-// a time, in the order the reader made them.
+// It loads when its view loads: the products still running (the screen's
+// spinner turns), then this device's choices (each row's spinner turns), then
+// the switches show. A switch the reader turns is sent to the service on the
+// screen's own queue while the row's spinner turns. Changes go out one at a
+// time, in the order the reader made them.
+//
+// The switches only ever show what the service holds. A change whose answer
+// went wrong may still have been made, so the screen asks the service for
+// this device's choices again and shows them, telling the reader when the
+// choice is not among them; when that answer does not come either, the row
+// keeps its spinner (its state is unknown), the reader is told so, and the
+// screen asks again when it next appears. When the device id changes (the
+// token arrived) or a registration has run, the choices are asked for again.
 //
 // Main thread only; lives in a shared_ptr.
 class VelaPushProductListViewController : public VelaBaseViewController,
@@ -73,12 +81,20 @@ public:
     bool hasReceivedUserProductList() const { return _hasReceivedUserProductList; }
     // Whether a change of that notification is still on its way to the service.
     bool isSending(const VelaPushSubscription& subscription) const;
+    // Whether the service has yet to say whether that notification is on
+    // after a change that went wrong.
+    bool isUnconfirmed(const VelaPushSubscription& subscription) const;
 
     static constexpr double headerHeight = 25;
     // The alert shown when the service did not take a change.
     static constexpr const char* changeFailedTitle = "Push-notifications";
     static constexpr const char* changeFailedMessage =
         "Your choice could not be saved. Please try again later.";
+    // The alert shown when, after a change went wrong, the service could not
+    // say what it holds either.
+    static constexpr const char* stateUnknownMessage =
+        "Your choice may not have been saved, and your notifications could not be checked. "
+        "Please try again later.";
 
 private:
     struct Change {
@@ -95,6 +111,13 @@ private:
     void send(const Change& change);
     static bool perform(VelaPushClient& client, const Change& change);
     void didSend(const Change& change, bool taken);
+    // Asks the service for this device's choices; while changes are on their
+    // way, once they are done.
+    void askForDeviceChoices();
+    void didReceiveDeviceChoices(unsigned request, const VelaPushProductList& userProducts);
+    void deviceChoicesUnanswered(unsigned request);
+    void deviceChoicesMayHaveChanged();
+    void showAlert(const char* message);
     VelaPushSubscription* findSubscription(const VelaPushSubscription& wanted);
     static NotificationKey keyOf(const VelaPushSubscription& subscription);
 
@@ -105,5 +128,12 @@ private:
     std::vector<VelaPushProduct> _productList;
     bool _hasReceivedUserProductList = false;
     std::set<NotificationKey> _sending;
+    // Changes that went wrong, with the state the reader wanted, until the
+    // service has told what it holds.
+    std::map<NotificationKey, bool> _unconfirmed;
+    bool _productsReceived = false;
+    unsigned _choicesRequest = 0;  // the latest request; earlier answers are dropped
+    bool _choicesRequestPending = false;
+    bool _askWhenChangesAreDone = false;
     std::unique_ptr<platform::OperationQueue> _changes;
 };

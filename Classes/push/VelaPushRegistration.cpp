@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "format/Regex.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
@@ -42,6 +44,7 @@ bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& toke
 bool VelaPushRegistration::didRegisterWithDeviceTokenDescription(std::string_view description,
                                                                  VelaPushProductListAction action) {
     _client->setDeviceId(deviceIdFromTokenDescription(description));
+    platform::NotificationCenter::defaultCenter().postNotificationName(deviceChoicesChangedNotification);
     _client->addDefaultNotification();
     if (isRegisteredForPush()) {
         return false;
@@ -60,7 +63,8 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
         return;
     }
     bool everythingTaken = true;
-    for (const VelaPushProduct& product : *products) {
+    // A product whose time is over is offered no more: nobody is signed up to it.
+    for (const VelaPushProduct& product : VelaPushProduct::runningAt(*products, platform::Clock::now())) {
         if (!isProductSubscribed(product)) {
             if (_client->subscribeToProduct(product)) {
                 rememberInList(subscribedProductsKey, platform::Value(product.productId));
@@ -80,14 +84,15 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
             }
         }
     }
-    if (!everythingTaken) {
+    if (everythingTaken) {
+        auto defaults = userDefaults();
+        defaults->setBool(true, isRegisteredForPushKey);
+        defaults->removeObjectForKey(subscribedProductsKey);
+        defaults->removeObjectForKey(settledNotificationsKey);
+    } else {
         platform::Log::line("Push registration incomplete; it is tried again at the next launch");
-        return;
     }
-    auto defaults = userDefaults();
-    defaults->setBool(true, isRegisteredForPushKey);
-    defaults->removeObjectForKey(subscribedProductsKey);
-    defaults->removeObjectForKey(settledNotificationsKey);
+    platform::NotificationCenter::defaultCenter().postNotificationName(deviceChoicesChangedNotification);
 }
 
 void VelaPushRegistration::rememberReaderChoice(const VelaPushSubscription& subscription) {

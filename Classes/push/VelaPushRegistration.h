@@ -30,6 +30,10 @@ class UserDefaults;
 class VelaPushRegistration : public std::enable_shared_from_this<VelaPushRegistration> {
 public:
     static constexpr const char* isRegisteredForPushKey = SettingsKeys::isRegisteredForPush;
+    // Posted when what the service holds for this device may have changed
+    // behind a screen's back: the device id became the token's, or a
+    // registration has sent its subscriptions.
+    static constexpr const char* deviceChoicesChangedNotification = "VelaPushDeviceChoicesChanged";
 
     // The default client and the standard user defaults when not given.
     explicit VelaPushRegistration(std::shared_ptr<VelaPushClient> client = nullptr,
@@ -41,10 +45,11 @@ public:
     // Only the lower-case hexadecimal digits of the printed token.
     static std::string deviceIdFromTokenDescription(std::string_view description);
 
-    // The device token arrived: the client takes it as its device id and adds
-    // the default notification. Unless the device has registered before, the
-    // product list is asked for, answered to `action` (or to this object when
-    // none is given). Answers whether the list was asked for.
+    // The device token arrived: the client takes it as its device id (posting
+    // deviceChoicesChangedNotification) and adds the default notification.
+    // Unless the device has registered before, the product list is asked for,
+    // answered to `action` (or to this object when none is given). Answers
+    // whether the list was asked for.
     bool didRegisterWithDeviceToken(const platform::Data& token,
                                     VelaPushProductListAction action = {});
     bool didRegisterWithDeviceTokenDescription(std::string_view description,
@@ -54,7 +59,8 @@ public:
     // notifications; then remembers that the device is registered. Every
     // request that went through is remembered as it does, so when the service
     // refused something the next launch sends only what is left; a missing or
-    // empty list changes nothing.
+    // empty list changes nothing. Posts deviceChoicesChangedNotification
+    // once it has gone through the list.
     void registerForPushProducts(const VelaPushProductList& products);
 
     // The reader switched `subscription` on or off: a registration that is

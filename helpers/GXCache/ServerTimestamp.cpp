@@ -22,10 +22,14 @@ std::int64_t ServerTimestamp::secondsSince1970(const std::string& address) {
     if (lastModified.empty()) {
         return unknownServerTime;
     }
-    platform::DateFormatter formatter("EEE, dd LLL yyyy HH:mm:ss zzz");
-    std::optional<platform::Date> date = formatter.dateFromString(lastModified);
+    std::optional<platform::Date> date = dateFromLastModified(lastModified);
     if (!date) {
         return unknownServerTime;
     }
     return static_cast<std::int64_t>(std::floor(date->timeIntervalSince1970()));
+}
+
+std::optional<platform::Date> ServerTimestamp::dateFromLastModified(std::string_view text) {
+    const platform::DateFormatter formatter("EEE, dd LLL yyyy HH:mm:ss zzz");
+    return formatter.dateFromString(text);
 }

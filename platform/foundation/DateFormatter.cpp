@@ -118,6 +118,30 @@ std::string withNumericZone(const std::string& pattern) {
     return pattern.substr(0, space) + " Z";
 }
 
+// Dates come from feeds, documents and headers written by others. ICU's
+// parsers are not made for hostile text: a fraction of a second of some
+// hundred digits overflows its scaling and ends the process with a division
+// by zero. No date in any form is longer than this or holds a longer run of
+// digits ("yyyyMMddHHmmssSSS" has 17), so such text is refused before ICU
+// sees it, as is text with control characters.
+bool hasTheShapeOfADate(std::string_view text) {
+    if (text.size() > DateFormatter::maximumDateTextLength) {
+        return false;
+    }
+    std::size_t digitRun = 0;
+    for (char character : text) {
+        auto byte = static_cast<unsigned char>(character);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+        digitRun = (byte >= '0' && byte <= '9') ? digitRun + 1 : 0;
+        if (digitRun > DateFormatter::maximumDigitRun) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view trimmed(std::string_view text) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) {
@@ -302,11 +326,12 @@ DateFormatter::Formatters& DateFormatter::formatters() const {
 }
 
 std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
-    Formatters& active = formatters();
-    icu::UnicodeString input = unicode(trimmed(text));
-    if (input.isEmpty()) {
+    std::string_view candidate = trimmed(text);
+    if (candidate.empty() || !hasTheShapeOfADate(candidate)) {
         return std::nullopt;
     }
+    Formatters& active = formatters();
+    icu::UnicodeString input = unicode(candidate);
     if (active.readers.empty()) {
         return active.writer ? Formatters::parse(*active.writer, input) : std::nullopt;
     }
@@ -316,7 +341,7 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
         }
     }
     std::optional<std::string> normalised =
-        active.numericZoneReaders.empty() ? std::nullopt : InternetDateText::normalised(trimmed(text));
+        active.numericZoneReaders.empty() ? std::nullopt : InternetDateText::normalised(candidate);
     if (!normalised) {
         return std::nullopt;
     }

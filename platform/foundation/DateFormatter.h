@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,12 @@ public:
     void setLenient(bool lenient);
     bool isLenient() const { return _lenient; }
 
+    // None for text that cannot be a date: empty, longer than
+    // maximumDateTextLength, with control characters or with a run of more
+    // than maximumDigitRun digits. Such text never reaches ICU.
     std::optional<Date> dateFromString(std::string_view text) const;
+    static constexpr std::size_t maximumDateTextLength = 80;
+    static constexpr std::size_t maximumDigitRun = 18;
     std::string stringFromDate(Date date) const;
 
     static std::string currentLocaleIdentifier();

@@ -58,8 +58,11 @@ const std::string stockStatistics =
 
 void withStatisticsTabs(ProgramSettings& settings) { settings.statisticsTabs = true; }
 
-const std::string choiceNotSaved =
-    "alert \"Push-notifications\": \"Your choice could not be saved. Please try again later.\" [OK]";
+// The change's answer and the device's choices asked for after it both fail:
+// nobody can tell whether the service took the change.
+const std::string choiceUnknown =
+    "alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications could not be "
+    "checked. Please try again later.\" [OK]";
 const std::string productsLoading = "no alert; the screen's spinner turns, no products";
 const std::string noProducts = "no alert; no products, no spinner";
 const std::string choicesLoading = "no alert; row \"Fotball\" (spinner), row \"Vintersport\" (spinner)";
@@ -100,8 +103,8 @@ class PushSwitchFaults : public FaultMatrixTest {};
 TEST_F(PushSwitchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen({"Push-notifications: a switch turned on", "push.vela.test/*", stockPush,
                  "tab Push-notifications; switch 1 1; dump", pushChoicesShown,
-                 {choiceNotSaved, choiceNotSaved, choiceNotSaved, choiceNotSaved, choiceTaken, choiceTaken,
-                  choiceNotSaved},
+                 {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken,
+                  choiceUnknown},
                  2, {},
                  "pushNotificationsSettled"});
 }

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ProgramJourneyTest.h"
+#include "newsroom/src/PushSubscriptionStore.h"
 
 namespace {
 
@@ -24,14 +28,63 @@ TEST_F(FrameJourneyTest, ASwitchTurnedOnIsStillOnAtTheNextLaunch) {
     EXPECT_TRUE(shows("row \"Vintersport\" switch:off\n"));
 }
 
-TEST_F(FrameJourneyTest, AChangeTheServiceRefusesGoesBackWithAnAlert) {
-    // The two lists are answered; everything after them fails.
-    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK; dump", {"push.vela.test/*=500:after:2"}), 0)
+// The switch's answer, and every answer after it, is lost: whether the
+// service acted or not, the screen cannot know, and says so.
+struct LostAnswer {
+    const char* fault;
+    const char* atTheNextLaunch;
+};
+
+class LostAnswerJourneyTest : public ProgramJourneyTest, public ::testing::WithParamInterface<LostAnswer> {};
+
+TEST_P(LostAnswerJourneyTest, TheChoiceIsShownAsUnknownUntilTheServiceTells) {
+    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK", {GetParam().fault}), 0) << errors.str();
+    EXPECT_TRUE(shows("row \"Siste nytt\" (spinner)\n")) << output.str();
+    EXPECT_TRUE(shows("alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications "
+                      "could not be checked. Please try again later.\" [OK]"));
+    EXPECT_EQ(output.str().find("Siste nytt\" switch"), std::string::npos) << "no guess";
+    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows(GetParam().atTheNextLaunch)) << output.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostAnswerJourneyTest,
+                         ::testing::Values(
+                             // The service acted before the answer broke off.
+                             LostAnswer{"push.vela.test/*=cut-off:after:3", "row \"Siste nytt\" switch:on\n"},
+                             // It refused.
+                             LostAnswer{"push.vela.test/*=500:after:2", "row \"Siste nytt\" switch:off\n"}));
+
+// The device token arrives while the push screen is loaded: the first
+// registration switches on every running product's notifications, and the
+// screen shows them.
+TEST_F(FrameJourneyTest, ThePushScreenFollowsTheDeviceTokenAndTheFirstRegistration) {
+    ASSERT_EQ(run("tab Push-notifications; token <a1b2c3d4 e5f60718>; wait 2; tab News; tab Push-notifications; dump"), 0)
         << errors.str();
-    EXPECT_TRUE(shows("alert \"Push-notifications\": \"Your choice could not be saved. Please try again later.\" [OK]"))
-        << output.str();
-    EXPECT_TRUE(shows("row \"Siste nytt\" switch:off\n"));
-    EXPECT_EQ(output.str().find("switch:on"), std::string::npos) << output.str();
+    EXPECT_TRUE(shows("    row \"Siste nytt\" switch:on\n    row \"Store hendelser\" switch:on\n")) << output.str();
+    EXPECT_TRUE(shows("    row \"Fotball\" switch:on\n    row \"Vintersport\" switch:on\n"));
+    EXPECT_EQ(output.str().find("switch:off"), std::string::npos);
+
+    newsroom::PushSubscriptionStore store(home.path() + "/newsroom/push-subscriptions.sqlite");
+    auto on = store.switchedOnNotifications("a1b2c3d4e5f60718");
+    EXPECT_EQ(on.size(), 8u);
+    EXPECT_EQ(on.count({5, 501}), 0u) << "Sommer-OL 2024 ended on 2024-08-11";
+    EXPECT_EQ(store.subscribedProducts("a1b2c3d4e5f60718"), (std::set<std::uint32_t>{1, 2, 3, 4}));
+}
+
+// A product's expiry with a fraction of a second some hundred digits long,
+// as the service's records may come to hold.
+TEST_F(FrameJourneyTest, AnUnreadableExpiryIsNoExpiry) {
+    ASSERT_EQ(run("tab News"), 0) << errors.str();
+    sqlite3* records = nullptr;
+    ASSERT_EQ(sqlite3_open((home.path() + "/newsroom/push-subscriptions.sqlite").c_str(), &records), SQLITE_OK);
+    std::string update = "UPDATE product SET expires='2013-05-01T12:00:00.00" + std::string(200, '2') +
+                         "0+0200' WHERE product_id=1";
+    EXPECT_EQ(sqlite3_exec(records, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(records), 1);
+    sqlite3_close(records);
+
+    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("section \"Nyheter\"\n    row \"Siste nytt\" switch:off\n")) << output.str();
 }
 
 TEST_F(FrameJourneyTest, ASwitchCanBeTurnedOnlyOnceTheListHasLoaded) {

@@ -134,13 +134,16 @@ TEST(VelaPushProductListParserTest, ExpiryIsReadWithMillisecondsAndOffset) {
     Parsed parsed =
         parse(R"(<l><product id="1" name="A" expires="2013-05-01T12:00:00.000+0200"/>)"
               R"(<product id="2" name="B"/><product id="3" name="C" expires="next week"/>)"
-              R"(<product id="4" name="D" expires="2013-05-01T12:00:00+0200"/></l>)");
-    ASSERT_EQ(summary(parsed.products), "1:A[] 2:B[] 3:C[] 4:D[]");
+              R"(<product id="4" name="D" expires="2013-05-01T12:00:00+0200"/>)"
+              R"(<product id="5" name="E" expires="2013-05-01T12:00:00.00)" +
+              std::string(200, '2') + R"(0+0200"/></l>)");
+    ASSERT_EQ(summary(parsed.products), "1:A[] 2:B[] 3:C[] 4:D[] 5:E[]");
     ASSERT_TRUE(parsed.products->at(0).expires.has_value());
     EXPECT_EQ(parsed.products->at(0).expires->timeIntervalSince1970(), 1367402400);  // 10:00 UTC
     EXPECT_FALSE(parsed.products->at(1).expires.has_value()) << "no expires attribute";
     EXPECT_FALSE(parsed.products->at(2).expires.has_value()) << "unreadable";
     EXPECT_FALSE(parsed.products->at(3).expires.has_value()) << "without milliseconds";
+    EXPECT_FALSE(parsed.products->at(4).expires.has_value()) << "a fraction no clock writes";
 }
 
 TEST(VelaPushProductListParserTest, NobodyIsCalledWithoutATarget) {
@@ -177,6 +180,36 @@ TEST(VelaPushRecordsTest, EqualityAndDescriptions) {
     EXPECT_FALSE(sport.hasActiveSubscriptions());
     sport.subscriptions = {football, same};
     EXPECT_TRUE(sport.hasActiveSubscriptions());
+}
+
+TEST(VelaPushRecordsTest, AProductRunsUntilItsExpiry) {
+    const Date now(1367409600);  // 2013-05-01T12:00:00Z
+    struct Case {
+        const char* name;
+        std::optional<Date> expires;
+        bool running;
+    } cases[] = {
+        {"ended yesterday", now.addingTimeInterval(-86400), false},
+        {"ends this very moment", now, false},
+        {"ends in a second", now.addingTimeInterval(1), true},
+        {"never ends", std::nullopt, true},
+    };
+    std::vector<VelaPushProduct> products;
+    std::string expected;
+    for (const Case& c : cases) {
+        VelaPushProduct product(static_cast<std::uint32_t>(products.size() + 1), c.name);
+        product.expires = c.expires;
+        EXPECT_EQ(product.hasExpiredAt(now), !c.running) << c.name;
+        products.push_back(product);
+        if (c.running) {
+            expected += std::string(expected.empty() ? "" : ", ") + c.name;
+        }
+    }
+    std::string running;
+    for (const VelaPushProduct& product : VelaPushProduct::runningAt(products, now)) {
+        running += std::string(running.empty() ? "" : ", ") + product.name;
+    }
+    EXPECT_EQ(running, expected) << "in their order";
 }
 
 }  // namespace

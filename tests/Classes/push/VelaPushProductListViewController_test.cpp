@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -241,29 +242,192 @@ TEST_F(PushProductListScreenTest, ASwitchTurnedWhileTheLastChangeIsSentWaitsItsT
     EXPECT_TRUE(switchAt(0, 1)->isOn());
 }
 
-TEST_F(PushProductListScreenTest, AChangeTheServiceRefusesTurnsTheSwitchBackAndTellsTheReader) {
+// A change whose answer went wrong, with the service failing on: the service
+// may have acted (its answer was cut off) or not (it refused, or was not
+// reached). The screen cannot tell, so it shows no switch for that row until
+// the service says what it holds; once the service answers again, the switch
+// shows that, and the reader hears that the choice was not saved only when
+// it was not.
+struct LostChange {
+    const char* what;
+    newsroom::Fault fault;
+    int row;                 // in Nyheter: 0 Siste nytt (off), 1 Store hendelser (on)
+    bool onAtTheService;     // afterwards
+};
+
+class PushChangeLostTest : public PushProductListScreenTest,
+                           public ::testing::WithParamInterface<LostChange> {};
+
+TEST_P(PushChangeLostTest, TheSwitchShowsWhatTheServiceHoldsNeverAGuess) {
+    const LostChange& c = GetParam();
     push.store().addNotification("test.vela.morvik", device, 1, 102);
     show();
     settle();
-    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::serverError());
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), c.fault);
+    ASSERT_TRUE(turn(0, c.row));
+    settle();
+    EXPECT_EQ(push.store().switchedOnNotifications(device).count({1, 101 + c.row}), c.onAtTheService ? 1u : 0u)
+        << "the fault does what the case says";
+
+    // The device's choices could not be read again either: the state is unknown.
+    EXPECT_TRUE(rowSpins(0, c.row));
+    EXPECT_TRUE(switchAt(0, c.row)->isHidden());
+    EXPECT_TRUE(screen->isUnconfirmed(screen->productList()[0].subscriptions[c.row]));
+    auto alert = visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Push-notifications");
+    EXPECT_EQ(alert->message(), VelaPushProductListViewController::stateUnknownMessage);
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    std::size_t sent = push.serviceRequests().size();
+    turn(0, c.row);
+    settle();
+    EXPECT_EQ(push.serviceRequests().size(), sent) << "a switch of unknown state sends nothing";
+
+    // The service is back; the reader comes back to the screen.
+    push.newsroom().clearFaults();
+    window->setRootViewController(std::make_shared<ViewController>());
+    window->setRootViewController(navigation);
+    settle();
+    EXPECT_FALSE(rowSpins(0, c.row));
+    EXPECT_EQ(switchAt(0, c.row)->isOn(), c.onAtTheService);
+    EXPECT_EQ(screen->productList()[0].subscriptions[c.row].isActive, c.onAtTheService);
+    bool wanted = c.row == 0;
+    alert = visibleAlert();
+    if (c.onAtTheService == wanted) {
+        EXPECT_FALSE(alert) << "the choice was saved: " << alert->message();
+    } else {
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "Your choice could not be saved. Please try again later.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PushChangeLostTest,
+    ::testing::Values(LostChange{"answer cut off after switching on", newsroom::Fault::cutOff(), 0, true},
+                      LostChange{"answer cut off after switching off", newsroom::Fault::cutOff(), 1, false},
+                      LostChange{"switching on refused", newsroom::Fault::serverError(), 0, false},
+                      LostChange{"switching off not reached", newsroom::Fault::down(), 1, true}),
+    [](const ::testing::TestParamInfo<LostChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += *c;
+            }
+        }
+        return name;
+    });
+
+// The service refuses a notification it does not know (404) and answers
+// everything else: the device's choices asked for right after the refusal
+// decide what the switch shows and whether the reader is told.
+TEST_F(PushProductListScreenTest, AfterARefusalTheSwitchShowsTheServicesAnswerAtOnce) {
+    show();
+    settle();
+    VelaPushProduct news(1, "Nyheter");
+    news.subscriptions = {VelaPushSubscription(1, 101, "Siste nytt"), VelaPushSubscription(1, 199, "Ukjent")};
+    VelaPushProduct newsChosen = news;
+    newsChosen.subscriptions = {VelaPushSubscription(1, 199, "Ukjent")};
 
     struct Case {
-        int row;
-        bool wasOn;
-    } cases[] = {{0, false}, {1, true}};
+        const char* what;
+        bool shownOn;
+        const char* alert;  // none when the service holds what the reader chose
+    } cases[] = {
+        {"switched on, not saved", false, "Your choice could not be saved. Please try again later."},
+        {"switched off, and off it is", true, nullptr},
+    };
     for (const Case& c : cases) {
-        ASSERT_EQ(switchAt(0, c.row)->isOn(), c.wasOn);
-        ASSERT_TRUE(turn(0, c.row));
+        SCOPED_TRACE(c.what);
+        screen->didReceiveProductList(VelaPushProductList{{news}});
         settle();
-        EXPECT_EQ(switchAt(0, c.row)->isOn(), c.wasOn) << "row " << c.row;
-        EXPECT_EQ(screen->productList()[0].subscriptions[c.row].isActive, c.wasOn);
+        if (c.shownOn) {
+            screen->didReceiveUserProductList(VelaPushProductList{{newsChosen}});
+        }
+        ASSERT_EQ(switchAt(0, 1)->isOn(), c.shownOn);
+        std::size_t asked = push.serviceRequests("listusersub").size();
+        ASSERT_TRUE(turn(0, 1));
+        settle();
+        EXPECT_EQ(push.serviceRequests("listusersub").size(), asked + 1) << "the choices are asked for again";
+        EXPECT_FALSE(rowSpins(0, 1));
+        EXPECT_FALSE(switchAt(0, 1)->isOn()) << "the service holds nothing of it";
         auto alert = visibleAlert();
-        ASSERT_TRUE(alert) << "row " << c.row;
-        EXPECT_EQ(alert->title(), "Push-notifications");
-        EXPECT_EQ(alert->message(), "Your choice could not be saved. Please try again later.");
-        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+        if (c.alert) {
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->message(), c.alert);
+            ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+        } else {
+            EXPECT_FALSE(alert);
+        }
     }
-    EXPECT_EQ(push.store().switchedOnNotifications(device), (Pairs{{1, 102}}));
+}
+
+TEST_F(PushProductListScreenTest, AProductWhoseTimeIsOverIsNotOffered) {
+    // The clock stands at 2013-05-01 12:00 UTC.
+    push.store().addProduct("test.vela.morvik", {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
+    push.store().addProduct("test.vela.morvik", {7, "Mai 2013", "2013-05-31T23:59:59.000+0200", {{701, "17. mai"}}});
+    show();
+    settle();
+    std::string names;
+    for (const auto& product : screen->productList()) {
+        names += product.name + "; ";
+    }
+    EXPECT_EQ(names, "Nyheter; Sport; Vær; Valg 2029; Sommer-OL 2024; Mai 2013; ");
+    EXPECT_EQ(ScreenText::describe(window).find("Påske"), std::string::npos);
+}
+
+// The screen has shown the placeholder device's choices when the token
+// arrives; the reader may be on another tab meanwhile.
+TEST_F(PushProductListScreenTest, TheDevicesChoicesAreShownOnceItsTokenArrivesOrItRegisters) {
+    const std::string token = "<a1b2c3d4 e5f60718>";
+    const std::string tokenDevice = "a1b2c3d4e5f60718";
+    struct Case {
+        const char* what;
+        bool registeredBefore;
+        Pairs expectedOn;
+    };
+    Pairs everything;
+    for (const auto& product : push.store().products("test.vela.morvik")) {
+        for (const auto& subscription : product.subscriptions) {
+            everything.emplace(product.productId, subscription.subscriptionId);
+        }
+    }
+    const Case cases[] = {
+        {"a device registered before", true, {{2, 201}}},
+        {"the first registration switches everything on", false, everything},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::standardUserDefaults()->removeObjectForKey("isRegisteredForPush");
+        if (c.registeredBefore) {
+            UserDefaults::standardUserDefaults()->setBool(true, "isRegisteredForPush");
+            push.store().addNotification("test.vela.morvik", tokenDevice, 2, 201);
+        }
+        client->setDeviceId(device);
+        show();
+        settle();
+        ASSERT_FALSE(switchAt(1, 0)->isOn()) << "the placeholder has nothing on";
+
+        window->setRootViewController(std::make_shared<ViewController>());
+        registration->didRegisterWithDeviceTokenDescription(token);
+        settle();
+        EXPECT_EQ(push.store().switchedOnNotifications(tokenDevice), c.expectedOn);
+        EXPECT_EQ(push.serviceRequests("listusersub").back().parameter("deviceid"), tokenDevice);
+
+        window->setRootViewController(navigation);
+        settle();
+        ASSERT_TRUE(screen->hasReceivedUserProductList());
+        Pairs shownOn;
+        for (const auto& product : screen->productList()) {
+            for (const auto& subscription : product.subscriptions) {
+                if (subscription.isActive) {
+                    shownOn.emplace(product.productId, subscription.subscriptionId);
+                }
+            }
+        }
+        EXPECT_EQ(shownOn, c.expectedOn);
+        EXPECT_EQ(switchAt(1, 0)->isOn(), true);
+        EXPECT_EQ(switchAt(0, 0)->isOn(), !c.registeredBefore);
+    }
 }
 
 TEST_F(PushProductListScreenTest, AnswersArrivingAfterTheScreenWasLeftAreKeptOrDropped) {

@@ -116,6 +116,20 @@ TEST_F(VelaPushRegistrationTest, FirstLaunchSubscribesToEverythingAndLaterLaunch
     EXPECT_TRUE(push.serviceRequests().empty()) << "the default notification is not sent either";
 }
 
+TEST_F(VelaPushRegistrationTest, AProductWhoseTimeIsOverIsNotSubscribed) {
+    // The clock stands at 2013-05-01 12:00 UTC.
+    push.store().addProduct("test.vela.morvik", {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
+    push.store().addProduct("test.vela.morvik", {7, "Mai 2013", "2013-05-31T23:59:59.000+0200", {{701, "17. mai"}}});
+    launchWithToken(deviceToken());
+
+    std::string deviceId = client->deviceId();
+    EXPECT_EQ(push.store().subscribedProducts(deviceId), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId).count({6, 601}), 0u);
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId).count({7, 701}), 1u);
+    EXPECT_TRUE(UserDefaults::standardUserDefaults()->boolForKey("isRegisteredForPush"))
+        << "leaving it out is no failure";
+}
+
 TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
     struct Delegate {
         std::shared_ptr<VelaPushRegistration> registration;

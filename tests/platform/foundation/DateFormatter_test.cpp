@@ -154,6 +154,36 @@ TEST_F(DateFormatterTest, ProductExpiryDates) {
               "2012-09-04T12:00:00.000+0200");
 }
 
+// Text from outside that cannot be a date is no date, and never reaches ICU:
+// the first case ends the process with SIGFPE inside ICU when it does.
+TEST_F(DateFormatterTest, TextThatCannotBeADateIsNoDate) {
+    const std::string longFraction = "2013-05-01T12:00:00.00" + std::string(200, '2') + "0+0200";
+    struct Case {
+        const char* pattern;
+        std::string text;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {
+        {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", longFraction, std::nullopt},
+        {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", "2012-09-04T12:00:00.00000000000000000000000000000000000000+0200",
+         std::nullopt},
+        {rssPattern, longFraction, std::nullopt},
+        {lastModifiedPattern, "Tue, 04 Sep 2012 10:00:00" + std::string(100, ' ') + "GMT", std::nullopt},
+        {lastModifiedPattern, "Tue, 04 Sep 2012\x01 10:00:00 GMT", std::nullopt},
+        {rssPattern, "Tue, 04 Sep 0000000000000000002012 10:00:00 GMT", std::nullopt},
+        // The longest run of digits a date pattern writes is still read.
+        {"yyyyMMddHHmmssSSS", "20120904100000250", september4th2012At10Utc + 0.25},
+        // Blanks around a date are not part of it.
+        {rssPattern, "\tTue, 04 Sep 2012 10:00:00 GMT\r\n", september4th2012At10Utc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.text.substr(0, 60));
+        DateFormatter formatter(c.pattern, "en_US_POSIX");
+        formatter.setTimeZone(TimeZone::gmt());
+        EXPECT_EQ(secondsFrom(formatter, c.text), c.seconds);
+    }
+}
+
 TEST_F(DateFormatterTest, ALiteralZDoesNotMakeTheTimeUTC) {
     ASSERT_TRUE(TimeZone::setDefault("UTC+2"));
     Clock::setNow(Date(1346760000));  // 12:00 UTC
