@@ -29,6 +29,8 @@ class WebView;
 class ArticleCategoriesModel;
 class TableWithRefreshView;
 
+class StoredPageKeeper;
+
 // The News tab's root: the mobile web site's front page in a web view, with
 // the strip of category buttons above it (from ArticleCategoriesModel, the
 // front page first), a wheel picker of the same categories in a sheet, and
@@ -163,4 +165,5 @@ private:
     std::vector<std::shared_ptr<ArticleCategoryView>> _articleCategoryViews;
 
     WebArticleLinkPolicy _linkPolicy;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

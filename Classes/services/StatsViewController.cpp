@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Classes/offline/StoredPageKeeper.h"
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsTabs.h"
 #include "Classes/services/VelaStreamResolver.h"
@@ -31,6 +32,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* showMoreParameter = "&showMore=showMore";
+constexpr int notFoundStatus = 404;
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
     auto regex = format::Regex::compile(pattern, caseInsensitive ? format::Regex::CaseInsensitive : 0);
@@ -131,11 +133,16 @@ void StatsViewController::showPage() {
         _url + "&rand=" + std::to_string(Random::uniform(1u << 30)) + (_isUnderMore ? showMoreParameter : "");
     URLRequest request(_url);
     request.setValue(_userAgent, "User-Agent");
+    std::string pageAddress = withShowMore(_url, false);
     std::weak_ptr<StatsViewController> weak = sharedAs<StatsViewController>();
-    _operationQueue->addOperation([weak, request, baseAddress] {
+    _operationQueue->addOperation([weak, request, baseAddress, pageAddress] {
         URLConnection::Result result = URLConnection::sendSynchronousRequest(request);
         int status = result.response ? result.response->statusCode() : 0;
         std::string body(result.data.begin(), result.data.end());
+        if (status != notFoundStatus) {
+            body = StoredPageKeeper::pageToShow(pageAddress, status, result.response ? result.response->MIMEType() : "",
+                                                body, StoredPageKeeper::Emphasis::headline);
+        }
         RunLoop::main().post([weak, status, body, baseAddress] {
             Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
             if (auto self = weak.lock()) {
@@ -147,11 +154,11 @@ void StatsViewController::showPage() {
 
 void StatsViewController::showFetchedPage(int status, const std::string& body, const std::string& baseAddress) {
     _sACP = true;
-    if (status == 404) {
+    if (status == notFoundStatus) {
         _statsView->loadHTMLString("404<br><a href='" + _urlString + "'>" + localizedString("To frontpage") + "</a>",
                                    _baseURL);
     } else {
-        _statsView->loadHTMLString(status == 0 ? std::string() : body, baseAddress);
+        _statsView->loadHTMLString(body, baseAddress);
     }
 }
 
