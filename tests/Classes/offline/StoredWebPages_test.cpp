@@ -15,6 +15,7 @@
 #include "Classes/article/WebArticleViewController.h"
 #include "Classes/offline/StoredPageShelf.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/WebText.h"
 #include "platform/ui/WebView.h"
 
