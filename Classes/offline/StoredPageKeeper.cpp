@@ -71,6 +71,9 @@ bool StoredPageKeeper::shouldStartLoadWithRequest(WebView& webView, const URLReq
 
 void StoredPageKeeper::webViewDidStartLoad(WebView& webView) {
     ++_attempt;
+    if (_failure) {
+        return;  // the keeper's own page in place of the failed one
+    }
     if (isWebAddress(webView.URL())) {
         _askedAddress = webView.URL();
     }
@@ -80,10 +83,15 @@ void StoredPageKeeper::webViewDidStartLoad(WebView& webView) {
 }
 
 void StoredPageKeeper::webViewDidFinishLoad(WebView& webView) {
+    if (_failure) {
+        tellScreenOfFailure(webView);
+        return;
+    }
     const auto& response = webView.response();
     if (response && isWebAddress(webView.URL())) {
         if (!LoadedPageCheck::isPage(response->statusCode(), response->MIMEType(), webView.pageSource())) {
-            showReplacement(webView, _askedAddress.empty() ? webView.URL() : _askedAddress);
+            std::string address = _askedAddress.empty() ? webView.URL() : _askedAddress;
+            showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)));
             return;
         }
         _replacedAddress.clear();
@@ -95,10 +103,22 @@ void StoredPageKeeper::webViewDidFinishLoad(WebView& webView) {
 }
 
 void StoredPageKeeper::didFailLoadWithError(WebView& webView, const Error& error) {
-    if (!wasInterrupted(error) && isWebAddress(_askedAddress)) {
-        showReplacement(webView, _askedAddress);
+    if (_failure) {
+        tellScreenOfFailure(webView);
         return;
     }
+    if (!wasInterrupted(error) && isWebAddress(_askedAddress)) {
+        showReplacement(webView, _askedAddress, error);
+        return;
+    }
+    if (auto screen = _screen.lock()) {
+        screen->didFailLoadWithError(webView, error);
+    }
+}
+
+void StoredPageKeeper::tellScreenOfFailure(WebView& webView) {
+    Error error = *_failure;
+    _failure.reset();
     if (auto screen = _screen.lock()) {
         screen->didFailLoadWithError(webView, error);
     }
@@ -116,20 +136,21 @@ void StoredPageKeeper::keepShownPage(WebView& webView) {
     });
 }
 
-void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address) {
+void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address, const Error& error) {
     int attempt = _attempt;
     std::weak_ptr<WebView> weakView = webView.sharedAs<WebView>();
     std::weak_ptr<StoredPageKeeper> weak = weak_from_this();
     _queue->addOperation([address] { return StoredPageShelf::find(address); },
-                         [weak, weakView, attempt, address](std::optional<StoredPage> page) {
+                         [weak, weakView, attempt, address, error](std::optional<StoredPage> page) {
                              if (auto keeper = weak.lock()) {
-                                 keeper->replacementFound(weakView, attempt, address, page);
+                                 keeper->replacementFound(weakView, attempt, address, error, page);
                              }
                          });
 }
 
 void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, int attempt,
-                                        const std::string& address, const std::optional<StoredPage>& page) {
+                                        const std::string& address, const Error& error,
+                                        const std::optional<StoredPage>& page) {
     auto webView = weakView.lock();
     if (!webView || attempt != _attempt || webView->isLoading()) {
         return;  // the reader or the screen went on meanwhile
@@ -137,6 +158,7 @@ void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, 
     std::string html = page ? StoredPageNotice::storedCopy(*page, _emphasis) : StoredPageNotice::couldNotLoad(address);
     _replacedAddress = address;
     _ownLoad = address;
+    _failure = error;
     webView->loadHTMLString(html, address);
 }
 

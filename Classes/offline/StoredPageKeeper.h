@@ -6,6 +6,7 @@
 
 #include "Classes/offline/StoredPage.h"
 #include "Classes/offline/StoredPageNotice.h"
+#include "platform/ui/Error.h"
 #include "platform/ui/WebViewDelegate.h"
 
 namespace platform {
@@ -22,9 +23,11 @@ class WebView;
 //   asked for too, on the keeper's queue (StoredPageShelf).
 // - A load that fails, or that is answered with something that is no page,
 //   shows the stored copy of the address with its notice instead, or the page
-//   saying that it could not be loaded; the screen hears the start and finish
-//   of that page, not the failure. A load that was interrupted (by the next,
-//   or refused by the screen) is the screen's own business.
+//   saying that it could not be loaded; once that page is up the screen hears
+//   the failure (an answer that is no page as a bad server response), so it
+//   ends its waiting as for any failed load and reports no page view. A load
+//   that was interrupted (by the next, or refused by the screen) is the
+//   screen's own business.
 // - Reloading such a page, or tapping its "Try again", fetches the address
 //   again; these loads, and the stored copy's own, are the keeper's and are
 //   not put to the screen's link policy, which allowed the address before.
@@ -60,9 +63,10 @@ public:
 
 private:
     void keepShownPage(platform::WebView& webView);
-    void showReplacement(platform::WebView& webView, const std::string& address);
+    void showReplacement(platform::WebView& webView, const std::string& address, const platform::Error& error);
     void replacementFound(const std::weak_ptr<platform::WebView>& webView, int attempt, const std::string& address,
-                          const std::optional<StoredPage>& page);
+                          const platform::Error& error, const std::optional<StoredPage>& page);
+    void tellScreenOfFailure(platform::WebView& webView);
     void tryAgain(platform::WebView& webView);
 
     std::weak_ptr<platform::WebViewDelegate> _screen;
@@ -72,4 +76,7 @@ private:
     std::string _ownLoad;          // the next navigation the keeper started itself
     std::string _replacedAddress;  // see replacedAddress()
     int _attempt = 0;              // loads started; a late look-up for an earlier one is dropped
+    // While the keeper's page stands in for a failed load: the failure the
+    // screen hears once that page is up.
+    std::optional<platform::Error> _failure;
 };

@@ -99,7 +99,7 @@ TEST_F(StoredWebPagesTest, AStoredFrontPageShowsOfflineWithItsPicturesAndItsBrid
     EXPECT_EQ(page->URL(), rootURL);
     EXPECT_EQ(page->title(), "Vela Nyheter");
     EXPECT_EQ(firstLine(*page), noticeAtNoon);
-    EXPECT_TRUE(root->grayView()->isHidden()) << "the screen heard the stored copy finish";
+    EXPECT_TRUE(root->grayView()->isHidden()) << "the screen heard the load end";
     for (const std::string& address : page->subresourceURLs()) {
         EXPECT_EQ(address.rfind("file://" + home.documentsDirectory() + "/", 0), 0u) << address;
     }
