@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/article/StatsURLReceiver.h"
+#include "Classes/offline/StoredPageKeeper.h"
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/ArticleLinkRewriter.h"
@@ -145,7 +146,8 @@ void ArticleViewController::createWaitingDisplays() {
 void ArticleViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto self = sharedAs<ArticleViewController>();
-    _articleView->setDelegate(self);
+    _storedPages = StoredPageKeeper::keeping(self);
+    _articleView->setDelegate(_storedPages);
     view()->addSubview(_articleView);
     _segmentedControl->addTarget(TargetAction(self, &ArticleViewController::loadPage), ControlEvents::ValueChanged);
     prepareSharing();

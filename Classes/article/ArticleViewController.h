@@ -21,6 +21,8 @@ class WebView;
 }  // namespace platform
 class ShareViewController;
 
+class StoredPageKeeper;
+
 // One article of a list shown as a page of the mobile site. The reader steps
 // to the previous or next story of the list with the control on the right of
 // the navigation bar, moves through the page's history and shares the story
@@ -173,4 +175,5 @@ private:
     bool _appear = false;
     bool _overlayAdded = false;
     bool _segmentedLocked = true;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

@@ -4,6 +4,7 @@
 #include "Classes/article/ArticleScreenSupport.h"
 #include "Classes/article/ReturnToActiveObserver.h"
 #include "Classes/article/WebArticleViewController.h"
+#include "Classes/offline/StoredPageKeeper.h"
 #include "screens/TableWithRefreshView.h"
 #include "Classes/shell/VelaDeploymentHosts.h"
 #include "platform/foundation/Clock.h"
@@ -107,7 +108,8 @@ void WebArticleRootViewController::viewDidLoad() {
     view()->addSubview(_theWebView);
     view()->addSubview(_grayView);
     view()->addSubview(_activityIndicator);
-    _theWebView->setDelegate(self);
+    _storedPages = StoredPageKeeper::keeping(self);
+    _theWebView->setDelegate(_storedPages);
     _articleCategoriesModel->setDelegate(self);
     _returnToActive = ReturnToActiveObserver::observe(bindWeak(self, &WebArticleRootViewController::reloadWebView));
 

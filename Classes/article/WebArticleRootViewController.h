@@ -30,6 +30,8 @@ class ReturnToActiveObserver;
 class ArticleCategoriesModel;
 class TableWithRefreshView;
 
+class StoredPageKeeper;
+
 // The News tab's root: the mobile web site's front page in a web view, with
 // the strip of category buttons above it (from ArticleCategoriesModel, the
 // front page first), a wheel picker of the same categories in a sheet, and
@@ -165,4 +167,5 @@ private:
 
     WebArticleLinkPolicy _linkPolicy;
     std::shared_ptr<ReturnToActiveObserver> _returnToActive;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

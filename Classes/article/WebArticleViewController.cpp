@@ -6,6 +6,7 @@
 #include "Classes/article/ReturnToActiveObserver.h"
 #include "Classes/article/WebArticleRootViewController.h"
 #include "Classes/article/WebArticleSharing.h"
+#include "Classes/offline/StoredPageKeeper.h"
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
 #include "Classes/shell/VelaDeploymentHosts.h"
@@ -132,7 +133,8 @@ void WebArticleViewController::viewDidLoad() {
     view()->addSubview(_overlay);
     view()->addSubview(_activityIndicator);
     view()->addSubview(_articlePreview);
-    _theWebView->setDelegate(self);
+    _storedPages = StoredPageKeeper::keeping(self);
+    _theWebView->setDelegate(_storedPages);
     _shareViewController->setDelegate(self);
     _shareViewController->setParentVC(sharedAs<ViewController>());
     _returnToActive = ReturnToActiveObserver::observe(bindWeak(self, &WebArticleViewController::reloadWebView));

@@ -23,6 +23,8 @@ class ReturnToActiveObserver;
 class ShareViewController;
 class WebArticleRootViewController;
 
+class StoredPageKeeper;
+
 // An article of the News tab (or any page opened from it) in a web view, with
 // web back/forward and sharing in its toolbar. Opened from the front page (it
 // then has the front page's browser as its parent, not owned), it steps to the
@@ -121,4 +123,5 @@ private:
     std::shared_ptr<platform::SegmentedControl> _previousNextArticleSegmentedControl;
     std::shared_ptr<ShareViewController> _shareViewController;
     std::shared_ptr<ReturnToActiveObserver> _returnToActive;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

@@ -1,5 +1,6 @@
 #include "Classes/services/AboutViewController.h"
 
+#include "Classes/offline/StoredPageKeeper.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/ui/Application.h"
@@ -35,7 +36,8 @@ void AboutViewController::viewDidLoad() {
     }
     _webView = std::make_shared<WebView>(Rect(0, 0, webViewWidth, height));
     _webView->setDataDetectorTypes(WebView::DataDetectorTypeNone);
-    _webView->setDelegate(sharedAs<AboutViewController>());
+    _storedPages = StoredPageKeeper::keeping(sharedAs<AboutViewController>());
+    _webView->setDelegate(_storedPages);
     view()->addSubview(_webView);
 }
 

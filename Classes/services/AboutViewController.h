@@ -11,6 +11,8 @@ namespace platform {
 class WebView;
 }
 
+class StoredPageKeeper;
+
 // The About tab's root: the page about the application ("about" → "rootURL"
 // of the application plist) in a web view, loaded afresh each time the
 // screen comes into view. Main thread only; lives in a shared_ptr.
@@ -39,4 +41,5 @@ private:
     platform::Value _defines;
     std::string _url;
     std::shared_ptr<platform::WebView> _webView;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Classes/offline/StoredPageKeeper.h"
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsTabs.h"
 #include "Classes/services/VelaStreamResolver.h"
@@ -35,6 +36,7 @@ namespace {
 // pages offer the way back to the More list.
 constexpr const char* showMoreKey = "showMore";
 constexpr const char* showMoreValue = "showMore";
+constexpr int notFoundStatus = 404;
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
     auto regex = format::Regex::compile(pattern, caseInsensitive ? format::Regex::CaseInsensitive : 0);
@@ -142,11 +144,16 @@ void StatsViewController::showPage() {
     std::string baseAddress = pageBaseAddress(_url, Random::uniform(1u << 30));
     URLRequest request(_url);
     request.setValue(_userAgent, "User-Agent");
+    std::string pageAddress = withShowMore(_url, false);
     std::weak_ptr<StatsViewController> weak = sharedAs<StatsViewController>();
-    _operationQueue->addOperation([weak, request, baseAddress] {
+    _operationQueue->addOperation([weak, request, baseAddress, pageAddress] {
         URLConnection::Result result = URLConnection::sendSynchronousRequest(request);
         int status = result.response ? result.response->statusCode() : 0;
         std::string body(result.data.begin(), result.data.end());
+        if (status != notFoundStatus) {
+            body = StoredPageKeeper::pageToShow(pageAddress, status, result.response ? result.response->MIMEType() : "",
+                                                body, StoredPageKeeper::Emphasis::headline);
+        }
         RunLoop::main().post([weak, status, body, baseAddress] {
             Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
             if (auto self = weak.lock()) {
@@ -158,11 +165,11 @@ void StatsViewController::showPage() {
 
 void StatsViewController::showFetchedPage(int status, const std::string& body, const std::string& baseAddress) {
     _sACP = true;
-    if (status == 404) {
+    if (status == notFoundStatus) {
         _statsView->loadHTMLString("404<br><a href='" + _urlString + "'>" + localizedString("To frontpage") + "</a>",
                                    _baseURL);
     } else {
-        _statsView->loadHTMLString(status == 0 ? std::string() : body, baseAddress);
+        _statsView->loadHTMLString(body, baseAddress);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/services/WeatherViewController.h"
 
+#include "Classes/offline/StoredPageKeeper.h"
 #include "platform/foundation/Localization.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -76,7 +77,8 @@ void WeatherViewController::viewDidLoad() {
     if (_toolbar) {
         view()->addSubview(_toolbar);
     }
-    _webView->setDelegate(sharedAs<WeatherViewController>());
+    _storedPages = StoredPageKeeper::keeping(sharedAs<WeatherViewController>());
+    _webView->setDelegate(_storedPages);
     navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Refresh, TargetAction(sharedAs<WeatherViewController>(), &WeatherViewController::updateWebView)));
 }

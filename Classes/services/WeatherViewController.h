@@ -15,6 +15,8 @@ class WebView;
 }  // namespace platform
 class ShareViewController;
 
+class StoredPageKeeper;
+
 // The broadcaster's mobile weather pages in a web view. The Weather tab's root
 // (made without the toolbar) loads its address each time it comes into view:
 // "weather" → "rootURL", or the address last set with setURL (the weather
@@ -81,4 +83,5 @@ private:
     bool _openUrlInNewWindow = false;
     bool _firstLoadDidFinish = false;
     bool _isRefreshing = false;
+    std::shared_ptr<StoredPageKeeper> _storedPages;  // the web view's delegate, in front of this screen
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Home.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLRequest.h"
@@ -28,9 +30,46 @@ std::string httpHostOf(const std::string& url) {
     return host;
 }
 
+std::string typeOfFile(const std::string& name) {
+    std::string extension = name.substr(name.rfind('.') + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+    if (extension == "png") return "image/png";
+    if (extension == "gif") return "image/gif";
+    if (extension == "css") return "text/css";
+    return "application/octet-stream";
+}
+
+// A stored page's resources lie in documents folder + "/<pageId>/<file>":
+// only such a file is served, by a plain name in a folder of digits.
+WebResourceRelay::Answer storedPageFile(const std::string& url) {
+    const std::string folder = "file://" + platform::Home::documentsDirectory() + "/";
+    if (url.compare(0, folder.size(), folder) != 0) {
+        return refused(400, "\"" + url + "\" is no stored page's file");
+    }
+    std::string rest = url.substr(folder.size());
+    std::size_t slash = rest.find('/');
+    std::string pageId = rest.substr(0, slash);
+    std::string name = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    bool plainName = !name.empty() && name != "." && name != ".." &&
+                     name.find_first_of("/\\%?#") == std::string::npos;
+    if (pageId.empty() || pageId.find_first_not_of("0123456789") != std::string::npos || !plainName) {
+        return refused(400, "\"" + url + "\" is no stored page's file");
+    }
+    auto bytes = platform::FileManager::contentsAtPath(platform::FileManager::join(folder.substr(7) + pageId, name));
+    if (!bytes) {
+        return refused(404, "no such stored file");
+    }
+    return {200, std::string(bytes->begin(), bytes->end()), typeOfFile(name), ""};
+}
+
 }  // namespace
 
 WebResourceRelay::Answer WebResourceRelay::fetch(const std::string& url) {
+    if (url.rfind("file:", 0) == 0) {
+        return storedPageFile(url);
+    }
     std::string host = httpHostOf(url);
     if (host.empty()) {
         return refused(400, "\"" + url + "\" is no http address");

@@ -31,6 +31,15 @@ bool WebText::isFetched(const std::string& URL) {
     return scheme == "http" || scheme == "https";
 }
 
+std::string WebText::localPathOf(const std::string& URL) {
+    const std::string prefix = "file://";
+    if (schemeOf(URL) != "file" || URL.size() <= prefix.size() || URL[prefix.size()] != '/') {
+        return "";
+    }
+    std::string path = URL.substr(prefix.size());
+    return percentDecoded(path.substr(0, path.find_first_of("?#")));
+}
+
 std::string WebText::collapsed(const std::string& text) {
     std::string out;
     bool space = false;

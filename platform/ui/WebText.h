@@ -24,6 +24,9 @@ public:
     static std::string schemeOf(const std::string& URL);
     // Addresses the web view loads itself over HTTP.
     static bool isFetched(const std::string& URL);
+    // The file a "file://" address names (percent escapes decoded); empty
+    // for any other address and for one naming another machine.
+    static std::string localPathOf(const std::string& URL);
     // A script element's "type" that names JavaScript (or none at all).
     static bool isScriptType(const std::optional<std::string>& type);
 };

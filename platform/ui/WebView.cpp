@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
@@ -44,6 +45,7 @@ std::string nameOfNavigationType(WebViewNavigationType type) {
 struct WebView::Page {
     URLRequest request;
     std::optional<std::string> html;  // a page from text
+    std::string source;               // the document as it arrived, before its scripts ran
     std::optional<URLResponse> response;
     std::shared_ptr<HTMLDocument> document;
     std::unique_ptr<WebScriptContext> scripts;
@@ -310,6 +312,7 @@ void WebView::documentArrived(int generation, const std::string& body, const std
     auto page = makePage(html, navigation.request.URL(), encoding);
     page->request = navigation.request;
     page->html = navigation.html;
+    page->source = html;
     page->response = response;
 
     recordInHistory(navigation);
@@ -355,8 +358,18 @@ void WebView::loadSubresources(int generation) {
     auto page = _page;
     const HTMLDocument& document = *page->document;
     std::vector<URLRequest> requests;
+    std::map<std::string, Data> localBodies;
     auto add = [&](const std::string& address) {
         std::string URL = document.resolveURL(address);
+        if (page->html && WebText::schemeOf(URL) == "file") {
+            // A page the application wrote itself may use the files it keeps;
+            // a page from the network never reads local files.
+            if (auto bytes = FileManager::contentsAtPath(WebText::localPathOf(URL))) {
+                localBodies[URL] = std::move(*bytes);
+                page->subresourceURLs.push_back(URL);
+            }
+            return;
+        }
         if (!WebText::isFetched(URL)) {
             return;
         }
@@ -382,11 +395,20 @@ void WebView::loadSubresources(int generation) {
         }
     }
     if (requests.empty()) {
-        runScriptsAndFinish(generation, {});
+        runScriptsAndFinish(generation, localBodies);
         return;
     }
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    _resources = WebResourceLoader::load(requests, bindWeak(weak, &WebView::runScriptsAndFinish, generation));
+    _resources = WebResourceLoader::load(
+        requests, [weak, generation, localBodies](const std::map<std::string, Data>& fetched) {
+            auto view = weak.lock();
+            if (!view) {
+                return;
+            }
+            std::map<std::string, Data> bodies = fetched;
+            bodies.insert(localBodies.begin(), localBodies.end());
+            view->runScriptsAndFinish(generation, bodies);
+        });
 }
 
 void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Data>& bodies) {
@@ -509,6 +531,8 @@ bool WebView::submitForm(const std::string& idOrName, const Value& fields) {
 }
 
 std::string WebView::currentHTML() const { return _page ? _page->document->html() : std::string(); }
+
+std::string WebView::pageSource() const { return _page ? _page->source : std::string(); }
 
 std::string WebView::title() const { return _page ? _page->document->title() : std::string(); }
 

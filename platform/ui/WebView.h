@@ -29,7 +29,8 @@ class WebDocumentLoad;
 // A load: the delegate is asked; the load starts (webViewDidStartLoad); each
 // redirect is asked for again as a navigation of type "other"; the page
 // arrives and is shown; its pictures, scripts, style sheets and frames are
-// fetched (frames are asked for, the others are not); its scripts run in
+// fetched (frames are asked for, the others are not; a page from text may
+// also take them from local "file:" addresses); its scripts run in
 // document order, then its load handlers; webViewDidFinishLoad. A load that
 // fails, is stopped or is interrupted by the next one ends with
 // didFailLoadWithError instead, and the page shown before stays.
@@ -104,6 +105,9 @@ public:
     // as the page filled them in, changed by `fields` (name → text).
     bool submitForm(const std::string& idOrName, const Value& fields = {});
     std::string currentHTML() const;
+    // The shown document's text as it arrived (or was given), before its
+    // scripts ran; for a text or image answer, the page made to show it.
+    std::string pageSource() const;
     std::string title() const;  // the page's title
     std::vector<std::string> textLines(std::size_t maximum) const;
     // Addresses of the pictures, scripts, style sheets and frames the shown page fetched.

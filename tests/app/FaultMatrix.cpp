@@ -49,6 +49,9 @@ constexpr double heldAnswerTimeout = 2;
 // newsroom answers: they are left out of the comparison.
 constexpr const char* launchNotes = "activeTab,appWentIntoBackgroundDate";
 
+// The times at which a web page was stored, left out of the comparison.
+constexpr const char* pageTimes = "html.timestamp,html.secondsSinceEpoch";
+
 std::string cell(const std::string& text) {
     std::string escaped;
     for (char c : text) {
@@ -77,7 +80,11 @@ std::string heading() {
         "files in FOLDER\" counts the pictures the visit stored where the screen keeps them. Every\n"
         "journey in every row ended with status 0, and every file, database row and user default the\n"
         "home held before the visit was byte for byte the same after it (only the times at which a\n"
-        "document was stored again, after a fetch that succeeded, may differ).\n\n"
+        "document or a web page was stored again, after a fetch that succeeded, may differ). A web\n"
+        "page shown from its stored copy has the notice \"Stored copy from <time>. The page could not\n"
+        "be loaded.\" above it (for the statistics, \"Stored at <time>: the statistics may have changed\n"
+        "since.\" as its heading); without a stored copy the screen shows the page \"The page could not\n"
+        "be loaded\" with its link \"Try again\".\n\n"
         "The faults:\n\n";
     for (const ServerFault& fault : serverFaults) {
         text += "- " + std::string(fault.label) + " (`" + fault.fault + "`): " + fault.meaning + ".\n";
@@ -188,7 +195,9 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         // A document stored again unchanged carries a new time; only a
         // fetch that succeeded may do that.
         bool refetchAllowed = std::string(fault.fault) == "no-last-modified";
-        std::string ignored = refetchAllowed ? "timestamp,secondsSinceEpoch" : "";
+        // Every launch loads the News front page, and a web page that loads
+        // is stored again with its new time; its text must stay the same.
+        std::string ignored = std::string(pageTimes) + (refetchAllowed ? ",timestamp,secondsSinceEpoch" : "");
         StoredContent before = storedIn(home, ignored, screen.readersOwnNotes);
         std::filesystem::path folder = std::filesystem::path(home.documentsDirectory()) / screen.filesFolder;
         std::size_t filesBefore = filesIn(folder);
@@ -290,4 +299,19 @@ std::string pageShown(const std::string& shown) {
         return "no alert; an empty page";
     }
     return "no alert; the page " + line.substr(quote, line.find('"', quote + 1) - quote + 1);
+}
+
+std::string webPageShown(const std::string& shown) {
+    std::string page = pageShown(shown);
+    std::string notice = firstLineWith(shown, "text \"Stored copy from ");
+    std::string headline = firstLineWith(shown, "text \"Stored at ");
+    if (!notice.empty() || !headline.empty()) {
+        const std::string titled = "no alert; the page ";
+        std::string title = page.rfind(titled, 0) == 0 ? page.substr(titled.size()) : "an untitled page";
+        return "no alert; the stored copy of " + title + (notice.empty() ? ", its time as the heading" : ", with the notice");
+    }
+    if (page == "no alert; the page \"The page could not be loaded\"") {
+        return page + (has(shown, "text \"Try again\"") ? " with \"Try again\"" : " without a way to try again");
+    }
+    return page;
 }

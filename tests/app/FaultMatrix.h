@@ -82,3 +82,12 @@ std::string listShown(const std::string& shown);
 // `web view "Title" address` once a page has loaded, `web view address` before:
 // "no alert; the page "Title"" or "no alert; an empty page".
 std::string pageShown(const std::string& shown);
+inline std::string storedCopyOf(const std::string& title) {
+    return "no alert; the stored copy of \"" + title + "\", with the notice";
+}
+inline const std::string couldNotLoad = "no alert; the page \"The page could not be loaded\" with \"Try again\"";
+
+// pageShown, with the pages the screens show in place of one that could not be
+// loaded: "no alert; the stored copy of "Title", with the notice" or "no
+// alert; the page "The page could not be loaded" with "Try again"".
+std::string webPageShown(const std::string& shown);

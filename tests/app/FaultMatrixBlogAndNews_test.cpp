@@ -22,6 +22,13 @@ std::string stripShown(const std::string& shown) {
 // thumbnails, and leaves on the News tab.
 const std::string stockBlogLists = "tab Blog; row 1 0; back; search grønnes if; back; back; tab News";
 const std::string stockNews = "tab Weather; tab News";
+const std::string stockNewsArticle = "tab News; link Flere tar bussen til Morvik; back";
+const std::string stockNewsCategory = "tab News; tap Sport; tap Headlines";
+
+// The strip and the page under it, the stored copy or the could-not-load page told apart.
+std::string newsStripAndPageShown(const std::string& shown) {
+    return stripShown(shown).substr(0, stripShown(shown).find(", ") + 2) + webPageShown(shown).substr(10);
+}
 
 }  // namespace
 
@@ -49,30 +56,47 @@ TEST_F(NewsCategoryStripFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 
 class NewsArticleFaults : public FaultMatrixTest {};
 
+// The article was never opened: nothing of it is stored.
 TEST_F(NewsArticleFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    const std::string emptyPage = "no alert; an empty page";
     checkScreen({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
-                 pageShown,
-                 {emptyPage, emptyPage, emptyPage, emptyPage, emptyPage,
-                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", emptyPage}});
+                 webPageShown,
+                 {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
+                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}});
+}
+
+class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
+
+TEST_F(NewsArticleReadBeforeFaults, ShowTheStoredCopy) {
+    const std::string title = "Flere tar bussen til Morvik\u00a0| Vela Nyheter";
+    const std::string stored = storedCopyOf(title);
+    checkScreen({"News article page, read before", "m.vela.test/nyheter/*", stockNewsArticle,
+                 "link Flere tar bussen til Morvik; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}});
 }
 
 class NewsCategoryPageFaults : public FaultMatrixTest {};
 
-// A load that never got an answer leaves the front page shown; an answer,
-// even an error page, replaces it as in any browser.
+// The Sport page was never opened: nothing of it is stored.
 TEST_F(NewsCategoryPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    const std::string frontPageKept = "no alert; 4 category buttons, the page \"Vela Nyheter\"";
-    const std::string emptyPage = "no alert; 4 category buttons, an empty page";
-    checkScreen({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", stripShown,
-                 {frontPageKept, frontPageKept, emptyPage, frontPageKept, emptyPage,
-                  "no alert; 4 category buttons, the page \"Sport\"", frontPageKept}});
+    const std::string notLoaded = "no alert; 4 category buttons, " + couldNotLoad.substr(10);
+    checkScreen({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", newsStripAndPageShown,
+                 {notLoaded, notLoaded, notLoaded, notLoaded, notLoaded,
+                  "no alert; 4 category buttons, the page \"Sport\"", notLoaded}});
+}
+
+class NewsCategoryPageReadBeforeFaults : public FaultMatrixTest {};
+
+TEST_F(NewsCategoryPageReadBeforeFaults, ShowTheStoredCopy) {
+    const std::string stored = "no alert; 4 category buttons, " + storedCopyOf("Sport").substr(10);
+    checkScreen({"News category page, read before", "m.vela.test/sport*", stockNewsCategory, "tap Sport; dump",
+                 newsStripAndPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}});
 }
 
 class WeatherTabFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    const std::string emptyPage = "no alert; an empty page";
-    checkScreen({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", pageShown,
-                 {emptyPage, emptyPage, emptyPage, emptyPage, emptyPage, "no alert; the page \"Været\"", emptyPage}});
+    const std::string stored = storedCopyOf("Været");
+    checkScreen({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}});
 }

@@ -17,37 +17,6 @@ std::string pushChoicesShown(const std::string& shown) {
     return "no alert; " + fotball + ", " + vintersport;
 }
 
-// Printable UTF-8: what a page made of random bytes never is.
-bool readable(const std::string& text) {
-    for (std::size_t index = 0; index < text.size();) {
-        auto byte = static_cast<unsigned char>(text[index]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xe ? 3 : (byte >> 3) == 0x1e ? 4 : 0;
-        if (length == 0 || byte < 0x20 || byte == 0x7f || index + length > text.size()) {
-            return false;
-        }
-        for (int next = 1; next < length; ++next) {
-            if ((static_cast<unsigned char>(text[index + next]) & 0xc0) != 0x80) {
-                return false;
-            }
-        }
-        index += length;
-    }
-    return true;
-}
-
-// The statistics page: its title once a page has loaded, else its first text.
-std::string statisticsShown(const std::string& shown) {
-    std::string page = pageShown(shown);
-    if (page != "no alert; an empty page") {
-        return page;
-    }
-    std::string text = firstLineWith(shown, "text \"");
-    if (text.empty()) {
-        return page;
-    }
-    return readable(text) ? "no alert; a page with the " + text : "no alert; a page of garbled text";
-}
-
 // The reader's choices: Fotball on (Vintersport stays off).
 const std::string stockPush = "tab Push-notifications; switch 1 0; tab News";
 const std::string stockMoreTabs = "tab More Apps; tab About; tab News";
@@ -69,11 +38,8 @@ const std::string choicesLoading = "no alert; row \"Fotball\" (spinner), row \"V
 const std::string choicesAsStored = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:off";
 const std::string choiceTaken = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:on";
 const std::string noApps = "no alert; 0 rows listed";
-const std::string emptyPage = "no alert; an empty page";
 const std::string tipFailed = "alert \"Message sending failed\" [OK]";
 const std::string tipSent = "alert \"Your message has been sent\" [OK]";
-const std::string errorPage = "no alert; a page with the text \"500 Internal Server Error\"";
-const std::string garbledPage = "no alert; a page of garbled text";
 
 }  // namespace
 
@@ -119,9 +85,9 @@ TEST_F(MoreAppsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class AboutFaults : public FaultMatrixTest {};
 
 TEST_F(AboutFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"About", "m.vela.test/om-appen*", stockMoreTabs, "tab About; dump", pageShown,
-                 {emptyPage, emptyPage, emptyPage, emptyPage, emptyPage, "no alert; the page \"Om Vela Morvik\"",
-                  emptyPage}});
+    const std::string stored = storedCopyOf("Om Vela Morvik");
+    checkScreen({"About", "m.vela.test/om-appen*", stockMoreTabs, "tab About; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Om Vela Morvik\"", stored}});
 }
 
 class TipUsFaults : public FaultMatrixTest {};
@@ -135,18 +101,19 @@ TEST_F(TipUsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class StatisticsFaults : public FaultMatrixTest {};
 
 TEST_F(StatisticsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Football statistics", "fotball.stats.test/*", stockStatistics, "tab Statistics; dump",
-                 statisticsShown,
-                 {emptyPage, emptyPage, errorPage, emptyPage, garbledPage, "no alert; the page \"Fotballstatistikk\"",
-                  emptyPage},
-                 0, withStatisticsTabs});
+    const std::string stored = "no alert; the stored copy of \"Fotballstatistikk\", its time as the heading";
+    checkScreen({"Football statistics", "fotball.stats.test/*", stockStatistics, "tab Statistics; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Fotballstatistikk\"", stored}, 0,
+                 withStatisticsTabs});
 }
 
 class FavouritesFaults : public FaultMatrixTest {};
 
+// The favourite's own address (with "fromFav=true") was never shown: nothing of it is stored.
 TEST_F(FavouritesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen({"A favourite opened in the statistics", "fotball.stats.test/*", stockStatistics,
-                 "tab Favourites; segment 1; row 0 0; dump", statisticsShown,
-                 {emptyPage, emptyPage, errorPage, emptyPage, garbledPage, "no alert; the page \"FC Morvik\"", emptyPage},
+                 "tab Favourites; segment 1; row 0 0; dump", webPageShown,
+                 {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
+                  "no alert; the page \"FC Morvik\"", couldNotLoad},
                  0, withStatisticsTabs});
 }

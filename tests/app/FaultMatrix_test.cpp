@@ -55,13 +55,10 @@ TEST_F(ArticleListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class ArticlePageFaults : public FaultMatrixTest {};
 
 TEST_F(ArticlePageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Article page", "m.vela.test/blogg/*", stockBlog, "wait 3600; tab Blog; row 0 0; dump", pageShown, {"no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; the page \"Budsjettet for Grønnes er vedtatt\"",
-                  "no alert; an empty page"}});
+    const std::string stored = storedCopyOf("Budsjettet for Grønnes er vedtatt");
+    checkScreen({"Article page", "m.vela.test/blogg/*", stockBlog, "wait 3600; tab Blog; row 0 0; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Budsjettet for Grønnes er vedtatt\"",
+                  stored}});
 }
 
 class SearchFaults : public FaultMatrixTest {};
@@ -105,13 +102,9 @@ TEST_F(PushRegistrationFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class NewsTabFaults : public FaultMatrixTest {};
 
 TEST_F(NewsTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"News tab", "m.vela.test/nyheter*", stockBlog, "background 2000; dump", pageShown, {"no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; an empty page",
-                  "no alert; the page \"Vela Nyheter\"",
-                  "no alert; an empty page"}});
+    const std::string stored = storedCopyOf("Vela Nyheter");
+    checkScreen({"News tab", "m.vela.test/nyheter*", stockBlog, "background 2000; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Vela Nyheter\"", stored}});
 }
 
 class WeatherFaults : public FaultMatrixTest {};

@@ -81,7 +81,9 @@ void addRows(const fs::path& path, const std::string& name, const std::string& i
             std::string row;
             for (int column = 1; column < sqlite3_column_count(statement); ++column) {
                 std::string columnName = sqlite3_column_name(statement, column);
-                if (("," + ignoredColumns + ",").find("," + columnName + ",") != std::string::npos) {
+                std::string listed = "," + ignoredColumns + ",";
+                if (listed.find("," + columnName + ",") != std::string::npos ||
+                    listed.find("," + table + "." + columnName + ",") != std::string::npos) {
                     continue;
                 }
                 row += columnName + "=" + cellText(statement, column) + "\x1f";

@@ -13,8 +13,9 @@ struct StoredContent {
     // that row, column by column.
     std::map<std::string, std::string> entries;
 
-    // `ignoredColumns` (comma-separated names) are left out of the rows: the
-    // times at which a document was stored again unchanged.
+    // `ignoredColumns` (comma-separated names, each a column of every table
+    // or "table.column") are left out of the rows: the times at which a
+    // document was stored again unchanged.
     static StoredContent of(const std::string& documentsDirectory, const std::string& ignoredColumns = "");
 
     // Adds the reader's user defaults, "preferences#<key>" → the value as an

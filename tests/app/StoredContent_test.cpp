@@ -83,3 +83,26 @@ TEST(StoredContentTest, SeesEveryChangeToWhatWasStoredButNotWhatWasAdded) {
         EXPECT_EQ(beforeWithoutTimes.changesIn(stored("timestamp")), c.seenWithoutTimes) << c.what;
     }
 }
+
+// A column named with its table is left out of that table's rows only: the
+// fault matrix lets pages be stored again at a later time, never documents.
+TEST(StoredContentTest, LeavesOutAColumnOfOneTableOnly) {
+    TemporaryHome home;
+    const std::string documents = home.documentsDirectory();
+    const std::string database = documents + "/cache.sqlite";
+    std::filesystem::create_directories(documents);
+    execute(database,
+            "CREATE TABLE xmlobject(id INTEGER PRIMARY KEY, name TEXT, timestamp REAL);"
+            "CREATE TABLE html(id INTEGER PRIMARY KEY, html BLOB, timestamp REAL);"
+            "INSERT INTO xmlobject(name, timestamp) VALUES('Video', 1);"
+            "INSERT INTO html(html, timestamp) VALUES('<html></html>', 1);");
+    const StoredContent before = StoredContent::of(documents, "html.timestamp");
+
+    execute(database, "UPDATE html SET timestamp = 9;");
+    EXPECT_EQ(before.changesIn(StoredContent::of(documents, "html.timestamp")), "");
+    execute(database, "UPDATE xmlobject SET timestamp = 9;");
+    EXPECT_EQ(before.changesIn(StoredContent::of(documents, "html.timestamp")), "cache.sqlite#xmlobject#1 changed\n");
+    execute(database, "UPDATE html SET html = 'garbage';");
+    EXPECT_EQ(before.changesIn(StoredContent::of(documents, "html.timestamp")),
+              "cache.sqlite#html#1 changed\ncache.sqlite#xmlobject#1 changed\n");
+}

@@ -4,11 +4,14 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -119,6 +122,42 @@ TEST_F(SimulatorServerTest, NoFileOutsideThePageThePackagesPicturesAndTheFontsIs
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+}
+
+// A page read offline shows the pictures stored with it: those files, and no
+// other file of the home, are served.
+TEST_F(SimulatorServerTest, AStoredPagesPicturesAreServedAndNoOtherFileOfTheHome) {
+    TemporaryHome home;
+    const std::string documents = home.documentsDirectory();
+    std::filesystem::create_directories(documents + "/1234");
+    std::filesystem::create_directories(documents + "/Video");
+    std::ofstream(documents + "/1234/bilde.jpg") << "stored picture";
+    std::ofstream(documents + "/cache.sqlite") << "the reader's database";
+    std::ofstream(documents + "/Video/a.jpg") << "a list's picture";
+    struct Case {
+        std::string url;
+        int status;
+    } cases[] = {
+        {"file://" + documents + "/1234/bilde.jpg", 200},
+        {"file://" + documents + "/1234/missing.jpg", 404},
+        {"file://" + documents + "/1234/../cache.sqlite", 400},
+        {"file://" + documents + "/cache.sqlite", 400},
+        {"file://" + documents + "/Video/a.jpg", 400},
+        {"file://" + documents + "/1234/%2e%2e/cache.sqlite", 400},
+        {"file://" + documents + "/1234", 400},
+        {"file:///etc/passwd", 400},
+    };
+    for (const Case& c : cases) {
+        auto answer = send([&c](httplib::Client& client) {
+            return client.Get("/web-resource", httplib::Params{{"url", c.url}}, httplib::Headers{});
+        });
+        ASSERT_TRUE(answer) << c.url;
+        EXPECT_EQ(answer->status, c.status) << c.url;
+        if (c.status == 200) {
+            EXPECT_EQ(answer->body, "stored picture");
+            EXPECT_EQ(answer->get_header_value("Content-Type"), "image/jpeg");
+        }
+    }
 }
 
 TEST(MainThreadHandOverTest, AClosedHandOverRunsNothingAndAnswersAtOnce) {

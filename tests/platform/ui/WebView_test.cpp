@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ToolkitFixture.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLError.h"
 #include "platform/ui/Outbox.h"
@@ -174,6 +175,29 @@ TEST_F(WebViewTest, ResourcesOfAPageAreFetchedWithoutAskingTheDelegate) {
     auto pageRequests = server->requestsFor("m.vela.test", "/test/webview/ferja-innstilt-1001.html");
     ASSERT_EQ(pageRequests.size(), 1u);
     EXPECT_NE(pageRequests[0].headers.value("User-Agent").find("iPhone OS 5_1"), std::string::npos);
+}
+
+// The application shows pages it keeps itself with their files; a page from
+// the network never reads the phone's files, nor one the application wrote
+// that names a file that is not there.
+TEST_F(WebViewTest, OnlyAPageFromTextTakesItsResourcesFromFiles) {
+    const std::string folder = home.documentsDirectory() + "/42";
+    ASSERT_TRUE(FileManager::createDirectory(folder));
+    ASSERT_TRUE(FileManager::writeAtomically(folder + "/ferja.jpg", std::string_view("picture")));
+    ASSERT_TRUE(FileManager::writeAtomically(folder + "/liste.js", std::string_view("var fra = 'fil';")));
+    const std::string files = "file://" + folder;
+    const std::string localPage = "<html><head><script src=\"" + files + "/liste.js\"></script></head><body>"
+                                  "<img src=\"" + files + "/ferja.jpg\"><img src=\"" + files + "/borte.jpg\"></body></html>";
+
+    webView->loadHTMLString(localPage, page("ferja-innstilt-1001.html"));
+    settle();
+    EXPECT_EQ(webView->subresourceURLs(), (std::vector<std::string>{files + "/liste.js", files + "/ferja.jpg"}));
+    EXPECT_EQ(evaluate("fra"), "fil") << "its script ran";
+
+    server->setDocument("m.vela.test", "/test/lokal.html", localPage);
+    load("http://m.vela.test/test/lokal.html");
+    EXPECT_TRUE(webView->subresourceURLs().empty());
+    EXPECT_EQ(evaluate("typeof fra"), "undefined");
 }
 
 TEST_F(WebViewTest, FramesAreAskedForWithTheirPageAsMainDocument) {
