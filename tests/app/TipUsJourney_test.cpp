@@ -35,7 +35,7 @@ TEST_F(TipUsJourneyTest, ASecondTapWhileTheTipIsSentIsTakenByTheOverlay) {
     EXPECT_TRUE(shows("    row \"Name\" text field \"Dobbel\"\n")) << output.str();
     EXPECT_FALSE(shows("spinner")) << "the overlay has gone with the answer";
 
-    EXPECT_EQ(run("tab Tip us; tip name Dobbel; tap Send tip; wait 1; alert OK; tap Send tip; wait 1"), 0)
+    EXPECT_EQ(run("tab Tip us; tip name Dobbel; tap Send tip; wait 1; alert OK; tap Send tip; wait 1; alert OK"), 0)
         << errors.str();
     EXPECT_EQ(tipsStored(), 3u) << "a tap after the answer is a new tip";
 }

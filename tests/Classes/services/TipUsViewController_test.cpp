@@ -140,6 +140,7 @@ TEST_F(TipUsViewControllerTest, APhotoPickedAfterAVideoIsSentInsteadOfIt) {
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tips()[0].part("video")->content.size(), SampleMedia::movieSize);
     EXPECT_FALSE(tips()[0].part("lat")) << "no position after a denial";
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
 
     pick(SampleMedia::widePicture);
     EXPECT_EQ(screen->videoURL(), "");
