@@ -101,7 +101,7 @@ bool showsTitle(const std::shared_ptr<BarButtonItem>& item, const std::string& t
 }
 
 // Whether the text shows on screen, as a view's or a navigation bar button's,
-// where a touch cannot reach it (an alert or a window-wide overlay is in front).
+// where a touch cannot reach it (a window-wide overlay is in front).
 bool shownBehindACover(const std::string& text) {
     if (auto view = ViewFinder::viewWithText(text)) {
         return TouchBlocker::blocks(*view);

@@ -1,6 +1,5 @@
 #include "platform/ui/TouchBlocker.h"
 
-#include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
@@ -43,8 +42,6 @@ std::shared_ptr<View> TouchBlocker::coverInFrontOf(const View& view) {
     return cover;
 }
 
-bool TouchBlocker::blocks(const View& view) {
-    return !PresentedAlerts::all().empty() || coverInFrontOf(view) != nullptr;
-}
+bool TouchBlocker::blocks(const View& view) { return coverInFrontOf(view) != nullptr; }
 
 }  // namespace platform

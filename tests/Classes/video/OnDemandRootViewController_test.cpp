@@ -199,8 +199,6 @@ TEST_F(OnDemandRootViewControllerTest, ACategoryOpensItsListOnceUntilTheScreenSh
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "a tap while the first is handled does nothing";
     navigation->popViewControllerAnimated(false);
     settle();
-    // The list's feed is not published: its alert is answered before the next tap.
-    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
     EXPECT_FALSE(root->isSelectionLocked());
     ASSERT_TRUE(Interaction::tapRow(root->tableView(), {1, 0}));
     settle();

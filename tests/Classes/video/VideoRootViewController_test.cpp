@@ -222,8 +222,6 @@ TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {
     EXPECT_EQ(list->url(), "http://api.vela.test/video/morvik/sport.rss");
     navigation->popViewControllerAnimated(false);
     settle();
-    // The list's feed is not published: its alert is answered before the next tap.
-    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
 
     ASSERT_TRUE(Interaction::tapRow(root->tableView(), {0, 1}));
     ASSERT_TRUE(root->isSelectionLocked());

@@ -1,5 +1,5 @@
-// A window-wide view that takes touches, or an alert, stands between the
-// reader's finger and everything behind it: every kind of touch the toolkit
+// A window-wide view that takes touches stands between the reader's finger
+// and everything behind it: every kind of touch the toolkit
 // offers is refused, and nothing behind reacts.
 
 #include "platform/ui/TouchBlocker.h"
@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "ToolkitFixture.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -146,22 +145,6 @@ TEST_F(TouchBlockerTest, AWindowWideOverlayTakesEveryTouch) {
         overlay->removeFromSuperview();
         Interaction::settle();
         EXPECT_TRUE(touch.act(*screen)) << "once the overlay is gone";
-        EXPECT_TRUE(touch.reached(*screen, *tabs));
-    }
-}
-
-TEST_F(TouchBlockerTest, AnAlertTakesEveryTouchUntilAnswered) {
-    for (const auto& touch : touches) {
-        SCOPED_TRACE(touch.name);
-        showForm();
-        std::make_shared<AlertView>("Wait", "", nullptr, "OK")->show();
-        Interaction::settle();
-        EXPECT_FALSE(touch.act(*screen));
-        EXPECT_EQ(screen->pressed + screen->sent + screen->selected, 0);
-        EXPECT_TRUE(screen->field->text().empty());
-
-        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
-        EXPECT_TRUE(touch.act(*screen));
         EXPECT_TRUE(touch.reached(*screen, *tabs));
     }
 }
