@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "Classes/services/TipUsPost.h"
 #include "Classes/services/TipUsTableView.h"
@@ -331,8 +332,10 @@ void TipUsViewController::didFinishPickingMedia(ImagePickerController& picker, c
         Rect frame = picker.view()->frame();
         int width = std::max(1, static_cast<int>(frame.width()));
         int height = std::max(1, static_cast<int>(frame.height()) - 100);
-        _imageView->setImage(std::make_shared<Image>(
-            width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 32)));
+        auto snapshot = std::make_shared<Image>(
+            width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 32));
+        snapshot->setName(std::filesystem::path(_videoURL).filename().string());  // for screen dumps
+        _imageView->setImage(snapshot);
         _type = "video";
     } else {
         _imageView->setImage(info.editedImage ? info.editedImage : info.originalImage);
@@ -350,6 +353,12 @@ void TipUsViewController::didCancelPicking(ImagePickerController& picker) { pick
 // ---- Sending ----
 
 void TipUsViewController::prepareHTTPPost() {
+    // One tip at a time: a send asked for again before the first has its
+    // answer (a second tap on the button) is the same tip, not another.
+    if (_sending) {
+        return;
+    }
+    _sending = true;
     if (isViewLoaded()) {
         view()->endEditing(true);
     }
@@ -377,6 +386,7 @@ void TipUsViewController::showOverlay() {
 }
 
 void TipUsViewController::removeOverlay() {
+    _sending = false;
     if (_overlay) {
         _overlay->removeFromSuperview();
         _overlay.reset();

@@ -76,6 +76,7 @@ public:
     const std::shared_ptr<TipUsTableView>& tableView() const { return _tableView; }
     const std::shared_ptr<platform::ImagePickerController>& picker() const { return _picker; }
     const std::shared_ptr<platform::View>& overlay() const { return _overlay; }
+    bool isSending() const { return _sending; }
     const std::string& type() const { return _type; }
     const std::string& videoURL() const { return _videoURL; }
     double latitude() const { return _latitude; }
@@ -111,4 +112,5 @@ private:
     double _latitude = 0;
     double _longitude = 0;
     int _animatedDistance = 0;
+    bool _sending = false;
 };

@@ -13,7 +13,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PlatformStrings.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TabBar.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/TouchBlocker.h"
 #include "platform/ui/ViewFinder.h"
 
 using namespace platform;
@@ -90,6 +94,27 @@ std::shared_ptr<TextField> searchFieldOnScreen() {
         }
     }
     return nullptr;
+}
+
+bool showsTitle(const std::shared_ptr<BarButtonItem>& item, const std::string& title) {
+    return item && item->displayTitle() == title;
+}
+
+// Whether the text shows on screen, as a view's or a navigation bar button's,
+// where a touch cannot reach it (a window-wide overlay is in front).
+bool shownBehindACover(const std::string& text) {
+    if (auto view = ViewFinder::viewWithText(text)) {
+        return TouchBlocker::blocks(*view);
+    }
+    for (const auto& bar : ViewFinder::viewsOfClass<NavigationBar>()) {
+        auto top = bar->topItem();
+        bool shows = (bar->showsBackButton() && bar->backButtonTitle() == text) ||
+                     (top && (showsTitle(top->leftBarButtonItem(), text) || showsTitle(top->rightBarButtonItem(), text)));
+        if (shows && TouchBlocker::blocks(*bar)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<ScrollView> scrollViewOnScreen() {
@@ -251,6 +276,10 @@ JourneyInterpreter::Outcome JourneyInterpreter::tap(const std::string& text) {
     if (Interaction::tapText(text) || Interaction::tapNavigationBarButton(text) || Interaction::tapRowWithText(text) ||
         MediaAndSharingActions::tapToolbarItem(text)) {
         return {};
+    }
+    if (shownBehindACover(text)) {
+        // The finger did touch the screen: what lies over it took the touch.
+        return Outcome::noted(quoted(text) + " is behind what covers the screen, which takes the tap");
     }
     return Outcome::failure("nothing on the screen that can be tapped shows " + quoted(text));
 }

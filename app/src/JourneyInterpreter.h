@@ -53,10 +53,13 @@ class JourneyInterpreter {
 public:
     struct Outcome {
         bool done = true;
-        std::string message;  // why it could not be done
+        // Why it could not be done; for a command done to no effect (a tap
+        // taken by what covers the screen), what happened instead.
+        std::string message;
         bool quit = false;
 
         static Outcome failure(std::string message) { return {false, std::move(message), false}; }
+        static Outcome noted(std::string message) { return {true, std::move(message), false}; }
     };
 
     // `dump` and `help` write to `output`; before each command `beforeCommand`

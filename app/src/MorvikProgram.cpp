@@ -159,8 +159,10 @@ bool MorvikProgram::readJourney(std::string& journey) {
 int MorvikProgram::followJourney(const std::string& journey, JourneyInterpreter& interpreter) {
     for (const auto& command : JourneyCommand::parseJourney(journey)) {
         JourneyInterpreter::Outcome outcome = interpreter.perform(command);
-        if (!outcome.done) {
+        if (!outcome.message.empty()) {
             _errors << "vela-morvik: " << command.text() << ": " << outcome.message << "\n";
+        }
+        if (!outcome.done) {
             return 1;
         }
         if (outcome.quit) {

@@ -25,9 +25,13 @@ void ReaderTerminal::run() {
         if (outcome.quit) {
             return;
         }
-        if (!outcome.done) {
+        if (!outcome.message.empty()) {
             _output << command.text() << ": " << outcome.message << "\n";
-        } else if (command.name != "help" && command.name != "dump") {
+        }
+        if (!outcome.done) {
+            continue;
+        }
+        if (command.name != "help" && command.name != "dump") {
             _output << platform::ScreenText::describe();
         }
     }

@@ -21,10 +21,12 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/TouchBlocker.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
 
@@ -38,7 +40,7 @@ bool takesTouches(const View& view) {
             return false;
         }
     }
-    return true;
+    return !TouchBlocker::blocks(view);
 }
 
 std::shared_ptr<TableView> tableOf(const std::shared_ptr<View>& view) {
@@ -92,6 +94,32 @@ DeviceOrientation interfaceToDevice(InterfaceOrientation orientation) {
     return DeviceOrientation::Portrait;
 }
 
+// The navigation bars on screen, frontmost first.
+std::vector<std::shared_ptr<NavigationBar>> visibleNavigationBars() {
+    auto bars = ViewFinder::viewsOfClass<NavigationBar>();
+    std::reverse(bars.begin(), bars.end());
+    return bars;
+}
+
+// The navigation bar or toolbar on screen that shows the item, if any.
+std::shared_ptr<View> barShowing(const BarButtonItem& item) {
+    for (const auto& view : ViewFinder::visibleViews()) {
+        if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view)) {
+            auto top = bar->topItem();
+            if (top && (top->leftBarButtonItem().get() == &item || top->rightBarButtonItem().get() == &item)) {
+                return bar;
+            }
+        } else if (auto toolbar = std::dynamic_pointer_cast<Toolbar>(view)) {
+            for (const auto& shown : toolbar->items()) {
+                if (shown.get() == &item) {
+                    return toolbar;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void Interaction::settle() {
@@ -130,7 +158,7 @@ std::shared_ptr<ViewController> Interaction::visibleViewController() {
 
 bool Interaction::tap(const std::shared_ptr<View>& view) {
     View::layoutAndDisplayAllWindows();
-    if (!view || !ViewFinder::isVisible(*view)) {
+    if (!view || !ViewFinder::isVisible(*view) || TouchBlocker::blocks(*view)) {
         return false;
     }
     // A view that takes no touches lets them through to the one behind it.
@@ -172,22 +200,19 @@ bool Interaction::tapBarButtonItem(const std::shared_ptr<BarButtonItem>& item) {
     if (item->customView()) {
         return tap(item->customView());
     }
+    if (auto bar = barShowing(*item); bar && TouchBlocker::blocks(*bar)) {
+        return false;
+    }
     bool tapped = item->tap();
     settle();
     return tapped;
 }
 
-namespace {
-// The navigation bars on screen, frontmost first.
-std::vector<std::shared_ptr<NavigationBar>> visibleNavigationBars() {
-    auto bars = ViewFinder::viewsOfClass<NavigationBar>();
-    std::reverse(bars.begin(), bars.end());
-    return bars;
-}
-}  // namespace
-
 bool Interaction::tapBackButton() {
     for (const auto& bar : visibleNavigationBars()) {
+        if (TouchBlocker::blocks(*bar)) {
+            continue;
+        }
         if (bar->showsBackButton()) {
             bar->tapBackButton();
             settle();
@@ -199,6 +224,9 @@ bool Interaction::tapBackButton() {
 
 bool Interaction::tapNavigationBarButton(const std::string& title) {
     for (const auto& bar : visibleNavigationBars()) {
+        if (TouchBlocker::blocks(*bar)) {
+            continue;
+        }
         if (bar->showsBackButton() && bar->backButtonTitle() == title) {
             bar->tapBackButton();
             settle();
@@ -245,7 +273,7 @@ bool Interaction::tapRowWithText(const std::string& text) {
 }
 
 bool Interaction::tapAccessory(const std::shared_ptr<TableView>& table, const IndexPath& indexPath) {
-    if (!table || !ViewFinder::isVisible(*table)) {
+    if (!table || !ViewFinder::isVisible(*table) || !takesTouches(*table)) {
         return false;
     }
     if (!table->cellForRowAtIndexPath(indexPath)) {
@@ -257,7 +285,7 @@ bool Interaction::tapAccessory(const std::shared_ptr<TableView>& table, const In
 }
 
 bool Interaction::deleteRow(const std::shared_ptr<TableView>& table, const IndexPath& indexPath) {
-    if (!table || !ViewFinder::isVisible(*table)) {
+    if (!table || !ViewFinder::isVisible(*table) || !takesTouches(*table)) {
         return false;
     }
     bool deleted = table->deleteRowAtIndexPath(indexPath);
@@ -359,7 +387,7 @@ bool Interaction::pressAlertButton(const std::string& title) {
 bool Interaction::selectTab(int barIndex) {
     auto tabs = tabBarController();
     if (!tabs || !PresentedAlerts::all().empty() || tabs->presentedViewController() ||
-        !ViewFinder::isVisible(*tabs->tabBar())) {
+        !ViewFinder::isVisible(*tabs->tabBar()) || TouchBlocker::blocks(*tabs->tabBar())) {
         return false;
     }
     bool selected = tabs->tapTabAtIndex(barIndex);

@@ -276,6 +276,7 @@ public:
         for (const auto& shown : cell.visibleTexts()) {
             text += " " + quoted(shown);
         }
+        text += formContent(cell);
         for (const auto& shown : ViewFinder::visibleViews(cell.contentView())) {
             if (auto spinner = std::dynamic_pointer_cast<ActivityIndicatorView>(shown)) {
                 text += " (spinner)";
@@ -292,6 +293,29 @@ public:
         }
         if (cell.isSelected()) {
             text += " [selected]";
+        }
+        return text;
+    }
+
+    static bool takesTypedText(const View& view) {
+        return dynamic_cast<const TextField*>(&view) || dynamic_cast<const TextView*>(&view);
+    }
+
+    // A row that takes typed text is a row of a form: what the reader typed
+    // (or the field's placeholder) and the pictures beside it, such as a
+    // preview of what was picked, are what the row shows. Other rows keep to
+    // their texts; their pictures are thumbnails and decoration.
+    static std::string formContent(TableViewCell& cell) {
+        auto shown = ViewFinder::visibleViews(cell.contentView());
+        if (std::none_of(shown.begin(), shown.end(), [](const auto& view) { return takesTypedText(*view); })) {
+            return "";
+        }
+        std::string text;
+        for (const auto& view : shown) {
+            if (takesTypedText(*view) || dynamic_cast<ImageView*>(view.get())) {
+                std::string described = describeLeaf(*view);
+                text += described.empty() ? "" : " " + described;
+            }
         }
         return text;
     }

@@ -11,7 +11,9 @@ class Window;
 // navigation bar (title and buttons), what shows of the current screen
 // (tables with their sections and visible rows, labels, buttons, spinners,
 // fields…), the tab bar with the selected tab in brackets, and the alerts and
-// action sheets on top. Only what a reader can see is written.
+// action sheets on top. Only what a reader can see is written. A row of a
+// form (one holding a text field or text view) also shows what was typed or
+// the placeholder, and the pictures in it by name.
 //
 //   navigation bar "Blog"
 //     left image:logo.png
@@ -19,6 +21,7 @@ class Window;
 //   table plain
 //     section "Headlines"
 //       row "Storm in the north" "12. mai" >
+//       row "Name" text field "Kari"
 //   tab bar: News | Video | Programs | Live | [More]
 //   alert "Error loading content": "The server is not responding." [OK]
 class ScreenText {

@@ -20,6 +20,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/LocationManager.h"
 #include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/NewsroomFixture.h"
@@ -139,6 +140,7 @@ TEST_F(TipUsViewControllerTest, APhotoPickedAfterAVideoIsSentInsteadOfIt) {
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tips()[0].part("video")->content.size(), SampleMedia::movieSize);
     EXPECT_FALSE(tips()[0].part("lat")) << "no position after a denial";
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
 
     pick(SampleMedia::widePicture);
     EXPECT_EQ(screen->videoURL(), "");
@@ -147,6 +149,61 @@ TEST_F(TipUsViewControllerTest, APhotoPickedAfterAVideoIsSentInsteadOfIt) {
     ASSERT_EQ(tips().size(), 2u);
     EXPECT_TRUE(tips()[1].part("image"));
     EXPECT_FALSE(tips()[1].part("video"));
+}
+
+// The overlay is up for as long as the tip is on its way; a second send in
+// that time, through the screen or straight to it, is the same tip.
+TEST_F(TipUsViewControllerTest, ASendWhileOneIsUnderWaySendsNothingMore) {
+    open();
+    ASSERT_TRUE(Interaction::type(screen->nameField(), "Dobbel"));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Send tip"));
+    ASSERT_TRUE(screen->overlay());
+    EXPECT_FALSE(Interaction::tapNavigationBarButton("Send tip")) << "the overlay takes the tap";
+    EXPECT_FALSE(Interaction::type(screen->nameField(), "x")) << "nor can the form be changed under it";
+    screen->prepareHTTPPost();
+    Clock::advance(1);
+    settle();
+    EXPECT_EQ(tips().size(), 1u);
+    EXPECT_FALSE(screen->isSending());
+    EXPECT_EQ(alertTitle(), "Your message has been sent");
+
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    sendTip();
+    EXPECT_EQ(tips().size(), 2u) << "once answered, the form sends again";
+}
+
+// What the reader typed and picked is what the screen shows.
+TEST_F(TipUsViewControllerTest, TheFormShowsWhatWasTypedAndPicked) {
+    open();
+    auto rows = [] {
+        std::string shown = ScreenText::describe();
+        std::string rows;
+        for (std::size_t start = shown.find("    row"); start != std::string::npos;
+             start = shown.find("    row", start + 1)) {
+            rows += shown.substr(start + 4, shown.find('\n', start) - start - 4) + "\n";
+        }
+        return rows;
+    };
+    EXPECT_EQ(rows(),
+              "row text view \"Your tip\"\n"
+              "row \"Add photo or video\"\n"
+              "row \"Tell us what happened. Add your name and phone number so we can reach you.\"\n"
+              "row \"Name\" text field\n"
+              "row \"Phone\" text field\n");
+
+    ASSERT_TRUE(Interaction::type(screen->messageField(), "Ferry aground"));
+    ASSERT_TRUE(Interaction::type(screen->nameField(), "Kari"));
+    ASSERT_TRUE(Interaction::type(screen->phoneField(), "555 12 345"));
+    pick(SampleMedia::tallPicture);
+    EXPECT_EQ(rows(),
+              "row text view \"Ferry aground\" image lighthouse.jpg\n"
+              "row \"Add photo or video\"\n"
+              "row \"Tell us what happened. Add your name and phone number so we can reach you.\"\n"
+              "row \"Name\" text field \"Kari\"\n"
+              "row \"Phone\" text field \"555 12 345\"\n");
+
+    pick(SampleMedia::movie);
+    EXPECT_NE(rows().find("row text view \"Ferry aground\" image ferry.mp4\n"), std::string::npos) << rows();
 }
 
 TEST_F(TipUsViewControllerTest, OnlyAFreshFixIsTaken) {
