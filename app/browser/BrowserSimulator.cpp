@@ -60,7 +60,7 @@ SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string&
         reply["error"] = outcome.message;
     }
     return {outcome.status == Status::BadRequest ? 400 : 200,
-            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -89,6 +90,7 @@ struct SimulatorServer::Implementation {
     BoundedHTTPServer server;
     WebResourceRelay relay;
     std::thread listening;
+    std::atomic<bool> listenEnded{false};
     std::string listenAddress = "127.0.0.1";
     int port = 0;
     std::string token;
@@ -164,11 +166,12 @@ struct SimulatorServer::Implementation {
             try {
                 reply = work();
             } catch (const std::exception& failure) {
-                reply = {500, "{\"error\": " + jsonString("the request could not be done: " + std::string(failure.what())) + "}"};
+                std::string reason = "the request could not be done: " + std::string(failure.what());
+                reply = {500, "{\"error\": " + jsonString(reason) + "}", {}};
             }
         });
         if (!ran) {
-            reply = {503, "{\"error\": \"the application is shutting down\"}"};
+            reply = {503, "{\"error\": \"the application is shutting down\"}", {}};
         }
         response.status = reply.status;
         response.set_header("Cache-Control", "no-store");
@@ -176,19 +179,26 @@ struct SimulatorServer::Implementation {
         return reply;
     }
 
-    // The action's body, read up to the largest one taken; none when it is larger.
-    static std::optional<std::string> bodyWithin(const httplib::ContentReader& reader, std::size_t largest) {
+    // The action's body, read up to the largest one taken; none, with the
+    // answer given, when it is larger or cannot be read.
+    std::optional<std::string> actionBody(const httplib::Request& request, const httplib::ContentReader& reader,
+                                          httplib::Response& response) {
+        std::size_t largest = server.limits().largestBody;
         std::string body;
-        bool tooLarge = false;
-        reader([&](const char* bytes, std::size_t length) {
-            if (body.size() + length > largest) {
-                tooLarge = true;
-                return false;
+        bool tooLarge = request.get_header_value<std::uint64_t>("Content-Length") > largest;
+        bool read = !tooLarge && reader([&](const char* bytes, std::size_t length) {
+            tooLarge = body.size() + length > largest;
+            if (!tooLarge) {
+                body.append(bytes, length);
             }
-            body.append(bytes, length);
-            return true;
+            return !tooLarge;
         });
-        return tooLarge ? std::nullopt : std::optional(std::move(body));
+        if (tooLarge) {
+            refuseTooLarge(response, "an action is at most " + std::to_string(largest) + " bytes");
+        } else if (!read) {
+            refuse(response, 400, "the action could not be read whole");
+        }
+        return read ? std::optional(std::move(body)) : std::nullopt;
     }
 
     void refuseTooLarge(httplib::Response& response, const std::string& reason) {
@@ -253,12 +263,10 @@ struct SimulatorServer::Implementation {
                 relay.permit(reply.webResources);
             }
         });
-        server.Post("/api/action", [this](const httplib::Request&, httplib::Response& response,
+        server.Post("/api/action", [this](const httplib::Request& request, httplib::Response& response,
                                           const httplib::ContentReader& reader) {
-            std::size_t largest = server.limits().largestBody;
-            std::optional<std::string> body = bodyWithin(reader, largest);
+            std::optional<std::string> body = actionBody(request, reader, response);
             if (!body) {
-                refuseTooLarge(response, "an action is at most " + std::to_string(largest) + " bytes");
                 return;
             }
             onMainThread(response, [&] { return application.act(*body); });
@@ -295,7 +303,15 @@ bool SimulatorServer::start(const std::string& address, int port, const std::str
     if (implementation.port <= 0) {
         return false;
     }
-    implementation.listening = std::thread([&implementation] { implementation.server.listen_after_bind(); });
+    implementation.listenEnded = false;
+    implementation.listening = std::thread([&implementation] {
+        implementation.server.listen_after_bind();
+        implementation.listenEnded = true;
+    });
+    // Until it listens, stopping the server would not end its listening.
+    while (!implementation.server.is_running() && !implementation.listenEnded) {
+        std::this_thread::yield();
+    }
     return true;
 }
 

@@ -36,9 +36,7 @@ protected:
 
     // (Re)starts the server with these limits and token.
     void start(ConnectionLimits limits = ConnectionLimits(), const std::string& token = "") {
-        if (server) {
-            server->stop();
-        }
+        server.reset();
         handOver = std::make_unique<MainThreadHandOver>();
         auto note = [this] { (platform::RunLoop::main().isMainThread() ? askedOnMainThread : askedElsewhere)++; };
         server = std::make_unique<SimulatorServer>(
@@ -53,7 +51,7 @@ protected:
                                              if (actionsThrow) {
                                                  throw std::runtime_error("out of order");
                                              }
-                                             return SimulatorServer::Reply{400, "{\"error\": \"unknown action\"}"};
+                                             return SimulatorServer::Reply{400, "{\"error\": \"unknown action\"}", {}};
                                          }},
             SimulatorFiles(), limits);
         ASSERT_TRUE(server->start("127.0.0.1", 0, token));
