@@ -19,10 +19,10 @@ int milliseconds(double seconds) { return static_cast<int>(seconds * 1000); }
 
 // Whether the socket becomes ready for `events` within `timeout` milliseconds,
 // while the server runs: a stopping server lets its connections go soon.
-bool pollFor(int socket, short events, int timeout, const httplib::Server& server) {
+bool pollFor(int socket, short events, int timeout, const std::atomic<bool>& stopping) {
     constexpr int stepMilliseconds = 100;
     pollfd descriptor{socket, events, 0};
-    for (int waited = 0; server.is_running() || waited == 0; waited += stepMilliseconds) {
+    for (int waited = 0; !stopping || waited == 0; waited += stepMilliseconds) {
         int step = std::clamp(timeout - waited, 0, stepMilliseconds);
         int ready = ::poll(&descriptor, 1, step);
         if (ready < 0 && errno == EINTR) {
@@ -54,8 +54,8 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 // taken more bytes than they may.
 class BoundedStream : public httplib::Stream {
 public:
-    BoundedStream(int socket, const ConnectionLimits& limits, const httplib::Server& server)
-        : _socket(socket), _limits(limits), _server(server) {}
+    BoundedStream(int socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping)
+        : _socket(socket), _limits(limits), _stopping(stopping) {}
 
     // A new request begins to arrive.
     void startRequest() {
@@ -67,10 +67,10 @@ public:
     bool hasBuffered() const { return _buffered < _received.size(); }
 
     bool is_readable() const override {
-        return _buffered < _received.size() || pollFor(_socket, POLLIN, readTimeout(), _server);
+        return _buffered < _received.size() || pollFor(_socket, POLLIN, readTimeout(), _stopping);
     }
     bool is_writable() const override {
-        return pollFor(_socket, POLLOUT, milliseconds(_limits.writeSeconds), _server);
+        return pollFor(_socket, POLLOUT, milliseconds(_limits.writeSeconds), _stopping);
     }
 
     // httplib reads a request's head a byte at a time: the bytes come from a
@@ -138,7 +138,7 @@ private:
 
     int _socket;
     const ConnectionLimits& _limits;
-    const httplib::Server& _server;
+    const std::atomic<bool>& _stopping;
     Clock::time_point _deadline = Clock::now();
     std::size_t _bytesRead = 0;
     std::string _received;
@@ -185,9 +185,14 @@ BoundedHTTPServer::BoundedHTTPServer(ConnectionLimits limits) : _limits(limits) 
 
 BoundedHTTPServer::~BoundedHTTPServer() = default;
 
+void BoundedHTTPServer::stopServing() {
+    _stopping = true;
+    stop();
+}
+
 bool BoundedHTTPServer::process_and_close_socket(socket_t socket) {
     if (++_open > _limits.connections) {
-        BoundedStream(socket, _limits, *this).write(busyAnswer, std::char_traits<char>::length(busyAnswer));
+        BoundedStream(socket, _limits, _stopping).write(busyAnswer, std::char_traits<char>::length(busyAnswer));
     } else {
         serve(socket);
     }
@@ -198,10 +203,10 @@ bool BoundedHTTPServer::process_and_close_socket(socket_t socket) {
 }
 
 void BoundedHTTPServer::serve(socket_t socket) {
-    BoundedStream stream(socket, _limits, *this);
+    BoundedStream stream(socket, _limits, _stopping);
     // Each request begins with a wait for its first byte, as long as the connection may stay open without one.
     for (std::size_t left = keep_alive_max_count_;
-         left > 0 && (stream.hasBuffered() || pollFor(socket, POLLIN, milliseconds(_limits.idleSeconds), *this));
+         left > 0 && (stream.hasBuffered() || pollFor(socket, POLLIN, milliseconds(_limits.idleSeconds), _stopping));
          --left) {
         stream.startRequest();
         bool closed = false;

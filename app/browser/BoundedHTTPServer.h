@@ -18,6 +18,9 @@ public:
     ~BoundedHTTPServer() override;
 
     const ConnectionLimits& limits() const { return _limits; }
+    // Stops listening and lets every connection go (httplib's own stop waits
+    // for the connections to end by themselves). For good: it does not start again.
+    void stopServing();
     // Connections being served now.
     int openConnections() const { return _open; }
 
@@ -27,4 +30,5 @@ private:
 
     ConnectionLimits _limits;
     std::atomic<int> _open{0};
+    std::atomic<bool> _stopping{false};
 };

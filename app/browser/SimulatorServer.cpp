@@ -318,7 +318,7 @@ bool SimulatorServer::start(const std::string& address, int port, const std::str
 void SimulatorServer::stop() {
     auto& implementation = *_implementation;
     implementation.handOver.close();
-    implementation.server.stop();
+    implementation.server.stopServing();
     if (implementation.listening.joinable()) {
         implementation.listening.join();
     }
