@@ -15,6 +15,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Set when the answer just written says "Connection: close": a request
+// refused before its body was read leaves that body on the connection, where
+// it cannot be taken for the next request. Each connection has its own thread.
+thread_local bool answerClosesConnection = false;
+
 int milliseconds(double seconds) { return static_cast<int>(seconds * 1000); }
 
 // Whether the socket becomes ready for `events` within `timeout` milliseconds,
@@ -181,6 +186,9 @@ constexpr const char* busyAnswer =
 BoundedHTTPServer::BoundedHTTPServer(ConnectionLimits limits) : _limits(limits) {
     new_task_queue = [] { return new ThreadPerConnection(); };
     set_payload_max_length(_limits.largestBody);
+    set_logger([](const httplib::Request&, const httplib::Response& response) {
+        answerClosesConnection = response.get_header_value("Connection") == "close";
+    });
 }
 
 BoundedHTTPServer::~BoundedHTTPServer() = default;
@@ -209,8 +217,9 @@ void BoundedHTTPServer::serve(socket_t socket) {
          left > 0 && (stream.hasBuffered() || pollFor(socket, POLLIN, milliseconds(_limits.idleSeconds), _stopping));
          --left) {
         stream.startRequest();
+        answerClosesConnection = false;
         bool closed = false;
-        if (!process_request(stream, left == 1, closed, nullptr) || closed) {
+        if (!process_request(stream, left == 1, closed, nullptr) || closed || answerClosesConnection) {
             break;
         }
     }

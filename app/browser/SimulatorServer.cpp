@@ -201,20 +201,25 @@ struct SimulatorServer::Implementation {
         return read ? std::optional(std::move(body)) : std::nullopt;
     }
 
-    void refuseTooLarge(httplib::Response& response, const std::string& reason) {
-        refuse(response, 413, reason);
-        // What is left of the body is not read: the connection cannot carry another request.
+    // A refusal before the request's body was read: what is left of it on the
+    // connection cannot be taken for another request, so the connection closes.
+    static void refuseUnread(httplib::Response& response, int status, const std::string& reason) {
+        refuse(response, status, reason);
         response.set_header("Connection", "close");
+    }
+
+    static void refuseTooLarge(httplib::Response& response, const std::string& reason) {
+        refuseUnread(response, 413, reason);
     }
 
     void route() {
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (auto reason = foreignRequest(request)) {
-                refuse(response, 403, *reason);
+                refuseUnread(response, 403, *reason);
                 return httplib::Server::HandlerResponse::Handled;
             }
             if (!hasToken(request, response)) {
-                refuse(response, 403, "the simulator's address with its token is needed (as printed when it started)");
+                refuseUnread(response, 403, "the simulator's address with its token is needed (as printed when it started)");
                 return httplib::Server::HandlerResponse::Handled;
             }
             if (request.method != "POST" && hasBody(request)) {
