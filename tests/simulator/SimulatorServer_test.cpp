@@ -318,3 +318,16 @@ TEST_F(SimulatorServerTest, TheRelayServesOnlyWhatTheScreenLastShownRefersTo) {
     ASSERT_EQ(relay("/api/screen"), 200);
     EXPECT_EQ(relay(picture), 403) << "the page has left the screen";
 }
+
+TEST_F(SimulatorServerTest, TheBodyOfARefusedRequestIsNeverTakenForTheNextRequestOnItsConnection) {
+    // Were the body read as a request, a picture would be answered after the refusal.
+    const std::string body = "GET /bundle/tab_blog.png HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n";
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.send("POST /api/action HTTP/1.1\r\nHost: " + ownHost() +
+                                "\r\nOrigin: http://evil.example\r\nContent-Length: " + std::to_string(body.size()) +
+                                "\r\n\r\n" + body));
+    std::string answers = connection.receiveAll();
+    EXPECT_EQ(answers.substr(0, 12), "HTTP/1.1 403") << answers;
+    EXPECT_EQ(answers.find("HTTP/1.1", 12), std::string::npos) << "one answer, then the connection closes: " << answers;
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
+}
