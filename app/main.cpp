@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", settings.port, "the simulator's port (default: a free one)")
         ->check(CLI::Range(0, 65535));
     app.add_option("--listen", settings.listenAddress,
-                   "the address the simulator listens on (default 127.0.0.1; any other is open to the network)");
+                   "the address the simulator listens on (default 127.0.0.1; on any other the phone opens only "
+                   "at the printed address, which holds a secret token)");
     app.add_option("--newsroom-data", settings.newsroomData,
                    "where the newsroom inside the program keeps what it receives, such as tips (default: HOME/newsroom)");
     app.add_option("--device-model", settings.deviceModel, "the phone's model, e.g. \"iPod touch\" (default: iPhone)");

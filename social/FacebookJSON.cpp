@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "format/Base64.h"
+#include "social/JSONNesting.h"
 
 using platform::Value;
 
@@ -62,6 +63,9 @@ nlohmann::json jsonOf(const Value& value) {
 }  // namespace
 
 std::optional<Value> FacebookJSON::read(std::string_view text) {
+    if (JSONNesting::isDeeperThan(text)) {
+        return std::nullopt;
+    }
     nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) {
         return std::nullopt;

@@ -12,7 +12,8 @@
 class FacebookJSON {
 public:
     // Objects become dictionaries, arrays arrays, numbers integers or reals,
-    // null the null marker; none for text that is not JSON.
+    // null the null marker; none for text that is not JSON or nests deeper
+    // than JSONNesting allows.
     static std::optional<platform::Value> read(std::string_view text);
     // Dates as seconds since 1970, data as Base64; never fails (bad UTF-8 is replaced).
     static std::string write(const platform::Value& value);

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLResponse.h"
 #include "social/FormEncoding.h"
+#include "social/JSONNesting.h"
 #include "social/OAuthRequest.h"
 #include "social/SocialHTTPLoad.h"
 #include "social/SocialHosts.h"
@@ -167,7 +168,8 @@ std::string TwitterEngine::sendUpdate(const std::string& status) {
 
 platform::Error TwitterEngine::errorFor(int status, const std::string& body) {
     std::string message;
-    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json answer =
+        JSONNesting::isDeeperThan(body) ? nlohmann::json() : nlohmann::json::parse(body, nullptr, false);
     if (answer.is_object() && answer.contains("errors") && answer["errors"].is_array() && !answer["errors"].empty() &&
         answer["errors"][0].is_object() && answer["errors"][0].contains("message") &&
         answer["errors"][0]["message"].is_string()) {

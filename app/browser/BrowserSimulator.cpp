@@ -1,20 +1,20 @@
 #include "app/browser/BrowserSimulator.h"
 
-#include <csignal>
 #include <nlohmann/json.hpp>
+#include <random>
 
+#include "app/browser/Interruption.h"
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
 #include "app/browser/SimulatorActions.h"
 #include "app/browser/SimulatorServer.h"
+#include "app/browser/WebPageReferences.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScreenJSON.h"
+#include "platform/ui/ViewFinder.h"
+#include "platform/ui/WebView.h"
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void noteInterruption(int) { interrupted = 1; }
 
 // How long the main loop waits for something to do before it looks for
 // handed work and an interruption again.
@@ -24,12 +24,32 @@ bool isLoopbackAddress(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "localhost";
 }
 
+// The secret a browser beyond this machine must name to use the phone.
+std::string newToken() {
+    std::random_device source;
+    std::string token;
+    static const char* digits = "0123456789abcdef";
+    for (int index = 0; index < 32; ++index) {
+        token += digits[source() % 16];
+    }
+    return token;
+}
+
+std::vector<std::string> webResourcesOnScreen() {
+    std::vector<std::string> addresses;
+    for (const auto& web : platform::ViewFinder::viewsOfClass<platform::WebView>()) {
+        auto referred = WebPageReferences::of(web->currentHTML(), web->URL());
+        addresses.insert(addresses.end(), referred.begin(), referred.end());
+    }
+    return addresses;
+}
+
 SimulatorServer::Reply screenReply(const SimulatorActions& actions, PictureShelf& pictures) {
     std::string body = "{\"network\": " + std::string(actions.isNetworkOn() ? "true" : "false") +
                        ", \"busy\": " + (platform::RunLoop::main().outstandingActivities() > 0 ? "true" : "false") +
                        ", \"screen\": " + platform::ScreenJSON::describe() + "}";
     pictures.snapshotWritten();
-    return {200, std::move(body)};
+    return {200, std::move(body), webResourcesOnScreen()};
 }
 
 SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string& request) {
@@ -40,7 +60,7 @@ SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string&
         reply["error"] = outcome.message;
     }
     return {outcome.status == Status::BadRequest ? 400 : 200,
-            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
 }
 
 }  // namespace
@@ -53,30 +73,29 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     SimulatorServer server(handOver, pictures, {[&] { return screenReply(actions, pictures); },
                                       [&](const std::string& request) { return actionReply(actions, request); }});
     const std::string& address = context.settings.listenAddress;
-    if (!server.start(address, context.settings.port)) {
+    bool widened = !isLoopbackAddress(address);
+    if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
         context.errors << "vela-morvik: the simulator cannot listen on " << address << " port "
                        << context.settings.port << "\n";
         platform::ScreenJSON::setPictureAddress({});
         return 1;
     }
-    if (!isLoopbackAddress(address)) {
-        context.errors << "vela-morvik: warning: the simulator listens on " << address
-                       << ": anyone who reaches this machine can use the phone\n";
+    if (widened) {
+        context.errors << "vela-morvik: the simulator listens on " << address
+                       << ": only a browser given its address with the token can use the phone\n";
     }
     context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)"
                    << std::endl;
 
-    interrupted = 0;
-    auto previousInterrupt = std::signal(SIGINT, noteInterruption);
-    auto previousTerminate = std::signal(SIGTERM, noteInterruption);
     auto& loop = platform::RunLoop::main();
-    while (!interrupted) {
-        handOver.runHandedWork();
-        context.clock.catchUp();
-        loop.runOnce(turnSeconds);
+    {
+        Interruption interruption;
+        while (!interruption.isRequested()) {
+            handOver.runHandedWork();
+            context.clock.catchUp();
+            loop.runOnce(turnSeconds);
+        }
     }
-    std::signal(SIGINT, previousInterrupt);
-    std::signal(SIGTERM, previousTerminate);
     server.stop();
     platform::ScreenJSON::setPictureAddress({});
     return 0;

@@ -1,5 +1,6 @@
 #include "app/browser/SimulatorActions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 
 #include "app/browser/ScreenTouches.h"
 #include "app/src/JourneyInterpreter.h"
+#include "social/JSONNesting.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/PresentedAlerts.h"
@@ -79,6 +81,9 @@ SimulatorActions::SimulatorActions(JourneyInterpreter& interpreter, NetworkSwitc
     : _interpreter(interpreter), _networkSwitch(std::move(networkSwitch)) {}
 
 Outcome SimulatorActions::perform(const std::string& requestBody) {
+    if (JSONNesting::isDeeperThan(requestBody)) {
+        return badRequest("the request's " + JSONNesting::refusal());
+    }
     json action = json::parse(requestBody, nullptr, false);
     if (action.is_discarded() || !action.is_object()) {
         return badRequest("the request is no JSON object");
@@ -104,6 +109,10 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             auto dy = numberField(action, "dy");
             if (!dx || !dy) {
                 return badRequest("a drag needs \"dx\" and \"dy\" as numbers");
+            }
+            double distance = std::max(std::fabs(*dx), std::fabs(*dy));
+            if (distance > JourneyInterpreter::longestDrag) {
+                return badRequest(JourneyInterpreter::dragRefusal(distance));
             }
             touched = ScreenTouches::drag(*point, *dx, *dy);
         }
@@ -153,11 +162,17 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         if (!seconds || *seconds < 0) {
             return badRequest(*name + " needs \"seconds\", a number not below 0");
         }
+        if (*seconds > JourneyInterpreter::longestTimePassing) {
+            return badRequest(JourneyInterpreter::timePassingRefusal(*seconds));
+        }
         command = JourneyCommand{*name, numberText(*seconds)};
     } else if (*name == "push") {
         auto text = stringField(action, "json");
         if (!text) {
             return badRequest("push needs the notification as a \"json\" string");
+        }
+        if (JSONNesting::isDeeperThan(*text)) {
+            return badRequest("the push notification's " + JSONNesting::refusal());
         }
         if (json::parse(*text, nullptr, false).is_discarded()) {
             return badRequest("the push notification is no valid JSON");
@@ -166,7 +181,11 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
     } else if (*name == "token") {
         command = JourneyCommand{"token", stringField(action, "hex").value_or("")};
     } else if (*name == "location") {
-        if (action.value("denied", false)) {
+        auto denied = action.find("denied");
+        if (denied != action.end() && !denied->is_boolean()) {
+            return badRequest("location's \"denied\" is true or false");
+        }
+        if (denied != action.end() && denied->get<bool>()) {
             command = JourneyCommand{"location", "denied"};
         } else {
             auto lat = numberField(action, "lat");

@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
+#include "app/browser/BoundedHTTPServer.h"
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
 #include "app/browser/WebResourceRelay.h"
@@ -41,6 +44,42 @@ bool isLoopbackName(const std::string& host) {
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
+// Compares the whole of both, so that the time taken tells nothing of a secret.
+bool sameSecret(const std::string& given, const std::string& secret) {
+    if (secret.empty()) {
+        return false;
+    }
+    unsigned char difference = given.size() == secret.size() ? 0 : 1;
+    for (std::size_t index = 0; index < given.size(); ++index) {
+        difference |= static_cast<unsigned char>(given[index] ^ secret[index % secret.size()]);
+    }
+    return difference == 0;
+}
+
+// The value of the cookie `name` in the request's "Cookie" header.
+std::string cookie(const httplib::Request& request, const std::string& name) {
+    std::string header = request.get_header_value("Cookie");
+    std::size_t start = 0;
+    while (start < header.size()) {
+        std::size_t end = header.find(';', start);
+        std::string pair = header.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.rfind(name + "=", 0) == 0) {
+            return pair.substr(name.size() + 1);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+bool hasBody(const httplib::Request& request) {
+    return request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos ||
+           request.get_header_value<std::uint64_t>("Content-Length") > 0;
+}
+
 }  // namespace
 
 struct SimulatorServer::Implementation {
@@ -48,14 +87,36 @@ struct SimulatorServer::Implementation {
     const PictureShelf& pictures;
     Application application;
     SimulatorFiles files;
-    httplib::Server server;
+    BoundedHTTPServer server;
+    WebResourceRelay relay;
     std::thread listening;
+    std::atomic<bool> listenEnded{false};
     std::string listenAddress = "127.0.0.1";
     int port = 0;
+    std::string token;
 
     Implementation(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,
-                   SimulatorFiles files)
-        : handOver(handOver), pictures(pictures), application(std::move(application)), files(std::move(files)) {}
+                   SimulatorFiles files, ConnectionLimits limits)
+        : handOver(handOver),
+          pictures(pictures),
+          application(std::move(application)),
+          files(std::move(files)),
+          server(limits) {}
+
+    std::string tokenCookie() const { return "vela-morvik-token-" + std::to_string(port); }
+
+    // Whether the request carries the token, when there is one; the address's
+    // token is kept in a cookie for the page's own requests after it.
+    bool hasToken(const httplib::Request& request, httplib::Response& response) const {
+        if (token.empty() || sameSecret(cookie(request, tokenCookie()), token)) {
+            return true;
+        }
+        if (!sameSecret(request.get_param_value("token"), token)) {
+            return false;
+        }
+        response.set_header("Set-Cookie", tokenCookie() + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+        return true;
+    }
 
     // "host:port" as the request names the server.
     bool isOwnHost(const std::string& hostAndPort) const {
@@ -99,18 +160,70 @@ struct SimulatorServer::Implementation {
     }
 
     // Runs `work` on the main thread and answers with its reply.
-    void onMainThread(httplib::Response& response, const std::function<Reply()>& work) {
-        Reply reply{503, "{\"error\": \"the application is shutting down\"}"};
-        handOver.perform([&] { reply = work(); });
+    Reply onMainThread(httplib::Response& response, const std::function<Reply()>& work) {
+        Reply reply;
+        bool ran = handOver.perform([&] {
+            try {
+                reply = work();
+            } catch (const std::exception& failure) {
+                std::string reason = "the request could not be done: " + std::string(failure.what());
+                reply = {500, "{\"error\": " + jsonString(reason) + "}", {}};
+            }
+        });
+        if (!ran) {
+            reply = {503, "{\"error\": \"the application is shutting down\"}", {}};
+        }
         response.status = reply.status;
         response.set_header("Cache-Control", "no-store");
-        response.set_content(std::move(reply.body), "application/json");
+        response.set_content(reply.body, "application/json");
+        return reply;
+    }
+
+    // The action's body, read up to the largest one taken; none, with the
+    // answer given, when it is larger or cannot be read.
+    std::optional<std::string> actionBody(const httplib::Request& request, const httplib::ContentReader& reader,
+                                          httplib::Response& response) {
+        std::size_t largest = server.limits().largestBody;
+        std::string body;
+        bool tooLarge = request.get_header_value<std::uint64_t>("Content-Length") > largest;
+        bool read = !tooLarge && reader([&](const char* bytes, std::size_t length) {
+            tooLarge = body.size() + length > largest;
+            if (!tooLarge) {
+                body.append(bytes, length);
+            }
+            return !tooLarge;
+        });
+        if (tooLarge) {
+            refuseTooLarge(response, "an action is at most " + std::to_string(largest) + " bytes");
+        } else if (!read) {
+            refuse(response, 400, "the action could not be read whole");
+        }
+        return read ? std::optional(std::move(body)) : std::nullopt;
+    }
+
+    // A refusal before the request's body was read: what is left of it on the
+    // connection cannot be taken for another request, so the connection closes.
+    static void refuseUnread(httplib::Response& response, int status, const std::string& reason) {
+        refuse(response, status, reason);
+        response.set_header("Connection", "close");
+    }
+
+    static void refuseTooLarge(httplib::Response& response, const std::string& reason) {
+        refuseUnread(response, 413, reason);
     }
 
     void route() {
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (auto reason = foreignRequest(request)) {
-                refuse(response, 403, *reason);
+                refuseUnread(response, 403, *reason);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!hasToken(request, response)) {
+                refuseUnread(response, 403, "the simulator's address with its token is needed (as printed when it started)");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (request.method != "POST" && hasBody(request)) {
+                refuseTooLarge(response, request.method + " requests carry no body here");
                 return httplib::Server::HandlerResponse::Handled;
             }
             response.set_header("X-Content-Type-Options", "nosniff");
@@ -140,8 +253,8 @@ struct SimulatorServer::Implementation {
         server.Get(R"(/fonts/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
             serveFile(files.font(request.matches[1]), response, "such font");
         });
-        server.Get("/web-resource", [](const httplib::Request& request, httplib::Response& response) {
-            WebResourceRelay::Answer answer = WebResourceRelay::fetch(request.get_param_value("url"));
+        server.Get("/web-resource", [this](const httplib::Request& request, httplib::Response& response) {
+            WebResourceRelay::Answer answer = relay.fetch(request.get_param_value("url"));
             if (!answer.refusal.empty()) {
                 refuse(response, answer.status, answer.refusal);
                 return;
@@ -150,15 +263,25 @@ struct SimulatorServer::Implementation {
             response.set_content(std::move(answer.body), answer.contentType);
         });
         server.Get("/api/screen", [this](const httplib::Request&, httplib::Response& response) {
-            onMainThread(response, application.screen);
+            Reply reply = onMainThread(response, application.screen);
+            if (reply.status == 200) {
+                relay.permit(reply.webResources);
+            }
         });
-        server.Post("/api/action", [this](const httplib::Request& request, httplib::Response& response) {
-            std::string body = request.body;
-            onMainThread(response, [&] { return application.act(body); });
+        server.Post("/api/action", [this](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& reader) {
+            std::optional<std::string> body = actionBody(request, reader, response);
+            if (!body) {
+                return;
+            }
+            onMainThread(response, [&] { return application.act(*body); });
         });
         server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
-                refuse(response, response.status, response.status == 404 ? "no such address" : "the request failed");
+                refuse(response, response.status,
+                       response.status == 404   ? "no such address"
+                       : response.status == 413 ? "the request is too large"
+                                                : "the request failed");
             }
         });
         server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -168,30 +291,39 @@ struct SimulatorServer::Implementation {
 };
 
 SimulatorServer::SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,
-                                 SimulatorFiles files)
-    : _implementation(
-          std::make_unique<Implementation>(handOver, pictures, std::move(application), std::move(files))) {
+                                 SimulatorFiles files, ConnectionLimits limits)
+    : _implementation(std::make_unique<Implementation>(handOver, pictures, std::move(application), std::move(files),
+                                                       limits)) {
     _implementation->route();
 }
 
 SimulatorServer::~SimulatorServer() { stop(); }
 
-bool SimulatorServer::start(const std::string& address, int port) {
+bool SimulatorServer::start(const std::string& address, int port, const std::string& token) {
     auto& implementation = *_implementation;
     implementation.listenAddress = address;
+    implementation.token = token;
     implementation.port = port == 0 ? implementation.server.bind_to_any_port(address)
                                     : (implementation.server.bind_to_port(address, port) ? port : -1);
     if (implementation.port <= 0) {
         return false;
     }
-    implementation.listening = std::thread([&implementation] { implementation.server.listen_after_bind(); });
+    implementation.listenEnded = false;
+    implementation.listening = std::thread([&implementation] {
+        implementation.server.listen_after_bind();
+        implementation.listenEnded = true;
+    });
+    // Until it listens, stopping the server would not end its listening.
+    while (!implementation.server.is_running() && !implementation.listenEnded) {
+        std::this_thread::yield();
+    }
     return true;
 }
 
 void SimulatorServer::stop() {
     auto& implementation = *_implementation;
     implementation.handOver.close();
-    implementation.server.stop();
+    implementation.server.stopServing();
     if (implementation.listening.joinable()) {
         implementation.listening.join();
     }
@@ -199,10 +331,13 @@ void SimulatorServer::stop() {
 
 int SimulatorServer::port() const { return _implementation->port; }
 
+int SimulatorServer::openConnections() const { return _implementation->server.openConnections(); }
+
 std::string SimulatorServer::address() const {
     std::string host = _implementation->listenAddress;
     if (host == "0.0.0.0" || host == "::") {
         host = "127.0.0.1";
     }
-    return "http://" + host + ":" + std::to_string(_implementation->port) + "/";
+    std::string tokenQuery = _implementation->token.empty() ? "" : "?token=" + _implementation->token;
+    return "http://" + host + ":" + std::to_string(_implementation->port) + "/" + tokenQuery;
 }

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/browser/ConnectionLimits.h"
 #include "app/browser/SimulatorFiles.h"
 
 class MainThreadHandOver;
@@ -16,12 +18,18 @@ class PictureShelf;
 //
 // Only its own address may use it: a request whose Host is not that address
 // (or a loopback name with its port), or that comes from a page of another
-// origin, is refused with 403.
+// origin, is refused with 403. Given a secret token (when it listens beyond
+// loopback), every request must also carry it: in the address first
+// ("/?token=..."), then in the cookie the answer to that sets.
+// What one connection may send is bounded by ConnectionLimits.
 class SimulatorServer {
 public:
     struct Reply {
         int status = 200;
         std::string body;  // JSON
+        // For the screen: the addresses the web pages on it refer to, which
+        // alone the page may have fetched through the program.
+        std::vector<std::string> webResources;
     };
     struct Application {
         std::function<Reply()> screen;                          // on the main thread
@@ -29,16 +37,19 @@ public:
     };
 
     SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,
-                    SimulatorFiles files = SimulatorFiles());
+                    SimulatorFiles files = SimulatorFiles(), ConnectionLimits limits = ConnectionLimits());
     ~SimulatorServer();  // stops
     SimulatorServer(const SimulatorServer&) = delete;
     SimulatorServer& operator=(const SimulatorServer&) = delete;
 
     // Listens on `port` (0: a free one) of `address`; answers whether it does.
-    bool start(const std::string& address, int port);
+    // With a `token`, requests without it are refused.
+    bool start(const std::string& address, int port, const std::string& token = "");
     void stop();
     int port() const;
-    std::string address() const;  // "http://127.0.0.1:PORT/"
+    std::string address() const;  // "http://127.0.0.1:PORT/", with "?token=..." when it has one
+    // Connections being served now.
+    int openConnections() const;
 
     struct Implementation;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/browser/WebPageReferences.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/HostMap.h"
@@ -66,19 +67,45 @@ WebResourceRelay::Answer storedPageFile(const std::string& url) {
 
 }  // namespace
 
-WebResourceRelay::Answer WebResourceRelay::fetch(const std::string& url) {
+void WebResourceRelay::permit(const std::vector<std::string>& addresses) {
+    std::set<std::string> permitted;
+    for (const auto& address : addresses) {
+        permitted.insert(WebPageReferences::resolve(address));
+    }
+    std::lock_guard lock(_mutex);
+    _permitted = std::move(permitted);
+}
+
+bool WebResourceRelay::isControlAddress(const std::string& url) {
+    std::string path = WebPageReferences::decodedPath(url);
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path == "/_newsroom" || path.rfind("/_newsroom/", 0) == 0;
+}
+
+WebResourceRelay::Answer WebResourceRelay::fetch(const std::string& url) const {
     if (url.rfind("file:", 0) == 0) {
         return storedPageFile(url);
     }
-    std::string host = httpHostOf(url);
+    std::string address = WebPageReferences::resolve(url);
+    std::string host = httpHostOf(address);
     if (host.empty()) {
         return refused(400, "\"" + url + "\" is no http address");
     }
     if (!platform::HostMap::current().contains(host) || platform::HostMap::isLoopback(host)) {
         return refused(400, "the phone cannot reach \"" + host + "\"");
     }
+    if (isControlAddress(address)) {
+        return refused(403, "the newsroom's control addresses are not relayed");
+    }
+    {
+        std::lock_guard lock(_mutex);
+        if (!_permitted.contains(address)) {
+            return refused(403, "no web page on screen refers to \"" + url + "\"");
+        }
+    }
     platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url, 15));
+        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(address, 15));
     if (!result.response) {
         return refused(502, "\"" + host + "\" cannot be reached");
     }

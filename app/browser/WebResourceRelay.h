@@ -1,12 +1,17 @@
 #pragma once
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 // Fetches a web page's picture or style sheet for the simulator page, as the
 // phone would: from the newsroom that stands in for the broadcaster's hosts.
-// Only the deployment hosts the application may reach are fetched (through
-// the host map); any other address, loopback ones included, is refused. A
-// stored page's pictures and style sheets ("file://" addresses of the files
+// Only what a document on screen refers to is fetched (the addresses given to
+// `permit`), only from the deployment hosts the application may reach
+// (through the host map), and never the newsroom's control addresses
+// ("/_newsroom/..."): any other address, loopback ones included, is refused.
+// A stored page's pictures and style sheets ("file://" addresses of the files
 // in documents folder + "/<pageId>/") are read from their files; no other
 // file is.
 class WebResourceRelay {
@@ -18,6 +23,15 @@ public:
         std::string refusal;  // why it was not fetched; empty when it was
     };
 
+    // The addresses the documents on screen refer to now, in place of those before.
+    void permit(const std::vector<std::string>& addresses);
+
     // Thread-safe.
-    static Answer fetch(const std::string& url);
+    Answer fetch(const std::string& url) const;
+
+    static bool isControlAddress(const std::string& url);
+
+private:
+    mutable std::mutex _mutex;
+    std::set<std::string> _permitted;
 };

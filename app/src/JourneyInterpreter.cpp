@@ -49,6 +49,13 @@ std::optional<double> seconds(const std::string& text) {
     return value && *value >= 0 ? value : std::nullopt;
 }
 
+std::string numberText(double value) {
+    std::ostringstream text;
+    text.precision(10);
+    text << value;
+    return text.str();
+}
+
 std::optional<int> wholeNumber(const std::string& text) {
     int value = 0;
     auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -191,6 +198,16 @@ bool JourneyInterpreter::settle(double timeout) {
     return idle;
 }
 
+std::string JourneyInterpreter::timePassingRefusal(double seconds) {
+    return numberText(seconds) + " seconds is more than the " + numberText(longestTimePassing) +
+           " (a year) that can pass at once";
+}
+
+std::string JourneyInterpreter::dragRefusal(double points) {
+    return "a drag of " + numberText(points) + " points is longer than the " + numberText(longestDrag) +
+           " a finger can drag";
+}
+
 std::string JourneyInterpreter::help() {
     return "Commands (separate them with \";\" or put one on each line):\n"
            "  tab NAME                  choose a tab by its title (those under More too)\n"
@@ -326,6 +343,9 @@ JourneyInterpreter::Outcome JourneyInterpreter::pull(const std::string& points) 
     if (!distance) {
         return Outcome::failure("pull by how many points? (pull 80)");
     }
+    if (*distance > longestDrag) {
+        return Outcome::failure(dragRefusal(*distance));
+    }
     auto scrollView = scrollViewOnScreen();
     if (!scrollView || !Interaction::dragDown(scrollView, *distance)) {
         return Outcome::failure("there is nothing on screen to pull");
@@ -424,6 +444,9 @@ JourneyInterpreter::Outcome JourneyInterpreter::background(const std::string& te
     if (!away) {
         return Outcome::failure("how many seconds away? (background 1800)");
     }
+    if (*away > longestTimePassing) {
+        return Outcome::failure(timePassingRefusal(*away));
+    }
     Interaction::sendToBackground(*away);
     return {};
 }
@@ -469,6 +492,9 @@ JourneyInterpreter::Outcome JourneyInterpreter::wait(const std::string& text) {
     auto passing = seconds(text);
     if (!passing) {
         return Outcome::failure("wait how many seconds? (wait 10)");
+    }
+    if (*passing > longestTimePassing) {
+        return Outcome::failure(timePassingRefusal(*passing));
     }
     Clock::advance(*passing);
     RunLoop::main().wake();

@@ -71,6 +71,15 @@ public:
     // Runs the main loop until the application is idle (at most `timeout` seconds).
     static bool settle(double timeout = 30);
 
+    // The most a journey or the simulator page may ask for at once: time
+    // passing (wait, background; a year, which the timers catch up with at
+    // once) and the distance of a drag or pull in points.
+    static constexpr double longestTimePassing = 366 * 24 * 3600.0;
+    static constexpr double longestDrag = 10000;
+    // Why a number beyond those is refused.
+    static std::string timePassingRefusal(double seconds);
+    static std::string dragRefusal(double points);
+
     static std::string help();
 
 private:

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "social/JSONNesting.h"
+
 using platform::Value;
 
 namespace {
@@ -38,6 +40,10 @@ Value valueOf(const nlohmann::json& json) {
 }  // namespace
 
 std::optional<Value> PushPayload::fromJSON(const std::string& text, std::string& error) {
+    if (JSONNesting::isDeeperThan(text)) {
+        error = "the payload's " + JSONNesting::refusal();
+        return std::nullopt;
+    }
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not JSON: " + text;

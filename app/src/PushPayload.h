@@ -9,6 +9,6 @@
 class PushPayload {
 public:
     // The payload as a dictionary; none, with the reason in `error`, for text
-    // that is no JSON object.
+    // that is no JSON object or nests too deep.
     static std::optional<platform::Value> fromJSON(const std::string& text, std::string& error);
 };

@@ -19,6 +19,14 @@ namespace {
 
 const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
 
+std::string nestedPayload(int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) {
+        text += "{\"d\": ";
+    }
+    return text + "\"v\"" + std::string(depth, '}');
+}
+
 class MorvikProgramTest : public ::testing::Test {
 protected:
     TemporaryHome home;
@@ -94,14 +102,29 @@ TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
         {"token abc", "vela-morvik: token abc: a device token is whole bytes of hexadecimal digits, like a1b2c3d4\n"},
         {"type hello", "vela-morvik: type hello: there is no text field on screen to type into\n"},
         {"fly", "vela-morvik: fly: unknown command \"fly\" (help lists the commands)\n"},
+        {"wait 1e12", "vela-morvik: wait 1e12: 1e+12 seconds is more than the 31622400 (a year) that can pass at once\n"},
+        {"background 31622401",
+         "vela-morvik: background 31622401: 31622401 seconds is more than the 31622400 (a year) that can pass at once\n"},
+        {"tab Blog; pull 1e12", "vela-morvik: pull 1e12: a drag of 1e+12 points is longer than the 10000 a finger can drag\n"},
+        {"push " + nestedPayload(65), "vela-morvik: push " + nestedPayload(65) +
+                                          ": the payload's arrays and objects nest deeper than 64 levels\n"},
+        {"push " + nestedPayload(200000), "vela-morvik: push " + nestedPayload(200000) +
+                                              ": the payload's arrays and objects nest deeper than 64 levels\n"},
     };
     for (const auto& c : cases) {
         output.str("");
         errors.str("");
         EXPECT_EQ(run(settingsWithJourney(c.journey)), 1) << c.journey;
-        EXPECT_EQ(errors.str(), c.message) << c.journey;
-        EXPECT_EQ(output.str().find("tab bar"), std::string::npos) << "nothing after the failure runs: " << c.journey;
+        EXPECT_EQ(errors.str(), c.message) << c.journey.substr(0, 80);
+        EXPECT_EQ(output.str().find("tab bar"), std::string::npos)
+            << "nothing after the failure runs: " << c.journey.substr(0, 80);
     }
+}
+
+TEST_F(MorvikProgramTest, AYearPassesAtOnceAndANotificationAsDeepAsAllowedOpens) {
+    ASSERT_EQ(run(settingsWithJourney("wait 31622400; background 31622400; push " + nestedPayload(63) + "; dump")), 0)
+        << errors.str();
+    EXPECT_NE(output.str().find("tab bar"), std::string::npos) << output.str();
 }
 
 TEST_F(MorvikProgramTest, ARowOfTheListOnScreenIsTappedBySectionAndRow) {

@@ -11,9 +11,11 @@ namespace {
 using Status = SimulatorActions::Outcome::Status;
 
 struct BadRequest {
-    const char* body;
-    const char* reason;
+    std::string body;
+    std::string reason;
 };
+
+std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 class SimulatorActionsTest : public ::testing::Test {
 protected:
@@ -54,12 +56,28 @@ TEST_F(SimulatorActionsTest, BadRequestsAreRefusedWithTheirReasonBeforeAnythingI
         {R"({"action": "move-tab", "title": "Blog", "position": 1.5})", "whole \"position\""},
         {R"({"action": "command", "text": "quit"})", "not quit"},
         {R"({"action": "command", "text": "  "})", "not quit"},
+        // Malformed fields and empty boxes are refused with their reason, not taken as something.
+        {R"({"action": "location", "denied": "yes"})", "\"denied\" is true or false"},
+        {R"({"action": "location", "lat": null, "lon": 18.96})", "\"lat\" (-90 to 90)"},
+        {R"({"action": "location", "lat": 69.65, "lon": null})", "\"lat\" (-90 to 90)"},
+        {R"({"action": "wait", "seconds": null})", "not below 0"},
+        {R"({"action": "background", "seconds": "60"})", "not below 0"},
+        // Numbers beyond what a phone is asked for.
+        {R"({"action": "wait", "seconds": 1e12})", "(a year)"},
+        {R"({"action": "wait", "seconds": 1e10})", "(a year)"},
+        {R"({"action": "background", "seconds": 31622401})", "(a year)"},
+        {R"({"action": "drag", "x": 10, "y": 10, "dx": 0, "dy": 1e12})", "a finger can drag"},
+        {R"({"action": "drag", "x": 10, "y": 10, "dx": -1e300, "dy": 0})", "a finger can drag"},
+        // Nesting that would end the program on its stack.
+        {R"({"action": "push", "json": ")" + nestedArrays(10000) + "\"}", "push notification's arrays and objects nest"},
+        {R"({"action": "push", "json": "{\"d\": )" + nestedArrays(65) + "}\"}", "nest deeper than 64"},
+        {R"({"action": "tap", "x": )" + nestedArrays(200000) + "}", "request's arrays and objects nest"},
     };
     for (const auto& request : cases) {
         SimulatorActions::Outcome outcome = actions.perform(request.body);
-        EXPECT_EQ(outcome.status, Status::BadRequest) << request.body;
+        EXPECT_EQ(outcome.status, Status::BadRequest) << request.body.substr(0, 80);
         EXPECT_NE(outcome.message.find(request.reason), std::string::npos)
-            << request.body << " → " << outcome.message;
+            << request.body.substr(0, 80) << " → " << outcome.message;
     }
     EXPECT_TRUE(switched.empty());
     EXPECT_EQ(output.str(), "");

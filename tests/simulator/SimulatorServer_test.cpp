@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
+
+#include "simulator/RawConnection.h"
 
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
 #include "platform/foundation/RunLoop.h"
+#include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
 
 namespace {
@@ -18,30 +22,43 @@ namespace {
 // A server over a stand-in application that notes on which thread it was asked.
 class SimulatorServerTest : public ::testing::Test {
 protected:
-    MainThreadHandOver handOver;
+    std::unique_ptr<MainThreadHandOver> handOver;
     PictureShelf pictures;
     std::atomic<int> askedOnMainThread{0};
     std::atomic<int> askedElsewhere{0};
     std::string lastAction;
+    bool actionsThrow = false;
+    std::vector<std::string> webResourcesOnScreen;
     std::unique_ptr<SimulatorServer> server;
 
     void SetUp() override {
         platform::RunLoop::main().adoptCurrentThread();
+        start();
+    }
+    void TearDown() override { server->stop(); }
+
+    // (Re)starts the server with these limits and token.
+    void start(ConnectionLimits limits = ConnectionLimits(), const std::string& token = "") {
+        server.reset();
+        handOver = std::make_unique<MainThreadHandOver>();
         auto note = [this] { (platform::RunLoop::main().isMainThread() ? askedOnMainThread : askedElsewhere)++; };
         server = std::make_unique<SimulatorServer>(
-            handOver, pictures,
-            SimulatorServer::Application{[note] {
+            *handOver, pictures,
+            SimulatorServer::Application{[this, note] {
                                              note();
-                                             return SimulatorServer::Reply{200, "{\"screen\": {}}"};
+                                             return SimulatorServer::Reply{200, "{\"screen\": {}}", webResourcesOnScreen};
                                          },
                                          [this, note](const std::string& body) {
                                              note();
                                              lastAction = body;
-                                             return SimulatorServer::Reply{400, "{\"error\": \"unknown action\"}"};
-                                         }});
-        ASSERT_TRUE(server->start("127.0.0.1", 0));
+                                             if (actionsThrow) {
+                                                 throw std::runtime_error("out of order");
+                                             }
+                                             return SimulatorServer::Reply{400, "{\"error\": \"unknown action\"}", {}};
+                                         }},
+            SimulatorFiles(), limits);
+        ASSERT_TRUE(server->start("127.0.0.1", 0, token));
     }
-    void TearDown() override { server->stop(); }
 
     // Sends the request from another thread while this one, the main thread,
     // runs what is handed over, until the answer is back.
@@ -52,13 +69,20 @@ protected:
             return request(client);
         });
         while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-            handOver.runHandedWork();
+            handOver->runHandedWork();
             platform::RunLoop::main().runOnce(0.05);
         }
         return answer.get();
     }
 
     std::string ownHost() const { return "127.0.0.1:" + std::to_string(server->port()); }
+
+    // Waits until the server serves `count` connections at once.
+    void waitForOpenConnections(int count) {
+        while (server->openConnections() != count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 };
 
 }  // namespace
@@ -168,4 +192,181 @@ TEST(MainThreadHandOverTest, AClosedHandOverRunsNothingAndAnswersAtOnce) {
     EXPECT_FALSE(answer.get());
     EXPECT_FALSE(handOver.runHandedWork());
     EXPECT_FALSE(ran);
+}
+
+TEST_F(SimulatorServerTest, BodiesBeyondTheLimitAreRefusedWith413WithoutReachingTheApplication) {
+    ConnectionLimits limits;
+    limits.largestBody = 1024;
+    start(limits);
+    const std::string tooLarge = "{\"action\": \"type\", \"text\": \"" + std::string(2000, 'x') + "\"}";
+    auto declared = send([&](httplib::Client& client) { return client.Post("/api/action", tooLarge, "application/json"); });
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->status, 413);
+    auto chunked = send([&](httplib::Client& client) {
+        return client.Post(
+            "/api/action",
+            httplib::ContentProviderWithoutLength([&](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < 4096) {
+                    sink.write(tooLarge.data(), 256);
+                } else {
+                    sink.done();
+                }
+                return true;
+            }),
+            "application/json");
+    });
+    ASSERT_TRUE(chunked);
+    EXPECT_EQ(chunked->status, 413);
+    EXPECT_NE(chunked->body.find("at most 1024 bytes"), std::string::npos) << chunked->body;
+    RawConnection getWithBody(server->port());
+    ASSERT_TRUE(getWithBody.send("GET /api/screen HTTP/1.1\r\nHost: " + ownHost() +
+                                 "\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + std::string(1024, 'x') + "\r\n"));
+    EXPECT_EQ(getWithBody.receiveAll().substr(0, 12), "HTTP/1.1 413");
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
+
+    const std::string withinLimit = "{\"action\": \"type\", \"text\": \"" + std::string(900, 'x') + "\"}";
+    auto taken = send([&](httplib::Client& client) { return client.Post("/api/action", withinLimit, "application/json"); });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 400);
+    EXPECT_EQ(lastAction, withinLimit);
+}
+
+TEST_F(SimulatorServerTest, ConnectionsThatStallHoldNoRequestOfThePageUp) {
+    ConnectionLimits limits;
+    limits.readSeconds = limits.requestSeconds = limits.idleSeconds = 600;
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int index = 0; index < 16; ++index) {
+        stalled.push_back(std::make_unique<RawConnection>(server->port()));
+        ASSERT_TRUE(stalled.back()->send("GET /api/screen HTTP/1.1\r\nHost: " + ownHost() + "\r\nX-Slow: 1\r\n"));
+    }
+    waitForOpenConnections(16);
+    for (int poll = 0; poll < 3; ++poll) {
+        auto screen = send([](httplib::Client& client) { return client.Get("/api/screen"); });
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->status, 200);
+    }
+    stalled.clear();
+    waitForOpenConnections(0);
+}
+
+TEST_F(SimulatorServerTest, ARequestTricklingInIsCutOffAtItsDeadlineThoughEachLineComesInTime) {
+    ConnectionLimits limits;
+    limits.requestSeconds = 0.5;
+    limits.readSeconds = 600;
+    start(limits);
+    RawConnection trickling(server->port());
+    ASSERT_TRUE(trickling.send("GET /api/screen HTTP/1.1\r\nHost: " + ownHost() + "\r\n"));
+    // A line every 20 ms never lets the read time out; only the deadline ends it.
+    int lines = 0;
+    while (lines < 3000 && trickling.send("X-Line: " + std::to_string(lines) + "\r\n")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++lines;
+    }
+    EXPECT_LT(lines, 3000) << "the connection is still open after a minute of header lines";
+    waitForOpenConnections(0);
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
+}
+
+TEST_F(SimulatorServerTest, ConnectionsBeyondTheLimitAreTurnedAwayUntilOthersClose) {
+    ConnectionLimits limits;
+    limits.connections = 2;
+    limits.readSeconds = limits.requestSeconds = limits.idleSeconds = 600;
+    start(limits);
+    auto first = std::make_unique<RawConnection>(server->port());
+    auto second = std::make_unique<RawConnection>(server->port());
+    ASSERT_TRUE(first->send("GET /api/screen HTTP/1.1\r\n"));
+    ASSERT_TRUE(second->send("GET /api/screen HTTP/1.1\r\n"));
+    waitForOpenConnections(2);
+
+    RawConnection third(server->port());
+    ASSERT_TRUE(third.send("GET /api/screen HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n"));
+    std::string answer = third.receiveAll();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503") << answer;
+    EXPECT_NE(answer.find("too many connections"), std::string::npos) << answer;
+
+    first.reset();
+    second.reset();
+    waitForOpenConnections(0);
+    auto screen = send([](httplib::Client& client) { return client.Get("/api/screen"); });
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->status, 200);
+}
+
+TEST_F(SimulatorServerTest, WithATokenOnlyRequestsCarryingItAreAnswered) {
+    start(ConnectionLimits(), "5ecret70ken");
+    EXPECT_EQ(server->address(), "http://127.0.0.1:" + std::to_string(server->port()) + "/?token=5ecret70ken");
+    const std::string cookieName = "vela-morvik-token-" + std::to_string(server->port());
+    const std::vector<std::pair<std::string, httplib::Headers>> refused = {
+        {"/api/screen", {}},
+        {"/api/screen?token=", {}},
+        {"/api/screen?token=5ecret70kem", {}},
+        {"/api/screen?token=5ecret70ken0", {}},
+        {"/api/screen", {{"Cookie", cookieName + "=wrong"}}},
+        {"/api/screen", {{"Cookie", "vela-morvik-token-1=5ecret70ken"}}},
+        {"/bundle/tab_blog.png", {}},
+    };
+    for (const auto& [path, headers] : refused) {
+        auto answer = send([&](httplib::Client& client) { return client.Get(path, headers); });
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->status, 403) << path;
+    }
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
+
+    auto opened = send([](httplib::Client& client) { return client.Get("/api/screen?token=5ecret70ken"); });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200);
+    std::string setCookie = opened->get_header_value("Set-Cookie");
+    EXPECT_EQ(setCookie.rfind(cookieName + "=5ecret70ken;", 0), 0u) << setCookie;
+    EXPECT_NE(setCookie.find("HttpOnly"), std::string::npos);
+    auto followed = send([&](httplib::Client& client) {
+        return client.Get("/bundle/tab_blog.png", {{"Cookie", "other=1; " + cookieName + "=5ecret70ken"}});
+    });
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->status, 200) << "the page's own requests carry the cookie";
+}
+
+TEST_F(SimulatorServerTest, AnActionThatFailsInsideTheApplicationIsAnsweredWith500AndItsReason) {
+    actionsThrow = true;
+    auto answer = send([](httplib::Client& client) {
+        return client.Post("/api/action", "{\"action\": \"back\"}", "application/json");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 500);
+    EXPECT_NE(answer->body.find("out of order"), std::string::npos) << answer->body;
+}
+
+TEST_F(SimulatorServerTest, TheRelayServesOnlyWhatTheScreenLastShownRefersTo) {
+    NewsroomFixture newsroom{NewsroomFixture::TemporaryContent{}};
+    newsroom.writeDocument("m.vela.test", "/bilder/kart.png", "PNG bytes");
+    const std::string picture = "/web-resource?url=http%3A%2F%2Fm.vela.test%2Fbilder%2Fkart.png";
+    const std::string fault =
+        "/web-resource?url=http%3A%2F%2Fm.vela.test%2F_newsroom%2Ffault%3Froute%3Dm.vela.test%2Fbilder%2Fkart.png"
+        "%26fault%3D500";
+    auto relay = [&](const std::string& path) {
+        auto answer = send([&](httplib::Client& client) { return client.Get(path); });
+        return answer ? answer->status : -1;
+    };
+    EXPECT_EQ(relay(picture), 403) << "no page on screen yet";
+    webResourcesOnScreen = {"http://m.vela.test/bilder/kart.png",
+                            "http://m.vela.test/_newsroom/fault?route=m.vela.test/bilder/kart.png&fault=500"};
+    ASSERT_EQ(relay("/api/screen"), 200);
+    EXPECT_EQ(relay(fault), 403);
+    EXPECT_EQ(relay(picture), 200) << "the fault was not set";
+    webResourcesOnScreen.clear();
+    ASSERT_EQ(relay("/api/screen"), 200);
+    EXPECT_EQ(relay(picture), 403) << "the page has left the screen";
+}
+
+TEST_F(SimulatorServerTest, TheBodyOfARefusedRequestIsNeverTakenForTheNextRequestOnItsConnection) {
+    // Were the body read as a request, a picture would be answered after the refusal.
+    const std::string body = "GET /bundle/tab_blog.png HTTP/1.1\r\nHost: " + ownHost() + "\r\n\r\n";
+    RawConnection connection(server->port());
+    ASSERT_TRUE(connection.send("POST /api/action HTTP/1.1\r\nHost: " + ownHost() +
+                                "\r\nOrigin: http://evil.example\r\nContent-Length: " + std::to_string(body.size()) +
+                                "\r\n\r\n" + body));
+    std::string answers = connection.receiveAll();
+    EXPECT_EQ(answers.substr(0, 12), "HTTP/1.1 403") << answers;
+    EXPECT_EQ(answers.find("HTTP/1.1", 12), std::string::npos) << "one answer, then the connection closes: " << answers;
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
 }

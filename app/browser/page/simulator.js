@@ -487,16 +487,23 @@ screenElement.addEventListener("keydown", (event) => {
 // ---- the side panel ---------------------------------------------------------
 
 const value = (id) => document.getElementById(id).value;
+// A number box's number; null for an empty box or one that is no number,
+// which the program refuses with its reason instead of taking it as 0.
+const numberIn = (id) => {
+  const text = value(id).trim();
+  const number = Number(text);
+  return text === "" || !Number.isFinite(number) ? null : number;
+};
 const on = (id, handler) => document.getElementById(id).addEventListener("click", handler);
 
 on("rotate", () => act({ action: "rotate", orientation: snapshot && snapshot.screen.orientation === "landscape" ? "portrait" : "landscape" }));
 document.getElementById("model").addEventListener("change", () => act({ action: "model", height: Number(value("model")) }));
-on("home", () => act({ action: "background", seconds: Number(value("home-seconds")) }));
-on("wait", () => act({ action: "wait", seconds: Number(value("wait-seconds")) }));
+on("home", () => act({ action: "background", seconds: numberIn("home-seconds") }));
+on("wait", () => act({ action: "wait", seconds: numberIn("wait-seconds") }));
 document.getElementById("network").addEventListener("change", (event) => act({ action: "network", on: event.target.checked }));
 on("push", () => act({ action: "push", json: value("push-json") }));
 on("token", () => act({ action: "token", hex: value("token-hex") }));
-on("locate", () => act({ action: "location", lat: Number(value("latitude")), lon: Number(value("longitude")) }));
+on("locate", () => act({ action: "location", lat: numberIn("latitude"), lon: numberIn("longitude") }));
 on("deny", () => act({ action: "location", denied: true }));
 on("run-command", () => act({ action: "command", text: value("command") }));
 
