@@ -192,7 +192,7 @@ void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, co
         return;
     }
     ArticlePageArguments arguments =
-        ArticleScreenSupport::pageArguments(_articleList, indexPath.row, _articleDefines, _localTitle, _localTitle);
+        ArticlePageOpening::pageArguments(_articleList, indexPath.row, _articleDefines, _localTitle, _localTitle);
     auto page = ArticlePageOpening::articlePage(arguments);
     page->setTitle(_localTitle);
     navigationItem()->setBackBarButtonItem(

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Classes/article/ArticleViewController.h"
+#include "Classes/shell/ArticleLinkRewriter.h"
 
 namespace {
 ArticlePageOpening::PageMaker& pageMaker() {
@@ -23,6 +24,24 @@ std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const 
 }
 
 void ArticlePageOpening::setPageMaker(PageMaker maker) { pageMaker() = std::move(maker); }
+
+ArticlePageArguments ArticlePageOpening::pageArguments(const platform::Value& stories, int index,
+                                                       const platform::Value& articleDefines,
+                                                       const std::string& category, const std::string& itemCategory) {
+    const platform::Value& story = stories[index];
+    ArticlePageArguments arguments;
+    arguments.url = ArticleLinkRewriter::rewriteLink(story["link"].string(), articleDefines);
+    arguments.articleList = stories;
+    arguments.articleAtIndex = index;
+    arguments.subject = story["title"].string();
+    arguments.content = story["summary"].string();
+    arguments.imagePath = story["image"].string();
+    arguments.pageId = pageIdFromGuid(story["guid"].string());
+    arguments.category = category;
+    arguments.articleDefines = articleDefines;
+    arguments.itemCategory = itemCategory;
+    return arguments;
+}
 
 platform::Value ArticlePageOpening::pageIdFromGuid(const std::string& guid) {
     const char* begin = guid.data();

@@ -34,6 +34,13 @@ public:
     using PageMaker = std::function<std::shared_ptr<platform::ViewController>(const ArticlePageArguments&)>;
     static void setPageMaker(PageMaker maker);
 
+    // The article page's arguments for story `index` of `stories`: the link
+    // rewritten by the module's rules, the guid as a number, the picture
+    // address (or empty).
+    static ArticlePageArguments pageArguments(const platform::Value& stories, int index,
+                                              const platform::Value& articleDefines, const std::string& category,
+                                              const std::string& itemCategory);
+
     // A guid read as a plain number ("77100" → 77100, "7.5" → 7.5); none for
     // anything that is not a number as a whole.
     static platform::Value pageIdFromGuid(const std::string& guid);

@@ -373,7 +373,7 @@ void ArticleRootViewController::openHeadline(int row) {
     std::string templateName = _articleDefines["templateName"].string();
     std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
     ArticlePageArguments arguments =
-        ArticleScreenSupport::pageArguments(_headlines, row, _articleDefines, header, itemCategory);
+        ArticlePageOpening::pageArguments(_headlines, row, _articleDefines, header, itemCategory);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);
     }

@@ -1,7 +1,6 @@
 #include "Classes/article/ArticleScreenSupport.h"
 
 #include "Classes/article/ArticleTableViewCell.h"
-#include "Classes/shell/ArticleLinkRewriter.h"
 #include "helpers/GXPercentEscapes.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Image.h"
@@ -54,22 +53,4 @@ void ArticleScreenSupport::removePictures(const Cells& cells) {
             cell->removeImage();
         }
     }
-}
-
-ArticlePageArguments ArticleScreenSupport::pageArguments(const Value& stories, int index, const Value& articleDefines,
-                                                         const std::string& category,
-                                                         const std::string& itemCategory) {
-    const Value& story = stories[index];
-    ArticlePageArguments arguments;
-    arguments.url = ArticleLinkRewriter::rewriteLink(story["link"].string(), articleDefines);
-    arguments.articleList = stories;
-    arguments.articleAtIndex = index;
-    arguments.subject = story["title"].string();
-    arguments.content = story["summary"].string();
-    arguments.imagePath = story["image"].string();
-    arguments.pageId = ArticlePageOpening::pageIdFromGuid(story["guid"].string());
-    arguments.category = category;
-    arguments.articleDefines = articleDefines;
-    arguments.itemCategory = itemCategory;
-    return arguments;
 }

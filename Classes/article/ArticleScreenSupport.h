@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/ArticlePageOpening.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"
 
@@ -35,11 +34,4 @@ public:
     using Cells = std::vector<std::weak_ptr<ArticleTableViewCell>>;
     static void rememberCell(Cells& cells, const std::shared_ptr<ArticleTableViewCell>& cell);
     static void removePictures(const Cells& cells);
-
-    // The article page's arguments for story `index` of `stories`: the link
-    // rewritten by the module's rules, the guid as a number, the picture
-    // address (or empty).
-    static ArticlePageArguments pageArguments(const platform::Value& stories, int index,
-                                              const platform::Value& articleDefines, const std::string& category,
-                                              const std::string& itemCategory);
 };

@@ -4,7 +4,6 @@
 
 #include "Classes/services/StreamReceiver.h"
 #include "Classes/services/VelaStreamResolver.h"
-#include "Classes/shell/velaMorvikAppDelegate.h"
 #include "Classes/video/VideoScreenSupport.h"
 #include "Classes/feeds/StoryFields.h"
 #include "platform/foundation/Localization.h"
@@ -12,7 +11,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "screens/VelaCurrentScreenOwner.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ void PageFlickerDelegate::hideSpinnerDelayed() {
 }
 
 void PageFlickerDelegate::closeButtonClicked() {
-    auto application = std::dynamic_pointer_cast<velaMorvikAppDelegate>(Application::sharedApplication()->delegate());
+    auto application = std::dynamic_pointer_cast<VelaCurrentScreenOwner>(Application::sharedApplication()->delegate());
     if (!application) {
         return;
     }
