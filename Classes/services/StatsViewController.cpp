@@ -4,7 +4,7 @@
 
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsTabs.h"
-#include "Classes/services/VelaStreamResolver.h"
+#include "Classes/shared/VelaStreamResolver.h"
 #include "format/Regex.h"
 #include "helpers/GXPercentEscapes.h"
 #include "platform/foundation/Localization.h"

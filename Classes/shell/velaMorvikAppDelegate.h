@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/HeaderViewDelegate.h"
+#include "Classes/news/HeaderViewDelegate.h"
 #include "Classes/push/VelaPushProduct.h"
-#include "Classes/services/StreamReceiver.h"
+#include "Classes/shared/StreamReceiver.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <sstream>
 
-#include "Classes/article/HeaderView.h"
-#include "Classes/article/WebArticleRootViewController.h"
+#include "Classes/news/HeaderView.h"
+#include "Classes/news/WebArticleRootViewController.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/ActionSheet.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/video/VideoDetailsViewController.h"
-#include "Classes/video/VideoListViewController.h"
-#include "VideoTestSupport.h"
+#include "Classes/clips/VideoDetailsViewController.h"
+#include "Classes/clips/VideoListViewController.h"
+#include "../clips/VideoTestSupport.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,0 +1,70 @@
+#include "Classes/clips/VideoScreenSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "Classes/frontpage/ArticleTableViewCell.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/TimeZone.h"
+#include "support/TestEnvironment.h"
+
+using namespace platform;
+
+namespace {
+
+// 2012-09-04 12:00 UTC, 14:00 in Oslo.
+constexpr double noon = 1'346'760'000;
+
+class VideoScreenSupportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Localization::setLanguage("en");
+        TimeZone::setDefault("Europe/Oslo");
+    }
+    TestEnvironment environment{noon};
+};
+
+TEST_F(VideoScreenSupportTest, AgesFollowTheSharedRuleWhateverTheMonthSpellingAndZone) {
+    auto input = ArticleTableViewCell::makeInputDateFormatter();
+    auto output = ArticleTableViewCell::makeOutputDateFormatter();
+    struct Case {
+        const char* date;
+        const char* age;
+    };
+    const Case cases[] = {
+        {"Tue, 04 Sep 2012 11:59:00 GMT", "1 minute ago"},
+        {"Tue, 04 Sept 2012 13:30:00 +0200", "30 minutes ago"},
+        {"Tue, 04 Sept 2012 11:45:00 +0100", "1 hour ago"},
+        {"Tue, 04 Sep 2012 07:00:00 GMT", "5 hours ago"},
+        {"Tue, 04 Sep 2012 01:00:00 +0200", "Today"},
+        {"Mon, 03 Sep 2012 08:00:00 -0500", "Yesterday"},
+        {"Sat, 01 Sept 2012 12:00:00 GMT", "1. September"},
+        {"ikke en dato", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(VideoScreenSupport::timeSincePublished(c.date, *input, *output), c.age);
+    }
+}
+
+TEST_F(VideoScreenSupportTest, OnlyDecimalProgrammeIdsAreTaken) {
+    EXPECT_EQ(VideoScreenSupport::progIdFromText("100001"), 100001);
+    for (const char* text : {"", "12ab", "-5", "1e5", " 100001", "99999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(VideoScreenSupport::progIdFromText(text));
+    }
+}
+
+TEST_F(VideoScreenSupportTest, RecordsTakeTheirIdFromTheKeyTheirDocumentUses) {
+    Value stories = Value::array({Value{{"title", "Klipp"}, {"guid", "100001"}, {"progId", "200001"},
+                                        {"image", "http://static.vela.test/a.jpg"}}});
+    auto headline = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", true);
+    auto clip = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", false);
+    ASSERT_EQ(headline.size(), 1u);
+    EXPECT_EQ(headline[0]->progId, "100001");
+    EXPECT_EQ(clip[0]->progId, "200001");
+    EXPECT_EQ(clip[0]->imageURLString, "http://static.vela.test/a_246x138.jpg");
+    EXPECT_FALSE(clip[0]->image);
+}
+
+}  // namespace
