@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/shared/StreamReceiver.h"
 #include "Classes/shared/VelaStreamResolver.h"
-#include "Classes/clips/VideoScreenSupport.h"
 #include "Classes/feeds/StoryFields.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/DateFormatter.h"
@@ -65,5 +65,5 @@ void PageFlickerDelegate::closeButtonClicked() {
 }
 
 std::string PageFlickerDelegate::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+    return AgeFormatter::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }

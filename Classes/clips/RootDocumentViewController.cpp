@@ -1,5 +1,6 @@
 #include "Classes/clips/RootDocumentViewController.h"
 
+#include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/frontpage/ArticleScreenSupport.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/clips/VideoDetailsViewController.h"
@@ -203,5 +204,5 @@ void RootDocumentViewController::setBackButtonTitle(const std::string& title) {
 }
 
 std::string RootDocumentViewController::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+    return AgeFormatter::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }

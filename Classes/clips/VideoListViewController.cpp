@@ -1,5 +1,6 @@
 #include "Classes/clips/VideoListViewController.h"
 
+#include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/frontpage/ArticleScreenSupport.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/feeds/VideoRssObject.h"
@@ -229,7 +230,7 @@ void VideoListViewController::showDetails(int row, bool animated) {
 }
 
 std::string VideoListViewController::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+    return AgeFormatter::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }
 
 // MARK: Landscape

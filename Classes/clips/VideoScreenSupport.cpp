@@ -1,8 +1,6 @@
 #include "Classes/clips/VideoScreenSupport.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdint>
 
 #include "Classes/frontpage/ArticleItems.h"
 #include "Classes/shared/StreamReceiver.h"
@@ -10,13 +8,8 @@
 #include "Classes/shared/VelaPlaybackController.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"
-#include "platform/foundation/Localization.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/StringFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/MoviePlayerViewController.h"
@@ -24,18 +17,6 @@
 #include "platform/ui/TabBarController.h"
 
 using namespace platform;
-
-namespace {
-
-constexpr double minute = 60;
-constexpr double hour = 3600;
-constexpr double day = 86400;
-
-std::string ageText(std::int64_t count, const char* unit) {
-    return stringWithFormat("%d %@ %@", {static_cast<long long>(count), localizedString(unit), localizedString("ago")});
-}
-
-}  // namespace
 
 Value VideoScreenSupport::videoModuleDefines() { return moduleDefines("videoModule"); }
 
@@ -59,37 +40,6 @@ VideoScreenSupport::Videos VideoScreenSupport::videosWithStories(const Value& st
         videos.push_back(std::move(video));
     }
     return videos;
-}
-
-std::string VideoScreenSupport::timeSincePublished(const std::string& dateText, const DateFormatter& input,
-                                                   const DateFormatter& output) {
-    std::optional<Date> published = input.dateFromString(dateText);
-    if (!published) {
-        return {};
-    }
-    Date now = Clock::now();
-    double age = std::fabs(now.timeIntervalSinceDate(*published));
-    double sinceMidnight = std::fabs(now.timeIntervalSinceDate(Calendar::currentCalendar().startOfDayForDate(now)));
-    auto wholeSeconds = static_cast<std::int64_t>(age);
-    if (age < 2 * minute) {
-        return ageText(1, "minute");
-    }
-    if (age < hour) {
-        return ageText(wholeSeconds / 60, "minutes");
-    }
-    if (age < 2 * hour) {
-        return ageText(1, "hour");
-    }
-    if (age < 6 * hour) {
-        return ageText(wholeSeconds / 3600, "hours");
-    }
-    if (age < sinceMidnight) {
-        return localizedString("Today");
-    }
-    if (age - sinceMidnight < day) {
-        return localizedString("Yesterday");
-    }
-    return output.stringFromDate(*published);
 }
 
 std::optional<int> VideoScreenSupport::progIdFromText(const std::string& text) {

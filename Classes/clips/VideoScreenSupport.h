@@ -31,11 +31,6 @@ public:
     static Videos videosWithStories(const platform::Value& stories, const std::string& imagePostfix,
                                     const Cache* cache, const std::string& folder, bool progIdFromGuid);
 
-    // "1 minute ago", "5 hours ago", "Today", "Yesterday" or "4. September",
-    // localised; empty for a date that cannot be read.
-    static std::string timeSincePublished(const std::string& dateText, const platform::DateFormatter& input,
-                                          const platform::DateFormatter& output);
-
     // A programme id from a feed: decimal digits only, as an int; none otherwise.
     static std::optional<int> progIdFromText(const std::string& text);
 

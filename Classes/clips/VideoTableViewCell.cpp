@@ -1,9 +1,9 @@
 #include "Classes/clips/VideoTableViewCell.h"
 
+#include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/feeds/Video.h"
 #include "Classes/shared/DefinesColor.h"
-#include "Classes/clips/VideoScreenSupport.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/TextMeasurement.h"
@@ -109,7 +109,7 @@ void VideoTableViewCell::showDownloadedThumbnail(TableView& tableView, const Ind
 }
 
 std::string VideoTableViewCell::timeSincePublished(const std::string& dateText) const {
-    return VideoScreenSupport::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
+    return AgeFormatter::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }
 
 void VideoTableViewCell::setInputDateFormatter(std::shared_ptr<DateFormatter> formatter) {

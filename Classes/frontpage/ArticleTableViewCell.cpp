@@ -1,13 +1,10 @@
 #include "Classes/frontpage/ArticleTableViewCell.h"
 
-#include <cmath>
-#include <cstdint>
 
 #include "Classes/feeds/Article.h"
+#include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/feeds/StoryFields.h"
 #include "Classes/shared/DefinesColor.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -43,14 +40,6 @@ Frames framesFor(ArticleTableViewCell::Layout layout) {
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::string ageText(std::int64_t count, const char* unit) {
-    return stringWithFormat("%d %@ %@", {static_cast<long long>(count), localizedString(unit), localizedString("ago")});
-}
-
-constexpr double minute = 60;
-constexpr double hour = 3600;
-constexpr double day = 86400;
 
 }  // namespace
 
@@ -199,35 +188,7 @@ void ArticleTableViewCell::setOutputDateFormatter(std::shared_ptr<DateFormatter>
 }
 
 std::string ArticleTableViewCell::timeSincePublished(const std::string& dateText) const {
-    Date now = Clock::now();
-    std::optional<Date> published = _inputDateFormatter->dateFromString(dateText);
-    // An item without a readable date claims no age at all.
-    if (!published) {
-        return {};
-    }
-    double age = std::fabs(now.timeIntervalSinceDate(*published));
-    double sinceMidnight = std::fabs(now.timeIntervalSinceDate(Calendar::currentCalendar().startOfDayForDate(now)));
-    auto wholeSeconds = static_cast<std::int64_t>(age);
-
-    if (age < 2 * minute) {
-        return ageText(1, "minute");
-    }
-    if (age < hour) {
-        return ageText(wholeSeconds / 60, "minutes");
-    }
-    if (age < 2 * hour) {
-        return ageText(1, "hour");
-    }
-    if (age < 6 * hour) {
-        return ageText(wholeSeconds / 3600, "hours");
-    }
-    if (age < sinceMidnight) {
-        return localizedString("Today");
-    }
-    if (age - sinceMidnight < day) {
-        return localizedString("Yesterday");
-    }
-    return _outputDateFormatter->stringFromDate(*published);
+    return AgeFormatter::timeSincePublished(dateText, *_inputDateFormatter, *_outputDateFormatter);
 }
 
 void ArticleTableViewCell::setSelected(bool selected, bool animated) {

@@ -53,8 +53,8 @@ public:
     // spinner while one is still to come.
     void showPictureOrSpinner(const Article& article);
 
-    // "1 minute ago", "5 hours ago", "Today", "Yesterday" or "4. September",
-    // localised; a date that cannot be read counts as published now.
+    // The age of a story published at `dateText`, read and written with the
+    // cell's formatters (AgeFormatter); empty for a date that cannot be read.
     std::string timeSincePublished(const std::string& dateText) const;
 
     const std::shared_ptr<platform::DateFormatter>& inputDateFormatter() const { return _inputDateFormatter; }
