@@ -37,8 +37,6 @@ const Rect doneFrame(260, 7, 50, 30);
 const Rect sheetFrame(0, 0, 320, 500);
 const Rect pickerFrame(0, 44, 320, 216);
 
-Color chosenGrey() { return Color(100.0 / 255, 100.0 / 255, 100.0 / 255); }
-
 std::string hostOf(const char* role) { return VelaDeploymentHosts::hostForRole(role); }
 
 bool startsWith(const std::string& text, const std::string& prefix) {

@@ -33,7 +33,11 @@ namespace {
 constexpr const char* showMoreParameter = "&showMore=showMore";
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
-    auto regex = format::Regex::compile(pattern, caseInsensitive ? format::Regex::CaseInsensitive : 0);
+    std::uint32_t options = 0;
+    if (caseInsensitive) {
+        options = format::Regex::CaseInsensitive;
+    }
+    auto regex = format::Regex::compile(pattern, options);
     return regex.firstCapture(text).value_or("");
 }
 
