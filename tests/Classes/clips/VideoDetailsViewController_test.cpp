@@ -104,7 +104,7 @@ TEST_F(VideoDetailsViewControllerTest, TappingTheClipPlaysItAndAppearanceIsCount
     ASSERT_TRUE(Interaction::tapRow(details->tableController()->tableView(), {0, 0}));
     settle();
     EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/klipp/100001.m3u8 100001"}));
-    details->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
+    details->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification", {}, {}});
     views = article_test::storedPageviews();
     EXPECT_EQ(views.back(), "/splash/Video/id/100001%20-%20Storm%20i%20Nordsj%C3%B8en/video");
 }

@@ -166,13 +166,13 @@ TEST_F(VideoListViewControllerTest, ARowPlaysAndTheEndShowsTheDetailsOnce) {
     EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/klipp/100002.m3u8 100002"}));
     EXPECT_EQ(list->selectedRow(), 1);
 
-    list->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
+    list->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification", {}, {}});
     settle();
     auto details = std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController());
     ASSERT_TRUE(details);
     EXPECT_EQ(details->arguments().url, "100002");
     EXPECT_EQ(details->arguments().category, "Sport");
-    list->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
+    list->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification", {}, {}});
     settle();
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "no second details screen";
     auto views = article_test::storedPageviews();

@@ -233,7 +233,7 @@ TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {
     EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/klipp/100049.m3u8 100049"}));
     EXPECT_EQ(root->selectedRow(), 1);
 
-    root->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
+    root->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification", {}, {}});
     settle();
     auto details = std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController());
     ASSERT_TRUE(details);
