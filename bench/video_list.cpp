@@ -16,8 +16,8 @@
 #include <string>
 
 #include "Classes/feeds/VideoRssObject.h"
-#include "Classes/video/VideoListLoader.h"
-#include "Classes/video/VideoListViewController.h"
+#include "Classes/clips/VideoListLoader.h"
+#include "Classes/clips/VideoListViewController.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"

@@ -1,10 +1,10 @@
 // The other documents the application reads from its servers: the News tab's
 // category list, the More Apps feed, the weather forecast under the front
 // page's header and the stream resolver's answer.
-#include "Classes/article/ArticleCategoriesModel.h"
-#include "Classes/article/HeaderView.h"
+#include "Classes/news/ArticleCategoriesModel.h"
+#include "Classes/news/HeaderView.h"
 #include "Classes/services/MoreAppsModel.h"
-#include "Classes/services/StreamResolverAnswer.h"
+#include "Classes/shared/StreamResolverAnswer.h"
 #include "FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // the header kept from before) and a video module's root document (given none).
 #include <memory>
 
-#include "Classes/article/ArticleFrontPageParser.h"
+#include "Classes/frontpage/ArticleFrontPageParser.h"
 #include "FuzzInput.h"
 #include "platform/foundation/XMLParser.h"
 

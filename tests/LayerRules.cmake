@@ -38,7 +38,7 @@ vela_layer_rule(tracker
   NOT_SEES platform/ui/View.h helpers/GXDefines.h)
 vela_layer_rule(helpers
   SEES tracker/GANTrackerDelegate.h format/Base64.h
-  NOT_SEES cacheModule/Cache.h screens/VelaBaseScreen.h Classes/article/ArticleViewController.h)
+  NOT_SEES cacheModule/Cache.h screens/VelaBaseScreen.h Classes/blog/ArticleViewController.h)
 vela_layer_rule(cacheModule
   SEES helpers/GXDefines.h
   NOT_SEES Classes/feeds/Article.h social/TwitterEngine.h)
@@ -50,9 +50,59 @@ vela_layer_rule(screens
   NOT_SEES helpers/GXNavigationBar.h shareModule/ShareViewController.h Classes/shell/velaMorvikAppDelegate.h)
 vela_layer_rule(shareModule
   SEES screens/VelaBaseViewController.h shareModule/ShareViewControllerDelegate.h
-  NOT_SEES Classes/shell/velaMorvikAppDelegate.h Classes/article/ArticleViewController.h)
+  NOT_SEES Classes/shell/velaMorvikAppDelegate.h Classes/blog/ArticleViewController.h)
+# The application's rooms: each sees the rooms below it; no tab's room sees
+# another tab's, and none sees the shell.
+vela_layer_rule(vela_shared
+  SEES Classes/shared/VelaStreamResolver.h Classes/shared/StatsURLReceiver.h shareModule/ShareViewControllerDelegate.h
+  NOT_SEES Classes/feeds/Article.h Classes/frontpage/ArticleTableViewCell.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_feeds
+  SEES Classes/feeds/RssObject.h Classes/shared/DefinesColor.h
+  NOT_SEES Classes/frontpage/RootDocumentConnection.h Classes/clips/VideoTableViewCell.h)
+vela_layer_rule(vela_offline
+  SEES Classes/offline/StoredPageKeeper.h Classes/shared/VelaDeploymentHosts.h
+  NOT_SEES Classes/frontpage/RootDocumentConnection.h Classes/news/WebArticleViewController.h
+           Classes/services/WeatherViewController.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_frontpage
+  SEES Classes/frontpage/RootDocumentCache.h Classes/feeds/Article.h Classes/shared/VelaDeploymentHosts.h
+  NOT_SEES Classes/clips/VideoTableViewCell.h Classes/blog/ArticleViewController.h Classes/news/HeaderView.h)
+vela_layer_rule(vela_clips
+  SEES Classes/clips/VideoListViewController.h Classes/frontpage/ArticleTableViewCell.h
+  NOT_SEES Classes/video/VideoRootViewController.h Classes/programs/OnDemandRootViewController.h
+           Classes/blog/ArticleRootViewController.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_news
+  SEES Classes/news/WebArticleViewController.h Classes/frontpage/ArticleScreenSupport.h
+  NOT_SEES Classes/blog/ArticleViewController.h Classes/clips/VideoScreenSupport.h Classes/video/VideoRootViewController.h
+           Classes/live/LiveStreamRootViewController.h Classes/services/StatsViewController.h
+           Classes/push/VelaPushClient.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_blog
+  SEES Classes/blog/ArticleViewController.h Classes/frontpage/ArticleFrontPageStore.h Classes/shared/StatsURLReceiver.h
+  NOT_SEES Classes/news/WebArticleViewController.h Classes/news/HeaderView.h Classes/clips/VideoListViewController.h
+           Classes/services/StatsViewController.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_video
+  SEES Classes/video/VideoRootViewController.h Classes/clips/PageFlickerViewController.h
+  NOT_SEES Classes/programs/OnDemandRootViewController.h Classes/live/LiveStreamRootViewController.h
+           Classes/blog/ArticleRootViewController.h Classes/news/WebArticleRootViewController.h
+           Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_programs
+  SEES Classes/programs/OnDemandRootViewController.h Classes/clips/VideoDetailsViewController.h
+  NOT_SEES Classes/video/VideoRootViewController.h Classes/live/LiveStreamRootViewController.h
+           Classes/shell/VelaTabTable.h)
+vela_layer_rule(vela_live
+  SEES Classes/live/LiveStreamRootViewController.h Classes/shared/VelaPlaybackController.h
+  NOT_SEES Classes/clips/PageFlickerViewController.h Classes/video/VideoRootViewController.h
+           Classes/services/StatsViewController.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_services
+  SEES Classes/services/StatsViewController.h Classes/shared/StatsURLReceiver.h
+  NOT_SEES Classes/blog/ArticleViewController.h Classes/live/LiveStreamRootViewController.h
+           Classes/push/VelaPushClient.h Classes/shell/velaMorvikAppDelegate.h)
+vela_layer_rule(vela_push
+  SEES Classes/push/VelaPushClient.h Classes/shared/SystemVersion.h
+  NOT_SEES Classes/services/StatsViewController.h Classes/frontpage/ArticleTableViewCell.h
+           Classes/shell/velaMorvikAppDelegate.h)
 vela_layer_rule(vela
-  SEES shareModule/ShareViewControllerDelegate.h screens/VelaHomePageDelegate.h
+  SEES shareModule/ShareViewControllerDelegate.h screens/VelaHomePageDelegate.h Classes/shell/VelaTabTable.h
+       Classes/video/VideoRootViewController.h Classes/push/VelaPushClient.h
   NOT_SEES app/src/MorvikProgram.h newsroom/src/Newsroom.h)
 vela_layer_rule(vela_app
   SEES app/src/JourneyInterpreter.h Classes/shell/velaMorvikAppDelegate.h

@@ -1,6 +1,6 @@
 #include "Classes/services/FavouriteTableViewController.h"
 
-#include "Classes/article/StatsURLReceiver.h"
+#include "Classes/shared/StatsURLReceiver.h"
 #include "Classes/services/FavouriteTableViewCell.h"
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsTabs.h"

@@ -1,7 +1,7 @@
 #include "Classes/services/MoreAppsViewController.h"
 
 #include "Classes/services/MoreAppsModel.h"
-#include "Classes/shell/DefinesColor.h"
+#include "Classes/shared/DefinesColor.h"
 #include "helpers/GXPercentEscapes.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"

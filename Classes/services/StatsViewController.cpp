@@ -5,7 +5,7 @@
 #include "Classes/offline/StoredPageKeeper.h"
 #include "Classes/services/FavouriteViewController.h"
 #include "Classes/services/StatsTabs.h"
-#include "Classes/services/VelaStreamResolver.h"
+#include "Classes/shared/VelaStreamResolver.h"
 #include "format/Regex.h"
 #include "helpers/GXURLBuilder.h"
 #include "helpers/GXPercentEscapes.h"
@@ -39,7 +39,11 @@ constexpr const char* showMoreValue = "showMore";
 constexpr int notFoundStatus = 404;
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
-    auto regex = format::Regex::compile(pattern, caseInsensitive ? format::Regex::CaseInsensitive : 0);
+    std::uint32_t options = 0;
+    if (caseInsensitive) {
+        options = format::Regex::CaseInsensitive;
+    }
+    auto regex = format::Regex::compile(pattern, options);
     return regex.firstCapture(text).value_or("");
 }
 

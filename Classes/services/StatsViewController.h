@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Classes/article/StatsURLReceiver.h"
-#include "Classes/services/StreamReceiver.h"
+#include "Classes/shared/StatsURLReceiver.h"
+#include "Classes/shared/StreamReceiver.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"

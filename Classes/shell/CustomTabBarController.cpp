@@ -1,7 +1,7 @@
 #include "Classes/shell/CustomTabBarController.h"
 
 #include "Classes/shell/MoreTableViewDataSource.h"
-#include "Classes/shell/SystemVersion.h"
+#include "Classes/shared/SystemVersion.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"

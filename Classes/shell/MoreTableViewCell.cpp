@@ -1,6 +1,6 @@
 #include "Classes/shell/MoreTableViewCell.h"
 
-#include "Classes/shell/DefinesColor.h"
+#include "Classes/shared/DefinesColor.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Classes/article/ArticleRootViewController.h"
-#include "Classes/article/WebArticleRootViewController.h"
+#include "Classes/blog/ArticleRootViewController.h"
+#include "Classes/news/WebArticleRootViewController.h"
 #include "Classes/push/VelaPushProductListViewController.h"
 #include "Classes/services/AboutViewController.h"
 #include "Classes/services/FavouriteViewController.h"
@@ -11,9 +11,9 @@
 #include "Classes/services/StatsViewController.h"
 #include "Classes/services/TipUsViewController.h"
 #include "Classes/services/WeatherViewController.h"
-#include "Classes/shell/VelaDeploymentHosts.h"
-#include "Classes/video/LiveStreamRootViewController.h"
-#include "Classes/video/OnDemandRootViewController.h"
+#include "Classes/shared/VelaDeploymentHosts.h"
+#include "Classes/live/LiveStreamRootViewController.h"
+#include "Classes/programs/OnDemandRootViewController.h"
 #include "Classes/video/VideoRootViewController.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/HeaderViewDelegate.h"
+#include "Classes/news/HeaderViewDelegate.h"
 #include "Classes/push/VelaPushProduct.h"
-#include "Classes/services/StreamReceiver.h"
+#include "Classes/shared/StreamReceiver.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/TabBarControllerDelegate.h"
+#include "screens/VelaCurrentScreenOwner.h"
 #include "screens/VelaHomePageDelegate.h"
 #include "screens/VelaTabBarOwner.h"
 #include "tracker/GANTrackerDelegate.h"
@@ -66,6 +67,7 @@ class velaMorvikAppDelegate : public platform::Object,
                               public VelaHomePageDelegate,
                               public HeaderViewDelegate,
                               public VelaTabBarOwner,
+                              public VelaCurrentScreenOwner,
                               public GANTrackerDelegate {
 public:
     // Where the launch options carry the notification the application was opened from.
@@ -139,7 +141,9 @@ public:
     std::shared_ptr<TipUsViewController> tipUsViewController() const;
     std::shared_ptr<ShareViewController> feedbackViewController() const;
     std::shared_ptr<VelaPushProductListViewController> pushViewController() const;
-    std::shared_ptr<platform::ViewController> currentViewController() const { return _currentViewController; }
+    std::shared_ptr<platform::ViewController> currentViewController() const override {
+        return _currentViewController;
+    }
     void setCurrentViewController(std::shared_ptr<platform::ViewController> screen) {
         _currentViewController = std::move(screen);
     }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/RootScreenLife.h"
+#include "Classes/frontpage/RootScreenLife.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
-#include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
-#include "Classes/video/LandscapePageFlicker.h"
-#include "Classes/video/RootDocumentViewController.h"
-#include "Classes/video/VideoRootCells.h"
-#include "Classes/video/VideoImageDownloads.h"
+#include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/clips/LandscapePageFlicker.h"
+#include "Classes/clips/RootDocumentViewController.h"
+#include "Classes/clips/VideoRootCells.h"
+#include "Classes/clips/VideoImageDownloads.h"
 
 class PageFlickerViewController;
 

@@ -3,7 +3,7 @@
 // the page on screen (pictures without titles) are tapped by what they do.
 #include <memory>
 
-#include "Classes/video/Page.h"
+#include "Classes/clips/Page.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Interaction.h"

@@ -1,10 +1,9 @@
 // The journey commands for the application's frame: the push notification
 // switches, the phone's other applications, and what the application asked
 // the phone to open.
-#include <charconv>
 #include <set>
-#include <sstream>
 
+#include "app/src/JourneyArguments.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
@@ -16,15 +15,6 @@
 using namespace platform;
 
 namespace {
-
-std::optional<int> countingNumber(const std::string& text) {
-    int value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::shared_ptr<Switch> switchIn(const std::shared_ptr<View>& view) {
     if (auto found = std::dynamic_pointer_cast<Switch>(view)) {
@@ -48,12 +38,8 @@ std::set<std::string>& journeySchemes() {
 }  // namespace
 
 JourneyInterpreter::Outcome JourneyInterpreter::switchRow(const std::string& argument) {
-    std::istringstream words(argument);
-    std::string sectionText, rowText, extra;
-    words >> sectionText >> rowText >> extra;
-    auto section = countingNumber(sectionText);
-    auto row = countingNumber(rowText);
-    if (!section || !row || !extra.empty()) {
+    auto sectionAndRow = JourneyArguments(argument).sectionAndRow();
+    if (!sectionAndRow) {
         return Outcome::failure("give a section and a row, counting from 0 (switch 0 1)");
     }
     auto tables = ViewFinder::viewsOfClass<TableView>();
@@ -61,7 +47,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::switchRow(const std::string& arg
         return Outcome::failure("there is no list on screen");
     }
     auto table = tables.back();
-    IndexPath indexPath{*section, *row};
+    IndexPath indexPath{sectionAndRow->first, sectionAndRow->second};
     if (indexPath.section >= table->numberOfSections() ||
         indexPath.row >= table->numberOfRowsInSection(indexPath.section)) {
         return Outcome::failure("the list on screen has no row " + std::to_string(indexPath.row) + " in section " +
@@ -92,9 +78,9 @@ JourneyInterpreter::Outcome JourneyInterpreter::installed(const std::string& sch
         application->unregisterURLScheme(scheme);
     }
     journeySchemes().clear();
-    std::istringstream words(schemes);
-    std::string scheme;
-    while (words >> scheme) {
+    JourneyArguments words(schemes);
+    for (std::size_t index = 0; index < words.wordCount(); ++index) {
+        std::string scheme = words.word(index);
         if (scheme.find(':') != std::string::npos || scheme.find('/') != std::string::npos) {
             return Outcome::failure("give the schemes alone, without \"://\" (installed velasport)");
         }

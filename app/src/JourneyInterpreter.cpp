@@ -1,13 +1,13 @@
 #include "app/src/JourneyInterpreter.h"
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "app/src/JourneyArguments.h"
 #include "app/src/MediaAndSharingActions.h"
 #include "app/src/PushPayload.h"
 #include "platform/foundation/Clock.h"
@@ -33,37 +33,6 @@ using namespace platform;
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// A number written in full ("12", "2.5"); none for anything else.
-std::optional<double> number(const std::string& text) {
-    double value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> seconds(const std::string& text) {
-    auto value = number(text);
-    return value && *value >= 0 ? value : std::nullopt;
-}
-
-std::string numberText(double value) {
-    std::ostringstream text;
-    text.precision(10);
-    text << value;
-    return text.str();
-}
-
-std::optional<int> wholeNumber(const std::string& text) {
-    int value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string tabTitleOf(const std::shared_ptr<ViewController>& tab) {
     return tab->tabBarItem() ? tab->tabBarItem()->title() : tab->title();
@@ -103,6 +72,20 @@ std::shared_ptr<TextField> searchFieldOnScreen() {
     return nullptr;
 }
 
+std::shared_ptr<ScrollView> scrollViewOnScreen() {
+    auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
+    // Pages (a flicker in a table row) move sideways: the table around them is pulled.
+    std::erase_if(scrollViews, [](const std::shared_ptr<ScrollView>& view) { return view->isPagingEnabled(); });
+    return scrollViews.empty() ? nullptr : scrollViews.back();
+}
+
+std::string numberText(double value) {
+    std::ostringstream text;
+    text.precision(10);
+    text << value;
+    return text.str();
+}
+
 bool showsTitle(const std::shared_ptr<BarButtonItem>& item, const std::string& title) {
     return item && item->displayTitle() == title;
 }
@@ -124,68 +107,21 @@ bool shownBehindACover(const std::string& text) {
     return false;
 }
 
-std::shared_ptr<ScrollView> scrollViewOnScreen() {
-    auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
-    // Pages (a flicker in a table row) move sideways: the table around them is pulled.
-    std::erase_if(scrollViews, [](const std::shared_ptr<ScrollView>& view) { return view->isPagingEnabled(); });
-    return scrollViews.empty() ? nullptr : scrollViews.back();
-}
-
 }  // namespace
 
 JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void()> beforeCommand)
-    : _output(output),
-      _beforeCommand(std::move(beforeCommand)),
-      _handlers{{"tab", &JourneyInterpreter::tab},
-                {"tap", &JourneyInterpreter::tap},
-                {"row", &JourneyInterpreter::row},
-                {"accessory", &JourneyInterpreter::accessory},
-                {"back", &JourneyInterpreter::back},
-                {"pull", &JourneyInterpreter::pull},
-                {"type", &JourneyInterpreter::type},
-                {"search", &JourneyInterpreter::search},
-                {"alert", &JourneyInterpreter::alert},
-                {"sheet", &JourneyInterpreter::sheet},
-                {"play-end", &JourneyInterpreter::playEnd},
-                {"cancel-video", &JourneyInterpreter::cancelVideo},
-                {"compose", &JourneyInterpreter::compose},
-                {"send", &JourneyInterpreter::send},
-                {"cancel", &JourneyInterpreter::cancel},
-                {"signin", &JourneyInterpreter::signIn},
-                {"segment", &JourneyInterpreter::segment},
-                {"link", &JourneyInterpreter::link},
-                {"customize", &JourneyInterpreter::customize},
-                {"move-tab", &JourneyInterpreter::moveTab},
-                {"done", &JourneyInterpreter::done},
-                {"location", &JourneyInterpreter::location},
-                {"picker", &JourneyInterpreter::picker},
-                {"weather", &JourneyInterpreter::weather},
-                {"rotate", &JourneyInterpreter::rotate},
-                {"background", &JourneyInterpreter::background},
-                {"push", &JourneyInterpreter::push},
-                {"token", &JourneyInterpreter::token},
-                {"switch", &JourneyInterpreter::switchRow},
-                {"installed", &JourneyInterpreter::installed},
-                {"wait", &JourneyInterpreter::wait},
-                {"dump", &JourneyInterpreter::dump},
-                {"quit", &JourneyInterpreter::quit},
-                {"help", &JourneyInterpreter::helpCommand},
-                {"tip", &JourneyInterpreter::tipField},
-                {"pick", &JourneyInterpreter::pickMedia},
-                {"delete-row", &JourneyInterpreter::deleteRow},
-                {"swipe", &JourneyInterpreter::swipe},
-                {"flicker", &JourneyInterpreter::flicker}} {}
+    : _output(output), _beforeCommand(std::move(beforeCommand)) {}
 
 JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& command) {
-    auto handler = _handlers.find(command.name);
-    if (handler == _handlers.end()) {
+    const Command* known = JourneyInterpreter::command(command.name);
+    if (!known) {
         return Outcome::failure("unknown command " + quoted(command.name) + " (help lists the commands)");
     }
     if (_beforeCommand) {
         _beforeCommand();
     }
     std::size_t openedBefore = Application::sharedApplication()->openedURLs().size();
-    Outcome outcome = (this->*(handler->second))(command.argument);
+    Outcome outcome = (this->*(known->handler))(command.argument);
     settle();
     reportOpenedAddresses(openedBefore);
     return outcome;
@@ -208,47 +144,128 @@ std::string JourneyInterpreter::dragRefusal(double points) {
            " a finger can drag";
 }
 
+// Every command: its name, its arguments as help shows them, what it does,
+// and the member that does it. Dispatch and help are both made from here.
+const std::vector<JourneyInterpreter::Command>& JourneyInterpreter::commands() {
+    static const std::vector<Command> table{
+        {"tab", "NAME", "choose a tab by its title (those under More too)",
+         &JourneyInterpreter::tab},
+        {"tap", "TEXT", "tap what shows the text: a button, a label, a row, a bar button",
+         &JourneyInterpreter::tap},
+        {"row", "SECTION ROW", "tap a row of the table on screen (counting from 0)",
+         &JourneyInterpreter::row},
+        {"accessory", "SECTION ROW", "tap a row's accessory button",
+         &JourneyInterpreter::accessory},
+        {"back", "", "the navigation bar's back button",
+         &JourneyInterpreter::back},
+        {"pull", "N", "drag the list on screen down N points and let go",
+         &JourneyInterpreter::pull},
+        {"type", "TEXT", "type into the text field that has the keyboard",
+         &JourneyInterpreter::type},
+        {"search", "TEXT", "search with the search field on screen",
+         &JourneyInterpreter::search},
+        {"alert", "BUTTON", "press a button of the alert on screen",
+         &JourneyInterpreter::alert},
+        {"sheet", "BUTTON", "press a button of the action sheet on screen (Twitter, E-mail...)",
+         &JourneyInterpreter::sheet},
+        {"play-end", "", "the clip playing has been watched to its end",
+         &JourneyInterpreter::playEnd},
+        {"cancel-video", "", "\"Tap to cancel\" while a clip loads, the player's Done button after",
+         &JourneyInterpreter::cancelVideo},
+        {"compose", "TEXT", "type into the e-mail or tweet being written",
+         &JourneyInterpreter::compose},
+        {"send", "", "send the e-mail or tweet being written, or the Facebook post",
+         &JourneyInterpreter::send},
+        {"cancel", "", "cancel the composer, sign-in screen or Facebook dialog on screen",
+         &JourneyInterpreter::cancel},
+        {"signin", "USER PASSWORD", "sign in on the Twitter or Facebook page on screen",
+         &JourneyInterpreter::signIn},
+        {"segment", "INDEX", "tap a segment of the control on screen (counting from 0)",
+         &JourneyInterpreter::segment},
+        {"link", "TEXT", "tap a link of the web page on screen, by its text or address",
+         &JourneyInterpreter::link},
+        {"customize", "", "the More list's Edit button: the sheet for arranging the tabs",
+         &JourneyInterpreter::customize},
+        {"move-tab", "NAME POSITION",
+         "move a tab in that sheet to a position of the tab order (from 0)",
+         &JourneyInterpreter::moveTab},
+        {"done", "", "the sheet's Done button: the new order is kept",
+         &JourneyInterpreter::done},
+        {"location", "LAT LON|denied",
+         "the phone's position, or the reader denies it to the application",
+         &JourneyInterpreter::location},
+        {"picker", "TITLE", "choose a category on the News tab's wheel and press Done",
+         &JourneyInterpreter::picker},
+        {"weather", "", "tap the weather reading in the navigation bar",
+         &JourneyInterpreter::weather},
+        {"rotate", "landscape|portrait", "turn the phone",
+         &JourneyInterpreter::rotate},
+        {"background", "SECONDS", "go to the home screen for that long and come back",
+         &JourneyInterpreter::background},
+        {"push", "JSON", "open a push notification, e.g. push {\"d\": \"v\"}",
+         &JourneyInterpreter::push},
+        {"token", "HEX", "the device token for push notifications arrives",
+         &JourneyInterpreter::token},
+        {"switch", "SECTION ROW",
+         "turn the switch of a row of the list on screen (counting from 0)",
+         &JourneyInterpreter::switchRow},
+        {"installed", "SCHEME...",
+         "the phone's other applications answer these URL schemes (none: no others)",
+         &JourneyInterpreter::installed},
+        {"wait", "SECONDS", "let time pass",
+         &JourneyInterpreter::wait},
+        {"tip", "FIELD TEXT", "type into the Tip us form's message, name or phone, press Done",
+         &JourneyInterpreter::tipField},
+        {"pick", "FILE|camera", "pick a picture or movie in the picker on screen, or take one",
+         &JourneyInterpreter::pickMedia},
+        {"delete-row", "SECTION ROW", "delete a row of the table on screen (in its edit mode)",
+         &JourneyInterpreter::deleteRow},
+        {"dump", "", "print the screen",
+         &JourneyInterpreter::dump},
+        {"help", "", "this list",
+         &JourneyInterpreter::helpCommand},
+        {"quit", "", "leave",
+         &JourneyInterpreter::quit},
+        {"swipe", "left|right",
+         "swipe the pages on screen (the clips' page flicker) to the next or previous",
+         &JourneyInterpreter::swipe},
+        {"flicker", "play|close|toggle",
+         "tap the play, close or description button of the clip page on screen",
+         &JourneyInterpreter::flicker},
+    };
+    return table;
+}
+
+const JourneyInterpreter::Command* JourneyInterpreter::command(const std::string& name) {
+    for (const Command& command : commands()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> JourneyInterpreter::commandNames() {
+    std::vector<std::string> names;
+    for (const Command& command : commands()) {
+        names.emplace_back(command.name);
+    }
+    return names;
+}
+
 std::string JourneyInterpreter::help() {
-    return "Commands (separate them with \";\" or put one on each line):\n"
-           "  tab NAME                  choose a tab by its title (those under More too)\n"
-           "  tap TEXT                  tap what shows the text: a button, a label, a row, a bar button\n"
-           "  row SECTION ROW           tap a row of the table on screen (counting from 0)\n"
-           "  accessory SECTION ROW     tap a row's accessory button\n"
-           "  back                      the navigation bar's back button\n"
-           "  pull N                    drag the list on screen down N points and let go\n"
-           "  type TEXT                 type into the text field that has the keyboard\n"
-           "  search TEXT               search with the search field on screen\n"
-           "  alert BUTTON              press a button of the alert on screen\n"
-           "  sheet BUTTON              press a button of the action sheet on screen (Twitter, E-mail...)\n"
-           "  play-end                  the clip playing has been watched to its end\n"
-           "  cancel-video              \"Tap to cancel\" while a clip loads, the player's Done button after\n"
-           "  compose TEXT              type into the e-mail or tweet being written\n"
-           "  send                      send the e-mail or tweet being written, or the Facebook post\n"
-           "  cancel                    cancel the composer, sign-in screen or Facebook dialog on screen\n"
-           "  signin USER PASSWORD      sign in on the Twitter or Facebook page on screen\n"
-           "  segment INDEX             tap a segment of the control on screen (counting from 0)\n"
-           "  link TEXT                 tap a link of the web page on screen, by its text or address\n"
-           "  customize                 the More list's Edit button: the sheet for arranging the tabs\n"
-           "  move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)\n"
-           "  done                      the sheet's Done button: the new order is kept\n"
-           "  location LAT LON|denied   the phone's position, or the reader denies it to the application\n"
-           "  picker TITLE              choose a category on the News tab's wheel and press Done\n"
-           "  weather                   tap the weather reading in the navigation bar\n"
-           "  rotate landscape|portrait turn the phone\n"
-           "  background SECONDS        go to the home screen for that long and come back\n"
-           "  push JSON                 open a push notification, e.g. push {\"d\": \"v\"}\n"
-           "  token HEX                 the device token for push notifications arrives\n"
-           "  switch SECTION ROW        turn the switch of a row of the list on screen (counting from 0)\n"
-           "  installed SCHEME...       the phone's other applications answer these URL schemes (none: no others)\n"
-           "  wait SECONDS              let time pass\n"
-           "  tip FIELD TEXT            type into the Tip us form's message, name or phone, press Done\n"
-           "  pick FILE|camera          pick a picture or movie in the picker on screen, or take one\n"
-           "  delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)\n"
-           "  dump                      print the screen\n"
-           "  help                      this list\n"
-           "  quit                      leave\n"
-           "  swipe left|right          swipe the pages on screen (the clips' page flicker) to the next or previous\n"
-           "  flicker play|close|toggle tap the play, close or description button of the clip page on screen\n";
+    // The name and arguments in a column as wide as the widest, then the text.
+    constexpr std::size_t column = 26;
+    std::string text = "Commands (separate them with \";\" or put one on each line):\n";
+    for (const Command& command : commands()) {
+        std::string usage = command.name;
+        if (*command.arguments) {
+            usage += std::string(" ") + command.arguments;
+        }
+        usage.resize(std::max(column, usage.size() + 1), ' ');
+        text += "  " + usage + command.help + "\n";
+    }
+    return text;
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tab(const std::string& name) {
@@ -308,15 +325,11 @@ JourneyInterpreter::Outcome JourneyInterpreter::accessory(const std::string& arg
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::tapRow(const std::string& argument, bool accessoryButton) {
-    std::istringstream words(argument);
-    std::string sectionText, rowText, extra;
-    words >> sectionText >> rowText >> extra;
-    auto section = wholeNumber(sectionText);
-    auto row = wholeNumber(rowText);
-    if (!section || !row || !extra.empty()) {
+    auto sectionAndRow = JourneyArguments(argument).sectionAndRow();
+    if (!sectionAndRow) {
         return Outcome::failure("give a section and a row, counting from 0 (row 0 2)");
     }
-    IndexPath indexPath{*section, *row};
+    IndexPath indexPath{sectionAndRow->first, sectionAndRow->second};
     auto table = tableOnScreen();
     if (!table) {
         return Outcome::failure("there is no list on screen");
@@ -339,7 +352,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::back(const std::string&) {
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::pull(const std::string& points) {
-    auto distance = seconds(points);
+    auto distance = JourneyArguments::amount(points);
     if (!distance) {
         return Outcome::failure("pull by how many points? (pull 80)");
     }
@@ -440,7 +453,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::rotate(const std::string& orient
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::background(const std::string& text) {
-    auto away = seconds(text);
+    auto away = JourneyArguments::amount(text);
     if (!away) {
         return Outcome::failure("how many seconds away? (background 1800)");
     }
@@ -489,7 +502,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::token(const std::string& text) {
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::wait(const std::string& text) {
-    auto passing = seconds(text);
+    auto passing = JourneyArguments::amount(text);
     if (!passing) {
         return Outcome::failure("wait how many seconds? (wait 10)");
     }

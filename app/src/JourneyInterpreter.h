@@ -1,54 +1,17 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/src/JourneyCommand.h"
 
 // Performs a journey's commands on the running application, one at a time,
 // as a reader would, each followed by running the main loop until the
-// application is idle (no connection or queued work left):
-//
-//   tab NAME                  choose a tab by its title (those under More too)
-//   tap TEXT                  tap what shows the text: a button, a label, a row, a bar button
-//   row SECTION ROW           tap a row of the table on screen
-//   accessory SECTION ROW     tap a row's accessory button
-//   back                      the navigation bar's back button
-//   pull N                    drag the scroll view on screen down N points and let go
-//   type TEXT                 type into the text field that has the keyboard (or the first one)
-//   search TEXT               search with the search field on screen (scrolled into view first)
-//   alert BUTTON              press a button of the alert on screen
-//   sheet BUTTON              press a button of the action sheet on screen (the share channels)
-//   play-end                  the clip playing has been watched to its end
-//   cancel-video              "Tap to cancel" while a clip loads, the player's Done button after
-//   compose TEXT              type into the e-mail or tweet being written
-//   send                      send the e-mail or tweet being written, or the Facebook post
-//   cancel                    cancel the composer, sign-in screen or Facebook dialog on screen
-//   signin USER PASSWORD      sign in on the Twitter or Facebook page on screen
-//   segment INDEX             tap a segment of the segmented control on screen
-//   link TEXT                 tap a link of the web page on screen, by its text or address
-//   customize                 the More list's Edit button: the sheet for arranging the tabs
-//   move-tab NAME POSITION    move a tab in that sheet to a position of the tab order (from 0)
-//   done                      the sheet's Done button: the new order is kept
-//   location LAT LON|denied   the phone's position, or the reader denies it to the application
-//   picker TITLE              choose a category on the News tab's wheel and press Done
-//   weather                   tap the weather reading in the navigation bar
-//   rotate landscape|portrait turn the device
-//   background SECONDS        go to the home screen for that long and come back
-//   push JSON                 a push notification opened from outside
-//   token HEX                 the push service's device token arrives
-//   switch SECTION ROW        turn the switch of a row of the table on screen
-//   installed SCHEME...       the URL schemes the phone's other applications answer
-//   wait SECONDS              time passes
-//   tip FIELD TEXT            type into the Tip us form's message, name or phone and press Done
-//   pick FILE|camera          pick a picture or movie in the picker on screen, or take one
-//   delete-row SECTION ROW    delete a row of the table on screen (in its edit mode)
-//   dump                      print the screen
-//   quit                      leave
-//   swipe left|right          swipe the pages on screen to the next or previous
-//   flicker play|close|toggle tap a button of the clip page on screen
+// application is idle (no connection or queued work left). The commands are
+// one table (commands() in JourneyInterpreter.cpp): `perform` finds a
+// command's member there and `help` lists them from it.
 class JourneyInterpreter {
 public:
     struct Outcome {
@@ -81,9 +44,19 @@ public:
     static std::string dragRefusal(double points);
 
     static std::string help();
+    // The names of the commands, in the order help lists them.
+    static std::vector<std::string> commandNames();
 
 private:
     using Handler = Outcome (JourneyInterpreter::*)(const std::string& argument);
+    struct Command {
+        const char* name;
+        const char* arguments;  // as help shows them ("SECTION ROW"), or empty
+        const char* help;
+        Handler handler;
+    };
+    static const std::vector<Command>& commands();
+    static const Command* command(const std::string& name);
 
     Outcome tab(const std::string& name);
     Outcome tap(const std::string& text);
@@ -132,5 +105,4 @@ private:
 
     std::ostream& _output;
     std::function<void()> _beforeCommand;
-    std::map<std::string, Handler> _handlers;
 };

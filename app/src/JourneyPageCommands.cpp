@@ -1,8 +1,8 @@
 // The journey commands for what a reader does on a web page screen: the
 // segmented control of the screen (previous/next article) and the page's links.
-#include <charconv>
 #include <optional>
 
+#include "app/src/JourneyArguments.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/SegmentedControl.h"
@@ -12,15 +12,6 @@
 using namespace platform;
 
 namespace {
-
-std::optional<int> segmentIndex(const std::string& text) {
-    int value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // The frontmost visible one.
 template <class T>
@@ -32,7 +23,7 @@ std::shared_ptr<T> onScreen() {
 }  // namespace
 
 JourneyInterpreter::Outcome JourneyInterpreter::segment(const std::string& argument) {
-    auto index = segmentIndex(argument);
+    auto index = JourneyArguments::countingNumber(argument);
     if (!index) {
         return Outcome::failure("give the segment's number, counting from 0 (segment 1)");
     }

@@ -1,9 +1,9 @@
 // The journey commands for customising the tab bar as a reader does it: the
 // More list's Edit button, moving a tab in the customising sheet, Done.
-#include <charconv>
 #include <optional>
 #include <vector>
 
+#include "app/src/JourneyArguments.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/NavigationController.h"
@@ -17,15 +17,6 @@ namespace {
 
 std::string titleOfTab(const std::shared_ptr<ViewController>& tab) {
     return tab->tabBarItem() ? tab->tabBarItem()->title() : tab->title();
-}
-
-std::optional<int> position(const std::string& text) {
-    int value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < 0) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::string tabOrder(const TabBarController& tabs) {
@@ -64,7 +55,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::customize(const std::string&) {
 
 JourneyInterpreter::Outcome JourneyInterpreter::moveTab(const std::string& argument) {
     auto split = argument.find_last_of(' ');
-    auto to = split == std::string::npos ? std::nullopt : position(argument.substr(split + 1));
+    auto to = split == std::string::npos ? std::nullopt : JourneyArguments::countingNumber(argument.substr(split + 1));
     std::string name = split == std::string::npos ? std::string() : argument.substr(0, split);
     if (!to || name.empty()) {
         return Outcome::failure(

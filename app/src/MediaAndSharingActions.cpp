@@ -1,8 +1,8 @@
 #include "app/src/MediaAndSharingActions.h"
 
-#include "Classes/shell/VideoLoadingOverlay.h"
+#include "Classes/shared/VideoLoadingOverlay.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
-#include "Classes/video/LiveStreamRootViewController.h"
+#include "Classes/live/LiveStreamRootViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheet.h"

@@ -1,12 +1,11 @@
 // The journey commands for the News tab and the weather: the phone's position,
 // the category wheel and the weather reading in the navigation bar.
-#include <charconv>
 #include <optional>
-#include <sstream>
 
-#include "Classes/article/HeaderView.h"
-#include "Classes/article/WebArticleRootViewController.h"
+#include "Classes/news/HeaderView.h"
+#include "Classes/news/WebArticleRootViewController.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
+#include "app/src/JourneyArguments.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
@@ -21,16 +20,6 @@ using namespace platform;
 
 namespace {
 
-std::optional<double> degrees(const std::string& text, double limit) {
-    double value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < -limit ||
-        value > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::shared_ptr<WebArticleRootViewController> newsRoot() {
     auto application = std::dynamic_pointer_cast<velaMorvikAppDelegate>(Application::sharedApplication()->delegate());
     return application ? application->webArticleViewController() : nullptr;
@@ -43,10 +32,8 @@ std::optional<int> rowOf(PickerView& picker, const std::string& title) {
             return row;
         }
     }
-    int row = 0;
-    auto [end, failure] = std::from_chars(title.data(), title.data() + title.size(), row);
-    if (!title.empty() && failure == std::errc() && end == title.data() + title.size() && row >= 0 &&
-        row < picker.numberOfRowsInComponent(0)) {
+    auto row = JourneyArguments::countingNumber(title);
+    if (row && *row < picker.numberOfRowsInComponent(0)) {
         return row;
     }
     return std::nullopt;
@@ -60,12 +47,10 @@ JourneyInterpreter::Outcome JourneyInterpreter::location(const std::string& argu
         LocationManager::failUpdates(LocationManager::DeniedError);
         return {};
     }
-    std::istringstream words(argument);
-    std::string latitudeText, longitudeText, extra;
-    words >> latitudeText >> longitudeText >> extra;
-    auto latitude = degrees(latitudeText, 90);
-    auto longitude = degrees(longitudeText, 180);
-    if (!latitude || !longitude || !extra.empty()) {
+    JourneyArguments words(argument);
+    auto latitude = JourneyArguments::decimalWithin(words.word(0), 90);
+    auto longitude = JourneyArguments::decimalWithin(words.word(1), 180);
+    if (!latitude || !longitude || words.wordCount() != 2) {
         return Outcome::failure("give the position in decimal degrees (location 69.65 18.96) or location denied");
     }
     LocationManager::setAuthorizationStatus(LocationManager::AuthorizationStatus::Authorized);

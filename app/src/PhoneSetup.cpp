@@ -1,26 +1,12 @@
 #include "app/src/PhoneSetup.h"
 
-#include <charconv>
-
 #include "Classes/shell/VelaTabTable.h"
+#include "app/src/JourneyArguments.h"
 #include "app/src/ProgramSettings.h"
 #include "platform/ui/SampleMedia.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/LocationManager.h"
-
-namespace {
-
-std::optional<double> degrees(std::string_view text, double limit) {
-    double value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size() || value < -limit || value > limit) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-}  // namespace
 
 PhoneSetup::~PhoneSetup() {
     if (!_applied) {
@@ -36,8 +22,8 @@ std::optional<std::pair<double, double>> PhoneSetup::parsePosition(const std::st
     if (comma == std::string::npos) {
         return std::nullopt;
     }
-    auto latitude = degrees(std::string_view(text).substr(0, comma), 90);
-    auto longitude = degrees(std::string_view(text).substr(comma + 1), 180);
+    auto latitude = JourneyArguments::decimalWithin(std::string_view(text).substr(0, comma), 90);
+    auto longitude = JourneyArguments::decimalWithin(std::string_view(text).substr(comma + 1), 180);
     if (!latitude || !longitude) {
         return std::nullopt;
     }

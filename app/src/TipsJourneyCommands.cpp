@@ -1,10 +1,10 @@
 // The journey commands for the Tip us form (typing into its fields, picking
 // a picture or movie in the platform's picker) and for deleting a row of an
 // edited list such as the favourites.
-#include <sstream>
 
 #include "Classes/services/TipUsViewController.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
+#include "app/src/JourneyArguments.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImagePickerController.h"
@@ -81,18 +81,15 @@ JourneyInterpreter::Outcome JourneyInterpreter::pickMedia(const std::string& fil
 }
 
 JourneyInterpreter::Outcome JourneyInterpreter::deleteRow(const std::string& argument) {
-    std::istringstream words(argument);
-    int section = -1;
-    int row = -1;
-    std::string extra;
-    if (!(words >> section >> row) || (words >> extra) || section < 0 || row < 0) {
+    auto sectionAndRow = JourneyArguments(argument).sectionAndRow();
+    if (!sectionAndRow) {
         return Outcome::failure("which row? (delete-row SECTION ROW)");
     }
     auto tables = ViewFinder::viewsOfClass<TableView>();
     if (tables.empty()) {
         return Outcome::failure("there is no list on screen");
     }
-    return Interaction::deleteRow(tables.back(), IndexPath{section, row})
+    return Interaction::deleteRow(tables.back(), IndexPath{sectionAndRow->first, sectionAndRow->second})
                ? Outcome{}
                : Outcome::failure("the list on screen does not delete that row (tap Edit first)");
 }

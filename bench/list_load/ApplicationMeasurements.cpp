@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "BenchFeed.h"
-#include "Classes/article/ArticleListLoader.h"
+#include "Classes/blog/ArticleListLoader.h"
 #include "Measurements.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/HostMap.h"

@@ -46,7 +46,7 @@ std::string contentFileName(std::size_t index, const Request::Part& part) {
     for (char c : part.name.substr(0, 40)) {
         safe += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
     }
-    char prefix[16];
+    char prefix[24];  // room for any size_t
     std::snprintf(prefix, sizeof prefix, "%02zu-", index + 1);
     return prefix + (safe.empty() ? std::string("part") : safe);
 }

@@ -34,7 +34,7 @@ bool allDigits(std::string_view text) {
 }
 
 std::string offsetText(int minutes) {
-    char text[8];
+    char text[24];  // room for any int, so that nothing can be cut off
     int absolute = minutes < 0 ? -minutes : minutes;
     std::snprintf(text, sizeof text, "%c%02d%02d", minutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
     return text;

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "Classes/article/ArticleViewController.h"
+#include "Classes/blog/ArticleViewController.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/article/NewsTestSupport.h"
-#include "Classes/article/WebArticleRootViewController.h"
-#include "Classes/article/WebArticleViewController.h"
+#include "Classes/shared/NewsTestSupport.h"
+#include "Classes/news/WebArticleRootViewController.h"
+#include "Classes/news/WebArticleViewController.h"
 #include "Classes/offline/StoredPageShelf.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/SegmentedControl.h"

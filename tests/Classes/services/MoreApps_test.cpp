@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../article/NewsTestSupport.h"
+#include "../shared/NewsTestSupport.h"
 #include "Classes/services/AboutViewController.h"
 #include "Classes/services/MoreAppsModel.h"
 #include "Classes/services/MoreAppsViewController.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "../article/NewsTestSupport.h"
+#include "../shared/NewsTestSupport.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Toolbar.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/shell/LandscapeModalScreen.h"
-#include "Classes/shell/MoviePlayBackDidFinishReceiver.h"
-#include "Classes/shell/PlaybackDidFailReceiver.h"
+#include "Classes/shared/LandscapeModalScreen.h"
+#include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/shared/PlaybackDidFailReceiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MoviePlayerController.h"
 #include "platform/ui/ViewController.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Classes/services/VelaStreamResolver.h"
+#include "Classes/shared/VelaStreamResolver.h"
 #include "Classes/shell/CustomTabBarController.h"
-#include "Classes/shell/VideoLoadingOverlay.h"
-#include "Classes/video/LiveStreamRootViewController.h"
+#include "Classes/shared/VideoLoadingOverlay.h"
+#include "Classes/live/LiveStreamRootViewController.h"
 #include "LaunchedApplication.h"
 #include "PlaybackScreens.h"
 #include "newsroom/src/AnalyticsCollector.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/article/WebArticleRootViewController.h"
-#include "Classes/article/WebArticleViewController.h"
+#include "Classes/news/WebArticleRootViewController.h"
+#include "Classes/news/WebArticleViewController.h"
 #include "Classes/services/WeatherViewController.h"
 #include "Classes/shell/CustomTabBarController.h"
-#include "Classes/video/LiveStreamRootViewController.h"
-#include "Classes/video/OnDemandRootViewController.h"
+#include "Classes/live/LiveStreamRootViewController.h"
+#include "Classes/programs/OnDemandRootViewController.h"
 #include "LaunchedApplication.h"
 #include "newsroom/src/AnalyticsCollector.h"
 #include "newsroom/src/PushSubscriptionService.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "../feeds/FeedTestSupport.h"
-#include "Classes/article/ArticleFrontPageParser.h"
+#include "Classes/frontpage/ArticleFrontPageParser.h"
 #include "Classes/feeds/Video.h"
 #include "Classes/feeds/VideoRssObject.h"
 #include "platform/foundation/Image.h"

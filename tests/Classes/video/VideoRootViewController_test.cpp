@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/video/VideoDetailsViewController.h"
-#include "Classes/video/VideoListViewController.h"
-#include "VideoTestSupport.h"
+#include "Classes/clips/VideoDetailsViewController.h"
+#include "Classes/clips/VideoListViewController.h"
+#include "../clips/VideoTestSupport.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -238,7 +238,7 @@ TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {
     EXPECT_EQ(application->answers, (std::vector<std::string>{"http://stream.vela.test/klipp/100049.m3u8 100049"}));
     EXPECT_EQ(root->selectedRow(), 1);
 
-    root->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification"});
+    root->moviePlayBackDidFinish(Notification{"MoviePlayerPlaybackDidFinishNotification", {}, {}});
     settle();
     auto details = std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController());
     ASSERT_TRUE(details);

@@ -1,7 +1,0 @@
-#include "Classes/article/ArticleCategory.h"
-
-#include "platform/foundation/StringFormat.h"
-
-std::string ArticleCategory::description() const {
-    return platform::stringWithFormat("<ArticleCategory: URLString = '%@', title = '%@'>", {URLString, title});
-}

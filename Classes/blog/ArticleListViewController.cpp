@@ -1,0 +1,216 @@
+#include "Classes/blog/ArticleListViewController.h"
+
+#include "Classes/blog/ArticlePageOpening.h"
+#include "Classes/frontpage/ArticleScreenSupport.h"
+#include "Classes/frontpage/ArticleTableViewCell.h"
+#include "Classes/feeds/Article.h"
+#include "Classes/feeds/RssObject.h"
+#include "cacheModule/Cache.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/WeakBind.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+
+using namespace platform;
+
+std::shared_ptr<ArticleListViewController> ArticleListViewController::create(const std::string& url,
+                                                                             const std::string& title,
+                                                                             const Value& articleDefines,
+                                                                             std::optional<std::string> listTemplate) {
+    auto list = std::make_shared<ArticleListViewController>(Private{}, url, title, articleDefines,
+                                                            std::move(listTemplate));
+    list->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
+        BarButtonItem::SystemItem::Refresh, TargetAction(list, &ArticleListViewController::updateList)));
+    return list;
+}
+
+ArticleListViewController::ArticleListViewController(Private, const std::string& url, const std::string& title,
+                                                     const Value& articleDefines,
+                                                     std::optional<std::string> listTemplate)
+    : _url(url),
+      _localTitle(title),
+      _articleDefines(articleDefines),
+      _listTemplate(std::move(listTemplate)),
+      _defines(ArticleScreenSupport::articleModuleDefines()),
+      // A load still reading its feed when the list goes would hold the main
+      // thread until the server answers: the main loop ends the queue instead.
+      _operationQueue(std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop)),
+      _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
+      _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {
+    setTitle(title);
+}
+
+ArticleListViewController::~ArticleListViewController() {
+    _imageDownloadsInProgress.cancelAll();
+}
+
+void ArticleListViewController::viewDidLoad() {
+    VelaBaseTableViewController::viewDidLoad();
+    tableView()->setRowHeight(rowHeight);
+    tableView()->setSeparatorColor(ArticleScreenSupport::separatorColor());
+    setNetworkActivityIndicatorVisible(false);
+}
+
+void ArticleListViewController::viewWillAppear(bool animated) {
+    VelaBaseTableViewController::viewWillAppear(animated);
+    tableView()->setRowHeight(rowHeight);
+    if (_articleList.isNone() && !_loading) {
+        showLoadingIndicators();
+        startLoadingXML();
+    }
+}
+
+void ArticleListViewController::viewDidAppear(bool animated) {
+    VelaBaseTableViewController::viewDidAppear(animated);
+    ArticleScreenSupport::trackPageview(
+        stringWithFormat("/splash/%@/%@", {_articleDefines["moduleTitle"].string(), _localTitle}));
+}
+
+void ArticleListViewController::didReceiveMemoryWarning() {
+    VelaBaseTableViewController::didReceiveMemoryWarning();
+    _imageDownloadsInProgress.cancelAll();
+}
+
+std::string ArticleListViewController::cellTemplate() const {
+    return _listTemplate ? *_listTemplate : _articleDefines["listTemplate"].string();
+}
+
+// MARK: Loading
+
+void ArticleListViewController::startLoadingXML() {
+    ArticleListLoad load;
+    load.url = _url;
+    load.title = _localTitle;
+    load.replaceStoredList = _updateList;
+    load.nodeObjectMaxAge = _defines["nodeObjectMaxAge"].integer();
+    load.parent = std::static_pointer_cast<RssObjectParent>(sharedAs<ArticleListViewController>());
+    _updateList = false;
+    _loading = true;
+
+    // A result that finds the list gone is dropped.
+    _operationQueue->addOperation([load] { return ArticleListLoader::loadXMLData(load); },
+                                  bindWeak(sharedAs<ArticleListViewController>(),
+                                           &ArticleListViewController::didFinishLoadingXML));
+}
+
+void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result) {
+    _loading = false;
+    _cache = std::move(result.cache);
+    _articles = std::move(result.articles);
+    _articleList = std::move(result.articleList);
+    _articleItems = std::move(result.articleItems);
+    _fromCache = result.fromCache;
+
+    _waitingDisplays.hideReloadingIndicators();
+    setNetworkActivityIndicatorVisible(false);
+    tableView()->reloadData();
+    _updateLocked = false;
+}
+
+void ArticleListViewController::updateList() {
+    if (_updateLocked) {
+        return;
+    }
+    _updateLocked = true;
+    _updateList = true;
+    setNetworkActivityIndicatorVisible(true);
+    _imageDownloadsInProgress.cancelAll();
+    ArticleScreenSupport::removePictures(_cells);
+    _articles.reset();
+    _articleList = Value();
+    _articleItems.clear();
+    startLoadingXML();
+    showReloadingIndicators();
+}
+
+// MARK: Waiting displays
+
+void ArticleListViewController::showLoadingIndicators() { _waitingDisplays.showLoadingIndicators(tableView()); }
+
+void ArticleListViewController::hideLoadingIndicators() { _waitingDisplays.hideReloadingIndicators(); }
+
+void ArticleListViewController::showReloadingIndicators() { _waitingDisplays.showReloadingIndicators(tableView()); }
+
+void ArticleListViewController::setNetworkActivityIndicatorVisible(bool visible) {
+    ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
+}
+
+// MARK: Table
+
+int ArticleListViewController::numberOfRowsInSection(TableView&, int) {
+    return static_cast<int>(_articleList.count());
+}
+
+std::shared_ptr<TableViewCell> ArticleListViewController::cellForRowAtIndexPath(TableView& tableView,
+                                                                                const IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
+    if (cell) {
+        cell->removeImage();
+    } else {
+        cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, cellIdentifier, cellTemplate(),
+                                                      _articleDefines);
+        cell->setInputDateFormatter(_inputDateFormatter);
+        cell->setOutputDateFormatter(_outputDateFormatter);
+        cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+    }
+    if (!_articleItems.empty()) {
+        if (indexPath.row < static_cast<int>(_articleItems.size())) {
+            const std::shared_ptr<Article>& article = _articleItems[indexPath.row];
+            cell->setArticle(*article);
+            if (article->image) {
+                cell->setImage(article->image);
+            } else if (!article->imageURLString.empty()) {
+                startImageDownload(article, indexPath);
+            } else {
+                cell->setImage(Image::named("placeholder.png"));
+            }
+        }
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    ArticleScreenSupport::rememberCell(_cells, cell);
+    return cell;
+}
+
+void ArticleListViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
+                                                const IndexPath& indexPath) {
+    auto articleCell = std::dynamic_pointer_cast<ArticleTableViewCell>(cell);
+    if (!articleCell || indexPath.row >= static_cast<int>(_articleItems.size())) {
+        return;
+    }
+    articleCell->showPictureOrSpinner(*_articleItems[indexPath.row]);
+}
+
+void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    _imageDownloadsInProgress.cancelAll();
+    if (indexPath.row >= static_cast<int>(_articleList.count())) {
+        return;
+    }
+    ArticlePageArguments arguments =
+        ArticlePageOpening::pageArguments(_articleList, indexPath.row, _articleDefines, _localTitle, _localTitle);
+    auto page = ArticlePageOpening::articlePage(arguments);
+    page->setTitle(_localTitle);
+    navigationItem()->setBackBarButtonItem(
+        std::make_shared<BarButtonItem>(_localTitle, BarButtonItem::Style::Plain, TargetAction()));
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(page, true);
+    }
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
+// MARK: Thumbnails
+
+void ArticleListViewController::startImageDownload(const std::shared_ptr<Article>& article,
+                                                   const IndexPath& indexPath) {
+    _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _localTitle,
+                                            sharedAs<ArticleListViewController>());
+}
+
+void ArticleListViewController::appImageDidLoad(const IndexPath& indexPath) {
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath);
+}

@@ -1,0 +1,39 @@
+#include "Classes/blog/ArticleRootCells.h"
+
+#include "Classes/frontpage/ArticleScreenSupport.h"
+#include "Classes/frontpage/ArticleTableViewCell.h"
+#include "Classes/frontpage/RootCategoryCells.h"
+#include "platform/ui/TableView.h"
+
+using namespace platform;
+
+std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
+    TableView& tableView, const Value& headline, const Value& articleDefines,
+    const std::shared_ptr<DateFormatter>& inputDateFormatter, const std::shared_ptr<DateFormatter>& outputDateFormatter) {
+    std::string cellTemplate = headline["template"].string();
+    if (cellTemplate.empty()) {
+        cellTemplate = defaultTemplate;
+    }
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    if (cell) {
+        cell->removeImage();
+        cell->setTemplate(cellTemplate);
+        return cell;
+    }
+    cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, headlineIdentifier, cellTemplate,
+                                                  articleDefines);
+    cell->setInputDateFormatter(inputDateFormatter);
+    cell->setOutputDateFormatter(outputDateFormatter);
+    cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(TableView& tableView, const Value& category,
+                                                 const Value& articleDefines,
+                                                 const std::map<std::string, std::shared_ptr<Image>>& icons) {
+    RootCategoryCells::Layout layout;
+    layout.identifier = categoryIdentifier;
+    layout.labelTag = categoryLabelTag;
+    layout.iconTag = categoryIconTag;
+    return RootCategoryCells::categoryCell(tableView, layout, category, articleDefines, icons);
+}

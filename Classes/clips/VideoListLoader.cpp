@@ -1,0 +1,73 @@
+#include "Classes/clips/VideoListLoader.h"
+
+#include "Classes/feeds/VideoRssObject.h"
+#include "cacheModule/Cache.h"
+
+VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
+    VideoListLoadResult result;
+    result.cache = Cache::withString(load.url);
+    if (result.cache) {
+        result.cache->cleanImages(load.objectName);
+    }
+    Source source = chooseSource(load, result.cache.get());
+    // A stored copy that cannot be read is replaced by the feed.
+    if (source == Source::StoredList && !takeStoredList(load, result)) {
+        source = Source::FeedReplacingList;
+    }
+    if (source != Source::StoredList) {
+        readFeed(load, source == Source::FeedReplacingList, result);
+    }
+    result.videoItems = VideoScreenSupport::videosWithStories(result.videoList, load.imagePostfix, result.cache.get(),
+                                                              load.objectName, false);
+    if (result.cache) {
+        result.cache->cleanCacheWithType("xmlobject");
+    }
+    return result;
+}
+
+bool VideoListLoader::takeStoredList(const VideoListLoad& load, VideoListLoadResult& result) {
+    if (!result.cache || !result.cache->hasDataWithString(load.objectName)) {
+        return false;
+    }
+    platform::Value stored = result.cache->getValue("object", load.objectName);
+    if (!stored.isArray()) {
+        return false;
+    }
+    result.videoList = std::move(stored);
+    result.fromCache = true;
+    return true;
+}
+
+VideoListLoader::Source VideoListLoader::chooseSource(const VideoListLoad& load, Cache* cache) {
+    if (load.replaceStoredList) {
+        return Source::FeedReplacingList;
+    }
+    if (!cache || !cache->hasDataWithString(load.objectName)) {
+        return Source::FeedAddingList;
+    }
+    if (!cache->isTooOld(load.nodeObjectMaxAge, load.objectName)) {
+        return Source::StoredList;
+    }
+    return cache->isExpiredWithString(load.objectName) ? Source::FeedReplacingList : Source::StoredList;
+}
+
+void VideoListLoader::readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result) {
+    result.videos = std::make_shared<VideoRssObject>(load.url, load.parent);
+    result.videoList = platform::Value(result.videos->stories());
+    if (result.videos->reportedError()) {
+        // The reader has shown its alert; a part of the feed is never stored.
+        if (result.videoList.empty()) {
+            takeStoredList(load, result);
+        }
+        return;
+    }
+    if (result.videoList.empty() || !result.cache) {
+        return;
+    }
+    const GXContentCache::Images images;
+    if (replacing && result.cache->hasDataWithString(load.objectName)) {
+        result.cache->updateCacheWithArray(result.videoList, load.objectName, images);
+    } else {
+        result.cache->addToCacheWithArray(result.videoList, load.objectName, images);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Classes/clips/VideoScreenSupport.h"
+#include "platform/foundation/Value.h"
+
+class Cache;
+class RssObjectParent;
+class VideoRssObject;
+
+// What one load of a clip list asks for.
+struct VideoListLoad {
+    std::string url;         // the category's clip feed
+    std::string objectName;  // "video_<category>": the stored list's name and thumbnail folder
+    std::string imagePostfix;
+    bool replaceStoredList = false;  // Refresh: read the feed whatever is stored
+    std::int64_t nodeObjectMaxAge = 0;
+    std::weak_ptr<RssObjectParent> parent;  // told (on the main thread) when the feed cannot be read
+};
+
+// What it gives back.
+struct VideoListLoadResult {
+    std::shared_ptr<Cache> cache;  // made for this load; none when the database cannot be opened
+    std::shared_ptr<VideoRssObject> videos;  // the reader, when the feed was read
+    platform::Value videoList = platform::Value::array();
+    VideoScreenSupport::Videos videoItems;
+    bool fromCache = false;
+};
+
+// One load of a clip list, run on the list's own queue: the stored copy
+// while it is younger than "nodeObjectMaxAge" (or older, when the server's
+// copy has not changed since), else the feed, stored when it has any clip
+// and was read whole. A feed that fails never replaces the stored list: with
+// nothing read, the stored list is shown however old. Touches nothing of the
+// screen: the result goes back to the main thread whole.
+class VideoListLoader {
+public:
+    static VideoListLoadResult loadXMLData(const VideoListLoad& load);
+
+private:
+    enum class Source { StoredList, FeedAddingList, FeedReplacingList };
+    static Source chooseSource(const VideoListLoad& load, Cache* cache);
+    static void readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result);
+    static bool takeStoredList(const VideoListLoad& load, VideoListLoadResult& result);
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Classes/frontpage/ArticleFrontPageStore.h"
+#include "platform/foundation/Value.h"
+
+namespace platform {
+class Image;
+}
+class Cache;
+
+// A video module's root document (categories, headline clips and the header
+// above them) as the content cache keeps it, and the choice between the
+// stored copy and the network when a root screen is first shown. The object
+// names come from the module's title M: the categories under M, the
+// headlines under "M_headlines", the header as a one-element array under
+// "M_headlines_header"; the category icons live in the image folder M.
+//
+// The choice, given the module's maximum age:
+// - nothing stored under M: fetch and add (`fetchAdding`);
+// - stored and younger than the maximum age: the stored copy;
+// - older, but the server's "Last-Modified" is no later than the stored
+//   copy: the stored copy;
+// - older and changed on the server: fetch and replace (`fetchReplacing`).
+// A stored copy stays readable however old it is, so a screen whose fetch
+// fails can still show it.
+class RootDocumentCache {
+public:
+    enum class Decision { storedCopy, fetchAdding, fetchReplacing };
+    using Stored = ArticleFrontPageStore::Stored;
+
+    static constexpr const char* emptyIconName = ArticleFrontPageStore::emptyIconName;
+
+    RootDocumentCache(std::shared_ptr<Cache> cache, std::string moduleTitle);
+
+    const std::shared_ptr<Cache>& cache() const { return _cache; }
+    const std::string& objectName() const { return _store.objectName(); }
+    std::string headlinesObjectName() const { return _store.headlinesObjectName(); }
+    std::string headerObjectName() const { return _store.headerObjectName(); }
+
+    bool hasStoredCopy() const;
+    Decision decide(std::int64_t maximumAge) const;
+
+    // The stored document, however old; none when its categories cannot be read.
+    std::optional<Stored> read() const { return _store.read(); }
+    // A first load adds what the document has; a reload (`replacing`)
+    // replaces it, and drops the stored headlines and header when the new
+    // document has none. Nothing is stored for a document without categories.
+    void store(const platform::Value& categories, const platform::Value& headlines,
+               const std::optional<std::string>& itemHeader, bool replacing) const {
+        _store.store(categories, headlines, itemHeader, replacing);
+    }
+
+    // A category's icon: the package's empty icon for the empty address; the
+    // copy in the image folder M; else the address fetched now, waiting at
+    // most `timeout` seconds, and kept in the folder when it is a picture.
+    // None when it cannot be had.
+    std::shared_ptr<platform::Image> iconForCategory(const std::string& address, double timeout) const;
+
+private:
+    std::shared_ptr<Cache> _cache;
+    ArticleFrontPageStore _store;
+};

@@ -1,0 +1,391 @@
+#include "ArticleRootViewControllerTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Classes/blog/ArticleListViewController.h"
+#include "Classes/frontpage/ArticleTableViewCell.h"
+#include "Classes/feeds/Article.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/Image.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+using namespace article_root_test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The front page's document: sections and rows, the cache, reloads, failures.
+
+namespace {
+
+TEST_F(ArticleRootViewControllerTest, TheDocumentGivesOneOrTwoSections) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> header;
+        std::vector<Headline> headlines;
+        std::vector<Category> categories;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"header, headlines and categories",
+         "Siste fra bloggen",
+         twoHeadlines,
+         twoCategories,
+         {"section \"Siste fra bloggen\"", "row \"Budsjettet er vedtatt\" \"Politikk, 20 minutes ago\"",
+          "row \"Museet fyller 70\" \"20 minutes ago\"", "section \"Categories\"", "row \"Politikk\" >",
+          "row \"Kultur\" >"}},
+        {"header and headlines",
+         "Siste fra bloggen",
+         twoHeadlines,
+         {},
+         {"section \"Siste fra bloggen\"", "row \"Budsjettet er vedtatt\" \"Politikk, 20 minutes ago\"",
+          "row \"Museet fyller 70\" \"20 minutes ago\""}},
+        {"categories", std::nullopt, {}, twoCategories, {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
+        {"headlines without header",
+         std::nullopt,
+         twoHeadlines,
+         twoCategories,
+         {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
+        {"a header without headlines", "Siste", {}, twoCategories, {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryHome fresh;  // nothing stored
+        publish(frontPage(c.header, c.headlines, c.categories));
+        auto root = showFrontPage();
+        EXPECT_EQ(sectionLines(), c.lines);
+        EXPECT_EQ(root->tableView()->numberOfSections(), c.header && !c.headlines.empty() && !c.categories.empty() ? 2 : 1);
+    }
+}
+
+TEST_F(ArticleRootViewControllerTest, TheCategoriesSectionIsTitledByTheModule) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    Value defines = blogDefines();
+    defines.set("categorylistHeader", "Categories");
+    Localization::setLanguage("nb");
+    auto root = showFrontPage(defines);
+    EXPECT_EQ(root->tableView()->titleOfSection(1), "Kategorier");
+    EXPECT_EQ(root->title(), "Blogg");
+}
+
+TEST_F(ArticleRootViewControllerTest, RowsHaveTheirHeightsTemplatesAndIcons) {
+    server.writeDocument("static.vela.test", iconPath, pictureBytes());
+    publish(frontPage("Siste",
+                      {{"Med mal", "1", "blogg"}, {"Uten mal", "2", ""}, {"Liste", "3", "blog-list"}},
+                      {{"Politikk", "http://static.vela.test" + iconPath},
+                       {"Kultur", ""},
+                       {"Pakke", "http://static.vela.test/ikoner/placeholder.png"}}));
+    auto root = showFrontPage();
+    auto table = root->tableView();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), 74);
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 45);
+    EXPECT_EQ(table->separatorColor(), Color(187 / 255.0, 187 / 255.0, 187 / 255.0));
+
+    std::vector<std::string> templates;
+    for (int row = 0; row < 3; ++row) {
+        auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(table->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        templates.push_back(cell->cellTemplate());
+    }
+    EXPECT_EQ(templates, (std::vector<std::string>{"blogg", "default", "blog-list"}));
+
+    auto firstCategory = table->cellForRowAtIndexPath({1, 0});
+    ASSERT_TRUE(firstCategory);
+    auto shownIcon = std::dynamic_pointer_cast<ImageView>(firstCategory->contentView()->viewWithTag(3));
+    ASSERT_TRUE(shownIcon && shownIcon->image());
+    EXPECT_EQ(shownIcon->frame(), Rect(10, 10, 25, 25));
+    EXPECT_EQ(shownIcon->image()->pixelWidth(), 4) << "fetched from the static host";
+    auto icon = [&](const std::string& address) {
+        auto found = root->categoryIcons().find(address);
+        return found == root->categoryIcons().end() ? nullptr : found->second;
+    };
+    ASSERT_TRUE(icon(""));
+    EXPECT_EQ(icon("")->name(), "dummy_icon.png");
+    ASSERT_TRUE(icon("http://static.vela.test/ikoner/placeholder.png"));
+    EXPECT_EQ(icon("http://static.vela.test/ikoner/placeholder.png")->name(), "placeholder.png")
+        << "a picture of the package is not fetched";
+    EXPECT_EQ(getsOf("static.vela.test", iconPath), 1);
+    EXPECT_EQ(getsOf("static.vela.test", "/ikoner/placeholder.png"), 0);
+    EXPECT_TRUE(FileManager::fileExists(home.documentsDirectory() + "/Blog/politikk.png"));
+
+    // The stored icon serves the next start.
+    auto again = showFrontPageAgain();
+    EXPECT_TRUE(again->categoryIcons().count("http://static.vela.test" + iconPath));
+    EXPECT_EQ(getsOf("static.vela.test", iconPath), 1);
+}
+
+TEST_F(ArticleRootViewControllerTest, TheFirstLoadStoresTheDocumentAndTheNextStartUsesIt) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    EXPECT_EQ(frontPageGets(), 1);
+    EXPECT_FALSE(root->isFromCache());
+    EXPECT_EQ(stored("Blog").count(), 2u);
+    EXPECT_EQ(stored("Blog_headlines").count(), 2u);
+    EXPECT_EQ(stored("Blog_headlines_header"), Value::array({"Siste"}));
+    EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+
+    struct Start {
+        double advance;
+        double lastModified;
+        bool fetches;
+        int heads;
+    };
+    const Start starts[] = {
+        {300, noon - 3600, false, 0},  // as old as "rootObjectMaxAge": still fresh
+        {1, noon - 3600, false, 1},    // older, unchanged on the server
+        {1, noon + 100, true, 2},      // changed on the server
+    };
+    int gets = 1;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.advance);
+        Clock::advance(start.advance);
+        server->setLastModified(newsroom::Route{blogHost, frontPagePath}, Date(start.lastModified));
+        auto again = showFrontPageAgain();
+        gets += start.fetches ? 1 : 0;
+        EXPECT_EQ(frontPageGets(), gets);
+        EXPECT_EQ(requestsOf("HEAD", blogHost, frontPagePath), start.heads);
+        EXPECT_EQ(again->isFromCache(), !start.fetches);
+        EXPECT_EQ(again->itemHeader(), "Siste");
+        EXPECT_EQ(sectionLines().size(), 6u);
+    }
+}
+
+TEST_F(ArticleRootViewControllerTest, AStoredFrontPageThatCannotBeReadIsFetchedAgain) {
+    {
+        auto cache = Cache::withString(frontPageURL);
+        ASSERT_TRUE(cache->addToCacheWithArray(Value("not a list of categories"), "Blog"));
+    }
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    EXPECT_EQ(frontPageGets(), 1);
+    EXPECT_FALSE(root->isFromCache());
+    EXPECT_EQ(stored("Blog").count(), 2u) << "replaced";
+    EXPECT_EQ(sectionLines().size(), 6u);
+}
+
+TEST_F(ArticleRootViewControllerTest, AFirstLoadWithoutHeadlinesStoresNeitherThemNorAHeader) {
+    publish(frontPage(std::nullopt, {}, twoCategories));
+    showFrontPage();
+    EXPECT_EQ(stored("Blog").count(), 2u);
+    EXPECT_FALSE(stored("Blog_headlines"));
+    EXPECT_FALSE(stored("Blog_headlines_header"));
+}
+
+TEST_F(ArticleRootViewControllerTest, AReloadWithoutHeadlinesOrHeaderDeletesTheStoredOnes) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    showFrontPage();
+    ASSERT_TRUE(stored("Blog_headlines"));
+
+    // The next start finds the server's copy changed: without headlines and header now.
+    Clock::advance(600);
+    publish(frontPage(std::nullopt, {}, {{"Sport", ""}}), noon + 300);
+    auto again = showFrontPageAgain();
+    EXPECT_TRUE(again->updateCache());
+    EXPECT_EQ(stored("Blog"), Value::array({Value{{"cat_url", "http://blogg.vela.test/morvik/kategori/Sport.rss"},
+                                                  {"cat_name", "Sport"},
+                                                  {"cat_image", ""},
+                                                  {"cat_template", "blogg-list"},
+                                                  {"filename", ""}}}));
+    EXPECT_FALSE(stored("Blog_headlines"));
+    EXPECT_FALSE(stored("Blog_headlines_header"));
+    EXPECT_EQ(sectionLines(), (std::vector<std::string>{"section", "row \"Sport\" >"}));
+
+    // Headlines that come back are stored again.
+    publish(frontPage("Nytt", twoHeadlines, twoCategories), noon + 300);
+    again->updateList();
+    settle();
+    EXPECT_EQ(stored("Blog_headlines").count(), 2u);
+    EXPECT_EQ(stored("Blog_headlines_header"), Value::array({"Nytt"}));
+}
+
+TEST_F(ArticleRootViewControllerTest, RefreshFetchesOnceAtATime) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    auto refresh = root->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->systemItem(), BarButtonItem::SystemItem::Refresh);
+
+    publish(frontPage("Siste", {twoHeadlines[0]}, twoCategories));
+    refresh->tap();
+    EXPECT_TRUE(root->updateLocked());
+    EXPECT_TRUE(root->waitingDisplays().isReloadingShown());
+    refresh->tap();
+    root->refreshTableViewDataSource();
+    settle();
+    EXPECT_EQ(frontPageGets(), 2);
+    EXPECT_FALSE(root->updateLocked());
+    EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
+    EXPECT_EQ(root->headlines().count(), 1u);
+    EXPECT_EQ(stored("Blog_headlines").count(), 1u) << "the stored headlines are replaced";
+    EXPECT_THAT(root->timeLabel()->text(), HasSubstr("Last Refreshed"));
+}
+
+TEST_F(ArticleRootViewControllerTest, PullingReloadsAndPutsTheHeaderBack) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    Interaction::dragDown(root->tableView(), 80);
+    settle();
+    EXPECT_EQ(frontPageGets(), 2);
+    EXPECT_FALSE(root->isReloading());
+    EXPECT_EQ(root->tableView()->contentInset().top, 0);
+}
+
+TEST_F(ArticleRootViewControllerTest, ComingBackToTheForegroundReloadsWhenShown) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    auto application = Application::sharedApplication();
+    application->enterBackground();
+    application->enterForeground();
+    settle();
+    EXPECT_EQ(frontPageGets(), 2) << "shown: at once";
+
+    auto list = ArticleListViewController::create("http://blogg.vela.test/x.rss", "X", blogDefines(), "");
+    navigation->pushViewController(list, false);
+    settle();
+    application->enterBackground();
+    application->enterForeground();
+    settle();
+    EXPECT_EQ(frontPageGets(), 2) << "covered: later";
+    EXPECT_TRUE(root->isDirty());
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(frontPageGets(), 3);
+    EXPECT_FALSE(root->isDirty());
+}
+
+TEST_F(ArticleRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStoredAndShown) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    auto root = showFrontPage();
+    const std::vector<std::string> shownBefore = sectionLines();
+
+    struct Case {
+        const char* name;
+        std::optional<newsroom::Fault> fault;
+        std::string document;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no answer", newsroom::Fault::down(), "", "The server is not responding. Please try again later."},
+        {"an error page", newsroom::Fault::serverError(), "", "The server is not responding. Please try again later."},
+        {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
+        {"a broken document", std::nullopt, "<forside><category><name>Halv", "The server is not responding, Please try again later"},
+        {"no front page at all", std::nullopt, "<html><body>Vedlikehold</body></html>",
+         "The server is not responding, Please try again later"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->clearFaults();
+        if (c.fault) {
+            server->setFault(newsroom::Route{blogHost, frontPagePath}, *c.fault);
+        } else {
+            publish(c.document);
+        }
+        Interaction::dragDown(root->tableView(), 80);
+        settle();
+        auto shown = alerts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->title(), "Error loading content");
+        EXPECT_EQ(shown[0]->message(), c.message);
+        EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string>{"OK"}));
+        EXPECT_FALSE(root->updateLocked());
+        EXPECT_FALSE(root->isReloading()) << "the pull header is back at rest";
+        EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
+        EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+        EXPECT_EQ(sectionLines(), shownBefore);
+        EXPECT_EQ(stored("Blog_headlines").count(), 2u);
+        EXPECT_EQ(stored("Blog_headlines_header"), Value::array({"Siste"}));
+    }
+}
+
+TEST_F(ArticleRootViewControllerTest, OfflineTheStoredFrontPageIsShownHoweverOld) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    showFrontPage();
+    // The rows without their age texts, which grow older with the clock.
+    auto rowsShown = [] {
+        std::vector<std::string> rows;
+        for (const std::string& line : sectionLines()) {
+            std::size_t firstTextEnd = line.find('"', line.find('"') + 1);
+            rows.push_back(line.substr(0, firstTextEnd + 1));
+        }
+        return rows;
+    };
+    const std::vector<std::string> shownBefore = rowsShown();
+    ASSERT_EQ(shownBefore.size(), 6u);
+
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"no answer", newsroom::Fault::down()}, {"an error page", newsroom::Fault::serverError()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->setFault(newsroom::Route{blogHost, frontPagePath}, c.fault);
+        Clock::advance(24 * 3600);  // a day later: far past "rootObjectMaxAge"
+        auto root = showFrontPageAgain();
+        EXPECT_GE(frontPageGets(), 2) << "it tried the network first";
+        auto shown = alerts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->title(), "Error loading content");
+        EXPECT_TRUE(root->isFromCache());
+        EXPECT_EQ(root->itemHeader(), "Siste");
+        EXPECT_EQ(rowsShown(), shownBefore);
+        EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
+        EXPECT_FALSE(root->updateLocked());
+        EXPECT_EQ(stored("Blog").count(), 2u);
+    }
+}
+
+TEST_F(ArticleRootViewControllerTest, AFirstLoadThatFailsShowsTheAlertOverAnEmptyPage) {
+    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::down());
+    auto root = showFrontPage();
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
+    EXPECT_FALSE(stored("Blog"));
+
+    server->clearFaults();
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    root->updateList();
+    settle();
+    EXPECT_EQ(stored("Blog").count(), 2u) << "a reload stores what the first load could not";
+    EXPECT_EQ(sectionLines().size(), 6u);
+}
+
+TEST_F(ArticleRootViewControllerTest, EachAppearanceCountsAPageViewUnderTheModuleTitle) {
+    GANTracker::sharedTracker()->startTrackerWithAccountID("UA-TEST-1", 0, {});
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    showFrontPage();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog"}));
+
+    navigation->pushViewController(std::make_shared<ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog", "/splash/Blog"}));
+}
+
+TEST_F(ArticleRootViewControllerTest, TheLoadingDisplayShowsWhileTheFirstLoadRuns) {
+    publish(frontPage("Siste", twoHeadlines, twoCategories));
+    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::held());
+    auto root = std::make_shared<ArticleRootViewController>(blogDefines());
+    navigation = std::make_shared<NavigationController>(root);
+    window = std::make_shared<Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    Interaction::settle();
+    EXPECT_TRUE(root->waitingDisplays().isLoadingShown());
+    EXPECT_THAT(ScreenText::describe(), HasSubstr("label \"Loading...\""));
+    EXPECT_TRUE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+    server->clearFaults();  // the front page answers
+    settle();
+    EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
+    EXPECT_THAT(ScreenText::describe(), Not(HasSubstr("Loading...")));
+}
+
+}  // namespace
