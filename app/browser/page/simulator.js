@@ -688,7 +688,9 @@ function keyDown(event) {
     escape();
   } else if (event.key === "Enter") {
     if (editingKind === "text view") {
-      type("\n");
+      // A return of its own, so that a text view that ends editing on it sees it so.
+      sendTyped();
+      act({ action: "type", text: "\n" });
     } else {
       sendTyped();
       act({ action: "return" });
@@ -704,11 +706,13 @@ function keyDown(event) {
 
 screenElement.addEventListener("keydown", keyDown);
 keyboard.addEventListener("keydown", keyDown);
-screenElement.addEventListener("paste", (event) => {
+function pasted(event) {
   const text = event.clipboardData && event.clipboardData.getData("text/plain");
   if (text) type(text);
   event.preventDefault();
-});
+}
+screenElement.addEventListener("paste", pasted);
+keyboard.addEventListener("paste", pasted);
 
 // ---- the side panel ---------------------------------------------------------
 
