@@ -120,6 +120,7 @@ function drawView(view, layer, inRow = false) {
   if (inRow && view.kind !== "cell" && !element.getAttribute("role")) element.setAttribute("aria-hidden", "true");
   layer.appendChild(element);
   if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
+  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
   const row = inRow || view.kind === "cell";
   for (const child of view.children || []) drawView(child, layer, row);
 }
@@ -179,7 +180,16 @@ const drawings = {
       content.appendChild(picture(view.backgroundImageURL || bundleAddress(view.backgroundImage),
                                   [0, 0, view.fullFrame[2], view.fullFrame[3]], view.backgroundImage));
     }
-    if (view.image) content.appendChild(picture(view.imageURL || bundleAddress(view.image), local(view.imageFrame), view.image));
+    if (view.image) {
+      const frame = local(view.imageFrame);
+      // A picture wider than its button (a logo in a bar) shows whole from
+      // the button's left edge, as a bar's button grows to its picture.
+      if (frame[2] > view.fullFrame[2]) {
+        frame[0] = 0;
+        content.parentElement.style.width = content.style.width = frame[2] + "px";
+      }
+      content.appendChild(picture(view.imageURL || bundleAddress(view.image), frame, view.image));
+    }
     const hasLabel = (view.children || []).some((child) => child.kind === "label");
     if (view.text && !hasLabel) {
       const title = document.createElement("div");
@@ -289,7 +299,7 @@ const drawings = {
        child.frame[0] + child.frame[2] < view.frame[0] + 3 * view.frame[2] / 4));
     if (view.title && !titled) {
       const title = document.createElement("div");
-      title.className = "bar-title";
+      title.className = "bar-title" + (view.title.length > 14 ? " long" : "");
       title.textContent = view.title;
       title.setAttribute("role", "heading");
       title.setAttribute("aria-level", "1");
