@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -160,14 +161,18 @@ ScreenTouches::Result ScreenTouches::tap(const Point& point) {
     if (auto control = enclosing<SegmentedControl>(touched)) {
         return tapSegment(control, point);
     }
-    if (auto cell = enclosing<TableViewCell>(touched)) {
-        return tapCell(cell, touched, point);
-    }
+    // A text input takes the keyboard, as a finger on it does, also inside a row.
     if (auto field = enclosing<TextField>(touched)) {
-        // The field takes the keyboard, as a finger on it does.
         bool tapped = Interaction::tap(field);
         bool editing = field->isEditing() || field->becomeFirstResponder();
         return result(tapped || editing, "a text field");
+    }
+    if (auto textView = enclosing<TextView>(touched); textView && textView->isEditable()) {
+        bool editing = textView->isFirstResponder() || textView->becomeFirstResponder();
+        return result(editing, "a text view");
+    }
+    if (auto cell = enclosing<TableViewCell>(touched)) {
+        return tapCell(cell, touched, point);
     }
     if (auto control = enclosing<Control>(touched)) {
         return result(Interaction::tap(control), "a " + control->kindName());

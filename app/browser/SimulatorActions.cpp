@@ -230,6 +230,17 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         return {};
     } else if (*name == "back" || *name == "customize" || *name == "done") {
         command = JourneyCommand{*name, ""};
+    } else if (*name == "player-done") {
+        // The player's Done button, or "Tap to cancel" while the clip still loads.
+        command = JourneyCommand{"cancel-video", ""};
+    } else if (*name == "delete-row") {
+        auto section = numberField(action, "section");
+        auto row = numberField(action, "row");
+        if (!section || !row || *section < 0 || *row < 0 || *section != std::floor(*section) ||
+            *row != std::floor(*row)) {
+            return badRequest("delete-row needs a whole \"section\" and \"row\"");
+        }
+        command = JourneyCommand{"delete-row", numberText(*section) + " " + numberText(*row)};
     } else if (*name == "move-tab") {
         auto title = stringField(action, "title");
         auto position = numberField(action, "position");

@@ -121,6 +121,8 @@ void describeKind(View& view, json& out) {
     } else if (auto textView = dynamic_cast<TextView*>(&view)) {
         out["text"] = textView->text();
         out["font"] = textView->font().description();
+        out["editable"] = textView->isEditable();
+        out["editing"] = textView->isFirstResponder();
     } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
         out["animating"] = spinner->isAnimating();
     } else if (auto toggle = dynamic_cast<Switch*>(&view)) {
@@ -175,6 +177,7 @@ void describeKind(View& view, json& out) {
         out["barStyle"] = barStyleName(toolbar->barStyle());
     } else if (auto table = dynamic_cast<TableView*>(&view)) {
         out["style"] = table->style() == TableView::Style::Plain ? "plain" : "grouped";
+        out["editing"] = table->isEditing();
         out["contentOffset"] = json::array({table->contentOffset().x, table->contentOffset().y});
         if (table->separatorColor()) {
             out["separatorColor"] = table->separatorColor()->description();
@@ -183,6 +186,7 @@ void describeKind(View& view, json& out) {
         static const char* accessories[] = {"none", "disclosure indicator", "detail disclosure button", "checkmark"};
         out["accessory"] = accessories[static_cast<int>(cell->accessoryType())];
         out["selected"] = cell->isSelected();
+        out["editing"] = cell->isEditing();
         if (auto table = std::dynamic_pointer_cast<TableView>(cell->superview())) {
             if (auto indexPath = table->indexPathForCell(*cell)) {
                 out["indexPath"] = json::array({indexPath->section, indexPath->row});

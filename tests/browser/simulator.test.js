@@ -328,3 +328,96 @@ test("requests from another origin or host are refused; bad actions get 400 with
   }
   assert.equal((await request("/bundle/tab_blog.png")).status, 200, "pictures of the package are served");
 });
+
+// A fresh program with these arguments in place of the one the test started with.
+async function restartWith(extraArguments) {
+  await page.close();
+  assert.equal(await simulator.stop(), 0);
+  simulator = await startSimulator(extraArguments);
+  page = await browser.newPage({ viewport: { width: 900, height: 760 } });
+  page.setDefaultTimeout(60_000);
+  await page.goto(simulator.address);
+  await page.locator("#screen .view").first().waitFor();
+}
+
+// Pastes text into whatever has the page's focus, as the browser's paste does.
+async function paste(text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    document.activeElement.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+test("a click gives each text input of the tip form the keyboard; typed, composed and pasted text lands in it", limit, async () => {
+  await tab("More").click();
+  await view("label", "Tip us").click();
+  const inputs = '#screen [data-kind="text view"], #screen [data-kind="text field"]';
+  const holding = (kind, text) => page.locator(`#screen [data-kind="${kind}"]`).filter({ hasText: new RegExp(`^${text}$`) });
+  await page.locator('#screen [data-kind="text view"]').waitFor();
+  // Each input in turn, clicked, typed into (with letters no key of the
+  // layout has, which arrive as composed text) and pasted into. The form
+  // scrolls as the keyboard comes, so each is found again by its place.
+  const cases = [
+    { name: "the message", kind: "text view", find: () => page.locator('#screen [data-kind="text view"]'),
+      typed: "Ferja står fast", pasted: " i Øyfjord — smør" },
+    { name: "the name", kind: "text field", find: () => page.locator('#screen [data-kind="text field"]').first(),
+      typed: "Kari Smørdal", pasted: "-Ås" },
+    { name: "the phone", kind: "text field", find: () => page.locator('#screen [data-kind="text field"]').last(),
+      typed: "998", pasted: "87766" },
+  ];
+  for (const { name, kind, find, typed, pasted } of cases) {
+    await find().click();
+    await find().locator(".caret").waitFor();
+    await page.locator('#phone[data-keyboard="shown"]').waitFor();
+    assert.equal(await page.locator("#screen .caret").count(), 1, `only ${name} shows a caret`);
+    await page.keyboard.type(typed);
+    await paste(pasted);
+    await holding(kind, typed + pasted).waitFor();
+    await idle();
+    const others = await page.locator(inputs).evaluateAll((shown, own) => shown.map((input) => input.textContent)
+      .filter((text) => text !== own), typed + pasted);
+    assert.ok(others.every((text) => !text.includes(typed)), `nothing typed into ${name} landed elsewhere: ${others}`);
+    if (kind === "text view") {
+      // The form's message takes a return as the end of editing: the keyboard goes.
+      await page.keyboard.press("Enter");
+      await page.locator('#phone[data-keyboard="hidden"]').waitFor();
+      await holding(kind, typed + pasted).waitFor();
+    }
+  }
+  await holding("text field", "Kari Smørdal-Ås").waitFor();
+  await holding("text field", "99887766").waitFor();
+});
+
+test("the playing clip is left with the player's Done button, back to the clip list", limit, async () => {
+  await restartWith(["-e", "tab Video; row 1 6; row 0 0"]);
+  const done = page.locator("#screen .player button.player-done");
+  await done.waitFor();
+  assert.equal(await done.textContent(), "Done");
+  await done.click();
+  await page.locator("#screen .player").waitFor({ state: "detached" });
+  await page.locator("#screen .tab-bar").waitFor();
+  await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
+});
+
+test("a favourite is deleted in edit mode with its delete control and the Delete button", limit, async () => {
+  await restartWith(["--statistics-tabs", "-e",
+    "tab Statistics; link Morvik-serien; link FC Morvik; link Legg til i favoritter; alert Yes; tab Favourites; segment 1"]);
+  const row = page.locator('#screen [data-kind="cell"][data-index-path="0 0"]');
+  await row.waitFor();
+  assert.equal(await row.getAttribute("aria-label"), "FC Morvik", "the row reads as its title");
+  assert.equal(await page.locator("#screen .delete-control").count(), 0, "no delete controls outside edit mode");
+  await page.locator("#screen .navigation-bar .bar-item.right", { hasText: "Edit" }).click();
+  const control = row.locator(".delete-control");
+  await control.waitFor();
+  // The control only asks; the row goes when Delete is pressed.
+  await control.click();
+  const confirm = row.locator(".delete-confirm");
+  await confirm.waitFor();
+  assert.equal(await row.count(), 1);
+  await confirm.click();
+  await row.waitFor({ state: "detached" });
+  await idle();
+  const left = await page.evaluate(async () => (await (await fetch("/api/screen")).text()).includes("FC Morvik"));
+  assert.equal(left, false, "the favourite is gone from the application's screen");
+});

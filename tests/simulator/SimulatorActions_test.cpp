@@ -54,6 +54,9 @@ TEST_F(SimulatorActionsTest, BadRequestsAreRefusedWithTheirReasonBeforeAnythingI
         {R"({"action": "network"})", "\"on\": true or false"},
         {R"({"action": "model", "height": 500})", "480 or 568"},
         {R"({"action": "move-tab", "title": "Blog", "position": 1.5})", "whole \"position\""},
+        {R"({"action": "delete-row", "section": 0})", "whole \"section\" and \"row\""},
+        {R"({"action": "delete-row", "section": 0, "row": -1})", "whole \"section\" and \"row\""},
+        {R"({"action": "delete-row", "section": "0", "row": 2.5})", "whole \"section\" and \"row\""},
         {R"({"action": "command", "text": "quit"})", "not quit"},
         {R"({"action": "command", "text": "  "})", "not quit"},
         // Malformed fields and empty boxes are refused with their reason, not taken as something.

@@ -81,7 +81,8 @@ function place(element, frame) {
 function picture(address, frame, name) {
   const image = document.createElement("img");
   image.className = "picture";
-  image.alt = name || "";
+  image.alt = "";
+  if (name) image.dataset.name = name;
   image.draggable = false;
   if (address) image.src = address; else image.classList.add("missing");
   place(image, frame);
@@ -91,7 +92,7 @@ function picture(address, frame, name) {
 function bundleAddress(name) { return name ? "/bundle/" + encodeURIComponent(name) : ""; }
 
 // A view: an element at its visible frame, clipping what it draws at its full frame.
-function drawView(view, layer) {
+function drawView(view, layer, inRow = false) {
   const element = document.createElement("div");
   element.className = "view " + view.kind.replace(/\s+/g, "-");
   element.dataset.kind = view.kind;
@@ -115,9 +116,40 @@ function drawView(view, layer) {
   else if (!view.children && view.description && !["view", "image", "scroll view"].includes(view.kind)) {
     text(content, view.description, "12px Phone", "#888", "left");
   }
+  // A row is read as one thing (its title and subtitle); what it holds is not read again.
+  if (inRow && view.kind !== "cell" && !element.getAttribute("role")) element.setAttribute("aria-hidden", "true");
   layer.appendChild(element);
   if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
-  for (const child of view.children || []) drawView(child, layer);
+  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
+  const row = inRow || view.kind === "cell";
+  for (const child of view.children || []) drawView(child, layer, row);
+}
+
+// The texts a view shows, its own and its subviews', in drawing order.
+function textsOf(view) {
+  const own = view.kind === "label" && view.text ? [view.text] : [];
+  return own.concat(...(view.children || []).map(textsOf));
+}
+
+function caret() {
+  const element = document.createElement("span");
+  element.className = "caret";
+  return element;
+}
+
+// A control drawn by the page itself (the player's buttons, the delete
+// controls); it takes the click instead of the screen under it.
+function pageControl(className, label, action) {
+  const element = document.createElement("button");
+  element.type = "button";
+  element.className = className;
+  element.dataset.pageControl = "true";
+  element.setAttribute("aria-label", label);
+  element.addEventListener("click", (event) => {
+    event.stopPropagation();
+    action();
+  });
+  return element;
 }
 
 function text(content, value, fontText, colourText, alignment) {
@@ -148,7 +180,16 @@ const drawings = {
       content.appendChild(picture(view.backgroundImageURL || bundleAddress(view.backgroundImage),
                                   [0, 0, view.fullFrame[2], view.fullFrame[3]], view.backgroundImage));
     }
-    if (view.image) content.appendChild(picture(view.imageURL || bundleAddress(view.image), local(view.imageFrame), view.image));
+    if (view.image) {
+      const frame = local(view.imageFrame);
+      // A picture wider than its button (a logo in a bar) shows whole from
+      // the button's left edge, as a bar's button grows to its picture.
+      if (frame[2] > view.fullFrame[2]) {
+        frame[0] = 0;
+        content.parentElement.style.width = content.style.width = frame[2] + "px";
+      }
+      content.appendChild(picture(view.imageURL || bundleAddress(view.image), frame, view.image));
+    }
     const hasLabel = (view.children || []).some((child) => child.kind === "label");
     if (view.text && !hasLabel) {
       const title = document.createElement("div");
@@ -158,6 +199,13 @@ const drawings = {
       content.appendChild(title);
     }
     if (!view.enabled) content.style.opacity = 0.5;
+    const element = content.parentElement;
+    const name = view.text || textsOf(view).join(" ") || (view.image || view.backgroundImage || "").replace(/\.png$/, "").replace(/[_-]/g, " ");
+    if (name) {
+      element.setAttribute("role", "button");
+      element.setAttribute("aria-label", name);
+      if (!view.enabled) element.setAttribute("aria-disabled", "true");
+    }
   },
   "image"(view, content) {
     if (view.image !== undefined) {
@@ -171,14 +219,51 @@ const drawings = {
     const span = document.createElement("span");
     span.className = view.text ? "value" : "placeholder";
     span.textContent = view.text || view.placeholder;
-    content.appendChild(span);
+    if (view.editing) content.insertBefore(caret(), view.text ? null : content.firstChild);
+    content.insertBefore(span, view.editing && !view.text ? content.firstChild.nextSibling : content.firstChild);
+    const element = content.parentElement;
+    element.setAttribute("role", "textbox");
+    element.setAttribute("aria-label", view.placeholder || "text field");
+    if (view.text) element.setAttribute("aria-valuetext", view.text);
   },
   "text view"(view, content) {
     const span = text(content, view.text, font(view.font), "#000", "left");
     span.style.whiteSpace = "pre-wrap";
+    span.style.overflowWrap = "anywhere";
+    span.style.padding = "8px";
+    if (view.editing) {
+      content.classList.add("editing");
+      span.appendChild(caret());
+    }
+    const element = content.parentElement;
+    if (view.editable) {
+      element.setAttribute("role", "textbox");
+      element.setAttribute("aria-multiline", "true");
+      element.setAttribute("aria-label", view.text || "text");
+    }
   },
   "activity indicator"(view, content) { if (view.animating) content.classList.add("spinner"); },
-  "switch"(view, content) { content.classList.add("switch"); if (view.on) content.classList.add("on"); },
+  "switch"(view, content) {
+    content.classList.add("switch");
+    if (view.on) content.classList.add("on");
+    content.replaceChildren();  // the knob is drawn once, by the style
+    content.parentElement.setAttribute("role", "switch");
+    content.parentElement.setAttribute("aria-checked", String(Boolean(view.on)));
+  },
+  "page control"(view, content) {
+    // "page dots 2/8": the page shown and how many there are.
+    const counted = /(\d+)\s*\/\s*(\d+)/.exec(view.description || "");
+    content.classList.add("page-dots");
+    if (!counted) return;
+    const [current, count] = [Number(counted[1]), Number(counted[2])];
+    for (let index = 1; index <= Math.min(count, 40); index++) {
+      const dot = document.createElement("span");
+      if (index === current) dot.className = "current";
+      content.appendChild(dot);
+    }
+    content.parentElement.setAttribute("role", "img");
+    content.parentElement.setAttribute("aria-label", `page ${current} of ${count}`);
+  },
   "segmented control"(view, content) {
     content.classList.add("segments");
     view.segments.forEach((title, index) => {
@@ -201,21 +286,38 @@ const drawings = {
     const occupied = (side) => (view.children || []).some((child) =>
       child.kind !== "label" && (side === "left" ? child.frame[0] < view.frame[0] + view.frame[2] / 3
                                                 : child.frame[0] >= view.frame[0] + 2 * view.frame[2] / 3));
-    const item = (title, side) => {
+    const item = (title, side, enabled = true) => {
       const button = document.createElement("div");
-      button.className = "bar-item " + side;
+      button.className = "bar-item " + side + (enabled ? "" : " disabled");
       button.textContent = title;
+      button.setAttribute("role", "button");
+      button.setAttribute("aria-label", title);
       content.appendChild(button);
     };
+    const titled = (view.children || []).some((child) => child.kind === "label" ||
+      (child.kind !== "button" && child.frame[0] > view.frame[0] + view.frame[2] / 4 &&
+       child.frame[0] + child.frame[2] < view.frame[0] + 3 * view.frame[2] / 4));
+    if (view.title && !titled) {
+      const title = document.createElement("div");
+      title.className = "bar-title" + (view.title.length > 14 ? " long" : "");
+      title.textContent = view.title;
+      title.setAttribute("role", "heading");
+      title.setAttribute("aria-level", "1");
+      content.appendChild(title);
+    }
     if (view.back !== undefined && !occupied("left")) item(view.back, "back");
-    else if (view.left && !view.left.title.startsWith("image:") && !occupied("left")) item(view.left.title, "left");
-    if (view.right && !view.right.title.startsWith("image:") && !occupied("right")) item(view.right.title, "right");
+    else if (view.left && !view.left.title.startsWith("image:") && !occupied("left")) item(view.left.title, "left", view.left.enabled);
+    if (view.right && !view.right.title.startsWith("image:") && !occupied("right")) item(view.right.title, "right", view.right.enabled);
   },
   "tab bar"(view, content) {
     content.classList.add("tabbar");
+    content.setAttribute("role", "tablist");
     view.items.forEach((item, index) => {
       const tab = document.createElement("div");
       tab.className = "tab" + (item.selected ? " selected" : "");
+      tab.setAttribute("role", "tab");
+      tab.setAttribute("aria-selected", String(Boolean(item.selected)));
+      tab.setAttribute("aria-label", item.title + (item.badge ? `, ${item.badge} new` : ""));
       tab.dataset.index = index;
       tab.dataset.title = item.title;
       if (item.image) {
@@ -237,41 +339,92 @@ const drawings = {
   "toolbar"(view, content, local) {
     content.classList.add("toolbar");
     for (const item of view.items) {
+      if (/^(flexible|fixed) space$/.test(item.title) && !item.image) continue;
       const element = document.createElement("div");
-      element.className = "toolbar-item";
+      element.className = "toolbar-item" + (item.enabled === false ? " disabled" : "");
       place(element, local(item.frame));
       if (item.image) element.appendChild(picture(item.imageURL || bundleAddress(item.image), [0, 0, item.frame[2], item.frame[3]], item.image));
       else element.textContent = item.title;
+      element.setAttribute("role", "button");
+      element.setAttribute("aria-label", item.title.replace(/^image:/, "").replace(/\.png$/, "").replace(/[_-]/g, " "));
+      if (item.enabled === false) element.setAttribute("aria-disabled", "true");
       content.appendChild(element);
     }
   },
   "cell"(view, content) {
-    const signs = { "disclosure indicator": "›", "detail disclosure button": "ⓘ", "checkmark": "✓" };
+    const signs = { "disclosure indicator": "›", "checkmark": "✓" };
     if (view.accessory && view.accessory !== "none") {
       const accessory = document.createElement("div");
       accessory.className = "accessory" + (view.accessory === "detail disclosure button" ? " detail" : "");
-      accessory.textContent = signs[view.accessory];
+      if (view.accessory === "detail disclosure button") accessory.innerHTML = detailDisclosure;
+      else accessory.textContent = signs[view.accessory];
       accessory.style.zIndex = 1;
       content.appendChild(accessory);
       accessory.dataset.accessory = view.accessory;
     }
-    if (view.indexPath) content.parentElement.dataset.indexPath = view.indexPath.join(" ");
+    const element = content.parentElement;
+    if (view.indexPath) element.dataset.indexPath = view.indexPath.join(" ");
+    element.setAttribute("role", "button");
+    element.setAttribute("aria-label", textsOf(view).join(", ") || "row");
+    if (view.editing && view.indexPath) deleteControls(view, content);
   },
   "web view"(view) { shownWebViews.push(view); },
   "movie player"(view, content) { player(view, content); },
   "movie player view"(view, content) { player(view, content); },
 };
 
+// The detail-disclosure button: a blue disc with a white chevron, drawn, as
+// no installed font is sure to have the sign.
+const detailDisclosure = '<svg viewBox="0 0 22 22" width="22" height="22" aria-hidden="true">' +
+  '<circle cx="11" cy="11" r="10" fill="#2a72d8" stroke="#fff" stroke-width="1.5"/>' +
+  '<path d="M9 6.5 L13.5 11 L9 15.5" fill="none" stroke="#fff" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
+
+// The row whose delete control was pressed shows its Delete button until
+// that is pressed or another row's control is.
+let deleteAsked = "";
+
+function deleteControls(view, content) {
+  const [section, row] = view.indexPath;
+  const key = `${section} ${row}`;
+  const ask = pageControl("delete-control" + (deleteAsked === key ? " asked" : ""), "Delete " + (textsOf(view)[0] || "row") + "?", () => {
+    deleteAsked = deleteAsked === key ? "" : key;
+    if (snapshot) draw(snapshot);
+  });
+  content.appendChild(ask);
+  if (deleteAsked === key) {
+    const confirm = pageControl("delete-confirm", "Delete", () => {
+      deleteAsked = "";
+      act({ action: "delete-row", section, row });
+    });
+    confirm.textContent = "Delete";
+    content.appendChild(confirm);
+  }
+}
+
+// The player's own controls over the picture: Done at the top while a clip
+// plays, "Tap to cancel" under the spinner while it loads.
 function player(view, content) {
   content.classList.add("player");
   content.innerHTML = "";
+  const loading = /\(loading\)$/.test(view.description || "");
+  const playing = /\(playing\)$/.test(view.description || "");
   const play = document.createElement("div");
   play.className = "play";
-  play.textContent = "▶";
+  play.textContent = playing ? "❚❚" : "▶";
   const description = document.createElement("div");
   description.className = "player-description";
   description.textContent = view.description || view.kind;
   content.append(play, description);
+  if (playing || loading) {
+    const bar = document.createElement("div");
+    bar.className = "player-bar";
+    const done = pageControl("player-done", "Done", () => act({ action: "player-done" }));
+    done.textContent = "Done";
+    bar.appendChild(done);
+    content.appendChild(bar);
+  }
+  content.parentElement.setAttribute("role", "region");
+  content.parentElement.setAttribute("aria-label", "movie player");
 }
 
 // The web view's document in a sandboxed frame: no script of the page runs,
@@ -315,7 +468,18 @@ function drawWebViews() {
   }
   for (const frame of frames) if (frame.parentElement !== webLayer) webLayer.appendChild(frame);
   webLayer.style.width = screenElement.style.width;
-  webLayer.style.height = screenElement.style.height;
+  // The tab bar stays over the pages, as it is drawn above them on the phone.
+  const tabBar = snapshot && snapshot.screen.views.map(findTabBar).find(Boolean);
+  webLayer.style.height = tabBar ? tabBar.frame[1] + "px" : screenElement.style.height;
+}
+
+function findTabBar(view) {
+  if (view.kind === "tab bar") return view;
+  for (const child of view.children || []) {
+    const found = findTabBar(child);
+    if (found) return found;
+  }
+  return null;
 }
 
 function relayedDocument(html, baseURL) {
@@ -345,6 +509,9 @@ function drawAlerts(alerts) {
     const box = document.createElement("div");
     box.className = "alert";
     box.dataset.kind = shown.kind;
+    box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-modal", "true");
+    box.setAttribute("aria-label", shown.title || shown.message || shown.kind);
     if (shown.title) {
       const title = document.createElement("h3");
       title.textContent = shown.title;
@@ -375,6 +542,9 @@ function draw(state) {
   // device; otherwise a turned device shows the portrait screen sideways.
   const landscape = screen.interfaceOrientation === "landscape";
   phone.dataset.turned = screen.orientation === "landscape" && !landscape ? "true" : "false";
+  // A phone lying on its side is as wide as it is long: its margins make that room.
+  const lying = phone.dataset.turned === "true" ? (screen.screen.height - screen.screen.width) / 2 + 44 : 0;
+  phone.style.margin = lying ? `${-lying}px ${lying}px` : "";
   const width = landscape ? screen.screen.height : screen.screen.width;
   const height = landscape ? screen.screen.width : screen.screen.height;
   phone.dataset.orientation = screen.orientation;
@@ -401,6 +571,10 @@ function draw(state) {
   screenElement.replaceChildren(layer);
   drawWebViews();
   drawAlerts(screen.alerts);
+  editingKind = findEditing(screen.views);
+  phone.dataset.keyboard = editingKind ? "shown" : "hidden";
+  if (editingKind && document.activeElement === screenElement) keyboard.focus({ preventScroll: true });
+  else if (!editingKind && document.activeElement === keyboard) screenElement.focus({ preventScroll: true });
   screenElement.dataset.version = String((Number(screenElement.dataset.version) || 0) + 1);
 }
 
@@ -418,9 +592,10 @@ function screenPoint(event) {
 }
 
 screenElement.addEventListener("mousedown", (event) => {
-  if (event.button !== 0) return;
+  if (event.button !== 0 || event.target.closest("[data-page-control]")) return;
   press = screenPoint(event);
-  screenElement.focus();
+  // The keyboard stays with the text input being edited; the screen takes it otherwise.
+  if (document.activeElement !== keyboard) screenElement.focus();
   event.preventDefault();
 });
 
@@ -457,8 +632,22 @@ function client(point) {
   return [bounds.left + point.x, bounds.top + point.y];
 }
 
+// The phone's keyboard: a text area off the screen takes the keys, pasted
+// text and text from input methods while a text input on the phone is being
+// edited, and sends them on as typed text.
+const keyboard = document.getElementById("keyboard");
+let editingKind = null;  // "text field" or "text view" while one has the keyboard
 let typed = "";
 let typingTimer = null;
+
+function findEditing(views) {
+  for (const view of views) {
+    if ((view.kind === "text field" || view.kind === "text view") && view.editing) return view.kind;
+    const inside = findEditing(view.children || []);
+    if (inside) return inside;
+  }
+  return null;
+}
 
 function sendTyped() {
   clearTimeout(typingTimer);
@@ -468,21 +657,72 @@ function sendTyped() {
   act({ action: "type", text });
 }
 
-screenElement.addEventListener("keydown", (event) => {
-  if (event.ctrlKey || event.metaKey || event.altKey) return;
-  if (event.key === "Enter") {
-    sendTyped();
-    act({ action: "return" });
+function type(text) {
+  typed += text;
+  clearTimeout(typingTimer);
+  typingTimer = setTimeout(sendTyped, 150);
+}
+
+keyboard.addEventListener("input", (event) => {
+  if (event.isComposing) return;
+  const text = keyboard.value;
+  keyboard.value = "";
+  if (text) type(text);
+});
+keyboard.addEventListener("compositionend", () => {
+  const text = keyboard.value;
+  keyboard.value = "";
+  if (text) type(text);
+});
+
+// Escape answers the alert on top with its cancel button, or goes back.
+function escape() {
+  const shown = snapshot && snapshot.screen.alerts[snapshot.screen.alerts.length - 1];
+  if (shown) {
+    const cancel = shown.buttons[shown.cancelButtonIndex];
+    if (cancel !== undefined) act({ action: "alert", button: cancel });
+    return;
+  }
+  if (deleteAsked) {
+    deleteAsked = "";
+    draw(snapshot);
+    return;
+  }
+  act({ action: "back" });
+}
+
+function keyDown(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+  const onKeyboard = event.currentTarget === keyboard;
+  if (event.key === "Escape") {
+    escape();
+  } else if (event.key === "Enter") {
+    if (editingKind === "text view") {
+      // A return of its own, so that a text view that ends editing on it sees it so.
+      sendTyped();
+      act({ action: "type", text: "\n" });
+    } else {
+      sendTyped();
+      act({ action: "return" });
+    }
   } else if (event.key === "Backspace") {
     sendTyped();
     act({ action: "backspace" });
-  } else if (event.key.length === 1) {
-    typed += event.key;
-    clearTimeout(typingTimer);
-    typingTimer = setTimeout(sendTyped, 150);
-  } else return;
+  } else if (event.key.length === 1 && !onKeyboard) {
+    type(event.key);
+  } else return;  // on the keyboard, letters arrive as input
   event.preventDefault();
-});
+}
+
+screenElement.addEventListener("keydown", keyDown);
+keyboard.addEventListener("keydown", keyDown);
+function pasted(event) {
+  const text = event.clipboardData && event.clipboardData.getData("text/plain");
+  if (text) type(text);
+  event.preventDefault();
+}
+screenElement.addEventListener("paste", pasted);
+keyboard.addEventListener("paste", pasted);
 
 // ---- the side panel ---------------------------------------------------------
 
