@@ -10,7 +10,13 @@
 // counted too. Each figure is the best (time) or the largest (peak) of --runs
 // launches; the ratio to the bare start is what the table is for.
 //
-//   bench_launch [--runs 5] [--program path/to/vela-morvik]
+// Then the reader's way to a big list, on a fresh home each time, against a
+// newsroom in this process whose blog category Politikk has --items stories:
+//
+//   blog:     -e 'tab Blog'
+//   politikk: -e 'tab Blog; tap Politikk'
+//
+//   bench_launch [--runs 5] [--items 20000] [--program path/to/vela-morvik]
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +30,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "../list_load/BenchFeed.h"
+#include "app/src/EmbeddedNewsroom.h"
+#include "newsroom/src/Newsroom.h"
 
 namespace {
 
@@ -74,7 +84,7 @@ struct Best {
 };
 
 void printRow(const char* launch, const Best& application, const Best& bare) {
-    std::printf("%-5s  %8.1f  %8.1f  %6.2f  %8.1f  %8.1f  %6.2f\n", launch, application.best.processorMilliseconds,
+    std::printf("%-8s  %8.1f  %8.1f  %6.2f  %8.1f  %8.1f  %6.2f\n", launch, application.best.processorMilliseconds,
                 bare.best.processorMilliseconds,
                 application.best.processorMilliseconds / bare.best.processorMilliseconds,
                 application.best.peakKilobytes / 1024.0, bare.best.peakKilobytes / 1024.0,
@@ -89,7 +99,7 @@ std::string programBesideThis() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options{{"--runs", "5"}, {"--program", programBesideThis()}};
+    std::map<std::string, std::string> options{{"--runs", "5"}, {"--items", "20000"}, {"--program", programBesideThis()}};
     for (int index = 1; index + 1 < argc; index += 2) {
         options[argv[index]] = argv[index + 1];
     }
@@ -105,11 +115,31 @@ int main(int argc, char** argv) {
             cold.add(run({program, "--home", home, "--dump"}));
             warm.add(run({program, "--home", home, "--dump"}));
         }
+        EmbeddedNewsroom server;
+        int items = std::stoi(options["--items"]);
+        server.newsroom().setDocument("blogg.vela.test", "/morvik/kategori/politikk.rss", benchFeed(items),
+                                      "application/rss+xml");
+        if (!server.start()) {
+            throw std::runtime_error("the newsroom does not start");
+        }
+        std::string newsroom = "http://127.0.0.1:" + std::to_string(server.port());
+        Best blog, politikk;
+        for (int round = 0; round < runs; ++round) {
+            std::string home = temporaryHome();
+            homes.push_back(home);
+            blog.add(run({program, "--home", home, "--newsroom", newsroom, "-e", "tab Blog"}));
+            home = temporaryHome();
+            homes.push_back(home);
+            politikk.add(run({program, "--home", home, "--newsroom", newsroom, "-e", "tab Blog; tap Politikk"}));
+        }
         std::printf("Best processor time and largest peak of %d launches each; bare = `--help`.\n", runs);
-        std::printf("%-5s  %8s  %8s  %6s  %8s  %8s  %6s\n", "home", "app cpu", "bare cpu", "ratio", "app MB",
+        std::printf("%-8s  %8s  %8s  %6s  %8s  %8s  %6s\n", "launch", "app cpu", "bare cpu", "ratio", "app MB",
                     "bare MB", "ratio");
         printRow("cold", cold, bare);
         printRow("warm", warm, bare);
+        printRow("blog", blog, bare);
+        printRow("politikk", politikk, bare);
+        std::printf("politikk: 'tab Blog; tap Politikk' with %d stories in the category\n", items);
         for (const std::string& home : homes) {
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);
