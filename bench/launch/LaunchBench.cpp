@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -44,7 +45,8 @@ struct Cost {
 
 double milliseconds(const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; }
 
-Cost run(const std::vector<std::string>& arguments) {
+// Runs the program with its output (screen and log) in `output`.
+Cost run(const std::vector<std::string>& arguments, const std::string& output = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -52,7 +54,8 @@ Cost run(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     pid_t child = ::fork();
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
+        std::freopen(output.c_str(), "w", stdout);
+        ::dup2(::fileno(stdout), 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -89,6 +92,20 @@ void printRow(const char* launch, const Best& application, const Best& bare) {
                 application.best.processorMilliseconds / bare.best.processorMilliseconds,
                 application.best.peakKilobytes / 1024.0, bare.best.peakKilobytes / 1024.0,
                 static_cast<double>(application.best.peakKilobytes) / bare.best.peakKilobytes);
+}
+
+// The journey must have shown the whole category, or its figures are not
+// those of a big list.
+void expectStoriesRead(const std::string& output, int items) {
+    std::ifstream log(output);
+    std::string line;
+    std::string wanted = "stories array has " + std::to_string(items) + " items";
+    while (std::getline(log, line)) {
+        if (line.find(wanted) != std::string::npos) {
+            return;
+        }
+    }
+    throw std::runtime_error("the journey did not read the " + std::to_string(items) + " stories");
 }
 
 std::string programBesideThis() {
@@ -130,7 +147,10 @@ int main(int argc, char** argv) {
             blog.add(run({program, "--home", home, "--newsroom", newsroom, "-e", "tab Blog"}));
             home = temporaryHome();
             homes.push_back(home);
-            politikk.add(run({program, "--home", home, "--newsroom", newsroom, "-e", "tab Blog; tap Politikk"}));
+            std::string output = home + "/output.txt";
+            politikk.add(
+                run({program, "--home", home, "--newsroom", newsroom, "-e", "tab Blog; tap Politikk"}, output));
+            expectStoriesRead(output, items);
         }
         std::printf("Best processor time and largest peak of %d launches each; bare = `--help`.\n", runs);
         std::printf("%-8s  %8s  %8s  %6s  %8s  %8s  %6s\n", "launch", "app cpu", "bare cpu", "ratio", "app MB",
