@@ -4,12 +4,32 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include <mutex>
+
 namespace format {
 
+// The pattern is compiled by the first search that needs it, once for every
+// copy: an expression a screen keeps for a tap that may never come costs
+// nothing until then.
 struct Regex::Compiled {
     std::string pattern;
-    std::string error;
-    std::unique_ptr<icu::RegexPattern> regex;
+    std::uint32_t options = 0;
+
+    const icu::RegexPattern* regex() const {
+        std::call_once(_once, [this] { compile(); });
+        return _regex.get();
+    }
+    const std::string& error() const {
+        regex();
+        return _error;
+    }
+
+private:
+    void compile() const;
+
+    mutable std::once_flag _once;
+    mutable std::string _error;
+    mutable std::unique_ptr<icu::RegexPattern> _regex;
 };
 
 namespace {
@@ -110,25 +130,29 @@ private:
 
 Regex::Regex() = default;
 
-Regex Regex::compile(std::string_view pattern, std::uint32_t options) {
-    auto compiled = std::make_shared<Compiled>();
-    compiled->pattern = std::string(pattern);
+void Regex::Compiled::compile() const {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
     icu::UnicodeString source = icu::UnicodeString::fromUTF8(
         icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
-    compiled->regex.reset(icu::RegexPattern::compile(source, icuFlags(options), where, status));
-    if (U_FAILURE(status) || !compiled->regex) {
-        compiled->regex.reset();
-        compiled->error = describeCompileFailure(status, where);
+    _regex.reset(icu::RegexPattern::compile(source, icuFlags(options), where, status));
+    if (U_FAILURE(status) || !_regex) {
+        _regex.reset();
+        _error = describeCompileFailure(status, where);
     }
+}
+
+Regex Regex::compile(std::string_view pattern, std::uint32_t options) {
+    auto compiled = std::make_shared<Compiled>();
+    compiled->pattern = std::string(pattern);
+    compiled->options = options;
     Regex regex;
     regex._compiled = std::move(compiled);
     return regex;
 }
 
 bool Regex::isValid() const {
-    return _compiled && _compiled->regex;
+    return _compiled && _compiled->regex();
 }
 
 const std::string& Regex::error() const {
@@ -136,7 +160,7 @@ const std::string& Regex::error() const {
         static const std::string notCompiled = "no pattern";
         return notCompiled;
     }
-    return _compiled->error;
+    return _compiled->error();
 }
 
 const std::string& Regex::pattern() const {
@@ -148,7 +172,7 @@ std::size_t Regex::numberOfCaptureGroups() const {
         return 0;
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(_compiled->regex->matcher(status));
+    std::unique_ptr<icu::RegexMatcher> matcher(_compiled->regex()->matcher(status));
     return U_SUCCESS(status) ? static_cast<std::size_t>(matcher->groupCount()) : 0;
 }
 
@@ -156,7 +180,7 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
     if (!isValid()) {
         return std::nullopt;
     }
-    Search search(*_compiled->regex, text);
+    Search search(*_compiled->regex(), text);
     if (!search.next()) {
         return std::nullopt;
     }
@@ -168,7 +192,7 @@ std::vector<RegexMatch> Regex::matches(std::string_view text) const {
     if (!isValid()) {
         return found;
     }
-    Search search(*_compiled->regex, text);
+    Search search(*_compiled->regex(), text);
     while (search.next()) {
         found.push_back(search.currentMatch());
     }
@@ -192,7 +216,7 @@ std::string Regex::replaceAll(std::string_view text, std::string_view replacemen
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     icu::UnicodeString with = icu::UnicodeString::fromUTF8(
         icu::StringPiece(replacement.data(), static_cast<int32_t>(replacement.size())));
-    std::unique_ptr<icu::RegexMatcher> matcher(_compiled->regex->matcher(input, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(_compiled->regex()->matcher(input, status));
     if (U_FAILURE(status)) {
         return std::string(text);
     }

@@ -15,8 +15,10 @@ namespace format {
 // Ranges are byte offsets into that text.
 //
 // A pattern that does not compile gives a Regex that is not valid: error()
-// says why, and every search on it finds nothing. A compiled Regex is an
-// immutable value; copies share the compiled pattern and may be used from
+// says why, and every search on it finds nothing. ICU compiles the pattern
+// when it is first asked for (a search, isValid, error), not in compile().
+// A Regex is an immutable value; copies share the compiled pattern and may be
+// used from
 // several threads at once.
 class Regex {
 public:

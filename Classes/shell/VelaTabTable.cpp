@@ -53,9 +53,19 @@ std::shared_ptr<ViewController> makeProgramsScreen(const Launch& launch) {
     return std::make_shared<OnDemandRootViewController>(launch.defines["onDemand"]);
 }
 
+// The Live tab's screen on a white ground. The colour is set when the view is
+// first needed: the tab is seldom the first one shown, and its view (a picture
+// to decode) is not built for a reader who never opens it.
+class LiveTabScreen final : public LiveStreamRootViewController {
+public:
+    void viewDidLoad() override {
+        LiveStreamRootViewController::viewDidLoad();
+        view()->setBackgroundColor(platform::Color::whiteColor());
+    }
+};
+
 std::shared_ptr<ViewController> makeLiveScreen(const Launch&) {
-    auto live = std::make_shared<LiveStreamRootViewController>();
-    live->view()->setBackgroundColor(platform::Color::whiteColor());
+    auto live = std::make_shared<LiveTabScreen>();
     live->setTabBarItem(ownTabBarItem("Live"));
     return live;
 }

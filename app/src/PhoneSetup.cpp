@@ -15,6 +15,7 @@ PhoneSetup::~PhoneSetup() {
     platform::Device::currentDevice()->setModel(_previousModel);
     platform::LocationManager::resetSimulation();
     VelaTabTable::setStatisticsTabsIncluded(false);
+    platform::ImagePickerController::setLibraryPreparation(nullptr);
 }
 
 std::optional<std::pair<double, double>> PhoneSetup::parsePosition(const std::string& text) {
@@ -50,6 +51,8 @@ std::optional<std::string> PhoneSetup::apply(const ProgramSettings& settings) {
         platform::LocationManager::setSimulatedPosition(position->first, position->second);
     }
     VelaTabTable::setStatisticsTabsIncluded(settings.statisticsTabs);
-    platform::SampleMedia::fillIfMissing(platform::ImagePickerController::sampleMediaDirectory());
+    // Making the pictures costs more than the rest of a launch: they are made
+    // when the picker first lists the library.
+    platform::ImagePickerController::setLibraryPreparation(&platform::SampleMedia::fillIfMissing);
     return std::nullopt;
 }

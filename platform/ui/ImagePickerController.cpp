@@ -106,6 +106,19 @@ std::vector<std::string> ImagePickerController::availableMediaTypesForSourceType
 
 std::string ImagePickerController::sampleMediaDirectory() { return FileManager::join(Home::path(), "SampleMedia"); }
 
+namespace {
+
+ImagePickerController::LibraryPreparation& libraryPreparation() {
+    static ImagePickerController::LibraryPreparation preparation;
+    return preparation;
+}
+
+}  // namespace
+
+void ImagePickerController::setLibraryPreparation(LibraryPreparation preparation) {
+    libraryPreparation() = std::move(preparation);
+}
+
 void ImagePickerController::setSourceType(SourceType type) {
     if (!isSourceTypeAvailable(type)) {
         Log::line("Image picker: this device has no camera");
@@ -126,6 +139,9 @@ void ImagePickerController::setMediaTypes(std::vector<std::string> types) {
 
 std::vector<std::string> ImagePickerController::availableMedia() const {
     std::vector<std::string> names;
+    if (const LibraryPreparation& prepare = libraryPreparation()) {
+        prepare(sampleMediaDirectory());
+    }
     for (const auto& name : FileManager::contentsOfDirectory(sampleMediaDirectory())) {
         std::string type = mediaTypeOfFile(name);
         if (!type.empty() && std::find(_mediaTypes.begin(), _mediaTypes.end(), type) != _mediaTypes.end()) {

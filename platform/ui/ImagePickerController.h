@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     static bool isSourceTypeAvailable(SourceType type);
     static std::vector<std::string> availableMediaTypesForSourceType(SourceType type);
     static std::string sampleMediaDirectory();  // <home>/SampleMedia
+    // Run on the sample media folder before the picker first lists it (a new
+    // phone's library is filled then, not when the program starts). None by
+    // default.
+    using LibraryPreparation = std::function<void(const std::string& folder)>;
+    static void setLibraryPreparation(LibraryPreparation preparation);
 
     std::shared_ptr<ImagePickerControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<ImagePickerControllerDelegate>& delegate) { _delegate = delegate; }

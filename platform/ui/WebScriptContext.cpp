@@ -229,6 +229,9 @@ struct WebScriptContext::Engine {
     long limit = defaultLoopTurnLimit;
     long turns = 0;
     bool stopped = false;
+    bool failedToStart = false;
+
+    duk_context* started();
 
     ~Engine() {
         if (context) {
@@ -464,17 +467,28 @@ WebScriptContext::WebScriptContext(std::shared_ptr<HTMLDocument> document, Host 
     : _engine(std::make_unique<Engine>()) {
     _engine->document = std::move(document);
     _engine->host = std::move(host);
-    _engine->context = duk_create_heap(nullptr, nullptr, nullptr, nullptr, fatal);
-    if (_engine->context) {
-        _engine->install();
-    }
 }
+
+// A heap and its prelude cost more than most pages need: a page without
+// scripts and handler attributes never starts one.
+duk_context* WebScriptContext::Engine::started() {
+    if (!context && !failedToStart) {
+        context = duk_create_heap(nullptr, nullptr, nullptr, nullptr, fatal);
+        failedToStart = context == nullptr;
+        if (context) {
+            install();
+        }
+    }
+    return context;
+}
+
+bool WebScriptContext::isStarted() const { return _engine->context != nullptr; }
 
 WebScriptContext::~WebScriptContext() = default;
 
 WebScriptContext::Outcome WebScriptContext::evaluate(const std::string& script, const std::string& sourceName) {
     Outcome outcome;
-    duk_context* context = _engine->context;
+    duk_context* context = _engine->started();
     if (!context) {
         return outcome;
     }
@@ -500,12 +514,20 @@ WebScriptContext::Outcome WebScriptContext::evaluate(const std::string& script, 
     return outcome;
 }
 
+// Until a script has run nobody listens: only a handler attribute can answer.
 bool WebScriptContext::dispatchEvent(int element, const std::string& type) {
-    return _engine->context ? _engine->callHook("dispatch", {element}, {type}) : true;
+    if (!isStarted() && !_engine->document->attribute(element, "on" + type)) {
+        return true;
+    }
+    return _engine->started() ? _engine->callHook("dispatch", {element}, {type}) : true;
 }
 
 void WebScriptContext::dispatchLoad() {
-    if (_engine->context) {
+    const HTMLDocument& document = *_engine->document;
+    if (!isStarted() && !document.attribute(document.body(), "onload")) {
+        return;
+    }
+    if (_engine->started()) {
         _engine->callHook("load", {}, {});
     }
 }

@@ -8,7 +8,8 @@ namespace platform {
 
 class HTMLDocument;
 
-// One page's JavaScript: a Duktape heap of its own (ES5), whose global object
+// One page's JavaScript: a Duktape heap of its own (ES5), made when first
+// needed, whose global object
 // is the page's window. Scripts see
 //   document: title, body, head, documentElement, URL, location,
 //             getElementById, getElementsByTagName, getElementsByClassName;
@@ -62,6 +63,10 @@ public:
     void setLoopTurnLimit(long turns);
 
     const std::shared_ptr<HTMLDocument>& document() const;
+
+    // Whether the page's heap exists: it is made when a script is first
+    // evaluated or a handler attribute first answers an event.
+    bool isStarted() const;
 
     struct Engine;
 

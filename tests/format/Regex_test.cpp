@@ -168,3 +168,25 @@ TEST(RegexTest, ACompiledPatternIsSharedSafelyBetweenThreads) {
     }
     EXPECT_EQ(correct, (std::vector<int>{200, 200, 200, 200}));
 }
+
+// The pattern is compiled by its first search: copies made before that share
+// the one compilation, even when that search happens on several threads at once.
+TEST(RegexTest, CopiesMadeBeforeTheFirstSearchShareItsCompilation) {
+    const Regex regex = Regex::compile(fileNamePattern);
+    std::vector<Regex> copies(4, regex);
+    std::vector<std::thread> threads;
+    std::vector<std::optional<std::string>> found(copies.size());
+    for (std::size_t t = 0; t < copies.size(); ++t) {
+        threads.emplace_back([&, t] { found[t] = copies[t].firstCapture("http://img.test/images/pic7.jpg"); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& capture : found) {
+        EXPECT_EQ(capture, "pic7.jpg");
+    }
+    const Regex bad = Regex::compile("(unclosed");
+    const Regex badCopy = bad;
+    EXPECT_FALSE(badCopy.error().empty()) << "the error is there without a search";
+    EXPECT_EQ(bad.error(), badCopy.error());
+}

@@ -5,11 +5,16 @@
 #include <set>
 
 #include "Classes/shell/PushDestination.h"
+#include "Classes/shell/velaMorvikAppDelegate.h"
+#include "Classes/video/LiveStreamRootViewController.h"
 #include "LaunchedApplication.h"
 #include "platform/foundation/Localization.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Color.h"
 
 using namespace platform;
 
@@ -50,4 +55,16 @@ TEST_F(TabTableLaunchTest, EveryTabIsBuiltAsItsDescriptionSays) {
         EXPECT_EQ(navigation->delegate(), app);
     }
     EXPECT_EQ(tabIdentifiers().size(), table.size());
+}
+
+// A launch builds the views of the screens on show only; the Live tab's is
+// made, on its white ground, when the reader opens the tab.
+TEST_F(TabTableLaunchTest, TheLiveTabBuildsItsViewWhenItIsOpened) {
+    launch();
+    auto live = app->view3();
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(live->isViewLoaded()) << "the Live tab was not opened";
+    ASSERT_FALSE(live->backgroundImageView());
+    EXPECT_EQ(live->view()->backgroundColor(), Color::whiteColor());
+    ASSERT_TRUE(live->backgroundImageView()) << "the screen's own view, under the white ground";
 }

@@ -91,6 +91,24 @@ TEST_F(ImagePickerTest, TheLibraryListsTheSampleMediaOfTheWantedKinds) {
     EXPECT_FALSE(root->presentedViewController());
 }
 
+TEST_F(ImagePickerTest, TheLibraryIsPreparedWhenItIsFirstListed) {
+    std::vector<std::string> prepared;
+    ImagePickerController::setLibraryPreparation([&prepared](const std::string& folder) {
+        prepared.push_back(folder);
+        Image picture(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 90));
+        FileManager::writeAtomically(folder + "/fjord.png", picture.PNGRepresentation());
+    });
+    auto picker = std::make_shared<ImagePickerController>();
+    EXPECT_TRUE(prepared.empty()) << "a picker not yet shown prepares nothing";
+    picker->setDelegate(picks);
+    root->presentModalViewController(picker, true);
+    ImagePickerController::setLibraryPreparation(nullptr);
+    ASSERT_EQ(prepared, (std::vector<std::string>{ImagePickerController::sampleMediaDirectory()}));
+    EXPECT_NE(ScreenText::describe().find("row \"fjord.png\""), std::string::npos) << ScreenText::describe();
+    ASSERT_TRUE(picker->pickMedia("fjord.png"));
+    EXPECT_EQ(picks->picked[0].originalImage->pixelWidth(), 2);
+}
+
 TEST_F(ImagePickerTest, MoviesArePickedByTheirFileAndBrokenPicturesNotAtAll) {
     auto picker = present(ImagePickerController::SourceType::PhotoLibrary,
                           {PickedMediaInfo::imageType, PickedMediaInfo::movieType});

@@ -8,6 +8,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLError.h"
+#include "platform/ui/HTMLDocument.h"
 #include "platform/ui/Outbox.h"
 #include "platform/ui/ScreenJSON.h"
 #include "platform/ui/ScreenText.h"
@@ -466,6 +467,50 @@ TEST_F(WebViewTest, ATappedLinkRunsThePagesClickHandlerFirst) {
     settle();
     EXPECT_EQ(delegate->events.front(), "ask link clicked " + page("index.html"));
     EXPECT_FALSE(webView->tapLink("Finnes ikke"));
+}
+
+// A page's heap is made for the first thing that needs one. A handler
+// attribute still answers before any script has run, and nothing is lost by
+// starting late: the heap is made complete whenever it comes.
+TEST(WebScriptContextTest, TheEngineStartsOnlyForAPageWithSomethingToRun) {
+    struct Case {
+        const char* name;
+        const char* html;
+        bool clickGoesOn;        // the link's default action
+        bool started;            // after load and the click
+        const char* afterwards;  // evaluated last: the page's state
+    };
+    const Case cases[] = {
+        {"plain page", "<html><body><a href=\"x.html\">x</a></body></html>", true, false, "undefined"},
+        {"click handler attribute",
+         "<html><body><a href=\"x.html\" onclick=\"window.clicked = 1; return false\">x</a></body></html>", false,
+         true, "number"},
+        {"load attribute on the body",
+         "<html><body onload=\"window.clicked = 0\"><a href=\"x.html\">x</a></body></html>", true, true, "number"},
+        {"handler attribute that lets the link go on",
+         "<html><body><a href=\"x.html\" onclick=\"window.clicked = 2\">x</a></body></html>", true, true, "number"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto document = HTMLDocument::parse(test.html, "http://m.vela.test/a.html", "UTF-8");
+        WebScriptContext scripts(document, WebScriptContext::Host{});
+        scripts.dispatchLoad();
+        std::vector<int> anchors = document->elementsByTagName("a");
+        ASSERT_EQ(anchors.size(), 1u);
+        EXPECT_EQ(scripts.dispatchEvent(anchors[0], "click"), test.clickGoesOn);
+        EXPECT_EQ(scripts.isStarted(), test.started);
+        EXPECT_EQ(scripts.evaluate("typeof window.clicked").result, test.afterwards);
+        EXPECT_TRUE(scripts.isStarted()) << "an evaluated script always gets a heap";
+        EXPECT_EQ(scripts.evaluate("document.getElementsByTagName('a')[0].href").result, "http://m.vela.test/x.html")
+            << "a late start sees the same page";
+    }
+}
+
+TEST_F(WebViewTest, APageWithoutScriptsStillAnswersEvaluatedOnes) {
+    load(page("index.html"));
+    EXPECT_EQ(delegate->events.back(), "finish " + page("index.html"));
+    EXPECT_EQ(evaluate("document.title = 'Satt'; document.title"), "Satt");
+    EXPECT_EQ(webView->title(), "Satt");
 }
 
 // ---- on screen
