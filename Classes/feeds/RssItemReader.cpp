@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "helpers/GXStringAdditions.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/XMLAttributes.h"
@@ -84,6 +85,10 @@ void RssItemReader::foundCharacters(platform::XMLParser&, std::string_view chara
 }
 
 void RssItemReader::beginItem() {
+    if (_stories.size() >= platform::FetchLimits::listItems) {
+        _hasItem = false;
+        return;
+    }
     _hasItem = true;
     currentTitle.clear();
     currentLink.clear();

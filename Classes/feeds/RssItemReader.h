@@ -23,6 +23,9 @@
 //
 // Every story holds "title", "link", "summary", "date", "image" and the guid
 // under `guidKey`: strings trimmed at both ends and without line feeds.
+//
+// Only the first `FetchLimits::listItems` items are kept; the items after
+// them are read past without filling any buffer.
 class RssItemReader : public platform::XMLParserDelegate {
 public:
     explicit RssItemReader(std::string guidKey);

@@ -26,6 +26,9 @@ ArticleFrontPageParser::ArticleFrontPageParser(std::optional<std::string> itemHe
 
 void ArticleFrontPageParser::didStartElement(platform::XMLParser&, const std::string& elementName, const std::string&,
                                              const std::string&, const platform::XMLAttributes& attributes) {
+    if (_rootElement.empty()) {
+        _rootElement = elementName;
+    }
     _currentElement = elementName;
     _readingHeader = false;
     if (elementName == "category") {

@@ -39,6 +39,8 @@ public:
     const platform::Value& categories() const { return _categories; }
     const platform::Value& headlines() const { return _headlines; }
     const std::optional<std::string>& itemHeader() const { return _itemHeader; }
+    // The name of the document's first element; empty before it starts.
+    const std::string& rootElement() const { return _rootElement; }
 
     void didStartElement(platform::XMLParser& parser, const std::string& elementName,
                          const std::string& namespaceURI, const std::string& qualifiedName,
@@ -58,6 +60,7 @@ private:
     platform::Value _headlines = platform::Value::array();
     std::optional<std::string> _itemHeader;
 
+    std::string _rootElement;
     std::string _currentElement;
     std::optional<Buffers> _category;
     std::optional<Buffers> _headline;

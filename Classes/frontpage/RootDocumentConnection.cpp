@@ -2,6 +2,7 @@
 
 #include "Classes/frontpage/ArticleFrontPageParser.h"
 #include "platform/foundation/Localization.h"
+#include "Classes/frontpage/FrontPageKind.h"
 #include "Classes/feeds/FeedErrorAlert.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/XMLParser.h"
@@ -56,9 +57,9 @@ void RootDocumentConnection::didFinishLoading(const std::shared_ptr<URLConnectio
     _receivedData.clear();
     auto reader = std::make_shared<ArticleFrontPageParser>(_itemHeader);
     parser.setDelegate(reader);
-    // A document cut off, or with neither categories nor headlines, is no
-    // root document: taking it would wipe the stored one.
-    if (!parser.parse() || (reader->categories().empty() && reader->headlines().empty())) {
+    // A document cut off, or well-formed but of another kind, is no root
+    // document: taking it would wipe the stored one.
+    if (!parser.parse() || !FrontPageKind::isFrontPage(*reader)) {
         finish({std::nullopt, parseFailureMessage});
         return;
     }

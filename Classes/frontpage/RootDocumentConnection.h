@@ -13,8 +13,8 @@
 // The body is collected until the answer is complete and then read whole;
 // the screen hears either the document or the message of its alert:
 // - no answer, or an answer that is not a success: `connectionFailureMessage`;
-// - a body that does not parse, or holds neither categories nor headlines
-//   (an error page, a document cut off): `parseFailureMessage`.
+// - a body that does not parse, or is no front page (`FrontPageKind`: an
+//   error page, a document cut off, an RSS feed): `parseFailureMessage`.
 // Starting again cancels the fetch under way. Everything on the main thread.
 class RootDocumentConnection : public platform::URLConnectionDelegate,
                                public std::enable_shared_from_this<RootDocumentConnection> {

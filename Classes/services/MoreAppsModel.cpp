@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "helpers/XPathNodeQuery.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLResponse.h"
@@ -23,6 +24,11 @@ bool readsWhole(const Data& document) {
     return parser.parse();
 }
 
+// The feed's first items, as many as a list keeps.
+std::string firstItemsQuery() {
+    return "/rss/channel/item[position() <= " + std::to_string(FetchLimits::listItems) + "]";
+}
+
 }  // namespace
 
 MoreAppsModel::MoreAppsModel(const std::string& url) {
@@ -41,7 +47,7 @@ MoreAppsModel::MoreAppsModel(const std::string& url) {
 
 Value MoreAppsModel::appsFromFeed(const Data& document) {
     Value apps = Value::array();
-    Value items = nodeArrayFromXMLData(document, "/rss/channel/item");
+    Value items = nodeArrayFromXMLData(document, firstItemsQuery());
     if (!items.isArray()) {
         return apps;
     }

@@ -10,9 +10,11 @@
 // dot-separated part is its URL scheme), "link" (its store page, taken from
 // the CDATA section that holds it), "enclosure" (its icon's address, from the
 // "url" attribute) and every other child element under its own name. This
-// application's own entry is left out.
+// application's own entry is left out. Only the feed's first
+// `FetchLimits::listItems` items are read.
 //
-// The feed is fetched synchronously when the model is made. A feed that
+// The feed is fetched when the model is made, on the thread that makes it
+// (the screen makes it on its queue). A feed that
 // cannot be fetched (no answer, an error status) or read to its end gives no
 // entries: a feed that breaks off part-way lists nothing, not its first apps.
 class MoreAppsModel {

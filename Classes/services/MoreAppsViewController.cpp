@@ -6,8 +6,10 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLConnection.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -23,11 +25,26 @@ MoreAppsViewController::MoreAppsViewController(const Value& moduleDefines, Table
 
 MoreAppsViewController::~MoreAppsViewController() = default;
 
+namespace {
+
+// The icon at `address`; none when it cannot be fetched or is no picture.
+std::shared_ptr<Image> fetchIcon(const std::string& address) {
+    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
+    if (!result.succeeded()) {
+        Log::line("App icon not fetched: " + address);
+        return nullptr;
+    }
+    return Image::imageWithData(result.data);
+}
+
+}  // namespace
+
 void MoreAppsViewController::viewDidLoad() {
     VelaBaseTableViewController::viewDidLoad();
     setTitle(localizedString("More Apps From Vela"));
-    _mam = std::make_shared<MoreAppsModel>(_moduleDefines["rootXMLURL"].string());
-    _apps = _mam->apps();
+    _queue = std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop);
+    _queue->addOperation([url = _moduleDefines["rootXMLURL"].string()] { return std::make_shared<MoreAppsModel>(url); },
+                         bindWeak(sharedAs<MoreAppsViewController>(), &MoreAppsViewController::modelDidLoad));
     auto table = tableView();
     table->setFrame(Rect(0, 0, 320, 460));
     table->setBackgroundColor(Color::clearColor());
@@ -35,6 +52,39 @@ void MoreAppsViewController::viewDidLoad() {
     background->setBackgroundColor(Color::colorWithPatternImage(Image::named("groupedTableViewBackground.png")));
     table->setBackgroundView(background);
     trackPageview("/splash/flereApps/oversikt");
+}
+
+void MoreAppsViewController::modelDidLoad(std::shared_ptr<MoreAppsModel> model) {
+    _mam = std::move(model);
+    _apps = _mam->apps();
+    tableView()->reloadData();
+}
+
+std::shared_ptr<Image> MoreAppsViewController::iconAt(const std::string& address) {
+    if (address.empty()) {
+        return nullptr;
+    }
+    auto [known, asked] = _icons.try_emplace(address);
+    if (asked) {
+        _queue->addOperation([address] { return fetchIcon(address); },
+                             bindWeak(sharedAs<MoreAppsViewController>(), &MoreAppsViewController::iconDidLoad,
+                                      address));
+    }
+    return known->second;
+}
+
+void MoreAppsViewController::iconDidLoad(const std::string& address, std::shared_ptr<Image> icon) {
+    _icons[address] = icon;
+    auto table = tableView();
+    for (const IndexPath& indexPath : table->indexPathsForVisibleRows()) {
+        if (_apps[static_cast<std::size_t>(indexPath.row)]["enclosure"].string() != address) {
+            continue;
+        }
+        auto cell = table->cellForRowAtIndexPath(indexPath);
+        if (auto view = std::dynamic_pointer_cast<ImageView>(cell ? cell->viewWithTag(iconViewTag) : nullptr)) {
+            view->setImage(icon);
+        }
+    }
 }
 
 void MoreAppsViewController::trackPageview(const std::string& path) {
@@ -75,23 +125,6 @@ std::shared_ptr<TableViewCell> MoreAppsViewController::makeCell() const {
     return cell;
 }
 
-namespace {
-
-// The icon at `address`; none when it cannot be fetched or is no picture.
-std::shared_ptr<Image> fetchIcon(const std::string& address) {
-    if (address.empty()) {
-        return nullptr;
-    }
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
-    if (!result.succeeded()) {
-        Log::line("App icon not fetched: " + address);
-        return nullptr;
-    }
-    return Image::imageWithData(result.data);
-}
-
-}  // namespace
-
 std::shared_ptr<TableViewCell> MoreAppsViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                              const IndexPath& indexPath) {
     auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
@@ -106,7 +139,7 @@ std::shared_ptr<TableViewCell> MoreAppsViewController::cellForRowAtIndexPath(Tab
         description->setText(entry["description"].string());
     }
     if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->viewWithTag(iconViewTag))) {
-        icon->setImage(fetchIcon(entry["enclosure"].string()));
+        icon->setImage(iconAt(entry["enclosure"].string()));
     }
     return cell;
 }

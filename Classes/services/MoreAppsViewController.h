@@ -1,11 +1,18 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/foundation/Value.h"
 #include "screens/VelaBaseTableViewController.h"
 
 class MoreAppsModel;
+
+namespace platform {
+class Image;
+class OperationQueue;
+}  // namespace platform
 
 // The More Apps tab's root: the broadcaster's other applications from the
 // "rootXMLURL" feed of its tab dictionary, one row each with its icon, title
@@ -13,7 +20,9 @@ class MoreAppsModel;
 // the phone has it, and its store page otherwise.
 //
 // The feed is fetched when the view loads and each icon when its row is
-// shown, both on the main thread. Main thread only; lives in a shared_ptr.
+// first shown, both on the screen's own queue: the list fills in when the
+// feed has been read, and a row's icon shows when it has come. Each icon is
+// fetched once in the screen's life. Main thread only; lives in a shared_ptr.
 class MoreAppsViewController : public VelaBaseTableViewController {
 public:
     MoreAppsViewController(const platform::Value& moduleDefines, platform::TableView::Style style);
@@ -45,10 +54,18 @@ public:
     static std::string openApp(const platform::Value& entry);
 
 private:
+    void modelDidLoad(std::shared_ptr<MoreAppsModel> model);
+    // The icon at `address` once it has come; asks the queue for it the first time.
+    std::shared_ptr<platform::Image> iconAt(const std::string& address);
+    void iconDidLoad(const std::string& address, std::shared_ptr<platform::Image> icon);
     std::shared_ptr<platform::TableViewCell> makeCell() const;
     static void trackPageview(const std::string& path);
 
     platform::Value _moduleDefines;
     std::shared_ptr<MoreAppsModel> _mam;
     platform::Value _apps = platform::Value::array();
+    std::unique_ptr<platform::OperationQueue> _queue;
+    // Icons by address: a null picture for one asked for that has not come
+    // (or never will); an address missing has not been asked for.
+    std::map<std::string, std::shared_ptr<platform::Image>> _icons;
 };

@@ -20,6 +20,7 @@ std::optional<Fault> parseKind(const std::string& text) {
     if (text == "held") return Fault::held();
     if (text == "redirect-loop") return Fault::redirectLoop();
     if (text == "endless") return Fault::endless();
+    if (text == "wrong-kind") return Fault::wrongKind();
     const std::string slowPrefix = "slow:";
     if (text.rfind(slowPrefix, 0) == 0) {
         int milliseconds = 0;
@@ -69,6 +70,7 @@ std::string Fault::nameOfKind() const {
         case Kind::Held: return "held";
         case Kind::RedirectLoop: return "redirect-loop";
         case Kind::Endless: return "endless";
+        case Kind::WrongKind: return "wrong-kind";
     }
     return "none";
 }

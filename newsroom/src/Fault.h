@@ -21,6 +21,8 @@ struct Fault {
         Held,            // the answer waits until the fault is lifted (or the newsroom stops)
         RedirectLoop,    // status 302 sending the client back to the address it asked for
         Endless,         // status 200, the body sent over and over without end (no "Content-Length")
+        WrongKind,       // status 200 with a well-formed document of another kind: an RSS feed,
+                         // or, in place of an RSS feed, a property list
     };
 
     Kind kind = Kind::None;
@@ -39,6 +41,7 @@ struct Fault {
     static Fault held() { return {Kind::Held}; }
     static Fault redirectLoop() { return {Kind::RedirectLoop}; }
     static Fault endless() { return {Kind::Endless}; }
+    static Fault wrongKind() { return {Kind::WrongKind}; }
     Fault after(int requests) const {
         Fault later = *this;
         later.spared = requests;
@@ -46,7 +49,7 @@ struct Fault {
     }
 
     // "down", "slow:1500", "500", "cut-off", "truncated", "garbage", "no-last-modified", "held", "redirect-loop",
-    // "endless", "none";
+    // "endless", "wrong-kind", "none";
     // any but "none" may end in ":after:N" (the first N requests are spared).
     static std::optional<Fault> parse(const std::string& text);
     std::string name() const;

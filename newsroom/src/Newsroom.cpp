@@ -118,6 +118,25 @@ std::string garbageBytes(std::size_t length) {
     return bytes;
 }
 
+// A well-formed answer of another kind than `body`: a clip feed, or a
+// property list where a feed was asked for.
+Response documentOfAnotherKind(const std::string& body) {
+    if (body.find("<rss") == std::string::npos) {
+        std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+                           "<title>Klipp</title>\n";
+        for (int clip = 1; clip <= 5; ++clip) {
+            std::string id = std::to_string(900000 + clip);
+            feed += "<item><title>Klipp " + std::to_string(clip) + "</title><link>http://webtv.vela.test/klipp/" + id +
+                    "</link><description>Et klipp</description><pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>"
+                    "<guid>" + id + "</guid><category>Siste</category></item>\n";
+        }
+        return Response::withBody(feed + "</channel></rss>\n", "application/rss+xml");
+    }
+    return Response::withBody("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>title</key><string>Klipp</string></dict></plist>\n",
+                              "application/x-plist");
+}
+
 // The body, then the body again, until the client hangs up or the newsroom stops.
 void writeEndlessly(const Response& response, const std::string& contentType, std::function<bool()> stopping,
                     httplib::Response& out) {
@@ -320,6 +339,13 @@ struct Newsroom::Implementation {
             case Fault::Kind::NoLastModified:
                 response.headers.remove("Last-Modified");
                 break;
+            case Fault::Kind::WrongKind: {
+                Response other = documentOfAnotherKind(response.body);
+                response.status = 200;
+                response.body = std::move(other.body);
+                response.contentType = other.contentType;
+                break;
+            }
             default:
                 break;
         }
@@ -332,7 +358,7 @@ struct Newsroom::Implementation {
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
                 out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
-                                "no-last-modified|redirect-loop|endless|none>\n", "text/plain");
+                                "no-last-modified|redirect-loop|endless|wrong-kind|none>\n", "text/plain");
                 return;
             }
             setFault(Route::parse(request.parameter("route")), *fault);

@@ -34,6 +34,11 @@ struct FetchLimits {
     // (a whole screen at twice its points is 640 × 960).
     static constexpr int pictureSide = 1024;
 
+    // Items a list keeps, in memory and in the store: the first this many of
+    // its feed, in the feed's order (clip lists, article lists, More Apps).
+    // Far more than a reader scrolls through; the rest are read past.
+    static constexpr std::size_t listItems = 2000;
+
     enum class Kind { Document, Feed, Picture, Page, Stream };
 
     static constexpr std::size_t bytesFor(Kind kind) {

@@ -41,6 +41,11 @@ const ServerFault serverFaults[] = {
     {"redirect loop", "redirect-loop", "a 302 back to the address asked for, again and again"},
 };
 
+// Only on routes of screens that read one kind of document.
+const ServerFault anotherKind = {
+    "another kind", "wrong-kind",
+    "status 200 with a well-formed document of another kind (an RSS feed of clips); front pages only"};
+
 // How long a request waits for a held answer in these runs, instead of its
 // own time-out of up to a minute.
 constexpr double heldAnswerTimeout = 2;
@@ -89,6 +94,7 @@ std::string heading() {
     for (const ServerFault& fault : serverFaults) {
         text += "- " + std::string(fault.label) + " (`" + fault.fault + "`): " + fault.meaning + ".\n";
     }
+    text += "- " + std::string(anotherKind.label) + " (`" + anotherKind.fault + "`): " + anotherKind.meaning + ".\n";
     return text + "\n";
 }
 
@@ -182,10 +188,25 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
     ASSERT_EQ(stock.status, 0) << stock.errors;
     std::string after = screen.answeredFirst > 0 ? ":after:" + std::to_string(screen.answeredFirst) : "";
 
+    struct Row {
+        ServerFault fault;
+        std::string visit;
+        std::string expected;
+    };
+    std::vector<Row> faultRows;
+    for (std::size_t index = 0; index < std::size(serverFaults); ++index) {
+        faultRows.push_back({serverFaults[index], screen.visit,
+                             index < screen.expected.size() ? screen.expected[index] : ""});
+    }
+    if (screen.anotherKind) {
+        const std::string& visit = screen.anotherKind->visit;
+        faultRows.push_back({anotherKind, visit.empty() ? screen.visit : visit, screen.anotherKind->expected});
+    }
+
     std::string rows;
     bool allAsExpected = true;
-    for (std::size_t index = 0; index < std::size(serverFaults); ++index) {
-        const ServerFault& fault = serverFaults[index];
+    for (const Row& row : faultRows) {
+        const ServerFault& fault = row.fault;
         SCOPED_TRACE(screen.title + " × " + fault.label);
         TemporaryHome home;
         std::filesystem::copy(stocked.path(), home.path(),
@@ -203,7 +224,7 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         std::size_t filesBefore = filesIn(folder);
         std::string routeFault = screen.route + "=" + fault.fault + after;
         URLTimeoutCeiling::set(std::string(fault.fault) == "held" ? heldAnswerTimeout : 0);
-        Run visit = run(home.path(), screen.visit, {routeFault}, screen.configure);
+        Run visit = run(home.path(), row.visit, {routeFault}, screen.configure);
         URLTimeoutCeiling::set(0);
 
         EXPECT_EQ(visit.status, 0) << visit.errors;
@@ -217,7 +238,7 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         if (!screen.filesFolder.empty()) {
             seen += "; " + std::to_string(filesIn(folder) - filesBefore) + " new files in " + screen.filesFolder;
         }
-        std::string expected = index < screen.expected.size() ? screen.expected[index] : "";
+        const std::string& expected = row.expected;
         EXPECT_EQ(seen, expected) << visit.shown;
         allAsExpected = allAsExpected && seen == expected;
         rows += "| " + std::string(fault.label) + " | `" + cell(routeFault) + "` | " + cell(seen) + " |\n";
@@ -228,6 +249,10 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
                                ? ""
                                : "The visit's own action writes `" + screen.readersOwnNotes +
                                      "` in the user defaults whatever the server answers: it is not compared.\n\n") +
+                          (screen.anotherKind && !screen.anotherKind->visit.empty()
+                               ? "Under `" + std::string(anotherKind.fault) + "` the visit is `" +
+                                     cell(screen.anotherKind->visit) + "`.\n\n"
+                               : "") +
                           "| fault | route | what the reader sees |\n|---|---|---|\n" + rows + "\n";
     EXPECT_TRUE(writeSection(screen.title, section)) << matrixDocument() << " did not hold this run's section";
     EXPECT_TRUE(allAsExpected);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct ScreenUnderTest {
     // on the route (pictures): the outcome then also tells how many files
     // the visit added there, which only a healthy server may do.
     std::string filesFolder = {};
+    // A screen that reads one kind of document (a front page) also meets a
+    // well-formed document of another kind on its route: the outcome, and
+    // the journey for it when the screen's own visit would not fetch.
+    struct AnotherKind {
+        std::string expected;
+        std::string visit = {};
+    };
+    std::optional<AnotherKind> anotherKind = {};
 };
 
 class FaultMatrixTest : public ::testing::Test {

@@ -27,10 +27,12 @@ const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; d
 class VideoFrontPageFaults : public FaultMatrixTest {};
 
 TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo, visitVideoFrontPage,
-                 listShown,
-                 {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                  "no alert; 5 rows listed", notResponding}});
+    ScreenUnderTest frontPage{"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo,
+                              visitVideoFrontPage, listShown,
+                              {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
+                               "no alert; 5 rows listed", notResponding}};
+    frontPage.anotherKind = {{notRespondingComma}};
+    checkScreen(frontPage);
 }
 
 class VideoClipListFaults : public FaultMatrixTest {};

@@ -28,15 +28,18 @@ const std::string stockBlog = "tab Blog; row 1 0; back; row 0 0; back; search gr
 class BlogFrontPageFaults : public FaultMatrixTest {};
 
 TEST_F(BlogFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Blog front page", "blogg.vela.test/morvik/forside.xml", stockBlog, "wait 3600; tab Blog; dump",
-                 listShown,
-                 {notResponding,
-                  notResponding,
-                  notResponding,
-                  "no alert; 5 rows listed",
-                  "no alert; 5 rows listed",
-                  "no alert; 5 rows listed",
-                  notResponding}});
+    ScreenUnderTest frontPage{"Blog front page", "blogg.vela.test/morvik/forside.xml", stockBlog,
+                              "wait 3600; tab Blog; dump", listShown,
+                              {notResponding,
+                               notResponding,
+                               notResponding,
+                               "no alert; 5 rows listed",
+                               "no alert; 5 rows listed",
+                               "no alert; 5 rows listed",
+                               notResponding}};
+    // The stored copy is still current at launch: only a refresh fetches.
+    frontPage.anotherKind = {{notRespondingComma, "wait 3600; tab Blog; tap Refresh; dump"}};
+    checkScreen(frontPage);
 }
 
 class ArticleListFaults : public FaultMatrixTest {};
@@ -123,8 +126,10 @@ TEST_F(WeatherFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class ProgramsFaults : public FaultMatrixTest {};
 
 TEST_F(ProgramsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
-                 "tab Programs; pull 80; dump", listShown,
-                 {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                  "no alert; 4 rows listed", notResponding}});
+    ScreenUnderTest programs{"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
+                             "tab Programs; pull 80; dump", listShown,
+                             {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
+                              "no alert; 4 rows listed", notResponding}};
+    programs.anotherKind = {{notRespondingComma}};
+    checkScreen(programs);
 }

@@ -76,7 +76,7 @@ TEST(HTTPDateTest, WritesHeaderDatesAndReadsListDates) {
 
 TEST(FaultTest, NamesReadBack) {
     for (const Fault& fault : {Fault::down(), Fault::slow(1500), Fault::serverError(), Fault::cutOff(), Fault::truncated(),
-                               Fault::garbage(), Fault::noLastModified(), Fault::held(), Fault::redirectLoop(), Fault{}, Fault::serverError().after(3),
+                               Fault::garbage(), Fault::noLastModified(), Fault::held(), Fault::redirectLoop(), Fault::wrongKind(), Fault{}, Fault::serverError().after(3),
                                Fault::slow(20).after(1), Fault::down().after(12)}) {
         EXPECT_EQ(Fault::parse(fault.name()), fault) << fault.name();
     }

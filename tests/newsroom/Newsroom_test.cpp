@@ -162,6 +162,13 @@ TEST_F(NewsroomTest, EachFaultMisbehavesOnItsPathOnly) {
              EXPECT_GE(result.data.size(), 512u);
              EXPECT_EQ(text(result.data).find("<rss"), std::string::npos);
          }},
+        {Fault::wrongKind(),
+         [&](const auto& result) {
+             ASSERT_FALSE(result.error);
+             EXPECT_EQ(result.response->statusCode(), 200);
+             EXPECT_NE(text(result.data), document);
+             EXPECT_NE(text(result.data).find("<plist"), std::string::npos) << "a feed's place takes another kind";
+         }},
         {Fault::noLastModified(),
          [&](const auto& result) {
              ASSERT_FALSE(result.error);
@@ -396,4 +403,13 @@ TEST_F(NewsroomTest, AServerErrorIsAnsweredBeforeAnyServiceActs) {
     post.setHTTPBody(Data{'h', 'i'});
     EXPECT_EQ(URLConnection::sendSynchronousRequest(post).response->statusCode(), 500);
     EXPECT_EQ(posts.load(), 0) << "a refused request leaves nothing behind";
+}
+
+TEST_F(NewsroomTest, ADocumentOfAnotherKindIsAFeedWhereAFeedWasNotAsked) {
+    server->setFault({"a.vela.test", "/doc.txt"}, Fault::wrongKind());
+    auto result = fetch("http://a.vela.test/doc.txt");
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.response->statusCode(), 200);
+    EXPECT_NE(text(result.data).find("<rss version=\"2.0\">"), std::string::npos);
+    EXPECT_NE(text(result.data).find("<item>"), std::string::npos);
 }

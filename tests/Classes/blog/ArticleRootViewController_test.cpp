@@ -277,6 +277,7 @@ TEST_F(ArticleRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStoredA
         {"a broken document", std::nullopt, "<forside><category><name>Halv", "The server is not responding, Please try again later"},
         {"no front page at all", std::nullopt, "<html><body>Vedlikehold</body></html>",
          "The server is not responding, Please try again later"},
+        {"an RSS feed", newsroom::Fault::wrongKind(), "", "The server is not responding, Please try again later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 
 #include "Classes/feeds/VideoRssObject.h"
 #include "FeedTestSupport.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/OperationQueue.h"
@@ -329,3 +330,33 @@ TEST_F(FeedReaderTest, FeedReadOnAQueueWithoutErrorTouchesNeitherParentNorAlerts
 }
 
 }  // namespace
+
+// A list keeps the first items of its feed up to the limit, in the feed's
+// order, and reads the rest past; a feed at the limit is kept whole.
+TEST_F(FeedReaderTest, KeepsOnlyTheFirstItemsOfALongFeed) {
+    const std::size_t limit = platform::FetchLimits::listItems;
+    struct Case {
+        std::size_t items;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{limit, limit}, Case{limit + 1, limit}, Case{limit * 2 + 7, limit}}) {
+        SCOPED_TRACE(c.items);
+        std::string items;
+        for (std::size_t item = 0; item < c.items; ++item) {
+            items += "<item><title>Sak " + std::to_string(item) + "</title><guid>" + std::to_string(item) +
+                     "</guid><enclosure url=\"http://x/" + std::to_string(item) + ".jpg\"/></item>\n";
+        }
+        std::string url = serve("/long.rss", rss(items));
+        FeedAlertWatcher alerts;
+
+        VideoRssObject reader(url, parent);
+
+        ASSERT_EQ(reader.stories().size(), c.kept);
+        EXPECT_EQ(reader.stories().front()["title"].string(), "Sak 0");
+        EXPECT_EQ(reader.stories().back()["title"].string(), "Sak " + std::to_string(c.kept - 1));
+        EXPECT_EQ(reader.stories().back()["image"].string(), "http://x/" + std::to_string(c.kept - 1) + ".jpg")
+            << "an enclosure past the limit adds to no kept story";
+        EXPECT_EQ(reader.stories().back()["progId"].string(), std::to_string(c.kept - 1));
+        EXPECT_EQ(alerts.count(), 0) << "a long feed is no error";
+    }
+}

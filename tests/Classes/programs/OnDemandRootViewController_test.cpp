@@ -292,6 +292,7 @@ TEST_F(OnDemandRootViewControllerTest, ABrokenDocumentKeepsTheStoredCopyAndTakes
         {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
         {"no programmes document", std::nullopt, "<ondemand><items_header>Tomt</items_header></ondemand>",
          "The server is not responding, Please try again later"},
+        {"a clip feed", std::nullopt, clipFeed(broadcasts), "The server is not responding, Please try again later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

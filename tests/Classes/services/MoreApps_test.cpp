@@ -9,13 +9,18 @@
 #include "Classes/services/AboutViewController.h"
 #include "Classes/services/MoreAppsModel.h"
 #include "Classes/services/MoreAppsViewController.h"
+#include "platform/foundation/FetchLimits.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "support/TestEnvironment.h"
 
 using platform::Application;
 using platform::Data;
@@ -104,6 +109,39 @@ TEST(MoreAppsModelTest, ThisApplicationIsNotListedAndAnUnreadableFeedListsNothin
     }
 }
 
+// The first apps of a long feed, up to the limit, in the feed's order; this
+// application's own entry among them is left out without making room for
+// another.
+TEST(MoreAppsModelTest, ALongFeedListsOnlyItsFirstApps) {
+    const std::size_t limit = platform::FetchLimits::listItems;
+    auto feedOf = [](std::size_t count, std::size_t ownAt) {
+        std::string items;
+        for (std::size_t item = 0; item < count; ++item) {
+            std::string guid = item == ownAt ? "test.vela.morvik" : "no.vela.app" + std::to_string(item);
+            items += "<item><title>App " + std::to_string(item) + "</title><guid>" + guid + "</guid></item>";
+        }
+        return feedWithItems(items);
+    };
+    struct Case {
+        std::size_t items;
+        std::size_t ownAt;
+        std::size_t listed;
+        std::string last;
+    };
+    const Case cases[] = {
+        {limit, limit, limit, "App " + std::to_string(limit - 1)},
+        {limit * 3, limit * 2, limit, "App " + std::to_string(limit - 1)},
+        {limit + 5, 0, limit - 1, "App " + std::to_string(limit - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        Value apps = MoreAppsModel::appsFromFeed(bytes(feedOf(c.items, c.ownAt)));
+        ASSERT_EQ(apps.count(), c.listed);
+        EXPECT_EQ(apps[0]["title"].string(), c.ownAt == 0 ? "App 1" : "App 0");
+        EXPECT_EQ(apps[apps.count() - 1]["title"].string(), c.last);
+    }
+}
+
 class MoreAppsScreenTest : public NewsScreenTest {
 protected:
     std::shared_ptr<MoreAppsViewController> showScreen() {
@@ -173,6 +211,59 @@ TEST_F(MoreAppsScreenTest, ChoosingAnAppOpensItWhenInstalledAndItsStorePageOther
         }
         EXPECT_FALSE(screen->tableView()->indexPathForSelectedRow()) << "the row is deselected";
     }
+}
+
+// While the feed or an icon is held by its server the main loop goes on: the
+// screen is there at once, fills in when the feed comes, shows each icon as
+// it comes, and asks for each only once.
+TEST_F(MoreAppsScreenTest, TheFeedAndTheIconsComeWhileTheMainLoopRuns) {
+    const auto feedRoute = newsroom::Route::parse("www.vela.test/apps/iphone.rss");
+    const auto iconRoute = newsroom::Route::parse("static.vela.test/images/apps/*");
+    server->newsroom().setFault(feedRoute, newsroom::Fault::held());
+    server->newsroom().setFault(iconRoute, newsroom::Fault::held());
+    auto screen = std::make_shared<MoreAppsViewController>(moduleDefines(), platform::TableView::Style::Grouped);
+    navigation = std::make_shared<platform::NavigationController>(screen);
+    window = std::make_shared<platform::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    TestEnvironment::runReadyWork();
+    auto& loop = platform::RunLoop::main();
+    ASSERT_TRUE(loop.runUntil([&] { return getsOf("www.vela.test", "/apps/iphone.rss") == 1; }, 30));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "no list before the feed";
+
+    server->newsroom().setFault(feedRoute, newsroom::Fault{});
+    ASSERT_TRUE(loop.runUntil([&] { return screen->tableView()->numberOfRowsInSection(0) == 5; }, 30));
+    TestEnvironment::runReadyWork();  // lays the rows out: their icons are asked for
+    ASSERT_TRUE(loop.runUntil([&] { return getsOf("static.vela.test", "/images/apps/vela-sport.png") == 1; }, 30));
+    TestEnvironment::runReadyWork();
+    auto sport = screen->tableView()->cellForRowAtIndexPath(platform::IndexPath{0, 0});
+    ASSERT_TRUE(sport);
+    EXPECT_EQ(titleOf(sport), "Vela Sport");
+    EXPECT_FALSE(showsIcon(sport)) << "the icon is still on its way";
+
+    server->newsroom().clearFaults();
+    settle();
+    EXPECT_TRUE(showsIcon(screen->tableView()->cellForRowAtIndexPath(platform::IndexPath{0, 0})));
+    screen->tableView()->reloadData();
+    settle();
+    EXPECT_TRUE(showsIcon(cellAt(screen, 0))) << "kept for the screen's life";
+    EXPECT_EQ(getsOf("static.vela.test", "/images/apps/vela-sport.png"), 1);
+    EXPECT_EQ(getsOf("static.vela.test", "/images/apps/vela-vaer.png"), 1) << "a missing icon is asked for once";
+}
+
+TEST_F(MoreAppsScreenTest, AScreenGoneBeforeItsFeedComesIsForgotten) {
+    const auto feedRoute = newsroom::Route::parse("www.vela.test/apps/iphone.rss");
+    server->newsroom().setFault(feedRoute, newsroom::Fault::held());
+    auto screen = std::make_shared<MoreAppsViewController>(moduleDefines(), platform::TableView::Style::Grouped);
+    screen->view();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return getsOf("www.vela.test", "/apps/iphone.rss") == 1; }, 30));
+    std::weak_ptr<MoreAppsViewController> watched = screen;
+    screen.reset();
+    EXPECT_TRUE(watched.expired()) << "the waiting fetch does not keep the screen";
+    server->newsroom().clearFaults();
+    settle();
+    EXPECT_EQ(platform::RunLoop::main().outstandingActivities(), 0) << "the main loop ended the screen's queue";
 }
 
 class MoreAppsFaultTest : public MoreAppsScreenTest {};

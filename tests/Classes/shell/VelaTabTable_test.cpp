@@ -6,7 +6,7 @@
 
 #include "Classes/shell/PushDestination.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
-#include "Classes/video/LiveStreamRootViewController.h"
+#include "Classes/live/LiveStreamRootViewController.h"
 #include "LaunchedApplication.h"
 #include "platform/foundation/Localization.h"
 #include "platform/ui/NavigationBar.h"

@@ -174,6 +174,13 @@ TEST_F(VideoRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStored) {
         {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
         {"no root document", std::nullopt, "<html><body>Vedlikehold</body></html>",
          "The server is not responding, Please try again later"},
+        {"a clip feed", newsroom::Fault::wrongKind(), "", "The server is not responding, Please try again later"},
+        {"a clip feed's own list", std::nullopt, clipFeed(twoHeadlines),
+         "The server is not responding, Please try again later"},
+        {"only untitled entries", std::nullopt,
+         "<video><items_header>Siste</items_header><item><guid>100001</guid></item>"
+         "<category><icon_url>http://static.vela.test/i.png</icon_url></category></video>",
+         "The server is not responding, Please try again later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
