@@ -93,7 +93,7 @@ TEST_F(NewsroomVideoContentTest, TheNewFeedsAreLongEmptyOrDatedTheOtherWay) {
 TEST_F(NewsroomVideoContentTest, EveryNewClipHasAStreamAndItsPicturesSaveTheDeliberateFaults) {
     const std::set<std::string> missingThumbnails = {"100110", "100120"};
     const std::string notAPicture = "100105";
-    for (const std::string& feed : {"arkiv.rss", "distrikt.rss"}) {
+    for (const char* feed : {"arkiv.rss", "distrikt.rss"}) {
         for (const Video& clip : clipsOf(feed)) {
             SCOPED_TRACE(clip.progId);
             auto stream = get("http://resolver.vela.test/resolve?progId=" + clip.progId);
