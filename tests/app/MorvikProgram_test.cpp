@@ -218,8 +218,8 @@ TEST_F(MorvikProgramTest, AGivenNewsroomReceivesTheSplashPageTheLiveChannelAndTh
 
     EXPECT_EQ(output.str(), "movie player " + liveStream + " (playing)\n") << "the Live tab plays the channel";
     auto paths = server.services().analytics->pageviewPaths();
-    const std::string front = "/webview/m.vela.test/nyheter?wf=iphoneApp";  // the News tab, loaded and reloaded as active
-    EXPECT_EQ(paths, (std::vector<std::string>{"/splash", front, front, "/splash/Livora"}));
+    const std::string front = "/webview/m.vela.test/nyheter?wf=iphoneApp";  // the News tab, loaded once at launch
+    EXPECT_EQ(paths, (std::vector<std::string>{"/splash", front, "/splash/Livora"}));
     EXPECT_FALSE(server.services().push->store().deviceProducts("test.vela.morvik", "a1b2c3d4").empty())
         << "the first registration subscribed the device";
 }
