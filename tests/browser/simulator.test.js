@@ -349,7 +349,7 @@ async function paste(text) {
   }, text);
 }
 
-test("a click gives each text input of the tip form the keyboard; typed, composed and pasted text lands in it", { ...limit, skip: "the caret never shows since the server and page were joined: to be mended" }, async () => {
+test("a click gives each text input of the tip form the keyboard; typed, composed and pasted text lands in it", limit, async () => {
   await tab("More").click();
   await view("label", "Tip us").click();
   const inputs = '#screen [data-kind="text view"], #screen [data-kind="text field"]';
@@ -400,7 +400,7 @@ test("the playing clip is left with the player's Done button, back to the clip l
   await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
 });
 
-test("a favourite is deleted in edit mode with its delete control and the Delete button", { ...limit, skip: "the delete control never shows since the server and page were joined: to be mended" }, async () => {
+test("a favourite is deleted in edit mode with its delete control and the Delete button", limit, async () => {
   await restartWith(["--statistics-tabs", "-e",
     "tab Statistics; link Morvik-serien; link FC Morvik; link Legg til i favoritter; alert Yes; tab Favourites; segment 1"]);
   const row = page.locator('#screen [data-kind="cell"][data-index-path="0 0"]');
