@@ -556,3 +556,15 @@ test("the screen reads as rows, buttons and tabs by their names, and every input
     (inputs) => inputs.filter((input) => !input.labels?.length && !input.getAttribute("aria-label")).map((input) => input.id));
   assert.deepEqual(unnamed, [], "every input of the panel is labelled");
 });
+
+test("a switch reads as its row, and Enter on it throws it", limit, async () => {
+  await restartWith(["-e", "tab Push-notifications"]);
+  const toggle = page.locator('#screen [role="switch"][aria-label="Siste nytt"]');
+  await toggle.waitFor();
+  assert.match(await screen().ariaSnapshot(), /- switch "Siste nytt"/);
+  assert.equal(await toggle.getAttribute("aria-checked"), "false");
+  await screen().focus();
+  await arrowTo("the first switch", () => document.querySelector('#screen .focused[role="switch"]')?.getAttribute("aria-label") === "Siste nytt");
+  await page.keyboard.press("Enter");
+  await page.locator('#screen [role="switch"][aria-label="Siste nytt"][aria-checked="true"]').waitFor();
+});

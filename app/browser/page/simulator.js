@@ -98,7 +98,8 @@ function picture(address, frame, name) {
 function bundleAddress(name) { return name ? "/bundle/" + encodeURIComponent(name) : ""; }
 
 // A view: an element at its visible frame, clipping what it draws at its full frame.
-function drawView(view, layer, inRow = false) {
+// `inRow`: the name of the row the view is part of.
+function drawView(view, layer, inRow = "") {
   const element = document.createElement("div");
   element.className = "view " + view.kind.replace(/\s+/g, "-");
   element.dataset.kind = view.kind;
@@ -122,12 +123,14 @@ function drawView(view, layer, inRow = false) {
   else if (!view.children && view.description && !["view", "image", "scroll view"].includes(view.kind)) {
     text(content, view.description, "12px Phone", "#888", "left");
   }
-  // A row is read as one thing (its title and subtitle); what it holds is not read again.
+  // A row is read as one thing (its title and subtitle); what it holds is not read again,
+  // but for its controls, which are named after it (a switch reads as its row).
   if (inRow && view.kind !== "cell" && !element.getAttribute("role")) element.setAttribute("aria-hidden", "true");
+  if (inRow && view.kind === "switch") element.setAttribute("aria-label", inRow);
   layer.appendChild(element);
   if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
   if (view.kind === "switch") return;  // its track and its one knob are drawn with it
-  const row = inRow || view.kind === "cell";
+  const row = inRow || (view.kind === "cell" && element.getAttribute("aria-label"));
   for (const child of view.children || []) drawView(child, layer, row);
 }
 
@@ -254,6 +257,7 @@ const drawings = {
     if (view.on) content.classList.add("on");
     content.replaceChildren();  // the knob is drawn once, by the style
     content.parentElement.setAttribute("role", "switch");
+    content.parentElement.setAttribute("aria-label", "switch");  // named after its row, when in one
     content.parentElement.setAttribute("aria-checked", String(Boolean(view.on)));
   },
   "page control"(view, content) {
