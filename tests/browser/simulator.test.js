@@ -485,9 +485,12 @@ test("under an answer that does not come, the page shows the work under way whil
   await idle();
   await view("label", "Blog").click();
   // The tap's action waits for the application to be idle; meanwhile the
-  // screen keeps being drawn, with the status bar's network activity.
+  // screen keeps being drawn: the status bar's network activity, and the
+  // loading box with its spinner turning.
   await page.waitForFunction(() => document.body.dataset.acting === "true" &&
-    !document.getElementById("activity").hidden);
+    !document.getElementById("activity").hidden &&
+    document.querySelector('#screen [data-kind="spinner"] .spinner') &&
+    document.querySelector('#screen [data-kind="label"][data-text="Loading..."]'));
 });
 
 // Presses the arrow key until the screen's focus is on the element the

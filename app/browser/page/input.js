@@ -307,6 +307,7 @@ function moveFocus(key) {
 }
 
 function showFocus() {
+  for (const ring of screenElement.querySelectorAll(".focus-ring")) ring.remove();
   for (const ringed of screenElement.querySelectorAll(".focused")) {
     ringed.classList.remove("focused");
     ringed.removeAttribute("id");
@@ -319,6 +320,18 @@ function showFocus() {
   element.classList.add("focused");
   element.id = "focused-on-screen";
   screenElement.setAttribute("aria-activedescendant", element.id);
+  // The ring goes over everything drawn, as a row's pictures and labels lie over the row.
+  const ring = document.createElement("div");
+  ring.className = "focus-ring";
+  ring.setAttribute("aria-hidden", "true");
+  let [left, top] = [0, 0];
+  for (let at = element; at && at !== screenElement; at = at.offsetParent) {
+    left += at.offsetLeft;
+    top += at.offsetTop;
+  }
+  Object.assign(ring.style, { left: left + "px", top: top + "px",
+                              width: element.offsetWidth + "px", height: element.offsetHeight + "px" });
+  screenElement.appendChild(ring);
 }
 
 // Enter on the focused one: a control drawn by the page is pressed, anything

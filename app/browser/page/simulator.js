@@ -100,6 +100,36 @@ function bundleAddress(name) { return name ? "/bundle/" + encodeURIComponent(nam
 // A view: an element at its visible frame, clipping what it draws at its full frame.
 // `inRow`: the name of the row the view is part of.
 function drawView(view, layer, inRow = "") {
+  const element = drawnBefore(view, inRow) || newView(view, inRow);
+  layer.push(element);
+  if (view.kind === "web view") shownWebViews.push(view);
+  if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
+  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
+  const row = inRow || (view.kind === "cell" && element.getAttribute("aria-label"));
+  for (const child of view.children || []) drawView(child, layer, row);
+}
+
+// The elements of the last drawing by what they were drawn from: a view that
+// has not changed keeps its element, so that what the person (or a test, or
+// a screen reader) holds stays on the page, and its pictures are not loaded again.
+let drawnViews = new Map();
+let drawingViews = new Map();
+
+function signatureOf(view, inRow) {
+  const { children, ...own } = view;
+  const asked = view.kind === "cell" ? deleteAsked : "";
+  return JSON.stringify(own) + "\n" + inRow + "\n" + asked;
+}
+
+function drawnBefore(view, inRow) {
+  const signature = signatureOf(view, inRow);
+  const elements = drawnViews.get(signature);
+  const element = elements && elements.shift();
+  (drawingViews.get(signature) || drawingViews.set(signature, []).get(signature)).push(element || null);
+  return element;
+}
+
+function newView(view, inRow) {
   const element = document.createElement("div");
   element.className = "view " + view.kind.replace(/\s+/g, "-");
   element.dataset.kind = view.kind;
@@ -127,11 +157,9 @@ function drawView(view, layer, inRow = "") {
   // but for its controls, which are named after it (a switch reads as its row).
   if (inRow && view.kind !== "cell" && !element.getAttribute("role")) element.setAttribute("aria-hidden", "true");
   if (inRow && view.kind === "switch") element.setAttribute("aria-label", inRow);
-  layer.appendChild(element);
-  if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
-  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
-  const row = inRow || (view.kind === "cell" && element.getAttribute("aria-label"));
-  for (const child of view.children || []) drawView(child, layer, row);
+  const made = drawingViews.get(signatureOf(view, inRow));
+  made[made.lastIndexOf(null)] = element;
+  return element;
 }
 
 // The texts a view shows, its own and its subviews', in drawing order.
@@ -251,7 +279,11 @@ const drawings = {
       element.setAttribute("aria-label", view.text || "text");
     }
   },
-  "activity indicator"(view, content) { if (view.animating) content.classList.add("spinner"); },
+  "spinner"(view, content) {
+    if (view.animating) content.classList.add("spinner");
+    content.parentElement.setAttribute("role", "progressbar");
+    content.parentElement.setAttribute("aria-label", view.animating ? "busy" : "idle");
+  },
   "switch"(view, content) {
     content.classList.add("switch");
     if (view.on) content.classList.add("on");
@@ -380,7 +412,7 @@ const drawings = {
     element.setAttribute("aria-label", textsOf(view).join(", ") || "row");
     if (view.editing && view.indexPath) deleteControls(view, content);
   },
-  "web view"(view) { shownWebViews.push(view); },
+  "web view"() {},  // drawn in its own layer (drawWebViews)
   "movie player"(view, content) { player(view, content); },
   "movie player view"(view, content) { player(view, content); },
 };
@@ -577,10 +609,15 @@ function draw(state) {
   document.getElementById("activity").hidden = !screen.statusBar.networkActivity;
   document.getElementById("clock").textContent = new Date().toTimeString().slice(0, 5);
   screenElement.style.background = colour(screen.backgroundColor) || "#000";
-  const layer = document.createDocumentFragment();
+  const layer = [];
   shownWebViews = [];
+  drawingViews = new Map();
   for (const view of screen.views) drawView(view, layer);
-  screenElement.replaceChildren(layer);
+  drawnViews = drawingViews;
+  const shown = [...screenElement.children].filter((element) => element.classList.contains("view"));
+  if (shown.length !== layer.length || shown.some((element, index) => element !== layer[index])) {
+    screenElement.replaceChildren(...layer);
+  }
   drawWebViews();
   drawAlerts(screen.alerts);
   screenDrawn(screen);
