@@ -444,6 +444,17 @@ test("the wheel scrolls the blog's list; a drag holds it and moves it with the m
     document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]'));
   assert.equal(await headerTop(), resting, "the list is back at its top, not pulled past it");
   assert.equal(await page.locator('#screen [data-kind="label"][data-text="Release to refresh"]').count(), 0);
+  // Page Down on the focused screen scrolls as the wheel does; Page Up goes back.
+  await screen().focus();
+  await page.keyboard.press("PageDown");
+  await page.waitForFunction((top) => {
+    const header = document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]');
+    return !header || header.getBoundingClientRect().top < top;
+  }, screenBox.y + resting);
+  await page.keyboard.press("PageUp");
+  await view("label", "Siste fra bloggen").waitFor();
+  await idle();
+  assert.equal(await headerTop(), resting, "back at the top");
 
   // Held down and pulled: the list follows before the button comes up.
   await page.mouse.move(screenBox.x + 160, screenBox.y + 150);

@@ -247,6 +247,8 @@ function keyDown(event) {
     escape();
   } else if (!onKeyboard && moveFocus(event.key)) {
     // the focus moved between the screen's rows and controls
+  } else if (!onKeyboard && (event.key === "PageDown" || event.key === "PageUp")) {
+    scrollPage(event.key === "PageDown" ? 1 : -1);
   } else if (event.key === "Enter" && !editingKind && focused()) {
     tapFocused();
   } else if (event.key === "Enter") {
@@ -332,6 +334,16 @@ function showFocus() {
   Object.assign(ring.style, { left: left + "px", top: top + "px",
                               width: element.offsetWidth + "px", height: element.offsetHeight + "px" });
   screenElement.appendChild(ring);
+}
+
+// Page Down and Page Up scroll the list under the focus (or in the middle of
+// the screen) by most of the screen's height, as the wheel does.
+function scrollPage(direction) {
+  const element = focused();
+  const box = (element || screenElement).getBoundingClientRect();
+  const point = screenPoint({ clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 });
+  const distance = Math.round(screenElement.clientHeight * 0.75);
+  page.act({ action: "scroll", x: point.x, y: point.y, dx: 0, dy: direction * distance });
 }
 
 // Enter on the focused one: a control drawn by the page is pressed, anything
