@@ -399,6 +399,14 @@ test("the playing clip is left with the player's Done button, back to the clip l
   await page.locator("#screen .player").waitFor({ state: "detached" });
   await page.locator("#screen .tab-bar").waitFor();
   await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
+  // Played again, it is left with Escape as well.
+  await page.locator("#command").fill("row 0 0");
+  await page.locator("#run-command").click();
+  await done.waitFor();
+  await screen().focus();
+  await page.keyboard.press("Escape");
+  await page.locator("#screen .player").waitFor({ state: "detached" });
+  await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
 });
 
 test("a favourite is deleted in edit mode with its delete control and the Delete button", limit, async () => {

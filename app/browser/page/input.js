@@ -227,7 +227,7 @@ function pasted(event) {
 }
 
 // Escape answers the alert on top with its cancel button, takes back a
-// delete control's question, or goes back.
+// delete control's question, leaves the player, or goes back.
 function escape() {
   const snapshot = page.snapshot();
   const shown = snapshot && snapshot.screen.alerts[snapshot.screen.alerts.length - 1];
@@ -237,7 +237,9 @@ function escape() {
     return;
   }
   if (page.takeBackDeleteQuestion()) return;
-  page.act({ action: "back" });
+  const playerDone = screenElement.querySelector(".player-done");
+  if (playerDone) playerDone.click();
+  else page.act({ action: "back" });
 }
 
 function keyDown(event) {
