@@ -44,8 +44,12 @@ std::vector<std::string> webResourcesOnScreen() {
     return addresses;
 }
 
-SimulatorServer::Reply screenReply(const SimulatorActions& actions, PictureShelf& pictures) {
-    std::string body = "{\"network\": " + std::string(actions.isNetworkOn() ? "true" : "false") +
+// `actionsDone` tells the page which of two snapshots it received is the
+// later one: a screen read while an action ran may reach it after the one
+// read when the action ended.
+SimulatorServer::Reply screenReply(const SimulatorActions& actions, PictureShelf& pictures, long actionsDone) {
+    std::string body = "{\"actions\": " + std::to_string(actionsDone) +
+                       ", \"network\": " + std::string(actions.isNetworkOn() ? "true" : "false") +
                        ", \"busy\": " + (platform::RunLoop::main().outstandingActivities() > 0 ? "true" : "false") +
                        ", \"screen\": " + platform::ScreenJSON::describe() + "}";
     pictures.snapshotWritten();
@@ -70,8 +74,13 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     PictureShelf pictures;
     platform::ScreenJSON::setPictureAddress([&](const auto& image) { return pictures.addressOf(image); });
     SimulatorActions actions(context.interpreter, context.setNetworkReachable);
-    SimulatorServer server(handOver, pictures, {[&] { return screenReply(actions, pictures); },
-                                      [&](const std::string& request) { return actionReply(actions, request); }});
+    long actionsDone = 0;
+    SimulatorServer server(handOver, pictures, {[&] { return screenReply(actions, pictures, actionsDone); },
+                                                [&](const std::string& request) {
+                                                    auto reply = actionReply(actions, request);
+                                                    ++actionsDone;
+                                                    return reply;
+                                                }});
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {

@@ -1,6 +1,7 @@
 #include "app/browser/ScreenTouches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/ui/BarButtonItem.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/TouchBlocker.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewFinder.h"
@@ -59,6 +61,26 @@ std::shared_ptr<T> enclosing(std::shared_ptr<View> view) {
 }
 
 ScreenTouches::Result result(bool acted, std::string what) { return {acted, std::move(what)}; }
+
+bool takesTouches(const View& view) {
+    for (auto current = view.sharedAs<View>(); current; current = current->superview()) {
+        if (!current->isUserInteractionEnabled()) {
+            return false;
+        }
+    }
+    return !TouchBlocker::blocks(view);
+}
+
+bool scrolls(const ScrollView& scrollView) {
+    return scrollView.isScrollEnabled() && ViewFinder::isVisible(scrollView) && takesTouches(scrollView);
+}
+
+// Whether the content has room to move along the axis the wheel turns.
+bool movesAlong(const ScrollView& scrollView, bool vertical) {
+    Point least = scrollView.minimumContentOffset();
+    Point most = scrollView.maximumContentOffset();
+    return vertical ? most.y > least.y : most.x > least.x;
+}
 
 ScreenTouches::Result tapTabBar(const std::shared_ptr<TabBar>& bar, const Point& point) {
     if (bar->items().empty()) {
@@ -198,4 +220,34 @@ ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double 
         return result(false, "nothing there scrolls");
     }
     return result(Interaction::drag(scrollView, dx, dy), "a " + scrollView->kindName());
+}
+
+std::shared_ptr<ScrollView> ScreenTouches::scrollViewAt(const Point& point) {
+    if (!PresentedAlerts::all().empty()) {
+        return nullptr;
+    }
+    auto scrollView = enclosing<ScrollView>(viewAt(point));
+    return scrollView && scrolls(*scrollView) ? scrollView : nullptr;
+}
+
+ScreenTouches::Result ScreenTouches::scroll(const Point& point, double dx, double dy) {
+    if (!PresentedAlerts::all().empty()) {
+        return result(false, "the alert on screen takes every touch");
+    }
+    bool vertical = std::fabs(dy) >= std::fabs(dx);
+    for (auto scrollView = enclosing<ScrollView>(viewAt(point)); scrollView;
+         scrollView = enclosing<ScrollView>(scrollView->superview())) {
+        if (!scrolls(*scrollView) || !movesAlong(*scrollView, vertical)) {
+            continue;
+        }
+        Point least = scrollView->minimumContentOffset();
+        Point most = scrollView->maximumContentOffset();
+        Point offset = scrollView->contentOffset();
+        Point moved{std::clamp(offset.x + dx, least.x, std::max(least.x, most.x)),
+                    std::clamp(offset.y + dy, least.y, std::max(least.y, most.y))};
+        scrollView->setContentOffset(moved, false);
+        Interaction::settle();
+        return result(moved.x != offset.x || moved.y != offset.y, "a " + scrollView->kindName());
+    }
+    return result(false, "nothing there scrolls");
 }

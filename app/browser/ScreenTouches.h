@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/Geometry.h"
+
+namespace platform {
+class ScrollView;
+}
 
 // A finger on the screen at a point in window coordinates: what it touches
 // there is found as the phone would find it (the frontmost visible view
@@ -27,4 +32,13 @@ public:
     // scroll view under it follows (a list dragged down past its top and let
     // go is a pull).
     static Result drag(const platform::Point& start, double dx, double dy);
+
+    // The scroll view a finger going down at the point would move, for a
+    // drag followed as it goes; none under an alert or where nothing scrolls.
+    static std::shared_ptr<platform::ScrollView> scrollViewAt(const platform::Point& point);
+
+    // The wheel or the trackpad over the point: the innermost scroll view
+    // there that can move that way moves its content by (dx, dy), within its
+    // range (a wheel neither bounces nor pulls).
+    static Result scroll(const platform::Point& point, double dx, double dy);
 };

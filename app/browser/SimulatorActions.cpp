@@ -13,6 +13,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -96,7 +97,47 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
     // A journey command with its argument, for the actions the journeys already know.
     std::optional<JourneyCommand> command;
 
-    if (*name == "tap" || *name == "drag") {
+    if (*name == "drag-begin") {
+        auto point = pointOf(action, problem);
+        if (!point) {
+            return badRequest(problem);
+        }
+        letGoOfDrag();
+        auto scrollView = ScreenTouches::scrollViewAt(*point);
+        if (!scrollView) {
+            return {Status::NothingThere, "nothing there scrolls"};
+        }
+        scrollView->beginDragging();
+        _dragged = scrollView;
+        return {Status::Done, "a " + scrollView->kindName()};
+    } else if (*name == "drag-move" || *name == "drag-end") {
+        auto dx = numberField(action, "dx");
+        auto dy = numberField(action, "dy");
+        if (!dx || !dy) {
+            return badRequest(*name + " needs \"dx\" and \"dy\" as numbers");
+        }
+        double distance = std::max(std::fabs(*dx), std::fabs(*dy));
+        if (distance > JourneyInterpreter::longestDrag) {
+            return badRequest(JourneyInterpreter::dragRefusal(distance));
+        }
+        return heldDrag(*name, *dx, *dy);
+    } else if (*name == "scroll") {
+        auto point = pointOf(action, problem);
+        if (!point) {
+            return badRequest(problem);
+        }
+        auto dx = numberField(action, "dx");
+        auto dy = numberField(action, "dy");
+        if (!dx || !dy) {
+            return badRequest("scroll needs \"dx\" and \"dy\" as numbers");
+        }
+        double distance = std::max(std::fabs(*dx), std::fabs(*dy));
+        if (distance > JourneyInterpreter::longestDrag) {
+            return badRequest("a scroll of " + numberText(distance) + " points is longer than the " +
+                              numberText(JourneyInterpreter::longestDrag) + " a wheel turns at once");
+        }
+        return ofTouch(ScreenTouches::scroll(*point, *dx, *dy));
+    } else if (*name == "tap" || *name == "drag") {
         auto point = pointOf(action, problem);
         if (!point) {
             return badRequest(problem);
@@ -263,4 +304,29 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         return badRequest(outcome.message);
     }
     return {};
+}
+
+// The held scroll view follows the finger to (dx, dy) from where it went
+// down; at drag-end the finger lets go there.
+Outcome SimulatorActions::heldDrag(const std::string& name, double dx, double dy) {
+    auto scrollView = _dragged.lock();
+    if (!scrollView || !scrollView->isDragging()) {
+        _dragged.reset();
+        return {Status::NothingThere, "no finger holds a scroll view"};
+    }
+    scrollView->dragTo(dx, dy);
+    if (name == "drag-end") {
+        letGoOfDrag();
+        JourneyInterpreter::settle();
+    } else {
+        platform::Interaction::settle();
+    }
+    return {Status::Done, "a " + scrollView->kindName()};
+}
+
+void SimulatorActions::letGoOfDrag() {
+    if (auto scrollView = _dragged.lock(); scrollView && scrollView->isDragging()) {
+        scrollView->endDragging();
+    }
+    _dragged.reset();
 }

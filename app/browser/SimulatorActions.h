@@ -1,15 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class JourneyInterpreter;
+namespace platform {
+class ScrollView;
+}
 
 // What the person at the simulator page does, as JSON objects with an
 // "action" and its fields, done on the application from the main thread:
 //
 //   {"action": "tap", "x": 160, "y": 240}            a finger taps the point
 //   {"action": "drag", "x": 160, "y": 200, "dx": 0, "dy": 90}   drags and lets go
+//   {"action": "drag-begin", "x": 160, "y": 200}    a finger goes down on a scroll view and holds it,
+//   {"action": "drag-move", "dx": 0, "dy": 40}      moves that far from where it went down (the
+//   {"action": "drag-end", "dx": 0, "dy": 90}       list follows, a pull shows), and lets go there
+//   {"action": "scroll", "x": 160, "y": 200, "dx": 0, "dy": 120}  the wheel moves the content
 //   {"action": "type", "text": "smør"}              the keyboard types
 //   {"action": "return"}, {"action": "backspace"}   the keyboard's return and delete keys
 //   {"action": "alert", "button": "OK"}             a button of the alert or sheet on top
@@ -44,7 +52,12 @@ public:
     bool isNetworkOn() const { return _networkOn; }
 
 private:
+    Outcome heldDrag(const std::string& name, double dx, double dy);
+    void letGoOfDrag();
+
     JourneyInterpreter& _interpreter;
     NetworkSwitch _networkSwitch;
     bool _networkOn = true;
+    // The scroll view a finger holds between drag-begin and drag-end.
+    std::weak_ptr<platform::ScrollView> _dragged;
 };

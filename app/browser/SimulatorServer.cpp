@@ -159,17 +159,19 @@ struct SimulatorServer::Implementation {
         response.set_content(std::move(*bytes), file->contentType);
     }
 
-    // Runs `work` on the main thread and answers with its reply.
-    Reply onMainThread(httplib::Response& response, const std::function<Reply()>& work) {
+    // Runs `work` on the main thread and answers with its reply. Work that
+    // only looks (the screen) is answered also while an action runs.
+    Reply onMainThread(httplib::Response& response, const std::function<Reply()>& work, bool looking = false) {
         Reply reply;
-        bool ran = handOver.perform([&] {
+        auto guarded = [&] {
             try {
                 reply = work();
             } catch (const std::exception& failure) {
                 std::string reason = "the request could not be done: " + std::string(failure.what());
                 reply = {500, "{\"error\": " + jsonString(reason) + "}", {}};
             }
-        });
+        };
+        bool ran = looking ? handOver.performLooking(guarded) : handOver.perform(guarded);
         if (!ran) {
             reply = {503, "{\"error\": \"the application is shutting down\"}", {}};
         }
@@ -263,7 +265,7 @@ struct SimulatorServer::Implementation {
             response.set_content(std::move(answer.body), answer.contentType);
         });
         server.Get("/api/screen", [this](const httplib::Request&, httplib::Response& response) {
-            Reply reply = onMainThread(response, application.screen);
+            Reply reply = onMainThread(response, application.screen, true);
             if (reply.status == 200) {
                 relay.permit(reply.webResources);
             }

@@ -160,12 +160,13 @@ test("pulling the blog's list down past its top and letting go refreshes it, and
   const after = await frameOf(view("label", "Siste fra bloggen"));
   assert.equal(after.y, before.y, "the refreshed list is back at its top");
   // A drag up scrolls the list: the header moves up with it.
+  const headerBefore = (await view("label", "Siste fra bloggen").boundingBox()).y;
   await dragOnScreen({ x: 160, y: 380 }, { x: 160, y: 250 });
   await page.waitForFunction((top) => {
     const labels = [...document.querySelectorAll('#screen [data-kind="label"]')];
     const header = labels.find((label) => label.dataset.text === "Siste fra bloggen");
     return !header || header.getBoundingClientRect().top < top;
-  }, (await view("label", "Siste fra bloggen").boundingBox()).y);
+  }, headerBefore);
 });
 
 test("rotating the phone: the portrait-only screen lies on its side and still takes taps, then stands again", limit, async () => {
@@ -349,7 +350,7 @@ async function paste(text) {
   }, text);
 }
 
-test("a click gives each text input of the tip form the keyboard; typed, composed and pasted text lands in it", { ...limit, skip: "the caret never shows since the server and page were joined: to be mended" }, async () => {
+test("a click gives each text input of the tip form the keyboard; typed, composed and pasted text lands in it", limit, async () => {
   await tab("More").click();
   await view("label", "Tip us").click();
   const inputs = '#screen [data-kind="text view"], #screen [data-kind="text field"]';
@@ -398,9 +399,17 @@ test("the playing clip is left with the player's Done button, back to the clip l
   await page.locator("#screen .player").waitFor({ state: "detached" });
   await page.locator("#screen .tab-bar").waitFor();
   await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
+  // Played again, it is left with Escape as well.
+  await page.locator("#command").fill("row 0 0");
+  await page.locator("#run-command").click();
+  await done.waitFor();
+  await screen().focus();
+  await page.keyboard.press("Escape");
+  await page.locator("#screen .player").waitFor({ state: "detached" });
+  await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
 });
 
-test("a favourite is deleted in edit mode with its delete control and the Delete button", { ...limit, skip: "the delete control never shows since the server and page were joined: to be mended" }, async () => {
+test("a favourite is deleted in edit mode with its delete control and the Delete button", limit, async () => {
   await restartWith(["--statistics-tabs", "-e",
     "tab Statistics; link Morvik-serien; link FC Morvik; link Legg til i favoritter; alert Yes; tab Favourites; segment 1"]);
   const row = page.locator('#screen [data-kind="cell"][data-index-path="0 0"]');
@@ -420,4 +429,164 @@ test("a favourite is deleted in edit mode with its delete control and the Delete
   await idle();
   const left = await page.evaluate(async () => (await (await fetch("/api/screen")).text()).includes("FC Morvik"));
   assert.equal(left, false, "the favourite is gone from the application's screen");
+});
+
+// The label of the first story row's header, as drawn; its top in points.
+async function headerTop() {
+  return (await frameOf(view("label", "Siste fra bloggen"))).y;
+}
+
+test("the wheel scrolls the blog's list; a drag holds it and moves it with the mouse, showing the pull before letting go", limit, async () => {
+  await openBlog();
+  const resting = await headerTop();
+  const screenBox = await screen().boundingBox();
+  await page.mouse.move(screenBox.x + 160, screenBox.y + 300);
+  await page.mouse.wheel(0, 150);
+  await page.waitForFunction((top) => {
+    const header = document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]');
+    return !header || header.getBoundingClientRect().top < top;
+  }, screenBox.y + resting);
+  // The wheel stops at the list's top: it neither bounces nor pulls.
+  await page.mouse.wheel(0, -5000);
+  await page.waitForFunction(() => !document.body.dataset.acting &&
+    document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]'));
+  assert.equal(await headerTop(), resting, "the list is back at its top, not pulled past it");
+  assert.equal(await page.locator('#screen [data-kind="label"][data-text="Release to refresh"]').count(), 0);
+  // Page Down on the focused screen scrolls as the wheel does; Page Up goes back.
+  await screen().focus();
+  await page.keyboard.press("PageDown");
+  await page.waitForFunction((top) => {
+    const header = document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]');
+    return !header || header.getBoundingClientRect().top < top;
+  }, screenBox.y + resting);
+  await page.keyboard.press("PageUp");
+  await view("label", "Siste fra bloggen").waitFor();
+  await idle();
+  assert.equal(await headerTop(), resting, "back at the top");
+
+  // Held down and pulled: the list follows before the button comes up.
+  await page.mouse.move(screenBox.x + 160, screenBox.y + 150);
+  await page.mouse.down();
+  await page.mouse.move(screenBox.x + 160, screenBox.y + 260, { steps: 6 });
+  await view("label", "Release to refresh").waitFor();
+  await page.waitForFunction((top) => {
+    const header = document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]');
+    return header && header.getBoundingClientRect().top > top + 60;
+  }, screenBox.y + resting);
+  await page.mouse.up();
+  await idle();
+  await page.waitForFunction(() => !document.querySelector("#phone[data-busy='true']"));
+  await page.waitForFunction((top) => {
+    const header = document.querySelector('#screen [data-kind="label"][data-text="Siste fra bloggen"]');
+    return header && header.getBoundingClientRect().top === top;
+  }, screenBox.y + resting);
+});
+
+test("a row is lit while the mouse button is down on it, and tapped when it comes up", limit, async () => {
+  await tab("More").click();
+  const blog = await frameOf(view("label", "Blog"));
+  const screenBox = await screen().boundingBox();
+  await page.mouse.move(screenBox.x + blog.x + 5, screenBox.y + blog.y + blog.height / 2);
+  await page.mouse.down();
+  const light = page.locator("#screen .pressed");
+  await light.waitFor();
+  const lit = await frameOf(light);
+  const row = await frameOf(page.locator('#screen [data-kind="cell"][aria-label="Blog"]'));
+  assert.deepEqual([lit.y, lit.height], [row.y, row.height], "the light covers the pressed row");
+  await page.mouse.up();
+  await light.waitFor({ state: "detached" });
+  await view("label", "Siste fra bloggen").waitFor();
+});
+
+test("under an answer that does not come, the page shows the work under way while the tap is still being done", limit, async () => {
+  await restartWith(["--fault", "blogg.vela.test/*=held"]);
+  await tab("More").click();
+  await idle();
+  await view("label", "Blog").click();
+  // The tap's action waits for the application to be idle; meanwhile the
+  // screen keeps being drawn: the status bar's network activity, and the
+  // loading box with its spinner turning.
+  await page.waitForFunction(() => document.body.dataset.acting === "true" &&
+    !document.getElementById("activity").hidden &&
+    document.querySelector('#screen [data-kind="spinner"] .spinner') &&
+    document.querySelector('#screen [data-kind="label"][data-text="Loading..."]'));
+});
+
+// Presses the arrow key until the screen's focus is on the element the
+// predicate picks (given the focused element), as many times as there are
+// rows and controls at most.
+async function arrowTo(description, predicate, key = "ArrowDown") {
+  const count = await page.evaluate(() => document.querySelectorAll("#screen [role], #screen button").length);
+  for (let press = 0; press <= count; press++) {
+    if (await page.evaluate(predicate)) return;
+    await page.keyboard.press(key);
+  }
+  assert.fail(`the arrow keys never reached ${description}`);
+}
+
+const focusedLabel = () => page.locator("#screen .focused").getAttribute("aria-label");
+
+test("with the keyboard alone: Blog, a category, an article, the share sheet, and back", limit, async () => {
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the phone's screen takes the focus");
+  await arrowTo("the More tab", () => document.querySelector("#screen .focused")?.dataset.title === "More");
+  assert.equal(await page.locator("#screen").getAttribute("aria-activedescendant"),
+               await page.locator("#screen .focused").getAttribute("id"), "a screen reader is told what has the focus");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector("#screen .tab.selected")?.dataset.title === "More");
+  await view("label", "Blog").waitFor();
+  await arrowTo("the Blog row", () => document.querySelector("#screen .focused")?.getAttribute("aria-label") === "Blog", "ArrowUp");
+  await page.keyboard.press("Enter");
+  await view("label", "Politikk").waitFor();
+  await arrowTo("the Politikk row", () => /^Politikk/.test(document.querySelector("#screen .focused")?.getAttribute("aria-label") || ""));
+  await page.keyboard.press("Enter");
+  const firstRow = page.locator('#screen [data-kind="cell"][data-index-path="0 0"]');
+  await firstRow.waitFor();
+  await page.waitForFunction(() => !document.body.dataset.acting);
+  await arrowTo("the first story", () => document.querySelector("#screen .focused")?.dataset.indexPath === "0 0");
+  const story = await focusedLabel();
+  assert.ok(story && !/\.png|gradient|background/.test(story), `the row reads as its title and subtitle: ${story}`);
+  await page.keyboard.press("Enter");
+  await page.locator("#web-layer iframe.web[data-loaded='true']").waitFor();
+  await arrowTo("the Action button", () => document.querySelector("#screen .focused")?.getAttribute("aria-label") === "Action");
+  await page.keyboard.press("Enter");
+  const sheet = page.locator('#alerts .alert[data-kind="action sheet"]');
+  await sheet.waitFor();
+  await page.waitForFunction(() => document.activeElement?.closest("#alerts .alert"));
+  assert.match(await sheet.ariaSnapshot(), /- alertdialog[\s\S]*- button "E-mail"/, "the sheet reads as a dialog of buttons");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Escape");
+  await sheet.waitFor({ state: "detached" });
+  await page.waitForFunction(() => document.activeElement?.id === "screen");
+  await page.keyboard.press("Escape");
+  await firstRow.waitFor();
+  assert.equal(await page.locator("#web-layer iframe").count(), 0, "back at the list");
+});
+
+test("the screen reads as rows, buttons and tabs by their names, and every input of the panel has one", limit, async () => {
+  await openBlog();
+  await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').first().waitFor();
+  const tree = await screen().ariaSnapshot();
+  assert.match(tree, /- tab "More" \[selected\]/, tree);
+  assert.match(tree, /- button "More"/, "the back button: " + tree);
+  assert.match(tree, /- button "Politikk/, "a category's row: " + tree);
+  assert.doesNotMatch(tree, /\.png|_background|gradient/, "no picture's file name is read");
+  for (const line of tree.split("\n").filter((line) => /- (button|tab|switch|textbox)\b/.test(line))) {
+    assert.match(line, /- \w+ "[^"]+"/, "every control has a name: " + line);
+  }
+  const unnamed = await page.locator("#controls input, #controls select, #controls textarea").evaluateAll(
+    (inputs) => inputs.filter((input) => !input.labels?.length && !input.getAttribute("aria-label")).map((input) => input.id));
+  assert.deepEqual(unnamed, [], "every input of the panel is labelled");
+});
+
+test("a switch reads as its row, and Enter on it throws it", limit, async () => {
+  await restartWith(["-e", "tab Push-notifications"]);
+  const toggle = page.locator('#screen [role="switch"][aria-label="Siste nytt"]');
+  await toggle.waitFor();
+  assert.match(await screen().ariaSnapshot(), /- switch "Siste nytt"/);
+  assert.equal(await toggle.getAttribute("aria-checked"), "false");
+  await screen().focus();
+  await arrowTo("the first switch", () => document.querySelector('#screen .focused[role="switch"]')?.getAttribute("aria-label") === "Siste nytt");
+  await page.keyboard.press("Enter");
+  await page.locator('#screen [role="switch"][aria-label="Siste nytt"][aria-checked="true"]').waitFor();
 });

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -28,6 +29,7 @@ protected:
     std::atomic<int> askedElsewhere{0};
     std::string lastAction;
     bool actionsThrow = false;
+    std::function<void()> duringAction;
     std::vector<std::string> webResourcesOnScreen;
     std::unique_ptr<SimulatorServer> server;
 
@@ -51,6 +53,9 @@ protected:
                                          [this, note](const std::string& body) {
                                              note();
                                              lastAction = body;
+                                             if (duringAction) {
+                                                 duringAction();
+                                             }
                                              if (actionsThrow) {
                                                  throw std::runtime_error("out of order");
                                              }
@@ -100,6 +105,34 @@ TEST_F(SimulatorServerTest, TheScreenAndActionsAreAnsweredByTheMainThread) {
     EXPECT_EQ(action->body, "{\"error\": \"unknown action\"}");
     EXPECT_EQ(lastAction, "{\"action\": \"fly\"}");
     EXPECT_EQ(askedOnMainThread, 2);
+    EXPECT_EQ(askedElsewhere, 0);
+}
+
+// An action waiting for a slow answer keeps the main loop turning until the
+// application is idle; the page's screen requests are answered meanwhile, so
+// that it shows the spinners of that wait.
+TEST_F(SimulatorServerTest, TheScreenIsAnsweredWhileAnActionKeepsTheMainLoopTurning) {
+    std::future<httplib::Result> screen;
+    duringAction = [&] {
+        screen = std::async(std::launch::async, [this] {
+            httplib::Client client("127.0.0.1", server->port());
+            return client.Get("/api/screen");
+        });
+        // Bounded only so that a screen held up behind the action fails instead of hanging.
+        for (int turn = 0; turn < 2000 && screen.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+             ++turn) {
+            platform::RunLoop::main().runOnce(0.05);
+        }
+    };
+    auto action = send([](httplib::Client& client) {
+        return client.Post("/api/action", "{\"action\": \"wait\"}", "application/json");
+    });
+    ASSERT_TRUE(action);
+    ASSERT_EQ(screen.wait_for(std::chrono::milliseconds(0)), std::future_status::ready)
+        << "the screen was not answered while the action ran";
+    auto answered = screen.get();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
     EXPECT_EQ(askedElsewhere, 0);
 }
 

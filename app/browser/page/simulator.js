@@ -3,6 +3,8 @@
 // (/api/action). The page never changes the phone by itself: it draws what
 // the application answers.
 
+import { installInput, screenDrawn } from "./input.js";
+
 const screenElement = document.getElementById("screen");
 const alertsElement = document.getElementById("alerts");
 const phone = document.getElementById("phone");
@@ -42,12 +44,16 @@ export function act(action) {
 }
 window.simulatorAct = act;
 
+// The screen is read by the polls and after each action, which may cross:
+// a snapshot older than the one drawn is dropped.
 async function refresh() {
   const response = await fetch("/api/screen");
   const text = await response.text();
   if (text === lastSnapshotText) return;
+  const read = JSON.parse(text);
+  if (snapshot && read.actions < snapshot.actions) return;
   lastSnapshotText = text;
-  snapshot = JSON.parse(text);
+  snapshot = read;
   draw(snapshot);
 }
 
@@ -92,7 +98,38 @@ function picture(address, frame, name) {
 function bundleAddress(name) { return name ? "/bundle/" + encodeURIComponent(name) : ""; }
 
 // A view: an element at its visible frame, clipping what it draws at its full frame.
-function drawView(view, layer, inRow = false) {
+// `inRow`: the name of the row the view is part of.
+function drawView(view, layer, inRow = "") {
+  const element = drawnBefore(view, inRow) || newView(view, inRow);
+  layer.push(element);
+  if (view.kind === "web view") shownWebViews.push(view);
+  if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
+  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
+  const row = inRow || (view.kind === "cell" && element.getAttribute("aria-label"));
+  for (const child of view.children || []) drawView(child, layer, row);
+}
+
+// The elements of the last drawing by what they were drawn from: a view that
+// has not changed keeps its element, so that what the person (or a test, or
+// a screen reader) holds stays on the page, and its pictures are not loaded again.
+let drawnViews = new Map();
+let drawingViews = new Map();
+
+function signatureOf(view, inRow) {
+  const { children, ...own } = view;
+  const asked = view.kind === "cell" ? deleteAsked : "";
+  return JSON.stringify(own) + "\n" + inRow + "\n" + asked;
+}
+
+function drawnBefore(view, inRow) {
+  const signature = signatureOf(view, inRow);
+  const elements = drawnViews.get(signature);
+  const element = elements && elements.shift();
+  (drawingViews.get(signature) || drawingViews.set(signature, []).get(signature)).push(element || null);
+  return element;
+}
+
+function newView(view, inRow) {
   const element = document.createElement("div");
   element.className = "view " + view.kind.replace(/\s+/g, "-");
   element.dataset.kind = view.kind;
@@ -116,13 +153,13 @@ function drawView(view, layer, inRow = false) {
   else if (!view.children && view.description && !["view", "image", "scroll view"].includes(view.kind)) {
     text(content, view.description, "12px Phone", "#888", "left");
   }
-  // A row is read as one thing (its title and subtitle); what it holds is not read again.
+  // A row is read as one thing (its title and subtitle); what it holds is not read again,
+  // but for its controls, which are named after it (a switch reads as its row).
   if (inRow && view.kind !== "cell" && !element.getAttribute("role")) element.setAttribute("aria-hidden", "true");
-  layer.appendChild(element);
-  if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
-  if (view.kind === "switch") return;  // its track and its one knob are drawn with it
-  const row = inRow || view.kind === "cell";
-  for (const child of view.children || []) drawView(child, layer, row);
+  if (inRow && view.kind === "switch") element.setAttribute("aria-label", inRow);
+  const made = drawingViews.get(signatureOf(view, inRow));
+  made[made.lastIndexOf(null)] = element;
+  return element;
 }
 
 // The texts a view shows, its own and its subviews', in drawing order.
@@ -242,12 +279,17 @@ const drawings = {
       element.setAttribute("aria-label", view.text || "text");
     }
   },
-  "activity indicator"(view, content) { if (view.animating) content.classList.add("spinner"); },
+  "spinner"(view, content) {
+    if (view.animating) content.classList.add("spinner");
+    content.parentElement.setAttribute("role", "progressbar");
+    content.parentElement.setAttribute("aria-label", view.animating ? "busy" : "idle");
+  },
   "switch"(view, content) {
     content.classList.add("switch");
     if (view.on) content.classList.add("on");
     content.replaceChildren();  // the knob is drawn once, by the style
     content.parentElement.setAttribute("role", "switch");
+    content.parentElement.setAttribute("aria-label", "switch");  // named after its row, when in one
     content.parentElement.setAttribute("aria-checked", String(Boolean(view.on)));
   },
   "page control"(view, content) {
@@ -324,6 +366,7 @@ const drawings = {
         const icon = document.createElement("img");
         icon.src = item.imageURL || bundleAddress(item.image);
         icon.draggable = false;
+        icon.alt = "";
         tab.appendChild(icon);
       }
       tab.appendChild(document.createTextNode(item.title));
@@ -361,6 +404,7 @@ const drawings = {
       accessory.style.zIndex = 1;
       content.appendChild(accessory);
       accessory.dataset.accessory = view.accessory;
+      accessory.setAttribute("aria-hidden", "true");
     }
     const element = content.parentElement;
     if (view.indexPath) element.dataset.indexPath = view.indexPath.join(" ");
@@ -368,7 +412,7 @@ const drawings = {
     element.setAttribute("aria-label", textsOf(view).join(", ") || "row");
     if (view.editing && view.indexPath) deleteControls(view, content);
   },
-  "web view"(view) { shownWebViews.push(view); },
+  "web view"() {},  // drawn in its own layer (drawWebViews)
   "movie player"(view, content) { player(view, content); },
   "movie player view"(view, content) { player(view, content); },
 };
@@ -565,164 +609,20 @@ function draw(state) {
   document.getElementById("activity").hidden = !screen.statusBar.networkActivity;
   document.getElementById("clock").textContent = new Date().toTimeString().slice(0, 5);
   screenElement.style.background = colour(screen.backgroundColor) || "#000";
-  const layer = document.createDocumentFragment();
+  const layer = [];
   shownWebViews = [];
+  drawingViews = new Map();
   for (const view of screen.views) drawView(view, layer);
-  screenElement.replaceChildren(layer);
+  drawnViews = drawingViews;
+  const shown = [...screenElement.children].filter((element) => element.classList.contains("view"));
+  if (shown.length !== layer.length || shown.some((element, index) => element !== layer[index])) {
+    screenElement.replaceChildren(...layer);
+  }
   drawWebViews();
   drawAlerts(screen.alerts);
-  editingKind = findEditing(screen.views);
-  phone.dataset.keyboard = editingKind ? "shown" : "hidden";
-  if (editingKind && document.activeElement === screenElement) keyboard.focus({ preventScroll: true });
-  else if (!editingKind && document.activeElement === keyboard) screenElement.focus({ preventScroll: true });
+  screenDrawn(screen);
   screenElement.dataset.version = String((Number(screenElement.dataset.version) || 0) + 1);
 }
-
-// ---- the finger and the keyboard -------------------------------------------
-
-const tapSlop = 6;
-let press = null;
-
-// The point on the phone's screen under the mouse, in points; a turned phone
-// (rotated a quarter turn to the left) has its x axis going up the page.
-function screenPoint(event) {
-  const bounds = screenElement.getBoundingClientRect();
-  if (phone.dataset.turned === "true") return { x: bounds.bottom - event.clientY, y: event.clientX - bounds.left };
-  return { x: event.clientX - bounds.left, y: event.clientY - bounds.top };
-}
-
-screenElement.addEventListener("mousedown", (event) => {
-  if (event.button !== 0 || event.target.closest("[data-page-control]")) return;
-  press = screenPoint(event);
-  // The keyboard stays with the text input being edited; the screen takes it otherwise.
-  if (document.activeElement !== keyboard) screenElement.focus();
-  event.preventDefault();
-});
-
-window.addEventListener("mouseup", (event) => {
-  if (!press) return;
-  const start = press;
-  press = null;
-  const end = screenPoint(event);
-  const dx = end.x - start.x;
-  const dy = end.y - start.y;
-  if (Math.hypot(dx, dy) < tapSlop) {
-    act({ action: "tap", x: start.x, y: start.y });
-    return;
-  }
-  const dropped = tabDrop(start, end);
-  if (dropped) act(dropped);
-  else act({ action: "drag", x: start.x, y: start.y, dx, dy });
-});
-
-// While the tabs are being arranged, an icon dragged onto the tab bar takes
-// that place in the tab order.
-function tabDrop(start, end) {
-  if (!lastSnapshotText.includes("\"Done\"")) return null;
-  const grabbed = document.elementsFromPoint(...client(start)).find((element) => element.dataset.text);
-  const tabs = [...screenElement.querySelectorAll(".tab")];
-  const target = document.elementsFromPoint(...client(end)).find((element) => element.classList.contains("tab"));
-  if (!grabbed || !target || !grabbed.dataset.text) return null;
-  return { action: "move-tab", title: grabbed.dataset.text, position: tabs.indexOf(target) };
-}
-
-function client(point) {
-  const bounds = screenElement.getBoundingClientRect();
-  if (phone.dataset.turned === "true") return [bounds.left + point.y, bounds.bottom - point.x];
-  return [bounds.left + point.x, bounds.top + point.y];
-}
-
-// The phone's keyboard: a text area off the screen takes the keys, pasted
-// text and text from input methods while a text input on the phone is being
-// edited, and sends them on as typed text.
-const keyboard = document.getElementById("keyboard");
-let editingKind = null;  // "text field" or "text view" while one has the keyboard
-let typed = "";
-let typingTimer = null;
-
-function findEditing(views) {
-  for (const view of views) {
-    if ((view.kind === "text field" || view.kind === "text view") && view.editing) return view.kind;
-    const inside = findEditing(view.children || []);
-    if (inside) return inside;
-  }
-  return null;
-}
-
-function sendTyped() {
-  clearTimeout(typingTimer);
-  if (!typed) return;
-  const text = typed;
-  typed = "";
-  act({ action: "type", text });
-}
-
-function type(text) {
-  typed += text;
-  clearTimeout(typingTimer);
-  typingTimer = setTimeout(sendTyped, 150);
-}
-
-keyboard.addEventListener("input", (event) => {
-  if (event.isComposing) return;
-  const text = keyboard.value;
-  keyboard.value = "";
-  if (text) type(text);
-});
-keyboard.addEventListener("compositionend", () => {
-  const text = keyboard.value;
-  keyboard.value = "";
-  if (text) type(text);
-});
-
-// Escape answers the alert on top with its cancel button, or goes back.
-function escape() {
-  const shown = snapshot && snapshot.screen.alerts[snapshot.screen.alerts.length - 1];
-  if (shown) {
-    const cancel = shown.buttons[shown.cancelButtonIndex];
-    if (cancel !== undefined) act({ action: "alert", button: cancel });
-    return;
-  }
-  if (deleteAsked) {
-    deleteAsked = "";
-    draw(snapshot);
-    return;
-  }
-  act({ action: "back" });
-}
-
-function keyDown(event) {
-  if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
-  const onKeyboard = event.currentTarget === keyboard;
-  if (event.key === "Escape") {
-    escape();
-  } else if (event.key === "Enter") {
-    if (editingKind === "text view") {
-      // A return of its own, so that a text view that ends editing on it sees it so.
-      sendTyped();
-      act({ action: "type", text: "\n" });
-    } else {
-      sendTyped();
-      act({ action: "return" });
-    }
-  } else if (event.key === "Backspace") {
-    sendTyped();
-    act({ action: "backspace" });
-  } else if (event.key.length === 1 && !onKeyboard) {
-    type(event.key);
-  } else return;  // on the keyboard, letters arrive as input
-  event.preventDefault();
-}
-
-screenElement.addEventListener("keydown", keyDown);
-keyboard.addEventListener("keydown", keyDown);
-function pasted(event) {
-  const text = event.clipboardData && event.clipboardData.getData("text/plain");
-  if (text) type(text);
-  event.preventDefault();
-}
-screenElement.addEventListener("paste", pasted);
-keyboard.addEventListener("paste", pasted);
 
 // ---- the side panel ---------------------------------------------------------
 
@@ -747,4 +647,18 @@ on("locate", () => act({ action: "location", lat: numberIn("latitude"), lon: num
 on("deny", () => act({ action: "location", denied: true }));
 on("run-command", () => act({ action: "command", text: value("command") }));
 
+// A delete control's question is taken back (by Escape): answers whether one was asked.
+function takeBackDeleteQuestion() {
+  if (!deleteAsked) return false;
+  deleteAsked = "";
+  if (snapshot) draw(snapshot);
+  return true;
+}
+
+installInput({
+  act,
+  snapshot: () => snapshot,
+  snapshotText: () => lastSnapshotText,
+  takeBackDeleteQuestion,
+});
 poll();
