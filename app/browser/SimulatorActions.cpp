@@ -92,6 +92,63 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
     if (!name) {
         return badRequest("the request names no \"action\"");
     }
+    if (auto outcome = programAction(*name, action)) {
+        return *outcome;
+    }
+    std::string journeyLine;
+    Outcome outcome = performOnApplication(*name, action, journeyLine);
+    if (outcome.status == Status::Done && !journeyLine.empty()) {
+        if (journeyLine.front() == '#') {
+            _journey.comment(journeyLine.substr(2));
+        } else {
+            std::size_t space = journeyLine.find(' ');
+            _journey.command(journeyLine.substr(0, space),
+                             space == std::string::npos ? "" : journeyLine.substr(space + 1));
+        }
+    }
+    return outcome;
+}
+
+std::optional<Outcome> SimulatorActions::programAction(const std::string& name, const json& action) {
+    if (name == "reset") {
+        if (!_controls.relaunch) {
+            return badRequest("the application cannot be launched again here");
+        }
+        if (auto refusal = _controls.relaunch()) {
+            return badRequest(*refusal);
+        }
+        _journey.clear();
+        return Outcome{};
+    }
+    if (name == "fault") {
+        auto route = stringField(action, "route");
+        auto fault = stringField(action, "fault");
+        if (!route || !fault) {
+            return badRequest("fault needs the \"route\" and the \"fault\" as strings");
+        }
+        if (!_controls.setFault) {
+            return badRequest("faults are for the newsroom inside the program");
+        }
+        if (auto refusal = _controls.setFault(*route, *fault)) {
+            return badRequest(*refusal);
+        }
+        _journey.comment("the newsroom's fault " + *route + "=" + *fault + " (vela-morvik --fault '" + *route + "=" +
+                         *fault + "')");
+        return Outcome{};
+    }
+    if (name == "clear-faults") {
+        if (!_controls.clearFaults || !_controls.clearFaults()) {
+            return badRequest("faults are for the newsroom inside the program");
+        }
+        _journey.comment("the newsroom's faults cleared");
+        return Outcome{};
+    }
+    return std::nullopt;
+}
+
+Outcome SimulatorActions::performOnApplication(const std::string& nameText, const json& action,
+                                               std::string& journeyLine) {
+    const std::string* name = &nameText;
     std::string problem;
     // A journey command with its argument, for the actions the journeys already know.
     std::optional<JourneyCommand> command;
@@ -117,6 +174,9 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             touched = ScreenTouches::drag(*point, *dx, *dy);
         }
         JourneyInterpreter::settle();
+        journeyLine = !touched.journey.empty() ? touched.journey
+                                               : "# " + *name + " on " + touched.what + " at (" + numberText(point->x) +
+                                                     ", " + numberText(point->y) + ")";
         return ofTouch(touched);
     } else if (*name == "type") {
         auto text = stringField(action, "text");
@@ -130,6 +190,7 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             return {Status::NothingThere, "no text field has the keyboard"};
         }
         JourneyInterpreter::settle();
+        journeyLine = "# the return key";
         return {};
     } else if (*name == "backspace") {
         auto responder = platform::View::currentFirstResponder();
@@ -142,6 +203,7 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             return {Status::NothingThere, "no text field has the keyboard"};
         }
         JourneyInterpreter::settle();
+        journeyLine = "# the delete key";
         return deleted ? Outcome{} : Outcome{Status::NothingThere, "nothing left to delete"};
     } else if (*name == "alert") {
         auto button = stringField(action, "button");
@@ -177,7 +239,9 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         if (json::parse(*text, nullptr, false).is_discarded()) {
             return badRequest("the push notification is no valid JSON");
         }
-        command = JourneyCommand{"push", *text};
+        std::string oneLine = *text;
+        std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        command = JourneyCommand{"push", oneLine};
     } else if (*name == "token") {
         command = JourneyCommand{"token", stringField(action, "hex").value_or("")};
     } else if (*name == "location") {
@@ -205,6 +269,7 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         }
         _networkOn = on->get<bool>();
         JourneyInterpreter::settle();
+        journeyLine = std::string("# the network switched ") + (_networkOn ? "on" : "off");
         return {};
     } else if (*name == "model") {
         auto height = numberField(action, "height");
@@ -227,6 +292,7 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         }
         platform::View::layoutAndDisplayAllWindows();
         JourneyInterpreter::settle();
+        journeyLine = "# the " + numberText(*height) + "-point tall model";
         return {};
     } else if (*name == "back" || *name == "customize" || *name == "done") {
         command = JourneyCommand{*name, ""};
@@ -262,5 +328,6 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
     if (!outcome.done) {
         return badRequest(outcome.message);
     }
+    journeyLine = command->text();
     return {};
 }
