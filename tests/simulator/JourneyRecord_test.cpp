@@ -4,7 +4,7 @@
 
 #include "app/src/JourneyCommand.h"
 
-TEST(JourneyRecordTest, WhatAJourneyLineCannotHoldBecomesAComment) {
+TEST(SimulatorJourneyRecordTest, WhatAJourneyLineCannotHoldBecomesAComment) {
     JourneyRecord journey;
     journey.command("tab", "Blog");
     journey.command("back", "");
@@ -24,7 +24,7 @@ TEST(JourneyRecordTest, WhatAJourneyLineCannotHoldBecomesAComment) {
     EXPECT_EQ(commands[1].text(), "back");
 }
 
-TEST(JourneyRecordTest, TheOldestLinesGiveWayAndTheJourneySaysSo) {
+TEST(SimulatorJourneyRecordTest, TheOldestLinesGiveWayAndTheJourneySaysSo) {
     JourneyRecord journey(2);
     journey.command("wait", "1");
     journey.command("wait", "2");

@@ -16,7 +16,7 @@ namespace {
 
 // The program run with a front end that uses what the simulator's panel
 // uses: the newsroom's faults and the relaunch.
-class ProgramControlsTest : public ::testing::Test {
+class SimulatorProgramControlsTest : public ::testing::Test {
 protected:
     TemporaryHome home;
     std::istringstream input;
@@ -45,7 +45,7 @@ struct RefusedFault {
 
 }  // namespace
 
-TEST_F(ProgramControlsTest, FaultsAreRefusedWithTheirReasonOrAddedToThoseTheProgramStartedWith) {
+TEST_F(SimulatorProgramControlsTest, FaultsAreRefusedWithTheirReasonOrAddedToThoseTheProgramStartedWith) {
     settings.faults = {"tips.vela.test/*=down"};
     const RefusedFault refused[] = {
         {"", "500", "a fault's route is"},
@@ -80,7 +80,7 @@ TEST_F(ProgramControlsTest, FaultsAreRefusedWithTheirReasonOrAddedToThoseTheProg
         << errors.str();
 }
 
-TEST_F(ProgramControlsTest, AFaultSetWhileRunningIsWhatTheApplicationMeets) {
+TEST_F(SimulatorProgramControlsTest, AFaultSetWhileRunningIsWhatTheApplicationMeets) {
     ASSERT_EQ(runWith([&](MorvikProgram::FrontEndContext& context) {
                   auto routes = context.faultRoutes();
                   EXPECT_EQ(routes.front(), "*");
@@ -101,7 +101,7 @@ TEST_F(ProgramControlsTest, AFaultSetWhileRunningIsWhatTheApplicationMeets) {
         << errors.str();
 }
 
-TEST_F(ProgramControlsTest, ARelaunchStartsTheApplicationAgainOnAFreshHomeRemovedAtTheEnd) {
+TEST_F(SimulatorProgramControlsTest, ARelaunchStartsTheApplicationAgainOnAFreshHomeRemovedAtTheEnd) {
     std::string freshHome;
     ASSERT_EQ(runWith([&](MorvikProgram::FrontEndContext& context) {
                   EXPECT_EQ(context.interpreter.perform(JourneyCommand{"tab", "Blog"}).message, "");
