@@ -112,14 +112,23 @@ test("the screenshot is a PNG of the phone as drawn", limit, async () => {
   await idle();
   await page.waitForFunction(() => document.querySelector("#phone").dataset.busy === "false");
   await page.evaluate(() => Promise.all([...document.images].map((image) => image.decode().catch(() => {}))));
+  await assertScreenshotShowsThePhone("upright");
+  // A turned phone is drawn turned.
+  await page.click("#rotate");
+  await page.waitForFunction(() => document.querySelector("#phone").dataset.orientation === "landscape");
+  await idle();
+  await assertScreenshotShowsThePhone("turned");
+});
+
+async function assertScreenshotShowsThePhone(how) {
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#screenshot")]);
   assert.match(download.suggestedFilename(), /^vela-morvik-.*\.png$/);
   const saved = decodePNG(await readFile(await download.path()));
   const shown = decodePNG(await page.locator("#phone").screenshot({ animations: "disabled", caret: "hide" }));
   const compared = comparePictures(saved, shown, 48);
-  assert.equal(compared.sizes, undefined, "the same size as the phone on the page");
-  assert.ok(compared.share < 0.03, `${(compared.share * 100).toFixed(2)}% of the pixels differ from the phone on the page`);
-});
+  assert.equal(compared.sizes, undefined, `${how}: the same size as the phone on the page`);
+  assert.ok(compared.share < 0.03, `${how}: ${(compared.share * 100).toFixed(2)}% of the pixels differ from the phone on the page`);
+}
 
 test("what was done by hand, copied as a journey, gives the same screen when followed", limit, async () => {
   await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
