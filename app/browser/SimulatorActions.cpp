@@ -146,20 +146,19 @@ std::optional<Outcome> SimulatorActions::programAction(const std::string& name, 
     return std::nullopt;
 }
 
-Outcome SimulatorActions::performOnApplication(const std::string& nameText, const json& action,
+Outcome SimulatorActions::performOnApplication(const std::string& name, const json& action,
                                                std::string& journeyLine) {
-    const std::string* name = &nameText;
     std::string problem;
     // A journey command with its argument, for the actions the journeys already know.
     std::optional<JourneyCommand> command;
 
-    if (*name == "tap" || *name == "drag") {
+    if (name == "tap" || name == "drag") {
         auto point = pointOf(action, problem);
         if (!point) {
             return badRequest(problem);
         }
         ScreenTouches::Result touched;
-        if (*name == "tap") {
+        if (name == "tap") {
             touched = ScreenTouches::tap(*point);
         } else {
             auto dx = numberField(action, "dx");
@@ -175,16 +174,16 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         }
         JourneyInterpreter::settle();
         journeyLine = !touched.journey.empty() ? touched.journey
-                                               : "# " + *name + " on " + touched.what + " at (" + numberText(point->x) +
+                                               : "# " + name + " on " + touched.what + " at (" + numberText(point->x) +
                                                      ", " + numberText(point->y) + ")";
         return ofTouch(touched);
-    } else if (*name == "type") {
+    } else if (name == "type") {
         auto text = stringField(action, "text");
         if (!text || text->empty()) {
             return badRequest("type needs its \"text\"");
         }
         command = JourneyCommand{"type", *text};
-    } else if (*name == "return") {
+    } else if (name == "return") {
         auto field = std::dynamic_pointer_cast<platform::TextField>(platform::View::currentFirstResponder());
         if (!field || !platform::Interaction::pressReturn(field)) {
             return {Status::NothingThere, "no text field has the keyboard"};
@@ -192,7 +191,7 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         JourneyInterpreter::settle();
         journeyLine = "# the return key";
         return {};
-    } else if (*name == "backspace") {
+    } else if (name == "backspace") {
         auto responder = platform::View::currentFirstResponder();
         bool deleted = false;
         if (auto field = std::dynamic_pointer_cast<platform::TextField>(responder)) {
@@ -205,30 +204,30 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         JourneyInterpreter::settle();
         journeyLine = "# the delete key";
         return deleted ? Outcome{} : Outcome{Status::NothingThere, "nothing left to delete"};
-    } else if (*name == "alert") {
+    } else if (name == "alert") {
         auto button = stringField(action, "button");
         if (!button) {
             return badRequest("alert needs the \"button\"'s title");
         }
         command = JourneyCommand{actionSheetOnTop() ? "sheet" : "alert", *button};
-    } else if (*name == "link") {
+    } else if (name == "link") {
         auto href = stringField(action, "href");
         if (!href || href->empty()) {
             return badRequest("link needs the link's \"href\"");
         }
         command = JourneyCommand{"link", *href};
-    } else if (*name == "rotate") {
+    } else if (name == "rotate") {
         command = JourneyCommand{"rotate", stringField(action, "orientation").value_or("")};
-    } else if (*name == "background" || *name == "wait") {
+    } else if (name == "background" || name == "wait") {
         auto seconds = numberField(action, "seconds");
         if (!seconds || *seconds < 0) {
-            return badRequest(*name + " needs \"seconds\", a number not below 0");
+            return badRequest(name + " needs \"seconds\", a number not below 0");
         }
         if (*seconds > JourneyInterpreter::longestTimePassing) {
             return badRequest(JourneyInterpreter::timePassingRefusal(*seconds));
         }
-        command = JourneyCommand{*name, numberText(*seconds)};
-    } else if (*name == "push") {
+        command = JourneyCommand{name, numberText(*seconds)};
+    } else if (name == "push") {
         auto text = stringField(action, "json");
         if (!text) {
             return badRequest("push needs the notification as a \"json\" string");
@@ -242,9 +241,9 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         std::string oneLine = *text;
         std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         command = JourneyCommand{"push", oneLine};
-    } else if (*name == "token") {
+    } else if (name == "token") {
         command = JourneyCommand{"token", stringField(action, "hex").value_or("")};
-    } else if (*name == "location") {
+    } else if (name == "location") {
         auto denied = action.find("denied");
         if (denied != action.end() && !denied->is_boolean()) {
             return badRequest("location's \"denied\" is true or false");
@@ -259,7 +258,7 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
             }
             command = JourneyCommand{"location", numberText(*lat) + " " + numberText(*lon)};
         }
-    } else if (*name == "network") {
+    } else if (name == "network") {
         auto on = action.find("on");
         if (on == action.end() || !on->is_boolean()) {
             return badRequest("network needs \"on\": true or false");
@@ -271,7 +270,7 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         JourneyInterpreter::settle();
         journeyLine = std::string("# the network switched ") + (_networkOn ? "on" : "off");
         return {};
-    } else if (*name == "model") {
+    } else if (name == "model") {
         auto height = numberField(action, "height");
         if (!height || (*height != 480 && *height != 568)) {
             return badRequest("model needs \"height\": 480 or 568");
@@ -294,12 +293,12 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
         JourneyInterpreter::settle();
         journeyLine = "# the " + numberText(*height) + "-point tall model";
         return {};
-    } else if (*name == "back" || *name == "customize" || *name == "done") {
-        command = JourneyCommand{*name, ""};
-    } else if (*name == "player-done") {
+    } else if (name == "back" || name == "customize" || name == "done") {
+        command = JourneyCommand{name, ""};
+    } else if (name == "player-done") {
         // The player's Done button, or "Tap to cancel" while the clip still loads.
         command = JourneyCommand{"cancel-video", ""};
-    } else if (*name == "delete-row") {
+    } else if (name == "delete-row") {
         auto section = numberField(action, "section");
         auto row = numberField(action, "row");
         if (!section || !row || *section < 0 || *row < 0 || *section != std::floor(*section) ||
@@ -307,21 +306,21 @@ Outcome SimulatorActions::performOnApplication(const std::string& nameText, cons
             return badRequest("delete-row needs a whole \"section\" and \"row\"");
         }
         command = JourneyCommand{"delete-row", numberText(*section) + " " + numberText(*row)};
-    } else if (*name == "move-tab") {
+    } else if (name == "move-tab") {
         auto title = stringField(action, "title");
         auto position = numberField(action, "position");
         if (!title || !position || *position < 0 || *position != std::floor(*position)) {
             return badRequest("move-tab needs the tab's \"title\" and a whole \"position\"");
         }
         command = JourneyCommand{"move-tab", *title + " " + numberText(*position)};
-    } else if (*name == "command") {
+    } else if (name == "command") {
         auto text = stringField(action, "text");
         command = JourneyCommand::parse(text.value_or(""));
         if (command->name.empty() || command->name == "quit" || command->name == "dump" || command->name == "help") {
             return badRequest("command needs a journey command (not quit, dump or help)");
         }
     } else {
-        return badRequest("unknown action \"" + *name + "\"");
+        return badRequest("unknown action \"" + name + "\"");
     }
 
     JourneyInterpreter::Outcome outcome = _interpreter.perform(*command);
