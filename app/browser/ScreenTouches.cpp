@@ -1,6 +1,7 @@
 #include "app/browser/ScreenTouches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/ui/BarButtonItem.h"
@@ -145,6 +146,16 @@ ScreenTouches::Result tapCell(const std::shared_ptr<TableViewCell>& cell, const 
     return result(Interaction::tapRow(table, *indexPath), row, row);
 }
 
+// Whether a drag is what the journey command "pull" does: down, on the scroll
+// view a journey pulls (the last on screen that does not page sideways), and
+// with no sideways part that would move it (its content is no wider than it).
+bool isPullOfTheJourneys(const std::shared_ptr<ScrollView>& scrollView, double dx, double dy) {
+    auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
+    std::erase_if(scrollViews, [](const std::shared_ptr<ScrollView>& view) { return view->isPagingEnabled(); });
+    return std::round(dy) > 0 && !scrollViews.empty() && scrollViews.back() == scrollView &&
+           (std::round(dx) == 0 || scrollView->contentSize().width <= scrollView->bounds().width());
+}
+
 }  // namespace
 
 bool ScreenTouches::isOnScreen(const Point& point) {
@@ -214,5 +225,6 @@ ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double 
     if (!scrollView) {
         return result(false, "nothing there scrolls");
     }
-    return result(Interaction::drag(scrollView, dx, dy), "a " + scrollView->kindName());
+    std::string journey = isPullOfTheJourneys(scrollView, dx, dy) ? "pull " + std::to_string(std::lround(dy)) : "";
+    return result(Interaction::drag(scrollView, std::round(dx), std::round(dy)), "a " + scrollView->kindName(), journey);
 }

@@ -35,6 +35,14 @@ async function idle() {
   await page.waitForFunction(() => !document.body.dataset.acting);
 }
 
+async function dragOnScreen(from, to) {
+  const screenBox = await page.locator("#screen").boundingBox();
+  await page.mouse.move(screenBox.x + from.x, screenBox.y + from.y);
+  await page.mouse.down();
+  await page.mouse.move(screenBox.x + to.x, screenBox.y + to.y, { steps: 8 });
+  await page.mouse.up();
+}
+
 async function openBlog() {
   await tab("More").click();
   await view("label", "Blog").click();
@@ -134,6 +142,9 @@ test("what was done by hand, copied as a journey, gives the same screen when fol
   await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
   await openBlog();
   await view("label", "Siste fra bloggen").waitFor();
+  // A drag straight down the list is the journey's pull.
+  await dragOnScreen({ x: 160, y: 250 }, { x: 160, y: 290 });
+  await idle();
   await page.locator("#screen .cell").nth(1).click({ force: true });
   await page.locator("#screen .navigation-bar .bar-item.back").waitFor();
   await idle();
@@ -146,7 +157,7 @@ test("what was done by hand, copied as a journey, gives the same screen when fol
   await page.click("#copy-journey");
   const journey = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(journey, await page.inputValue("#journey"));
-  assert.match(journey, /^tab More\nrow 0 0\nrow \d+ \d+\nrotate landscape\nwait 60\n$/);
+  assert.match(journey, /^tab More\nrow 0 0\npull 40\nrow \d+ \d+\nrotate landscape\nwait 60\n$/);
 
   const expressions = journey.trim().split("\n").flatMap((line) => ["-e", line]);
   const replayed = await startSimulator(expressions);
