@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
@@ -88,7 +89,11 @@ bool GANTracker::trackPageview(const std::string& pageURL, GANTrackerError* erro
         fail(error, GANTrackerError::InvalidInput, "A page view needs a path.");
         return false;
     }
-    return store(TrackerHit::pageview(_accountID, pageURL, platform::Clock::now()), error);
+    if (!store(TrackerHit::pageview(_accountID, pageURL, platform::Clock::now()), error)) {
+        return false;
+    }
+    platform::EventRecorder::record("page view", pageURL);
+    return true;
 }
 
 bool GANTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label,

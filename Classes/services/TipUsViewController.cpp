@@ -8,6 +8,7 @@
 #include "Classes/services/TipUsPost.h"
 #include "Classes/services/TipUsTableView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -450,6 +451,7 @@ void TipUsViewController::sendHTTPPost(const URLRequest& request) {
         auto defaults = UserDefaults::standardUserDefaults();
         defaults->removeObjectForKey("tipMessage");
         defaults->synchronize();
+        EventRecorder::record("tip", request.URL());
         showAlert("Your message has been sent");
     } else {
         showAlert("Message sending failed");

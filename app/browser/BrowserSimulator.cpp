@@ -7,8 +7,10 @@
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
 #include "app/browser/SimulatorActions.h"
+#include "app/browser/SimulatorEventLog.h"
 #include "app/browser/SimulatorServer.h"
 #include "app/browser/WebPageReferences.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScreenJSON.h"
 #include "platform/ui/ViewFinder.h"
@@ -67,6 +69,42 @@ SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string&
             reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
 }
 
+nlohmann::json stringList(const std::vector<std::string>& texts) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& text : texts) {
+        list.push_back(text);
+    }
+    return list;
+}
+
+std::string jsonText(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+SimulatorServer::Reply eventsReply(const SimulatorEventLog& log, const SimulatorActions& actions, long after) {
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& event : log.since(after)) {
+        events.push_back({{"number", event.number}, {"kind", event.kind}, {"detail", event.detail}});
+    }
+    nlohmann::json reply = {{"events", events}, {"last", log.lastNumber()}, {"journey", actions.journey().text()}};
+    return {200, jsonText(reply), {}};
+}
+
+// The fault kinds as --fault takes them; "slow:" and ":after:N" take numbers.
+const std::vector<std::string>& faultKinds() {
+    static const std::vector<std::string> kinds{"down",    "slow:2000", "500",       "cut-off",
+                                                "truncated", "garbage", "no-last-modified", "held",
+                                                "redirect-loop", "endless", "wrong-kind", "none"};
+    return kinds;
+}
+
+SimulatorServer::Reply faultsReply(const MorvikProgram::FrontEndContext& context) {
+    nlohmann::json reply = {{"routes", stringList(context.faultRoutes ? context.faultRoutes() : std::vector<std::string>{})},
+                            {"kinds", stringList(faultKinds())},
+                            {"set", stringList(context.faults ? context.faults() : std::vector<std::string>{})}};
+    return {200, jsonText(reply), {}};
+}
+
 }  // namespace
 
 int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
@@ -74,19 +112,27 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     PictureShelf pictures;
     platform::ScreenJSON::setPictureAddress([&](const auto& image) { return pictures.addressOf(image); });
     SimulatorActions actions(context.interpreter, context.setNetworkReachable);
+    actions.setProgramControls({context.setFault, context.clearFaults, context.relaunch});
+    SimulatorEventLog events;
+    platform::EventRecorder::setListener(
+        [&](const std::string& kind, const std::string& detail) { events.record(kind, detail); });
     long actionsDone = 0;
-    SimulatorServer server(handOver, pictures, {[&] { return screenReply(actions, pictures, actionsDone); },
-                                                [&](const std::string& request) {
-                                                    auto reply = actionReply(actions, request);
-                                                    ++actionsDone;
-                                                    return reply;
-                                                }});
+    SimulatorServer server(handOver, pictures,
+                           {[&] { return screenReply(actions, pictures, actionsDone); },
+                            [&](const std::string& request) {
+                                auto reply = actionReply(actions, request);
+                                ++actionsDone;
+                                return reply;
+                            },
+                            [&](long after) { return eventsReply(events, actions, after); },
+                            [&] { return faultsReply(context); }});
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
         context.errors << "vela-morvik: the simulator cannot listen on " << address << " port "
                        << context.settings.port << "\n";
         platform::ScreenJSON::setPictureAddress({});
+        platform::EventRecorder::setListener({});
         return 1;
     }
     if (widened) {
@@ -107,5 +153,6 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     }
     server.stop();
     platform::ScreenJSON::setPictureAddress({});
+    platform::EventRecorder::setListener({});
     return 0;
 }

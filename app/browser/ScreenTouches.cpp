@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/NavigationBar.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -60,7 +63,12 @@ std::shared_ptr<T> enclosing(std::shared_ptr<View> view) {
     return nullptr;
 }
 
-ScreenTouches::Result result(bool acted, std::string what) { return {acted, std::move(what)}; }
+ScreenTouches::Result result(bool acted, std::string what, std::string journey = "") {
+    return {acted, std::move(what), std::move(journey)};
+}
+
+// "tap TITLE" for a title a journey's tap finds; nothing for an untitled item.
+std::string tapByTitle(const std::string& title) { return title.empty() ? "" : "tap " + title; }
 
 bool takesTouches(const View& view) {
     for (auto current = view.sharedAs<View>(); current; current = current->superview()) {
@@ -90,7 +98,8 @@ ScreenTouches::Result tapTabBar(const std::shared_ptr<TabBar>& bar, const Point&
     double slot = frame.width() / static_cast<double>(bar->items().size());
     int index = static_cast<int>((point.x - frame.x()) / slot);
     bool selected = Interaction::selectTab(index);
-    return result(selected, "tab " + std::to_string(index));
+    std::string title = index >= 0 && index < static_cast<int>(bar->items().size()) ? bar->items()[index]->title() : "";
+    return result(selected, "tab " + std::to_string(index), title.empty() ? "" : "tab " + title);
 }
 
 ScreenTouches::Result tapNavigationBar(const std::shared_ptr<NavigationBar>& bar, const Point& point) {
@@ -99,13 +108,15 @@ ScreenTouches::Result tapNavigationBar(const std::shared_ptr<NavigationBar>& bar
     auto top = bar->topItem();
     if (point.x < frame.x() + third) {
         if (bar->showsBackButton()) {
-            return result(Interaction::tapBackButton(), "the back button");
+            return result(Interaction::tapBackButton(), "the back button", "back");
         }
         if (top && top->leftBarButtonItem()) {
-            return result(Interaction::tapBarButtonItem(top->leftBarButtonItem()), "the bar's left button");
+            auto item = top->leftBarButtonItem();
+            return result(Interaction::tapBarButtonItem(item), "the bar's left button", tapByTitle(item->displayTitle()));
         }
     } else if (point.x >= frame.x() + 2 * third && top && top->rightBarButtonItem()) {
-        return result(Interaction::tapBarButtonItem(top->rightBarButtonItem()), "the bar's right button");
+        auto item = top->rightBarButtonItem();
+        return result(Interaction::tapBarButtonItem(item), "the bar's right button", tapByTitle(item->displayTitle()));
     }
     return result(false, "the navigation bar's title");
 }
@@ -114,7 +125,8 @@ ScreenTouches::Result tapToolbar(const std::shared_ptr<Toolbar>& toolbar, const 
     for (std::size_t index = 0; index < toolbar->items().size(); ++index) {
         if (contains(toolbar->convertRectToWindow(toolbar->frameOfItem(index)), point)) {
             const auto& item = toolbar->items()[index];
-            return result(Interaction::tapBarButtonItem(item), "the toolbar's " + item->displayTitle());
+            return result(Interaction::tapBarButtonItem(item), "the toolbar's " + item->displayTitle(),
+                          tapByTitle(item->displayTitle()));
         }
     }
     return result(false, "the toolbar between its items");
@@ -128,7 +140,8 @@ ScreenTouches::Result tapSegment(const std::shared_ptr<SegmentedControl>& contro
     }
     int index = static_cast<int>((point.x - frame.x()) / (frame.width() / count));
     index = std::clamp(index, 0, count - 1);
-    return result(Interaction::tapSegment(control, index), "segment " + std::to_string(index));
+    return result(Interaction::tapSegment(control, index), "segment " + std::to_string(index),
+                  "segment " + std::to_string(index));
 }
 
 ScreenTouches::Result tapCell(const std::shared_ptr<TableViewCell>& cell, const std::shared_ptr<View>& touched,
@@ -138,18 +151,30 @@ ScreenTouches::Result tapCell(const std::shared_ptr<TableViewCell>& cell, const 
     if (!indexPath) {
         return result(false, "a row that is leaving");
     }
-    std::string row = "row " + std::to_string(indexPath->section) + " " + std::to_string(indexPath->row);
+    std::string place = std::to_string(indexPath->section) + " " + std::to_string(indexPath->row);
+    std::string row = "row " + place;
     Rect frame = cell->frameInWindow();
     bool onAccessory = cell->accessoryType() == TableViewCell::AccessoryType::DetailDisclosureButton &&
                        point.x >= frame.x() + frame.width() - accessoryWidth;
     if (onAccessory) {
-        return result(Interaction::tapAccessory(table, *indexPath), "the accessory of " + row);
+        return result(Interaction::tapAccessory(table, *indexPath), "the accessory of " + row, "accessory " + place);
     }
     // A control inside the row (a switch, a button) takes the touch itself.
     if (touched != cell && enclosing<Control>(touched)) {
-        return result(Interaction::tap(touched), "a control in " + row);
+        bool isSwitch = enclosing<Switch>(touched) != nullptr;
+        return result(Interaction::tap(touched), "a control in " + row, isSwitch ? "switch " + place : "");
     }
-    return result(Interaction::tapRow(table, *indexPath), row);
+    return result(Interaction::tapRow(table, *indexPath), row, row);
+}
+
+// Whether a drag is what the journey command "pull" does: down, on the scroll
+// view a journey pulls (the last on screen that does not page sideways), and
+// with no sideways part that would move it (its content is no wider than it).
+bool isPullOfTheJourneys(const std::shared_ptr<ScrollView>& scrollView, double dx, double dy) {
+    auto scrollViews = ViewFinder::viewsOfClass<ScrollView>();
+    std::erase_if(scrollViews, [](const std::shared_ptr<ScrollView>& view) { return view->isPagingEnabled(); });
+    return std::round(dy) > 0 && !scrollViews.empty() && scrollViews.back() == scrollView &&
+           (std::round(dx) == 0 || scrollView->contentSize().width <= scrollView->bounds().width());
 }
 
 }  // namespace
@@ -197,7 +222,9 @@ ScreenTouches::Result ScreenTouches::tap(const Point& point) {
         return tapCell(cell, touched, point);
     }
     if (auto control = enclosing<Control>(touched)) {
-        return result(Interaction::tap(control), "a " + control->kindName());
+        auto button = std::dynamic_pointer_cast<Button>(control);
+        return result(Interaction::tap(control), "a " + control->kindName(),
+                      button ? tapByTitle(button->currentTitle()) : "");
     }
     if (auto bar = enclosing<NavigationBar>(touched)) {
         return tapNavigationBar(bar, point);
@@ -219,7 +246,8 @@ ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double 
     if (!scrollView) {
         return result(false, "nothing there scrolls");
     }
-    return result(Interaction::drag(scrollView, dx, dy), "a " + scrollView->kindName());
+    std::string journey = isPullOfTheJourneys(scrollView, dx, dy) ? "pull " + std::to_string(std::lround(dy)) : "";
+    return result(Interaction::drag(scrollView, std::round(dx), std::round(dy)), "a " + scrollView->kindName(), journey);
 }
 
 std::shared_ptr<ScrollView> ScreenTouches::scrollViewAt(const Point& point) {

@@ -19,6 +19,8 @@ public:
     struct Result {
         bool acted = false;
         std::string what;  // what was touched, or why nothing was
+        // The journey command that does the same ("row 0 3", "tab Blog"); empty when none does.
+        std::string journey;
     };
 
     static bool isOnScreen(const platform::Point& point);

@@ -93,11 +93,67 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
     if (!name) {
         return badRequest("the request names no \"action\"");
     }
+    if (auto outcome = programAction(*name, action)) {
+        return *outcome;
+    }
+    std::string journeyLine;
+    Outcome outcome = performOnApplication(*name, action, journeyLine);
+    if (outcome.status == Status::Done && !journeyLine.empty()) {
+        if (journeyLine.front() == '#') {
+            _journey.comment(journeyLine.substr(2));
+        } else {
+            std::size_t space = journeyLine.find(' ');
+            _journey.command(journeyLine.substr(0, space),
+                             space == std::string::npos ? "" : journeyLine.substr(space + 1));
+        }
+    }
+    return outcome;
+}
+
+std::optional<Outcome> SimulatorActions::programAction(const std::string& name, const json& action) {
+    if (name == "reset") {
+        if (!_controls.relaunch) {
+            return badRequest("the application cannot be launched again here");
+        }
+        if (auto refusal = _controls.relaunch()) {
+            return badRequest(*refusal);
+        }
+        _journey.clear();
+        return Outcome{};
+    }
+    if (name == "fault") {
+        auto route = stringField(action, "route");
+        auto fault = stringField(action, "fault");
+        if (!route || !fault) {
+            return badRequest("fault needs the \"route\" and the \"fault\" as strings");
+        }
+        if (!_controls.setFault) {
+            return badRequest("faults are for the newsroom inside the program");
+        }
+        if (auto refusal = _controls.setFault(*route, *fault)) {
+            return badRequest(*refusal);
+        }
+        _journey.comment("the newsroom's fault " + *route + "=" + *fault + " (vela-morvik --fault '" + *route + "=" +
+                         *fault + "')");
+        return Outcome{};
+    }
+    if (name == "clear-faults") {
+        if (!_controls.clearFaults || !_controls.clearFaults()) {
+            return badRequest("faults are for the newsroom inside the program");
+        }
+        _journey.comment("the newsroom's faults cleared");
+        return Outcome{};
+    }
+    return std::nullopt;
+}
+
+Outcome SimulatorActions::performOnApplication(const std::string& name, const json& action,
+                                               std::string& journeyLine) {
     std::string problem;
     // A journey command with its argument, for the actions the journeys already know.
     std::optional<JourneyCommand> command;
 
-    if (*name == "drag-begin") {
+    if (name == "drag-begin") {
         auto point = pointOf(action, problem);
         if (!point) {
             return badRequest(problem);
@@ -110,18 +166,21 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         scrollView->beginDragging();
         _dragged = scrollView;
         return {Status::Done, "a " + scrollView->kindName()};
-    } else if (*name == "drag-move" || *name == "drag-end") {
+    } else if (name == "drag-move" || name == "drag-end") {
         auto dx = numberField(action, "dx");
         auto dy = numberField(action, "dy");
         if (!dx || !dy) {
-            return badRequest(*name + " needs \"dx\" and \"dy\" as numbers");
+            return badRequest(name + " needs \"dx\" and \"dy\" as numbers");
         }
         double distance = std::max(std::fabs(*dx), std::fabs(*dy));
         if (distance > JourneyInterpreter::longestDrag) {
             return badRequest(JourneyInterpreter::dragRefusal(distance));
         }
-        return heldDrag(*name, *dx, *dy);
-    } else if (*name == "scroll") {
+        if (name == "drag-end") {
+            journeyLine = "# a held drag let go at (" + numberText(*dx) + ", " + numberText(*dy) + ") from where it began";
+        }
+        return heldDrag(name, *dx, *dy);
+    } else if (name == "scroll") {
         auto point = pointOf(action, problem);
         if (!point) {
             return badRequest(problem);
@@ -136,14 +195,17 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             return badRequest("a scroll of " + numberText(distance) + " points is longer than the " +
                               numberText(JourneyInterpreter::longestDrag) + " a wheel turns at once");
         }
+        journeyLine = "# the wheel turned by (" + numberText(*dx) + ", " + numberText(*dy) + ") at (" +
+                      numberText(point->x) + ", " + numberText(point->y) + ")";
         return ofTouch(ScreenTouches::scroll(*point, *dx, *dy));
-    } else if (*name == "tap" || *name == "drag") {
+    }
+    if (name == "tap" || name == "drag") {
         auto point = pointOf(action, problem);
         if (!point) {
             return badRequest(problem);
         }
         ScreenTouches::Result touched;
-        if (*name == "tap") {
+        if (name == "tap") {
             touched = ScreenTouches::tap(*point);
         } else {
             auto dx = numberField(action, "dx");
@@ -158,21 +220,25 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             touched = ScreenTouches::drag(*point, *dx, *dy);
         }
         JourneyInterpreter::settle();
+        journeyLine = !touched.journey.empty() ? touched.journey
+                                               : "# " + name + " on " + touched.what + " at (" + numberText(point->x) +
+                                                     ", " + numberText(point->y) + ")";
         return ofTouch(touched);
-    } else if (*name == "type") {
+    } else if (name == "type") {
         auto text = stringField(action, "text");
         if (!text || text->empty()) {
             return badRequest("type needs its \"text\"");
         }
         command = JourneyCommand{"type", *text};
-    } else if (*name == "return") {
+    } else if (name == "return") {
         auto field = std::dynamic_pointer_cast<platform::TextField>(platform::View::currentFirstResponder());
         if (!field || !platform::Interaction::pressReturn(field)) {
             return {Status::NothingThere, "no text field has the keyboard"};
         }
         JourneyInterpreter::settle();
+        journeyLine = "# the return key";
         return {};
-    } else if (*name == "backspace") {
+    } else if (name == "backspace") {
         auto responder = platform::View::currentFirstResponder();
         bool deleted = false;
         if (auto field = std::dynamic_pointer_cast<platform::TextField>(responder)) {
@@ -183,31 +249,32 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             return {Status::NothingThere, "no text field has the keyboard"};
         }
         JourneyInterpreter::settle();
+        journeyLine = "# the delete key";
         return deleted ? Outcome{} : Outcome{Status::NothingThere, "nothing left to delete"};
-    } else if (*name == "alert") {
+    } else if (name == "alert") {
         auto button = stringField(action, "button");
         if (!button) {
             return badRequest("alert needs the \"button\"'s title");
         }
         command = JourneyCommand{actionSheetOnTop() ? "sheet" : "alert", *button};
-    } else if (*name == "link") {
+    } else if (name == "link") {
         auto href = stringField(action, "href");
         if (!href || href->empty()) {
             return badRequest("link needs the link's \"href\"");
         }
         command = JourneyCommand{"link", *href};
-    } else if (*name == "rotate") {
+    } else if (name == "rotate") {
         command = JourneyCommand{"rotate", stringField(action, "orientation").value_or("")};
-    } else if (*name == "background" || *name == "wait") {
+    } else if (name == "background" || name == "wait") {
         auto seconds = numberField(action, "seconds");
         if (!seconds || *seconds < 0) {
-            return badRequest(*name + " needs \"seconds\", a number not below 0");
+            return badRequest(name + " needs \"seconds\", a number not below 0");
         }
         if (*seconds > JourneyInterpreter::longestTimePassing) {
             return badRequest(JourneyInterpreter::timePassingRefusal(*seconds));
         }
-        command = JourneyCommand{*name, numberText(*seconds)};
-    } else if (*name == "push") {
+        command = JourneyCommand{name, numberText(*seconds)};
+    } else if (name == "push") {
         auto text = stringField(action, "json");
         if (!text) {
             return badRequest("push needs the notification as a \"json\" string");
@@ -218,10 +285,12 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         if (json::parse(*text, nullptr, false).is_discarded()) {
             return badRequest("the push notification is no valid JSON");
         }
-        command = JourneyCommand{"push", *text};
-    } else if (*name == "token") {
+        std::string oneLine = *text;
+        std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        command = JourneyCommand{"push", oneLine};
+    } else if (name == "token") {
         command = JourneyCommand{"token", stringField(action, "hex").value_or("")};
-    } else if (*name == "location") {
+    } else if (name == "location") {
         auto denied = action.find("denied");
         if (denied != action.end() && !denied->is_boolean()) {
             return badRequest("location's \"denied\" is true or false");
@@ -236,7 +305,7 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             }
             command = JourneyCommand{"location", numberText(*lat) + " " + numberText(*lon)};
         }
-    } else if (*name == "network") {
+    } else if (name == "network") {
         auto on = action.find("on");
         if (on == action.end() || !on->is_boolean()) {
             return badRequest("network needs \"on\": true or false");
@@ -246,8 +315,9 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         }
         _networkOn = on->get<bool>();
         JourneyInterpreter::settle();
+        journeyLine = std::string("# the network switched ") + (_networkOn ? "on" : "off");
         return {};
-    } else if (*name == "model") {
+    } else if (name == "model") {
         auto height = numberField(action, "height");
         if (!height || (*height != 480 && *height != 568)) {
             return badRequest("model needs \"height\": 480 or 568");
@@ -268,13 +338,14 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
         }
         platform::View::layoutAndDisplayAllWindows();
         JourneyInterpreter::settle();
+        journeyLine = "# the " + numberText(*height) + "-point tall model";
         return {};
-    } else if (*name == "back" || *name == "customize" || *name == "done") {
-        command = JourneyCommand{*name, ""};
-    } else if (*name == "player-done") {
+    } else if (name == "back" || name == "customize" || name == "done") {
+        command = JourneyCommand{name, ""};
+    } else if (name == "player-done") {
         // The player's Done button, or "Tap to cancel" while the clip still loads.
         command = JourneyCommand{"cancel-video", ""};
-    } else if (*name == "delete-row") {
+    } else if (name == "delete-row") {
         auto section = numberField(action, "section");
         auto row = numberField(action, "row");
         if (!section || !row || *section < 0 || *row < 0 || *section != std::floor(*section) ||
@@ -282,27 +353,28 @@ Outcome SimulatorActions::perform(const std::string& requestBody) {
             return badRequest("delete-row needs a whole \"section\" and \"row\"");
         }
         command = JourneyCommand{"delete-row", numberText(*section) + " " + numberText(*row)};
-    } else if (*name == "move-tab") {
+    } else if (name == "move-tab") {
         auto title = stringField(action, "title");
         auto position = numberField(action, "position");
         if (!title || !position || *position < 0 || *position != std::floor(*position)) {
             return badRequest("move-tab needs the tab's \"title\" and a whole \"position\"");
         }
         command = JourneyCommand{"move-tab", *title + " " + numberText(*position)};
-    } else if (*name == "command") {
+    } else if (name == "command") {
         auto text = stringField(action, "text");
         command = JourneyCommand::parse(text.value_or(""));
         if (command->name.empty() || command->name == "quit" || command->name == "dump" || command->name == "help") {
             return badRequest("command needs a journey command (not quit, dump or help)");
         }
     } else {
-        return badRequest("unknown action \"" + *name + "\"");
+        return badRequest("unknown action \"" + name + "\"");
     }
 
     JourneyInterpreter::Outcome outcome = _interpreter.perform(*command);
     if (!outcome.done) {
         return badRequest(outcome.message);
     }
+    journeyLine = command->text();
     return {};
 }
 

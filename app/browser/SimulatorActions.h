@@ -2,7 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/browser/JourneyRecord.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 class JourneyInterpreter;
 namespace platform {
@@ -32,8 +37,11 @@ class ScrollView;
 //   {"action": "model", "height": 568}
 //   {"action": "move-tab", "title": "Blog", "position": 0}, {"action": "customize"}, {"action": "done"}
 //   {"action": "command", "text": "picker Utenriks"}  any journey command but quit, dump and help
+//   {"action": "fault", "route": "blogg.vela.test/*", "fault": "500"}, {"action": "clear-faults"}
+//   {"action": "reset"}                              the application again, on a fresh home
 //
-// Each action is followed by running the application until it is idle.
+// Each action is followed by running the application until it is idle. What
+// was done since launch is kept as a journey (journey()).
 class SimulatorActions {
 public:
     struct Outcome {
@@ -43,6 +51,13 @@ public:
     };
 
     using NetworkSwitch = std::function<bool(bool reachable)>;
+    // What the program does for the panel beyond the application; each
+    // answers a refusal's reason, or none when it was done.
+    struct ProgramControls {
+        std::function<std::optional<std::string>(const std::string& route, const std::string& fault)> setFault;
+        std::function<bool()> clearFaults;
+        std::function<std::optional<std::string>()> relaunch;
+    };
 
     SimulatorActions(JourneyInterpreter& interpreter, NetworkSwitch networkSwitch);
 
@@ -50,14 +65,21 @@ public:
     Outcome perform(const std::string& requestBody);
 
     bool isNetworkOn() const { return _networkOn; }
+    void setProgramControls(ProgramControls controls) { _controls = std::move(controls); }
+    const JourneyRecord& journey() const { return _journey; }
 
 private:
     Outcome heldDrag(const std::string& name, double dx, double dy);
     void letGoOfDrag();
+    // `journeyLine` is set to the journey's line for what was done ("# ..." for a comment).
+    Outcome performOnApplication(const std::string& name, const nlohmann::json& action, std::string& journeyLine);
+    std::optional<Outcome> programAction(const std::string& name, const nlohmann::json& action);
 
     JourneyInterpreter& _interpreter;
     NetworkSwitch _networkSwitch;
     bool _networkOn = true;
     // The scroll view a finger holds between drag-begin and drag-end.
     std::weak_ptr<platform::ScrollView> _dragged;
+    ProgramControls _controls;
+    JourneyRecord _journey;
 };

@@ -75,6 +75,17 @@ std::string cookie(const httplib::Request& request, const std::string& name) {
     return "";
 }
 
+// "" (none seen yet) or up to 18 digits.
+std::optional<long> eventNumber(const std::string& text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stol(text);
+}
+
 bool hasBody(const httplib::Request& request) {
     return request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos ||
            request.get_header_value<std::uint64_t>("Content-Length") > 0;
@@ -269,6 +280,25 @@ struct SimulatorServer::Implementation {
             if (reply.status == 200) {
                 relay.permit(reply.webResources);
             }
+        });
+        server.Get("/api/events", [this](const httplib::Request& request, httplib::Response& response) {
+            std::optional<long> after = eventNumber(request.get_param_value("after"));
+            if (!after) {
+                refuse(response, 400, "\"after\" is an event's number, a whole number from 0");
+                return;
+            }
+            if (!application.events) {
+                refuse(response, 404, "no events here");
+                return;
+            }
+            onMainThread(response, [&] { return application.events(*after); }, true);
+        });
+        server.Get("/api/faults", [this](const httplib::Request&, httplib::Response& response) {
+            if (!application.faults) {
+                refuse(response, 404, "no faults here");
+                return;
+            }
+            onMainThread(response, application.faults, true);
         });
         server.Post("/api/action", [this](const httplib::Request& request, httplib::Response& response,
                                           const httplib::ContentReader& reader) {

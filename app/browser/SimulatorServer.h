@@ -34,6 +34,10 @@ public:
     struct Application {
         std::function<Reply()> screen;                          // on the main thread
         std::function<Reply(const std::string& body)> act;      // on the main thread
+        // For the side panel, on the main thread: the events numbered above
+        // `after` with the journey done so far, and the newsroom's faults.
+        std::function<Reply(long after)> events;
+        std::function<Reply()> faults;
     };
 
     SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,

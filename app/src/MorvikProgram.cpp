@@ -1,6 +1,9 @@
 #include "app/src/MorvikProgram.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "Classes/shell/VelaNavigationBarDrawing.h"
@@ -19,8 +22,17 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/ScreenText.h"
 #include "tracker/GANTracker.h"
+
+namespace {
+
+constexpr std::size_t longestFaultRoute = 300;
+constexpr std::size_t mostAddedFaults = 100;
+constexpr std::size_t mostOfferedRoutes = 200;
+
+}  // namespace
 
 MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output,
                              std::ostream& errors)
@@ -51,14 +63,26 @@ int MorvikProgram::run() {
         status = followJourney(journey, interpreter);
     }
     if (_frontEnd && status == 0) {
-        FrontEndContext context{interpreter, _clock, _settings, _output, _errors,
-                                [this](bool reachable) { return setNetworkReachable(reachable); }};
+        FrontEndContext context{interpreter,
+                                _clock,
+                                _settings,
+                                _output,
+                                _errors,
+                                [this](bool reachable) { return setNetworkReachable(reachable); },
+                                [this](const std::string& route, const std::string& fault) {
+                                    return setFault(route, fault);
+                                },
+                                [this] { return clearAddedFaults(); },
+                                [this] { return faultsInForce(); },
+                                [this] { return faultRoutes(); },
+                                [this] { return relaunchOnFreshHome(); }};
         status = _frontEnd(context);
     } else if (!_settings.hasJourney() && !_settings.dump) {
         ReaderTerminal(interpreter, _input, _output).run();
     }
     terminate();
     _newsroom.reset();
+    removeFreshHomes();
     _phone.reset();
     platform::HostMap::setCurrent(previousHosts);
     platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
@@ -115,19 +139,106 @@ bool MorvikProgram::applyFaults() {
         }
         _newsroom->newsroom().setFault(newsroom::Route::parse(text.substr(0, equals)), *fault);
     }
+    for (const std::string& text : _addedFaults) {
+        std::size_t equals = text.rfind('=');
+        _newsroom->newsroom().setFault(newsroom::Route::parse(text.substr(0, equals)),
+                                       *newsroom::Fault::parse(text.substr(equals + 1)));
+    }
     return true;
+}
+
+std::optional<std::string> MorvikProgram::setFault(const std::string& route, const std::string& fault) {
+    if (!_newsroom) {
+        return "faults are for the newsroom inside the program; a running vela-newsroom takes them at "
+               "/_newsroom/fault";
+    }
+    if (route.empty() || route.size() > longestFaultRoute || route.find_first_of(" \n\r\t") != std::string::npos) {
+        return "a fault's route is \"*\", \"HOST/*\" or \"HOST/PATH\" (at most " +
+               std::to_string(longestFaultRoute) + " characters, no spaces)";
+    }
+    auto parsed = newsroom::Fault::parse(fault);
+    if (!parsed) {
+        return "\"" + fault + "\" is no fault (down, slow:MS, 500, cut-off, truncated, garbage, no-last-modified, "
+               "held, redirect-loop, endless, wrong-kind, none)";
+    }
+    if (_addedFaults.size() >= mostAddedFaults) {
+        return "at most " + std::to_string(mostAddedFaults) + " faults can be set; clear them first";
+    }
+    _addedFaults.push_back(route + "=" + fault);
+    if (_networkReachable) {
+        _newsroom->newsroom().setFault(newsroom::Route::parse(route), *parsed);
+    }
+    return std::nullopt;
+}
+
+bool MorvikProgram::clearAddedFaults() {
+    if (!_newsroom) {
+        return false;
+    }
+    _addedFaults.clear();
+    return setNetworkReachable(_networkReachable);
+}
+
+std::vector<std::string> MorvikProgram::faultsInForce() const {
+    std::vector<std::string> faults = _settings.faults;
+    faults.insert(faults.end(), _addedFaults.begin(), _addedFaults.end());
+    return faults;
+}
+
+std::vector<std::string> MorvikProgram::faultRoutes() const {
+    std::vector<std::string> routes{"*"};
+    if (!_newsroom) {
+        return routes;
+    }
+    std::set<std::string> asked;
+    for (const auto& request : _newsroom->newsroom().requests()) {
+        if (asked.size() < mostOfferedRoutes && request.path.rfind("/_newsroom/", 0) != 0) {
+            asked.insert(request.host + request.path);
+        }
+    }
+    for (const auto& host : _newsroom->newsroom().hostNames()) {
+        routes.push_back(host + "/*");
+    }
+    routes.insert(routes.end(), asked.begin(), asked.end());
+    return routes;
 }
 
 bool MorvikProgram::setNetworkReachable(bool reachable) {
     if (!_newsroom) {
         return false;
     }
+    _networkReachable = reachable;
     if (reachable) {
         _newsroom->newsroom().clearFaults();
         return applyFaults();
     }
     _newsroom->newsroom().setFault(newsroom::Route{}, newsroom::Fault::down());
     return true;
+}
+
+std::optional<std::string> MorvikProgram::relaunchOnFreshHome() {
+    std::error_code failure;
+    std::filesystem::path pattern = std::filesystem::temp_directory_path(failure) / "vela-morvik-home-XXXXXX";
+    std::string name = pattern.string();
+    if (failure || !mkdtemp(name.data())) {
+        return "no fresh home can be made in the temporary folder";
+    }
+    _freshHomes.push_back(name);
+    terminate();
+    // What the application showed goes with it, alerts too.
+    platform::PresentedAlerts::clear();
+    platform::Home::setPath(name);
+    platform::UserDefaults::resetStandardUserDefaults();
+    launch();
+    return std::nullopt;
+}
+
+void MorvikProgram::removeFreshHomes() {
+    for (const std::string& home : _freshHomes) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    _freshHomes.clear();
 }
 
 void MorvikProgram::launch() {

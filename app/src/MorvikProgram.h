@@ -3,7 +3,10 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/src/ProgramClock.h"
 #include "app/src/ProgramSettings.h"
@@ -35,6 +38,19 @@ public:
         // (false) or reachable again with the faults it started with (true);
         // false when the program uses a running newsroom instead.
         std::function<bool(bool reachable)> setNetworkReachable;
+        // The newsroom inside the program's faults beyond those it started
+        // with: set one ("ROUTE", "FAULT" as --fault takes them; the refusal's
+        // reason when it cannot be), lift them all (false without a newsroom
+        // inside), those in force ("ROUTE=FAULT"), and the routes worth
+        // offering (every host's, and each address the application asked for).
+        std::function<std::optional<std::string>(const std::string& route, const std::string& fault)> setFault;
+        std::function<bool()> clearFaults;
+        std::function<std::vector<std::string>()> faults;
+        std::function<std::vector<std::string>()> faultRoutes;
+        // Terminates the application and launches it again on a fresh, empty
+        // home (a temporary folder, removed when the program ends); the
+        // refusal's reason when there can be none.
+        std::function<std::optional<std::string>()> relaunch;
     };
     // Runs instead of the reader's terminal (after --dump and a journey);
     // its answer is the exit status.
@@ -59,6 +75,12 @@ private:
     int followJourney(const std::string& journey, JourneyInterpreter& interpreter);
     void terminate();
     bool setNetworkReachable(bool reachable);
+    std::optional<std::string> setFault(const std::string& route, const std::string& fault);
+    bool clearAddedFaults();
+    std::vector<std::string> faultsInForce() const;
+    std::vector<std::string> faultRoutes() const;
+    std::optional<std::string> relaunchOnFreshHome();
+    void removeFreshHomes();
 
     ProgramSettings _settings;
     std::istream& _input;
@@ -69,4 +91,7 @@ private:
     std::shared_ptr<velaMorvikAppDelegate> _delegate;
     ProgramClock _clock;
     FrontEnd _frontEnd;
+    std::vector<std::string> _addedFaults;  // "ROUTE=FAULT", set while the program runs
+    bool _networkReachable = true;
+    std::vector<std::string> _freshHomes;
 };

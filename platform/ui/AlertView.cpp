@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/EventRecorder.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/PresentedAlerts.h"
@@ -49,6 +50,7 @@ void AlertView::show() {
         listener->willPresentAlertView(*this);
     }
     PresentedAlerts::add(self);
+    EventRecorder::record("alert", _message.empty() ? _title : _title.empty() ? _message : _title + ": " + _message);
     if (listener) {
         listener->didPresentAlertView(*this);
     }

@@ -1,8 +1,11 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/EventRecorder.h"
+
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -192,6 +195,7 @@ bool Application::openURL(const std::string& url) {
         return false;
     }
     _openedURLs.push_back(url);
+    EventRecorder::record(schemeOf(url) == "mailto" ? "mail" : "opened", url);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/MailComposeViewController.h"
 
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
@@ -15,6 +16,16 @@
 namespace platform {
 
 namespace {
+
+std::string recipientsOf(const MailMessage& mail) {
+    std::string joined;
+    for (const auto* list : {&mail.toRecipients, &mail.ccRecipients, &mail.bccRecipients}) {
+        for (const auto& recipient : *list) {
+            joined += (joined.empty() ? "" : ", ") + recipient;
+        }
+    }
+    return joined;
+}
 
 bool canSendMailNow = true;
 
@@ -173,6 +184,7 @@ bool MailComposeViewController::send() {
     }
     std::string why;
     if (Outbox::writeMail(mail, Outbox::outboxDirectory(), &why)) {
+        EventRecorder::record("mail", recipientsOf(mail) + ": " + mail.subject);
         finish(MailComposeResult::Sent);
         return true;
     }

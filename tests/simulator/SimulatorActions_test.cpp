@@ -65,6 +65,10 @@ TEST_F(SimulatorActionsTest, BadRequestsAreRefusedWithTheirReasonBeforeAnythingI
         {R"({"action": "delete-row", "section": "0", "row": 2.5})", "whole \"section\" and \"row\""},
         {R"({"action": "command", "text": "quit"})", "not quit"},
         {R"({"action": "command", "text": "  "})", "not quit"},
+        {R"({"action": "fault", "route": "*"})", "\"route\" and the \"fault\""},
+        {R"({"action": "fault", "route": 3, "fault": "500"})", "\"route\" and the \"fault\""},
+        {R"({"action": "reset"})", "cannot be launched again here"},
+        {R"({"action": "clear-faults"})", "newsroom inside the program"},
         // Malformed fields and empty boxes are refused with their reason, not taken as something.
         {R"({"action": "location", "denied": "yes"})", "\"denied\" is true or false"},
         {R"({"action": "location", "lat": null, "lon": 18.96})", "\"lat\" (-90 to 90)"},
@@ -108,4 +112,40 @@ TEST(SimulatorActionsWithoutNewsroomTest, TheNetworkCannotBeSwitchedForARunningN
     auto outcome = actions.perform(R"({"action": "network", "on": false})");
     EXPECT_EQ(outcome.status, Status::BadRequest);
     EXPECT_TRUE(actions.isNetworkOn()) << "a switch that did not happen is not reported as done";
+}
+
+TEST_F(SimulatorActionsTest, WhatWasDoneIsKeptAsAJourneyAndARelaunchStartsItAfresh) {
+    std::vector<std::string> faultsSet;
+    int relaunches = 0;
+    actions.setProgramControls({[&](const std::string& route, const std::string& fault) -> std::optional<std::string> {
+                                    if (fault == "bogus") {
+                                        return "\"bogus\" is no fault";
+                                    }
+                                    faultsSet.push_back(route + "=" + fault);
+                                    return std::nullopt;
+                                },
+                                [] { return true; },
+                                [&]() -> std::optional<std::string> {
+                                    ++relaunches;
+                                    return std::nullopt;
+                                }});
+    EXPECT_EQ(actions.perform(R"({"action": "wait", "seconds": 60})").status, Status::Done);
+    EXPECT_EQ(actions.perform(R"({"action": "push", "json": "{\"d\":\n \"v\"}"})").status, Status::Done);
+    EXPECT_EQ(actions.perform(R"({"action": "network", "on": false})").status, Status::Done);
+    // Refused actions leave nothing in the journey.
+    EXPECT_EQ(actions.perform(R"({"action": "wait", "seconds": -1})").status, Status::BadRequest);
+    auto refused = actions.perform(R"({"action": "fault", "route": "*", "fault": "bogus"})");
+    EXPECT_EQ(refused.status, Status::BadRequest);
+    EXPECT_EQ(refused.message, "\"bogus\" is no fault");
+    EXPECT_EQ(actions.perform(R"({"action": "fault", "route": "blogg.vela.test/*", "fault": "500"})").status,
+              Status::Done);
+    EXPECT_EQ(faultsSet, std::vector<std::string>{"blogg.vela.test/*=500"});
+    EXPECT_EQ(actions.journey().text(),
+              "wait 60\n"
+              "push {\"d\":  \"v\"}\n"
+              "# the network switched off\n"
+              "# the newsroom's fault blogg.vela.test/*=500 (vela-morvik --fault 'blogg.vela.test/*=500')\n");
+    EXPECT_EQ(actions.perform(R"({"action": "reset"})").status, Status::Done);
+    EXPECT_EQ(relaunches, 1);
+    EXPECT_EQ(actions.journey().text(), "");
 }

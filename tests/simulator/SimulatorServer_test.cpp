@@ -31,6 +31,7 @@ protected:
     bool actionsThrow = false;
     std::function<void()> duringAction;
     std::vector<std::string> webResourcesOnScreen;
+    std::vector<long> eventsAfter;
     std::unique_ptr<SimulatorServer> server;
 
     void SetUp() override {
@@ -60,6 +61,15 @@ protected:
                                                  throw std::runtime_error("out of order");
                                              }
                                              return SimulatorServer::Reply{400, "{\"error\": \"unknown action\"}", {}};
+                                         },
+                                         [this, note](long after) {
+                                             note();
+                                             eventsAfter.push_back(after);
+                                             return SimulatorServer::Reply{200, "{\"events\": []}", {}};
+                                         },
+                                         [note] {
+                                             note();
+                                             return SimulatorServer::Reply{200, "{\"routes\": [\"*\"]}", {}};
                                          }},
             SimulatorFiles(), limits);
         ASSERT_TRUE(server->start("127.0.0.1", 0, token));
@@ -133,6 +143,32 @@ TEST_F(SimulatorServerTest, TheScreenIsAnsweredWhileAnActionKeepsTheMainLoopTurn
     auto answered = screen.get();
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->status, 200);
+    EXPECT_EQ(askedElsewhere, 0);
+}
+
+TEST_F(SimulatorServerTest, ThePanelsEventsAreAskedForFromANumberThatIsAWholeNumber) {
+    const std::pair<std::string, int> cases[] = {
+        {"/api/events", 200},
+        {"/api/events?after=17", 200},
+        {"/api/events?after=-1", 400},
+        {"/api/events?after=1e3", 400},
+        {"/api/events?after=abc", 400},
+        {"/api/events?after=1234567890123456789", 400},
+    };
+    for (const auto& [path, status] : cases) {
+        auto answer = send([path](httplib::Client& client) { return client.Get(path); });
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, status) << path << ": " << answer->body;
+        if (status == 400) {
+            EXPECT_NE(answer->body.find("a whole number from 0"), std::string::npos) << answer->body;
+        }
+    }
+    EXPECT_EQ(eventsAfter, (std::vector<long>{0, 17}));
+    auto faults = send([](httplib::Client& client) { return client.Get("/api/faults"); });
+    ASSERT_TRUE(faults);
+    EXPECT_EQ(faults->status, 200);
+    EXPECT_EQ(faults->body, "{\"routes\": [\"*\"]}");
+    EXPECT_EQ(askedOnMainThread, 3);
     EXPECT_EQ(askedElsewhere, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "newsroom/src/AnalyticsCollector.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
@@ -185,6 +186,10 @@ TEST_F(GANTrackerTest, HitsSurviveARestartAndKeepTheirAccountAndTime) {
 }
 
 TEST_F(GANTrackerTest, RefusesHitsItCannotTakeAndSaysWhy) {
+    // Only the page views stored are told to the event listener.
+    std::vector<std::string> told;
+    platform::EventRecorder::setListener(
+        [&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
     struct Case {
         std::string name;
         std::function<bool(GANTracker&, GANTrackerError*)> call;
@@ -229,6 +234,8 @@ TEST_F(GANTrackerTest, RefusesHitsItCannotTakeAndSaysWhy) {
 
     start();
     EXPECT_EQ(tracker->pendingHitCount(), 1) << "only the one good hit was stored";
+    platform::EventRecorder::setListener({});
+    EXPECT_EQ(told, std::vector<std::string>{"page view /splash"});
 }
 
 TEST_F(GANTrackerTest, AFullStoreRefusesNewHitsAndKeepsTheOldOnes) {

@@ -44,6 +44,9 @@ export function act(action) {
 }
 window.simulatorAct = act;
 
+// The screen last drawn (the application's snapshot), or null before the first.
+export function currentSnapshot() { return snapshot; }
+
 // The screen is read by the polls and after each action, which may cross:
 // a snapshot older than the one drawn is dropped.
 async function refresh() {
@@ -594,10 +597,6 @@ function draw(state) {
   phone.dataset.orientation = screen.orientation;
   phone.dataset.network = state.network ? "on" : "off";
   phone.dataset.busy = state.busy ? "true" : "false";
-  document.getElementById("rotate").textContent =
-    screen.orientation === "landscape" ? "Rotate to portrait" : "Rotate to landscape";
-  document.getElementById("network").checked = state.network;
-  document.getElementById("model").value = String(screen.screen.height);
   for (const element of [screenElement, alertsElement]) {
     element.style.width = width + "px";
     element.style.height = height + "px";
@@ -622,30 +621,8 @@ function draw(state) {
   drawAlerts(screen.alerts);
   screenDrawn(screen);
   screenElement.dataset.version = String((Number(screenElement.dataset.version) || 0) + 1);
+  window.dispatchEvent(new CustomEvent("phone-drawn", { detail: state }));
 }
-
-// ---- the side panel ---------------------------------------------------------
-
-const value = (id) => document.getElementById(id).value;
-// A number box's number; null for an empty box or one that is no number,
-// which the program refuses with its reason instead of taking it as 0.
-const numberIn = (id) => {
-  const text = value(id).trim();
-  const number = Number(text);
-  return text === "" || !Number.isFinite(number) ? null : number;
-};
-const on = (id, handler) => document.getElementById(id).addEventListener("click", handler);
-
-on("rotate", () => act({ action: "rotate", orientation: snapshot && snapshot.screen.orientation === "landscape" ? "portrait" : "landscape" }));
-document.getElementById("model").addEventListener("change", () => act({ action: "model", height: Number(value("model")) }));
-on("home", () => act({ action: "background", seconds: numberIn("home-seconds") }));
-on("wait", () => act({ action: "wait", seconds: numberIn("wait-seconds") }));
-document.getElementById("network").addEventListener("change", (event) => act({ action: "network", on: event.target.checked }));
-on("push", () => act({ action: "push", json: value("push-json") }));
-on("token", () => act({ action: "token", hex: value("token-hex") }));
-on("locate", () => act({ action: "location", lat: numberIn("latitude"), lon: numberIn("longitude") }));
-on("deny", () => act({ action: "location", denied: true }));
-on("run-command", () => act({ action: "command", text: value("command") }));
 
 // A delete control's question is taken back (by Escape): answers whether one was asked.
 function takeBackDeleteQuestion() {

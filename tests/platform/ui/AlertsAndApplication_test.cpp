@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolkitFixture.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Window.h"
@@ -160,6 +162,26 @@ TEST_F(ApplicationTest, AddressesOpenWhenAnApplicationAnswersTheirScheme) {
         EXPECT_EQ(application->openURL(url), openable) << url;
     }
     EXPECT_EQ(application->openedURLs().size(), 5u);
+}
+
+TEST_F(ApplicationTest, OpenedAddressesAndShownAlertsAreToldToTheEventListener) {
+    std::vector<std::string> told;
+    EventRecorder::setListener([&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
+    auto application = Application::sharedApplication();
+    application->openURL("http://www.vela.test/");
+    application->openURL("otherapp://");  // not opened: not told
+    application->openURL("mailto:tips@vela.test?subject=Hei");
+    auto alert = std::make_shared<AlertView>("Error loading content", "The server is not responding.", nullptr, "OK",
+                                             std::vector<std::string>{});
+    alert->show();
+    alert->show();  // already shown: once
+    std::make_shared<AlertView>("", "No title", nullptr, "OK", std::vector<std::string>{})->show();
+    EventRecorder::setListener({});
+    std::make_shared<AlertView>("Unheard", "", nullptr, "OK", std::vector<std::string>{})->show();
+    EXPECT_EQ(told, (std::vector<std::string>{"opened http://www.vela.test/", "mail mailto:tips@vela.test?subject=Hei",
+                                              "alert Error loading content: The server is not responding.",
+                                              "alert No title"}));
+    PresentedAlerts::clear();
 }
 
 TEST_F(ApplicationTest, StatusBarAndScreenSettings) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ToolkitFixture.h"
+#include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/PropertyList.h"
@@ -169,6 +170,22 @@ TEST_F(ComposerTest, SendingNeedsARecipientAndHappensOnce) {
     std::string mail = fileText(sent[0]);
     EXPECT_TRUE(contains(mail, "To: kari@vela.test, ola@vela.test\r\n")) << mail;
     EXPECT_TRUE(contains(mail, "Subject: =?UTF-8?B?QmzDpWLDpnI=?=\r\n")) << mail;
+}
+
+TEST_F(ComposerTest, ASentMailIsToldToTheEventListenerAndAFailedOneIsNot) {
+    std::vector<std::string> told;
+    EventRecorder::setListener([&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
+    auto composer = std::make_shared<MailComposeViewController>();
+    composer->setSubject("Blåbær");
+    root->presentModalViewController(composer, false);
+    Interaction::type(composer->toField(), "kari@vela.test, ola@vela.test");
+    ASSERT_TRUE(composer->send());
+    root->dismissModalViewControllerAnimated(false);
+    ASSERT_TRUE(FileManager::removeItem(Outbox::outboxDirectory()));
+    ASSERT_TRUE(FileManager::writeAtomically(Outbox::outboxDirectory(), std::string("not a folder")));
+    ASSERT_TRUE(presentMail()->send());
+    EventRecorder::setListener({});
+    EXPECT_EQ(told, std::vector<std::string>{"mail kari@vela.test, ola@vela.test: Blåbær"});
 }
 
 TEST_F(ComposerTest, AComposerWithoutADelegateClosesItself) {
