@@ -246,8 +246,12 @@ ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double 
     if (!scrollView) {
         return result(false, "nothing there scrolls");
     }
-    std::string journey = isPullOfTheJourneys(scrollView, dx, dy) ? "pull " + std::to_string(std::lround(dy)) : "";
+    std::string journey = journeyOfDrag(scrollView, dx, dy);
     return result(Interaction::drag(scrollView, std::round(dx), std::round(dy)), "a " + scrollView->kindName(), journey);
+}
+
+std::string ScreenTouches::journeyOfDrag(const std::shared_ptr<ScrollView>& scrollView, double dx, double dy) {
+    return isPullOfTheJourneys(scrollView, dx, dy) ? "pull " + std::to_string(std::lround(dy)) : "";
 }
 
 std::shared_ptr<ScrollView> ScreenTouches::scrollViewAt(const Point& point) {

@@ -39,6 +39,10 @@ public:
     // drag followed as it goes; none under an alert or where nothing scrolls.
     static std::shared_ptr<platform::ScrollView> scrollViewAt(const platform::Point& point);
 
+    // The journey command that drags the scroll view by (dx, dy) and lets go
+    // ("pull N"); empty when no command does.
+    static std::string journeyOfDrag(const std::shared_ptr<platform::ScrollView>& scrollView, double dx, double dy);
+
     // The wheel or the trackpad over the point: the innermost scroll view
     // there that can move that way moves its content by (dx, dy), within its
     // range (a wheel neither bounces nor pulls).

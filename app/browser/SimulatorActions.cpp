@@ -177,7 +177,11 @@ Outcome SimulatorActions::performOnApplication(const std::string& name, const js
             return badRequest(JourneyInterpreter::dragRefusal(distance));
         }
         if (name == "drag-end") {
-            journeyLine = "# a held drag let go at (" + numberText(*dx) + ", " + numberText(*dy) + ") from where it began";
+            auto held = _dragged.lock();
+            std::string pull = held ? ScreenTouches::journeyOfDrag(held, *dx, *dy) : "";
+            journeyLine = !pull.empty() ? pull
+                                        : "# a held drag let go at (" + numberText(*dx) + ", " + numberText(*dy) +
+                                              ") from where it began";
         }
         return heldDrag(name, *dx, *dy);
     } else if (name == "scroll") {
