@@ -186,9 +186,9 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::categoryCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    const Value& categories = _frontPage->categories();
-    bool shown = indexPath.row < static_cast<int>(categories.count());
-    return ArticleRootCells::categoryCell(tableView, shown ? categories[indexPath.row] : Value(), _articleDefines,
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return ArticleRootCells::categoryCell(tableView, shown ? &categories[indexPath.row] : nullptr, _articleDefines,
                                           _frontPage->categoryIcons());
 }
 
@@ -214,16 +214,13 @@ void ArticleRootViewController::didSelectRowAtIndexPath(TableView&, const IndexP
 }
 
 void ArticleRootViewController::openCategory(int row) {
-    if (row >= static_cast<int>(_frontPage->categories().count())) {
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    if (row >= static_cast<int>(categories.size())) {
         return;
     }
-    const Value& category = _frontPage->categories()[row];
-    std::optional<std::string> listTemplate;
-    if (category.has("cat_template")) {
-        listTemplate = category["cat_template"].string();
-    }
-    auto list = ArticleListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
-                                                  _articleDefines, listTemplate);
+    const FrontPageCategory& category = categories[row];
+    auto list = ArticleListViewController::create(category.feedURL, category.name, _articleDefines,
+                                                  category.listTemplate);
     setBackButtonTitle(localizedString(_articleDefines["moduleTitle"].string()));
     if (auto navigation = navigationController()) {
         navigation->pushViewController(list, true);

@@ -27,14 +27,13 @@ void ClipFrontPage::prepareRecords(const FrontPagePipeline& frontPage, const std
 
 void ClipFrontPage::openCategory(ViewController& screen, const FrontPagePipeline& frontPage, int row,
                                  const std::string& backTitle) {
-    const Value& categories = frontPage.categories();
-    if (row < 0 || row >= static_cast<int>(categories.count())) {
+    const std::vector<FrontPageCategory>& categories = frontPage.categoryRows();
+    if (row < 0 || row >= static_cast<int>(categories.size())) {
         _selectionLocked = false;
         return;
     }
-    const Value& category = categories[row];
-    auto list = VideoListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
-                                                _moduleDefines);
+    const FrontPageCategory& category = categories[row];
+    auto list = VideoListViewController::create(category.feedURL, category.name, _moduleDefines);
     screen.navigationItem()->setBackBarButtonItem(
         std::make_shared<BarButtonItem>(backTitle, BarButtonItem::Style::Plain, TargetAction()));
     if (auto navigation = screen.navigationController()) {

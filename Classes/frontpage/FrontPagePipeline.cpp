@@ -168,6 +168,7 @@ void FrontPagePipeline::loadDidFail(const std::string& message) {
 // MARK: What the screen shows
 
 void FrontPagePipeline::showChange() {
+    _categoryRows = FrontPageCategory::listOf(_categories);
     prepareIcons();
     if (auto screen = _screen.lock()) {
         screen->frontPageDidChange();
@@ -181,8 +182,8 @@ void FrontPagePipeline::prepareIcons() {
     if (!_documentCache) {
         return;
     }
-    for (const Value& category : _categories.arrayRef()) {
-        std::string address = category["cat_image"].string();
+    for (const FrontPageCategory& category : _categoryRows) {
+        const std::string& address = category.iconURL;
         if (_categoryIcons.count(address)) {
             continue;
         }

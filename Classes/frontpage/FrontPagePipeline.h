@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/frontpage/ArticleWaitingDisplays.h"
+#include "Classes/frontpage/FrontPageCategory.h"
 #include "Classes/frontpage/RootDocumentCache.h"
 #include "Classes/frontpage/RootDocumentConnection.h"
 #include "platform/foundation/Value.h"
@@ -77,6 +78,8 @@ public:
 
     // The document shown.
     const platform::Value& categories() const { return _categories; }
+    // The categories as their rows read them, index for index.
+    const std::vector<FrontPageCategory>& categoryRows() const { return _categoryRows; }
     const platform::Value& headlines() const { return _headlines; }
     const std::optional<std::string>& itemHeader() const { return _itemHeader; }
     const std::map<std::string, std::shared_ptr<platform::Image>>& categoryIcons() const { return _categoryIcons; }
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<RootDocumentConnection> _connection;
 
     platform::Value _categories = platform::Value::array();
+    std::vector<FrontPageCategory> _categoryRows;
     platform::Value _headlines = platform::Value::array();
     std::optional<std::string> _itemHeader;
     std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;

@@ -162,9 +162,9 @@ std::shared_ptr<TableViewCell> OnDemandRootViewController::cellForRowAtIndexPath
     if (isHeadlineSection(indexPath.section)) {
         return headlineCell(tableView);
     }
-    const Value& categories = _frontPage->categories();
-    bool shown = indexPath.row < static_cast<int>(categories.count());
-    return RootCategoryCells::categoryCell(tableView, categoryLayout(), shown ? categories[indexPath.row] : Value(),
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return RootCategoryCells::categoryCell(tableView, categoryLayout(), shown ? &categories[indexPath.row] : nullptr,
                                            _clips.moduleDefines(), _frontPage->categoryIcons());
 }
 

@@ -152,9 +152,9 @@ std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& 
 }
 
 std::shared_ptr<TableViewCell> VideoRootViewController::categoryCell(TableView& tableView, const IndexPath& indexPath) {
-    const Value& categories = _frontPage->categories();
-    bool shown = indexPath.row < static_cast<int>(categories.count());
-    return VideoRootCells::categoryCell(tableView, shown ? categories[indexPath.row] : Value(), _clips.moduleDefines(),
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return VideoRootCells::categoryCell(tableView, shown ? &categories[indexPath.row] : nullptr, _clips.moduleDefines(),
                                         _frontPage->categoryIcons());
 }
 
