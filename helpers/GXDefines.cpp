@@ -22,7 +22,7 @@ Value GXDefines::getDefines() const {
     return _defines;
 }
 
-void GXDefines::reloadDefines() {
+void GXDefines::reloadDefinesForTesting() {
     Value defines = readDefines();
     std::lock_guard lock(_mutex);
     _defines = std::move(defines);

@@ -22,7 +22,7 @@ public:
 
     // Reads defines.plist again from the current package (a test that changed
     // the package).
-    void reloadDefines();
+    void reloadDefinesForTesting();
 
 private:
     GXDefines();

@@ -30,7 +30,7 @@ void GXNetworkActivity::stop() {
 
 int GXNetworkActivity::count() { return runningFetches; }
 
-void GXNetworkActivity::reset() {
+void GXNetworkActivity::resetForTesting() {
     runningFetches = 0;
     setIndicatorVisible(false);
 }

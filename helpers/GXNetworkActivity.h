@@ -13,5 +13,5 @@ public:
 
     static int count();
     // Back to no fetch running, the indicator hidden (tests).
-    static void reset();
+    static void resetForTesting();
 };

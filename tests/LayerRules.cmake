@@ -120,3 +120,19 @@ add_test(NAME LayerRule.NoIncludeClimbsOutOfItsFolder
   COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR}
           "-DFOLDERS=platform;format;tracker;helpers;cacheModule;social;screens;shareModule;Classes;newsroom;app"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/NoIncludeClimbs.cmake)
+
+# Test-only names (ending in "ForTesting") are called from tests, benchmarks
+# and fuzzers only; production code only declares and defines them. The
+# second test proves the check on a small tree whose Reader.cpp calls two.
+set(VELA_PRODUCTION_FOLDERS
+  "platform;format;tracker;helpers;cacheModule;social;screens;shareModule;Classes;newsroom;app")
+add_test(NAME ForTestingRule.ProductionCodeCallsNoTestOnlyName
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR} "-DFOLDERS=${VELA_PRODUCTION_FOLDERS}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/ForTestingCalls.cmake)
+add_test(NAME ForTestingRule.ACallFromProductionCodeIsNamed
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_CURRENT_SOURCE_DIR}/for-testing-calls -DFOLDERS=Classes
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/ForTestingCalls.cmake)
+set_tests_properties(ForTestingRule.ACallFromProductionCodeIsNamed PROPERTIES
+  PASS_REGULAR_EXPRESSION
+  "Classes/Reader.cpp: Counter::resetForTesting\\(\\);.*Classes/Reader.cpp: return counter.valueForTesting\\(\\);"
+  FAIL_REGULAR_EXPRESSION "Counter\\.(h|cpp):")

@@ -1,6 +1,7 @@
 #include "Classes/blog/ArticleListLoader.h"
 
 #include "Classes/feeds/RssObject.h"
+#include "Classes/frontpage/StoredOrFetch.h"
 #include "cacheModule/Cache.h"
 
 ArticleListLoadResult ArticleListLoader::loadXMLData(const ArticleListLoad& load) {
@@ -10,13 +11,13 @@ ArticleListLoadResult ArticleListLoader::loadXMLData(const ArticleListLoad& load
         result.cache->cleanImages(load.title);
     }
 
-    Source source = chooseSource(load, result.cache.get());
+    StoredOrFetch::Decision source = chooseSource(load, result.cache.get());
     // A stored copy that cannot be read is replaced by the feed.
-    if (source == Source::StoredList && !takeStoredList(load, result)) {
-        source = Source::FeedReplacingList;
+    if (source == StoredOrFetch::Decision::storedCopy && !takeStoredList(load, result)) {
+        source = StoredOrFetch::Decision::fetchReplacing;
     }
-    if (source != Source::StoredList) {
-        readFeed(load, source == Source::FeedReplacingList, result);
+    if (source != StoredOrFetch::Decision::storedCopy) {
+        readFeed(load, source == StoredOrFetch::Decision::fetchReplacing, result);
     }
 
     result.articleItems = ArticleItems::articlesWithStories(result.articleList, result.cache.get(), load.title);
@@ -39,17 +40,11 @@ bool ArticleListLoader::takeStoredList(const ArticleListLoad& load, ArticleListL
     return true;
 }
 
-ArticleListLoader::Source ArticleListLoader::chooseSource(const ArticleListLoad& load, Cache* cache) {
+StoredOrFetch::Decision ArticleListLoader::chooseSource(const ArticleListLoad& load, Cache* cache) {
     if (load.replaceStoredList) {
-        return Source::FeedReplacingList;
+        return StoredOrFetch::Decision::fetchReplacing;
     }
-    if (!cache || !cache->hasDataWithString(load.title)) {
-        return Source::FeedAddingList;
-    }
-    if (!cache->isTooOld(load.nodeObjectMaxAge, load.title)) {
-        return Source::StoredList;
-    }
-    return cache->isExpiredWithString(load.title) ? Source::FeedReplacingList : Source::StoredList;
+    return StoredOrFetch::decide(cache, load.title, load.nodeObjectMaxAge);
 }
 
 void ArticleListLoader::readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result) {

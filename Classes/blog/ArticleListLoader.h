@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/frontpage/ArticleItems.h"
+#include "Classes/frontpage/StoredOrFetch.h"
 #include "platform/foundation/Value.h"
 
 class Cache;
@@ -30,8 +31,8 @@ struct ArticleListLoadResult {
 };
 
 // One load of an article list, run on the list's own queue: the stored copy
-// while it is younger than "nodeObjectMaxAge" (or older, when the server's
-// copy has not changed since), else the feed, stored under the list's title
+// or the feed as `StoredOrFetch` decides with "nodeObjectMaxAge" (Refresh
+// always reads the feed); the feed is stored under the list's title
 // when it has any story and was read whole. A feed that fails never replaces
 // the stored list: what was read before a break is shown, and with nothing
 // read the stored list is shown however old. Stale stored lists of every screen are cleaned out
@@ -42,8 +43,7 @@ public:
     static ArticleListLoadResult loadXMLData(const ArticleListLoad& load);
 
 private:
-    enum class Source { StoredList, FeedAddingList, FeedReplacingList };
-    static Source chooseSource(const ArticleListLoad& load, Cache* cache);
+    static StoredOrFetch::Decision chooseSource(const ArticleListLoad& load, Cache* cache);
     static void readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result);
     static bool takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result);
 };

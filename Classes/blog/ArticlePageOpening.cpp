@@ -23,7 +23,7 @@ std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const 
                                                    a.itemCategory);
 }
 
-void ArticlePageOpening::setPageMaker(PageMaker maker) { pageMaker() = std::move(maker); }
+void ArticlePageOpening::setPageMakerForTesting(PageMaker maker) { pageMaker() = std::move(maker); }
 
 ArticlePageArguments ArticlePageOpening::pageArguments(const platform::Value& stories, int index,
                                                        const platform::Value& articleDefines,

@@ -32,7 +32,7 @@ public:
     // Tests of the opening screens may make a stand-in instead; an empty maker
     // restores the article page.
     using PageMaker = std::function<std::shared_ptr<platform::ViewController>(const ArticlePageArguments&)>;
-    static void setPageMaker(PageMaker maker);
+    static void setPageMakerForTesting(PageMaker maker);
 
     // The article page's arguments for story `index` of `stories`: the link
     // rewritten by the module's rules, the guid as a number, the picture

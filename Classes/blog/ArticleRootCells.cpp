@@ -28,7 +28,7 @@ std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(TableView& tableView, const Value& category,
+std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(TableView& tableView, const FrontPageCategory* category,
                                                  const Value& articleDefines,
                                                  const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;

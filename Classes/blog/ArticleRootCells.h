@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/frontpage/FrontPageCategory.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -33,8 +34,9 @@ public:
         const std::shared_ptr<platform::DateFormatter>& outputDateFormatter);
 
     // A category cell showing the category's name and its icon from `icons`
-    // (by its "cat_image" address), with a disclosure indicator.
+    // (by its icon's address), with a disclosure indicator; `category` null: the row is
+    // left as it was.
     static std::shared_ptr<platform::TableViewCell> categoryCell(
-        platform::TableView& tableView, const platform::Value& category, const platform::Value& articleDefines,
+        platform::TableView& tableView, const FrontPageCategory* category, const platform::Value& articleDefines,
         const std::map<std::string, std::shared_ptr<platform::Image>>& icons);
 };

@@ -45,15 +45,9 @@ ArticleRootViewController::ArticleRootViewController(const Value& articleDefines
 
 ArticleRootViewController::~ArticleRootViewController() {
     _imageDownloadsInProgress.cancelAll();
-    if (_rootConnection) {
-        _rootConnection->cancel();
-    }
+    _frontPage->cancel();
     NotificationCenter::defaultCenter().removeObserver(this);
 }
-
-std::string ArticleRootViewController::headlinesObjectName() const { return _store.headlinesObjectName(); }
-
-std::string ArticleRootViewController::headerObjectName() const { return _store.headerObjectName(); }
 
 // MARK: Screen life
 
@@ -63,19 +57,26 @@ void ArticleRootViewController::viewDidLoad() {
     RootScreenLife::installRefreshButtonAndRows(*this, TargetAction(self, &ArticleRootViewController::updateList),
                                                 headlineRowHeight);
     setTitle(localizedString(_articleDefines["moduleTitle"].string()));
-    setNetworkActivityIndicatorVisible(true);
+    ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
 
     _defines = ArticleScreenSupport::articleModuleDefines();
-    std::string moduleTitle = _articleDefines["moduleTitle"].string();
-    _cache = Cache::withString(_articleDefines["rootXMLURL"].string());
-    if (_cache) {
-        _cache->cleanImages(moduleTitle, _articleDefines["cacheMaxImagesRoot"].intValue());
-    }
-    _objectName = moduleTitle;
-    _store = ArticleFrontPageStore(_cache, _objectName);
+    _frontPage->attach(self, self);
+    _frontPage->open(frontPageSettings());
     configureTableRefreshView(tableView());
     installSearchBar();
     _life.didLoad(self);
+}
+
+FrontPagePipeline::Settings ArticleRootViewController::frontPageSettings() const {
+    FrontPagePipeline::Settings settings;
+    settings.url = _articleDefines["rootXMLURL"].string();
+    settings.objectName = _articleDefines["moduleTitle"].string();
+    settings.timeout = _articleDefines["requestTimeout"].real();
+    settings.maximumAge = _defines["rootObjectMaxAge"].integer();
+    settings.maximumImages = _articleDefines["cacheMaxImagesRoot"].intValue();
+    settings.keepsEarlierHeader = true;
+    settings.icons = FrontPagePipeline::Icons::storedPackagedOrFetched;
+    return settings;
 }
 
 void ArticleRootViewController::viewWillAppear(bool animated) {
@@ -106,173 +107,40 @@ void ArticleRootViewController::installSearchBar() {
         TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
 }
 
-// MARK: Cache or network
+// MARK: The document
 
-void ArticleRootViewController::decideBetweenCacheAndNetwork() {
-    std::string url = _articleDefines["rootXMLURL"].string();
-    std::int64_t maximumAge = _defines["rootObjectMaxAge"].integer();
-    if (_cache && _cache->hasDataWithString(_objectName)) {
-        _categoryIcons.clear();
-        if (!_cache->isTooOld(maximumAge, _objectName) || !_cache->isExpiredWithString(_objectName)) {
-            getFromCache();
-            setNetworkActivityIndicatorVisible(false);
-        } else {
-            _updateCache = true;
-            parseCategoriesXMLatUrl(url);
-        }
-    } else if (_categories.empty()) {
-        parseCategoriesXMLatUrl(url);
-    }
-    if (!_fromCache) {
-        showLoadingIndicators();
-    }
+void ArticleRootViewController::frontPageDidChange() {
+    _headlineItems = ArticleItems::articlesWithStories(_frontPage->headlines(), _frontPage->cache().get(),
+                                                       _frontPage->objectName());
 }
-
-void ArticleRootViewController::getFromCache() {
-    if (!takeStoredCopy()) {
-        // A stored front page that cannot be read is fetched again.
-        _updateCache = true;
-        parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
-    }
-}
-
-// The stored front page, however old, in place of what is shown; false when
-// none can be read.
-bool ArticleRootViewController::takeStoredCopy() {
-    std::optional<ArticleFrontPageStore::Stored> stored = _store.read();
-    if (!stored) {
-        return false;
-    }
-    _fromCache = true;
-    setNetworkActivityIndicatorVisible(false);
-    _headlineItems.clear();
-    _categories = std::move(stored->categories);
-    if (stored->headlines) {
-        _headlines = std::move(*stored->headlines);
-    }
-    if (stored->itemHeader) {
-        _itemHeader = std::move(stored->itemHeader);
-    }
-    prepareData();
-    tableView()->reloadData();
-    return true;
-}
-
-void ArticleRootViewController::prepareData() {
-    _headlineItems = ArticleItems::articlesWithStories(_headlines, _cache.get(), _objectName);
-    for (const Value& category : _categories.arrayRef()) {
-        std::string address = category["cat_image"].string();
-        if (_categoryIcons.count(address)) {
-            continue;
-        }
-        if (auto icon = _store.iconForCategory(address)) {
-            _categoryIcons[address] = icon;
-        }
-    }
-}
-
-// MARK: Fetching
 
 void ArticleRootViewController::updateList() {
-    if (_updateLocked) {
+    if (_frontPage->updateLocked()) {
         return;
     }
     _imageDownloadsInProgress.cancelAll();
     ArticleScreenSupport::removePictures(_cells);
-    _updateLocked = true;
-    _updateCache = true;
-    setNetworkActivityIndicatorVisible(true);
-    showReloadingIndicators();
-    parseCategoriesXMLatUrl(_articleDefines["rootXMLURL"].string());
+    _frontPage->reload();
     _life.clearDirty();
-}
-
-// What was shown stays in place until the new document has been read, so a
-// fetch that fails leaves the front page as it was.
-void ArticleRootViewController::parseCategoriesXMLatUrl(const std::string& url) {
-    if (!_rootConnection) {
-        _rootConnection = std::make_shared<RootDocumentConnection>(
-            bindWeak(sharedAs<ArticleRootViewController>(), &ArticleRootViewController::documentDidFinish));
-    }
-    _rootConnection->start(url, _articleDefines["requestTimeout"].real(), _itemHeader);
-}
-
-void ArticleRootViewController::documentDidFinish(RootDocumentConnection::Outcome outcome) {
-    if (!outcome.document) {
-        loadDidFail(outcome.failureMessage);
-        return;
-    }
-    _categories = std::move(outcome.document->categories);
-    _headlines = std::move(outcome.document->headlines);
-    _itemHeader = std::move(outcome.document->itemHeader);
-    _categoryIcons.clear();
-    documentDidLoad();
-}
-
-void ArticleRootViewController::documentDidLoad() {
-    _store.store(_categories, _headlines, _itemHeader, _updateCache);
-    prepareData();
-    tableView()->reloadData();
-    // The pull header is told only when it is showing a reload: telling it
-    // otherwise would turn its arrow.
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    setLastRefreshDate(Clock::now());
-    setNetworkActivityIndicatorVisible(false);
-    hideLoadingIndicators();
-    if (_updateLocked) {
-        hideReloadingIndicators();
-        _updateLocked = false;
-    }
-}
-
-void ArticleRootViewController::loadDidFail(const std::string& message) {
-    setNetworkActivityIndicatorVisible(false);
-    RootDocumentConnection::showFailureAlert(message, localizedString("OK"));
-    hideReloadingIndicators();
-    _updateLocked = false;
-    // Offline, a front page fetched yesterday is still worth reading.
-    if (_categories.empty() && _headlines.empty()) {
-        takeStoredCopy();
-    }
-    // The pull header must not stay stuck in its refreshing state.
-    if (isReloading()) {
-        dataSourceDidFinishRefreshing();
-    }
-    tableView()->reloadData();
-}
-
-// MARK: Waiting displays
-
-void ArticleRootViewController::showLoadingIndicators() { _waitingDisplays.showLoadingIndicators(tableView()); }
-
-void ArticleRootViewController::hideLoadingIndicators() { _waitingDisplays.hideLoadingIndicators(); }
-
-void ArticleRootViewController::showReloadingIndicators() {
-    _waitingDisplays.showReloadingIndicators(tableView());
-}
-
-void ArticleRootViewController::hideReloadingIndicators() { _waitingDisplays.hideReloadingIndicators(); }
-
-void ArticleRootViewController::setNetworkActivityIndicatorVisible(bool visible) {
-    ArticleScreenSupport::setNetworkActivityIndicatorVisible(visible);
 }
 
 // MARK: Table
 
 // The headlines have a section of their own under the header; without a
 // header, or without headlines, the table lists the categories alone.
-bool ArticleRootViewController::hasHeadlineSection() const { return _itemHeader && !_headlines.empty(); }
+bool ArticleRootViewController::hasHeadlineSection() const {
+    return _frontPage->itemHeader() && !_frontPage->headlines().empty();
+}
 
 bool ArticleRootViewController::isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
 
 int ArticleRootViewController::numberOfSectionsInTableView(TableView&) {
-    return hasHeadlineSection() && !_categories.empty() ? 2 : 1;
+    return hasHeadlineSection() && !_frontPage->categories().empty() ? 2 : 1;
 }
 
 int ArticleRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return static_cast<int>(isHeadlineSection(section) ? _headlines.count() : _categories.count());
+    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlines().count()
+                                                       : _frontPage->categories().count());
 }
 
 std::string ArticleRootViewController::titleForHeaderInSection(TableView&, int section) {
@@ -280,7 +148,7 @@ std::string ArticleRootViewController::titleForHeaderInSection(TableView&, int s
         return "";
     }
     if (section == 0) {
-        return *_itemHeader;
+        return *_frontPage->itemHeader();
     }
     std::string header = _articleDefines["categorylistHeader"].string();
     return localizedString(header.empty() ? defaultCategoryHeader : header);
@@ -298,7 +166,7 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::cellForRowAtIndexPath(
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    auto cell = ArticleRootCells::headlineCell(tableView, _headlines[indexPath.row], _articleDefines,
+    auto cell = ArticleRootCells::headlineCell(tableView, _frontPage->headlines()[indexPath.row], _articleDefines,
                                                _inputDateFormatter, _outputDateFormatter);
     if (indexPath.row < static_cast<int>(_headlineItems.size())) {
         const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
@@ -318,9 +186,10 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::categoryCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    bool shown = indexPath.row < static_cast<int>(_categories.count());
-    return ArticleRootCells::categoryCell(tableView, shown ? _categories[indexPath.row] : Value(), _articleDefines,
-                                          _categoryIcons);
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return ArticleRootCells::categoryCell(tableView, shown ? &categories[indexPath.row] : nullptr, _articleDefines,
+                                          _frontPage->categoryIcons());
 }
 
 void ArticleRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
@@ -345,16 +214,13 @@ void ArticleRootViewController::didSelectRowAtIndexPath(TableView&, const IndexP
 }
 
 void ArticleRootViewController::openCategory(int row) {
-    if (row >= static_cast<int>(_categories.count())) {
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    if (row >= static_cast<int>(categories.size())) {
         return;
     }
-    const Value& category = _categories[row];
-    std::optional<std::string> listTemplate;
-    if (category.has("cat_template")) {
-        listTemplate = category["cat_template"].string();
-    }
-    auto list = ArticleListViewController::create(category["cat_url"].string(), category["cat_name"].string(),
-                                                  _articleDefines, listTemplate);
+    const FrontPageCategory& category = categories[row];
+    auto list = ArticleListViewController::create(category.feedURL, category.name, _articleDefines,
+                                                  category.listTemplate);
     setBackButtonTitle(localizedString(_articleDefines["moduleTitle"].string()));
     if (auto navigation = navigationController()) {
         navigation->pushViewController(list, true);
@@ -362,18 +228,19 @@ void ArticleRootViewController::openCategory(int row) {
 }
 
 void ArticleRootViewController::openHeadline(int row) {
-    if (row >= static_cast<int>(_headlines.count())) {
+    const Value& headlines = _frontPage->headlines();
+    if (row >= static_cast<int>(headlines.count())) {
         return;
     }
-    std::string header = _itemHeader.value_or("");
+    std::string header = _frontPage->itemHeader().value_or("");
     setBackButtonTitle(header);
-    const Value& headline = _headlines[row];
+    const Value& headline = headlines[row];
     std::string headlineTemplate =
         withoutLineFeeds(GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
     std::string templateName = _articleDefines["templateName"].string();
     std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
     ArticlePageArguments arguments =
-        ArticlePageOpening::pageArguments(_headlines, row, _articleDefines, header, itemCategory);
+        ArticlePageOpening::pageArguments(headlines, row, _articleDefines, header, itemCategory);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);
     }
@@ -424,7 +291,7 @@ void ArticleRootViewController::textFieldDidEndEditing(TextField&) { _searchBar.
 
 void ArticleRootViewController::startImageDownload(const std::shared_ptr<Article>& article,
                                                    const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _objectName,
+    _imageDownloadsInProgress.startDownload(article, indexPath, _frontPage->cache(), _frontPage->objectName(),
                                             sharedAs<ArticleRootViewController>());
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/clips/VideoListLoader.h"
 
 #include "Classes/feeds/VideoRssObject.h"
+#include "Classes/frontpage/StoredOrFetch.h"
 #include "cacheModule/Cache.h"
 
 VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
@@ -9,13 +10,13 @@ VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
     if (result.cache) {
         result.cache->cleanImages(load.objectName);
     }
-    Source source = chooseSource(load, result.cache.get());
+    StoredOrFetch::Decision source = chooseSource(load, result.cache.get());
     // A stored copy that cannot be read is replaced by the feed.
-    if (source == Source::StoredList && !takeStoredList(load, result)) {
-        source = Source::FeedReplacingList;
+    if (source == StoredOrFetch::Decision::storedCopy && !takeStoredList(load, result)) {
+        source = StoredOrFetch::Decision::fetchReplacing;
     }
-    if (source != Source::StoredList) {
-        readFeed(load, source == Source::FeedReplacingList, result);
+    if (source != StoredOrFetch::Decision::storedCopy) {
+        readFeed(load, source == StoredOrFetch::Decision::fetchReplacing, result);
     }
     result.videoItems = VideoScreenSupport::videosWithStories(result.videoList, load.imagePostfix, result.cache.get(),
                                                               load.objectName, false);
@@ -38,17 +39,11 @@ bool VideoListLoader::takeStoredList(const VideoListLoad& load, VideoListLoadRes
     return true;
 }
 
-VideoListLoader::Source VideoListLoader::chooseSource(const VideoListLoad& load, Cache* cache) {
+StoredOrFetch::Decision VideoListLoader::chooseSource(const VideoListLoad& load, Cache* cache) {
     if (load.replaceStoredList) {
-        return Source::FeedReplacingList;
+        return StoredOrFetch::Decision::fetchReplacing;
     }
-    if (!cache || !cache->hasDataWithString(load.objectName)) {
-        return Source::FeedAddingList;
-    }
-    if (!cache->isTooOld(load.nodeObjectMaxAge, load.objectName)) {
-        return Source::StoredList;
-    }
-    return cache->isExpiredWithString(load.objectName) ? Source::FeedReplacingList : Source::StoredList;
+    return StoredOrFetch::decide(cache, load.objectName, load.nodeObjectMaxAge);
 }
 
 void VideoListLoader::readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result) {

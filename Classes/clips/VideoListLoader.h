@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/clips/VideoScreenSupport.h"
+#include "Classes/frontpage/StoredOrFetch.h"
 #include "platform/foundation/Value.h"
 
 class Cache;
@@ -30,9 +31,9 @@ struct VideoListLoadResult {
     bool fromCache = false;
 };
 
-// One load of a clip list, run on the list's own queue: the stored copy
-// while it is younger than "nodeObjectMaxAge" (or older, when the server's
-// copy has not changed since), else the feed, stored when it has any clip
+// One load of a clip list, run on the list's own queue: the stored copy or
+// the feed as `StoredOrFetch` decides with "nodeObjectMaxAge" (Refresh
+// always reads the feed); the feed is stored when it has any clip
 // and was read whole. A feed that fails never replaces the stored list: with
 // nothing read, the stored list is shown however old. Touches nothing of the
 // screen: the result goes back to the main thread whole.
@@ -41,8 +42,7 @@ public:
     static VideoListLoadResult loadXMLData(const VideoListLoad& load);
 
 private:
-    enum class Source { StoredList, FeedAddingList, FeedReplacingList };
-    static Source chooseSource(const VideoListLoad& load, Cache* cache);
+    static StoredOrFetch::Decision chooseSource(const VideoListLoad& load, Cache* cache);
     static void readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result);
     static bool takeStoredList(const VideoListLoad& load, VideoListLoadResult& result);
 };

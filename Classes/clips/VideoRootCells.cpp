@@ -22,7 +22,7 @@ std::shared_ptr<VideoTableViewCell> VideoRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(TableView& tableView, const Value& category,
+std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(TableView& tableView, const FrontPageCategory* category,
                                                  const Value& moduleDefines,
                                                  const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/frontpage/FrontPageCategory.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -31,9 +32,9 @@ public:
         platform::TableView& tableView, const platform::Value& moduleDefines,
         const std::shared_ptr<platform::DateFormatter>& inputDateFormatter,
         const std::shared_ptr<platform::DateFormatter>& outputDateFormatter);
-    // `category` none: the row is left as it was.
+    // `category` null: the row is left as it was.
     static std::shared_ptr<platform::TableViewCell> categoryCell(
-        platform::TableView& tableView, const platform::Value& category, const platform::Value& moduleDefines,
+        platform::TableView& tableView, const FrontPageCategory* category, const platform::Value& moduleDefines,
         const std::map<std::string, std::shared_ptr<platform::Image>>& icons);
 
     // The cells a screen handed out, each once, so that their pictures can

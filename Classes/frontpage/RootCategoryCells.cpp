@@ -31,7 +31,8 @@ std::shared_ptr<TableViewCell> RootCategoryCells::newCategoryCell(const Layout& 
 }
 
 std::shared_ptr<TableViewCell> RootCategoryCells::categoryCell(TableView& tableView, const Layout& layout,
-                                                               const Value& category, const Value& moduleDefines,
+                                                               const FrontPageCategory* category,
+                                                               const Value& moduleDefines,
                                                                const std::map<std::string, std::shared_ptr<Image>>& icons) {
     auto cell = tableView.dequeueReusableCellWithIdentifier(layout.identifier);
     if (!cell) {
@@ -39,10 +40,10 @@ std::shared_ptr<TableViewCell> RootCategoryCells::categoryCell(TableView& tableV
     }
     if (category) {
         if (auto label = std::dynamic_pointer_cast<Label>(cell->contentView()->viewWithTag(layout.labelTag))) {
-            label->setText(category["cat_name"].string());
+            label->setText(category->name);
         }
         if (auto icon = std::dynamic_pointer_cast<ImageView>(cell->contentView()->viewWithTag(layout.iconTag))) {
-            auto found = icons.find(category["cat_image"].string());
+            auto found = icons.find(category->iconURL);
             icon->setImage(found == icons.end() ? nullptr : found->second);
         }
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/frontpage/FrontPageCategory.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
 
@@ -29,10 +30,10 @@ public:
         platform::Rect iconFrame{10, 10, 25, 25};
     };
 
-    // A row for `category` from `icons` (by its "cat_image" address), reused
-    // under the layout's identifier; `category` none: the row is left as it was.
+    // A row for `category` from `icons` (by its icon's address), reused
+    // under the layout's identifier; `category` null: the row is left as it was.
     static std::shared_ptr<platform::TableViewCell> categoryCell(
-        platform::TableView& tableView, const Layout& layout, const platform::Value& category,
+        platform::TableView& tableView, const Layout& layout, const FrontPageCategory* category,
         const platform::Value& moduleDefines, const std::map<std::string, std::shared_ptr<platform::Image>>& icons);
 
 private:

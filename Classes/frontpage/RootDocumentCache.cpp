@@ -15,13 +15,7 @@ RootDocumentCache::RootDocumentCache(std::shared_ptr<Cache> cache, std::string m
 bool RootDocumentCache::hasStoredCopy() const { return _cache && _cache->hasDataWithString(objectName()); }
 
 RootDocumentCache::Decision RootDocumentCache::decide(std::int64_t maximumAge) const {
-    if (!hasStoredCopy()) {
-        return Decision::fetchAdding;
-    }
-    if (!_cache->isTooOld(maximumAge, objectName())) {
-        return Decision::storedCopy;
-    }
-    return _cache->isExpiredWithString(objectName()) ? Decision::fetchReplacing : Decision::storedCopy;
+    return StoredOrFetch::decide(_cache.get(), objectName(), maximumAge);
 }
 
 std::shared_ptr<Image> RootDocumentCache::iconForCategory(const std::string& address, double timeout) const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/frontpage/ArticleFrontPageStore.h"
+#include "Classes/frontpage/StoredOrFetch.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -20,17 +21,12 @@ class Cache;
 // headlines under "M_headlines", the header as a one-element array under
 // "M_headlines_header"; the category icons live in the image folder M.
 //
-// The choice, given the module's maximum age:
-// - nothing stored under M: fetch and add (`fetchAdding`);
-// - stored and younger than the maximum age: the stored copy;
-// - older, but the server's "Last-Modified" is no later than the stored
-//   copy: the stored copy;
-// - older and changed on the server: fetch and replace (`fetchReplacing`).
-// A stored copy stays readable however old it is, so a screen whose fetch
+// The choice, given the module's maximum age, is `StoredOrFetch` on the
+// categories under M. A stored copy stays readable however old it is, so a screen whose fetch
 // fails can still show it.
 class RootDocumentCache {
 public:
-    enum class Decision { storedCopy, fetchAdding, fetchReplacing };
+    using Decision = StoredOrFetch::Decision;
     using Stored = ArticleFrontPageStore::Stored;
 
     static constexpr const char* emptyIconName = ArticleFrontPageStore::emptyIconName;
@@ -60,6 +56,11 @@ public:
     // most `timeout` seconds, and kept in the folder when it is a picture.
     // None when it cannot be had.
     std::shared_ptr<platform::Image> iconForCategory(const std::string& address, double timeout) const;
+    // The same, but a picture of the address's file name in the package is
+    // taken before the network (and stored in the folder M too).
+    std::shared_ptr<platform::Image> storedPackagedOrFetchedIcon(const std::string& address) const {
+        return _store.iconForCategory(address);
+    }
 
 private:
     std::shared_ptr<Cache> _cache;

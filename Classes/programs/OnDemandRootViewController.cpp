@@ -17,7 +17,7 @@ namespace {
 
 // What the flicker shows: a new list of broadcasts (after a reload) makes a
 // new flicker, the same list keeps the page the reader flicked to.
-std::vector<std::string> clipsOf(const VideoScreenSupport::Videos& videos) {
+std::vector<std::string> clipsOf(const ClipFrontPage::Videos& videos) {
     std::vector<std::string> clips;
     for (const auto& video : videos) {
         clips.push_back(video ? video->progId + "\n" + video->title + "\n" + video->imageURLString : "");
@@ -27,28 +27,41 @@ std::vector<std::string> clipsOf(const VideoScreenSupport::Videos& videos) {
 
 }  // namespace
 
-OnDemandRootViewController::OnDemandRootViewController(const Value& moduleDefines)
-    : RootDocumentViewController(moduleDefines, "onDemandModule") {
+OnDemandRootViewController::OnDemandRootViewController(const Value& moduleDefines) : _clips(moduleDefines) {
     setTitle(localizedString(moduleDefines["moduleTitle"].string()));
 }
 
-OnDemandRootViewController::~OnDemandRootViewController() = default;
+OnDemandRootViewController::~OnDemandRootViewController() {
+    _frontPage->cancel();
+}
 
 // MARK: Screen life
 
 void OnDemandRootViewController::viewDidLoad() {
-    RootDocumentViewController::viewDidLoad();
-    RootScreenLife::installRefreshButtonAndRows(
-        *this, TargetAction(sharedAs<RootDocumentViewController>(), &RootDocumentViewController::updateList),
-        defaultRowHeight);
+    TableRefreshViewController::viewDidLoad();
+    auto self = sharedAs<OnDemandRootViewController>();
+    RootScreenLife::installRefreshButtonAndRows(*this, TargetAction(self, &OnDemandRootViewController::updateList),
+                                                defaultRowHeight);
     ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
     _defines = VideoScreenSupport::moduleDefines("onDemandModule");
+    _frontPage->attach(self, self);
     configureTableRefreshView(tableView());
 }
 
+FrontPagePipeline::Settings OnDemandRootViewController::frontPageSettings() const {
+    const Value& moduleDefines = _clips.moduleDefines();
+    FrontPagePipeline::Settings settings;
+    settings.url = moduleDefines["rootXMLURL"].string();
+    settings.objectName = moduleDefines["moduleTitle"].string();
+    settings.timeout = moduleDefines["requestTimeout"].real();
+    settings.maximumAge = _defines["rootObjectMaxAge"].integer();
+    settings.maximumImages = _defines["cacheMaxImagesRoot"].intValue();
+    return settings;
+}
+
 void OnDemandRootViewController::viewDidAppear(bool animated) {
-    RootDocumentViewController::viewDidAppear(animated);
-    _selectionLocked = false;
+    TableRefreshViewController::viewDidAppear(animated);
+    _clips.unlockSelection();
     // A notification's programme that ended elsewhere is no longer this screen's.
     _pushedProgId.reset();
     ArticleScreenSupport::trackPageview("/splash/Video");
@@ -61,10 +74,14 @@ bool OnDemandRootViewController::shouldAutorotateToInterfaceOrientation(Interfac
 }
 
 void OnDemandRootViewController::populateView() {
-    openCache();
-    decideBetweenCacheAndNetwork();
+    _frontPage->open(frontPageSettings());
+    _frontPage->chooseStoredOrFetch();
     tableView()->reloadData();
 }
+
+void OnDemandRootViewController::updateList() { _frontPage->reload(); }
+
+void OnDemandRootViewController::frontPageDidChange() { _clips.prepareRecords(*_frontPage, imagePostfix()); }
 
 // MARK: Playing
 
@@ -78,12 +95,12 @@ void OnDemandRootViewController::playProgId(const std::string& progId) {
 }
 
 void OnDemandRootViewController::playbackDidFail() {
-    RootDocumentViewController::playbackDidFail();
+    _clips.unlockSelection();
     _pushedProgId.reset();
 }
 
 void OnDemandRootViewController::pageChanged(int page) {
-    RootDocumentViewController::pageChanged(page);
+    _clips.setSelectedRow(page);
     _pushedProgId.reset();
 }
 
@@ -91,7 +108,7 @@ void OnDemandRootViewController::pageChanged(int page) {
 // reader played, or the programme a notification named (when it is one of
 // the latest broadcasts; otherwise there is nothing to show).
 void OnDemandRootViewController::moviePlayBackDidFinish(const Notification&) {
-    int row = _selectedRow;
+    int row = _clips.selectedRow();
     if (_pushedProgId) {
         std::optional<int> found = rowOfHeadlineWithGuid(*_pushedProgId);
         _pushedProgId.reset();
@@ -100,23 +117,21 @@ void OnDemandRootViewController::moviePlayBackDidFinish(const Notification&) {
         }
         row = *found;
     }
-    if (row < 0 || row >= static_cast<int>(_headlines.count())) {
+    if (row < 0 || row >= static_cast<int>(_frontPage->headlines().count())) {
         return;
     }
-    const Value& headline = _headlines[row];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video",
-        {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
+    ClipFrontPage::trackPlayedHeadline(*_frontPage, row);
     auto navigation = navigationController();
     if (navigation && std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController())) {
         return;
     }
-    showDetails(row, false);
+    _clips.showDetails(*this, *_frontPage, row, false, imagePostfix());
 }
 
 std::optional<int> OnDemandRootViewController::rowOfHeadlineWithGuid(const std::string& guid) const {
-    for (std::size_t row = 0; row < _headlines.count(); ++row) {
-        if (_headlines[row]["guid"].string() == guid) {
+    const Value& headlines = _frontPage->headlines();
+    for (std::size_t row = 0; row < headlines.count(); ++row) {
+        if (headlines[row]["guid"].string() == guid) {
             return static_cast<int>(row);
         }
     }
@@ -128,7 +143,7 @@ std::optional<int> OnDemandRootViewController::rowOfHeadlineWithGuid(const std::
 int OnDemandRootViewController::numberOfSectionsInTableView(TableView&) { return hasHeadlineSection() ? 2 : 1; }
 
 int OnDemandRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return isHeadlineSection(section) ? 1 : static_cast<int>(_categories.count());
+    return isHeadlineSection(section) ? 1 : static_cast<int>(_frontPage->categories().count());
 }
 
 std::string OnDemandRootViewController::titleForHeaderInSection(TableView&, int section) {
@@ -147,9 +162,10 @@ std::shared_ptr<TableViewCell> OnDemandRootViewController::cellForRowAtIndexPath
     if (isHeadlineSection(indexPath.section)) {
         return headlineCell(tableView);
     }
-    bool shown = indexPath.row < static_cast<int>(_categories.count());
-    return RootCategoryCells::categoryCell(tableView, categoryLayout(), shown ? _categories[indexPath.row] : Value(),
-                                           _moduleDefines, _categoryIcons);
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return RootCategoryCells::categoryCell(tableView, categoryLayout(), shown ? &categories[indexPath.row] : nullptr,
+                                           _clips.moduleDefines(), _frontPage->categoryIcons());
 }
 
 RootCategoryCells::Layout OnDemandRootViewController::categoryLayout() const {
@@ -159,7 +175,7 @@ RootCategoryCells::Layout OnDemandRootViewController::categoryLayout() const {
     layout.iconTag = categoryIconTag;
     layout.labelFrame = Rect(68, 0, 237, 42);
     // Any value, false too, asks for wide icons.
-    bool wide = _moduleDefines.has("categorylistIconStyleWide");
+    bool wide = _clips.moduleDefines().has("categorylistIconStyleWide");
     layout.iconFrame = wide ? Rect(10, 9, 48, 27) : Rect(10, 10, 25, 25);
     return layout;
 }
@@ -169,7 +185,7 @@ std::shared_ptr<TableViewCell> OnDemandRootViewController::headlineCell(TableVie
     if (!cell) {
         cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, headlineIdentifier);
     }
-    if (!_flicker || clipsOf(_headlineItems) != _flickerClips) {
+    if (!_flicker || clipsOf(_clips.headlineItems()) != _flickerClips) {
         makeFlicker();
     }
     auto flickerView = _flicker->view();
@@ -188,7 +204,7 @@ void OnDemandRootViewController::makeFlicker() {
     _flicker = std::make_shared<PageFlickerViewController>(
         Rect(0, 0, PageFlickerViewController::embeddedWidth, PageFlickerViewController::embeddedHeight));
     std::vector<Video> items;
-    for (const auto& video : _headlineItems) {
+    for (const auto& video : _clips.headlineItems()) {
         if (video) {
             items.push_back(*video);
         }
@@ -197,24 +213,24 @@ void OnDemandRootViewController::makeFlicker() {
     _flicker->setFullscreen(false);
     _flicker->setDelegate(std::static_pointer_cast<PageFlickerViewControllerDelegate>(
         sharedAs<OnDemandRootViewController>()));
-    _flickerClips = clipsOf(_headlineItems);
-    _selectedRow = 0;
+    _flickerClips = clipsOf(_clips.headlineItems());
+    _clips.setSelectedRow(0);
 }
 
 // MARK: Taps
 
 void OnDemandRootViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-    if (_selectionLocked) {
+    if (_clips.isSelectionLocked()) {
         return;
     }
-    _selectionLocked = true;
+    _clips.lockSelection();
     _pushedProgId.reset();
     if (isHeadlineSection(indexPath.section)) {
         // The row holds every broadcast: the one played is the page shown.
-        playHeadlineClip(_selectedRow);
+        _clips.playHeadlineClip(*_frontPage, _clips.selectedRow());
     } else {
         ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
-        openCategory(indexPath.row, localizedString("Programs"));
+        _clips.openCategory(*this, *_frontPage, indexPath.row, localizedString("Programs"));
     }
     tableView.deselectRowAtIndexPath(indexPath, true);
 }

@@ -5,17 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "Classes/clips/ClipFrontPage.h"
+#include "Classes/clips/PageFlickerViewControllerDelegate.h"
+#include "Classes/frontpage/FrontPagePipeline.h"
+#include "Classes/frontpage/FrontPageScreen.h"
 #include "Classes/frontpage/RootCategoryCells.h"
 #include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
-#include "Classes/clips/PageFlickerViewControllerDelegate.h"
-#include "Classes/clips/RootDocumentViewController.h"
+#include "Classes/shared/PlaybackDidFailReceiver.h"
+#include "screens/TableRefreshViewController.h"
 
 class PageFlickerViewController;
 
 // The Programs tab's root: the latest broadcasts and the programme
 // categories, read from the on-demand module's root document ("rootXMLURL",
-// with "onDemandModule.plist"), kept in the content cache like the Video
-// tab's front page.
+// with "onDemandModule.plist"), through the screen's `FrontPagePipeline`
+// like the Video tab's front page; the clips and taps are its `ClipFrontPage`.
 //
 // Every time the screen is shown it opens the cache again and chooses
 // between the stored copy and the network, so coming back to the tab after
@@ -30,9 +34,11 @@ class PageFlickerViewController;
 // A programme named by a push notification (`playProgId`) is asked for at
 // once, wherever the reader is; when it ends over this screen and is one of
 // the latest broadcasts, its details follow.
-class OnDemandRootViewController : public RootDocumentViewController,
+class OnDemandRootViewController : public TableRefreshViewController,
+                                   public FrontPageScreen,
                                    public PageFlickerViewControllerDelegate,
-                                   public MoviePlayBackDidFinishReceiver {
+                                   public MoviePlayBackDidFinishReceiver,
+                                   public PlaybackDidFailReceiver {
 public:
     explicit OnDemandRootViewController(const platform::Value& moduleDefines);
     ~OnDemandRootViewController() override;
@@ -43,6 +49,10 @@ public:
 
     // The stored copy or the network, on every appearance.
     void populateView();
+    void refreshTableViewDataSource() override { updateList(); }
+    // Fetches the document again, unless a fetch is under way.
+    void updateList();
+    void frontPageDidChange() override;
     // `progId` as decimal text.
     void playProgId(const std::string& progId);
     void pageChanged(int page) override;
@@ -59,6 +69,11 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
     // State, for the program and tests.
+    const FrontPagePipeline& frontPage() const { return *_frontPage; }
+    const ClipFrontPage::Videos& headlineItems() const { return _clips.headlineItems(); }
+    bool isSelectionLocked() const { return _clips.isSelectionLocked(); }
+    int selectedRow() const { return _clips.selectedRow(); }
+    bool hasHeadlineSection() const { return _frontPage->itemHeader().has_value(); }
     const std::shared_ptr<PageFlickerViewController>& pageFlickerViewController() const { return _flicker; }
     RootCategoryCells::Layout categoryLayout() const;
 
@@ -71,10 +86,16 @@ public:
     static constexpr int categoryIconTag = 2;
 
 private:
+    FrontPagePipeline::Settings frontPageSettings() const;
+    bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
+    std::string imagePostfix() const { return _defines["imagePostfix"].string(); }
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView);
     void makeFlicker();
     std::optional<int> rowOfHeadlineWithGuid(const std::string& guid) const;
 
+    platform::Value _defines;  // onDemandModule.plist, read when the view loads
+    std::shared_ptr<FrontPagePipeline> _frontPage = FrontPagePipeline::create();
+    ClipFrontPage _clips;
     std::shared_ptr<PageFlickerViewController> _flicker;
     std::vector<std::string> _flickerClips;
     // The programme a push notification started, until it ends.

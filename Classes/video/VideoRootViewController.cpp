@@ -28,13 +28,13 @@ void setNetworkActivityIndicatorVisible(bool visible) {
 
 }  // namespace
 
-VideoRootViewController::VideoRootViewController(const Value& moduleDefines)
-    : RootDocumentViewController(moduleDefines, "videoModule") {
+VideoRootViewController::VideoRootViewController(const Value& moduleDefines) : _clips(moduleDefines) {
     setTitle(localizedString(moduleDefines["moduleTitle"].string()));
 }
 
 VideoRootViewController::~VideoRootViewController() {
     _imageDownloadsInProgress.cancelAll();
+    _frontPage->cancel();
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -48,11 +48,24 @@ void VideoRootViewController::viewDidLoad() {
     setTitle(localizedString("Video"));
     setNetworkActivityIndicatorVisible(true);
 
-    openCache();
+    _defines = VideoScreenSupport::moduleDefines("videoModule");
+    _frontPage->attach(self, self);
+    _frontPage->open(frontPageSettings());
     configureTableRefreshView(tableView());
     _life.didLoad(self);
     NotificationCenter::defaultCenter().addObserver(self, Device::OrientationDidChangeNotification,
                                                     bindWeak(self, &VideoRootViewController::orientationChanged));
+}
+
+FrontPagePipeline::Settings VideoRootViewController::frontPageSettings() const {
+    const Value& moduleDefines = _clips.moduleDefines();
+    FrontPagePipeline::Settings settings;
+    settings.url = moduleDefines["rootXMLURL"].string();
+    settings.objectName = moduleDefines["moduleTitle"].string();
+    settings.timeout = moduleDefines["requestTimeout"].real();
+    settings.maximumAge = _defines["rootObjectMaxAge"].integer();
+    settings.maximumImages = _defines["cacheMaxImagesRoot"].intValue();
+    return settings;
 }
 
 void VideoRootViewController::viewWillAppear(bool animated) {
@@ -62,7 +75,7 @@ void VideoRootViewController::viewWillAppear(bool animated) {
 
 void VideoRootViewController::viewDidAppear(bool animated) {
     TableRefreshViewController::viewDidAppear(animated);
-    _selectionLocked = false;
+    _clips.unlockSelection();
     _life.didAppear(sharedAs<VideoRootViewController>());
     ArticleScreenSupport::trackPageview("/splash/Video");
     VelaBaseScreen::storeActiveTab(*this);
@@ -78,19 +91,18 @@ void VideoRootViewController::didReceiveMemoryWarning() {
     _imageDownloadsInProgress.cancelAll();
 }
 
-// MARK: Reloading
+// MARK: The document
+
+void VideoRootViewController::frontPageDidChange() { _clips.prepareRecords(*_frontPage, imagePostfix()); }
 
 void VideoRootViewController::updateList() {
-    if (_updateLocked) {
+    if (_frontPage->updateLocked()) {
         return;
     }
-    RootDocumentViewController::updateList();
-    _life.clearDirty();
-}
-
-void VideoRootViewController::stopThumbnails() {
     _imageDownloadsInProgress.cancelAll();
     VideoRootCells::removePictures(_cells);
+    _frontPage->reload();
+    _life.clearDirty();
 }
 
 // MARK: Table
@@ -98,14 +110,15 @@ void VideoRootViewController::stopThumbnails() {
 int VideoRootViewController::numberOfSectionsInTableView(TableView&) { return hasHeadlineSection() ? 2 : 1; }
 
 int VideoRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return static_cast<int>(isHeadlineSection(section) ? _headlines.count() : _categories.count());
+    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlines().count()
+                                                       : _frontPage->categories().count());
 }
 
 std::string VideoRootViewController::titleForHeaderInSection(TableView&, int section) {
     if (!hasHeadlineSection()) {
         return "";
     }
-    return section == 0 ? *_itemHeader : localizedString("Categories");
+    return section == 0 ? *_frontPage->itemHeader() : localizedString("Categories");
 }
 
 double VideoRootViewController::heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
@@ -119,9 +132,11 @@ std::shared_ptr<TableViewCell> VideoRootViewController::cellForRowAtIndexPath(Ta
 }
 
 std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& tableView, const IndexPath& indexPath) {
-    auto cell = VideoRootCells::headlineCell(tableView, _moduleDefines, _inputDateFormatter, _outputDateFormatter);
-    if (indexPath.row < static_cast<int>(_headlineItems.size())) {
-        const std::shared_ptr<Video>& video = _headlineItems[indexPath.row];
+    auto cell = VideoRootCells::headlineCell(tableView, _clips.moduleDefines(), _clips.inputDateFormatter(),
+                                             _clips.outputDateFormatter());
+    const ClipFrontPage::Videos& videos = _clips.headlineItems();
+    if (indexPath.row < static_cast<int>(videos.size())) {
+        const std::shared_ptr<Video>& video = videos[indexPath.row];
         cell->setVideo(*video);
         if (video->image) {
             cell->setImage(video->image);
@@ -137,22 +152,23 @@ std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& 
 }
 
 std::shared_ptr<TableViewCell> VideoRootViewController::categoryCell(TableView& tableView, const IndexPath& indexPath) {
-    bool shown = indexPath.row < static_cast<int>(_categories.count());
-    return VideoRootCells::categoryCell(tableView, shown ? _categories[indexPath.row] : Value(), _moduleDefines,
-                                        _categoryIcons);
+    const std::vector<FrontPageCategory>& categories = _frontPage->categoryRows();
+    bool shown = indexPath.row < static_cast<int>(categories.size());
+    return VideoRootCells::categoryCell(tableView, shown ? &categories[indexPath.row] : nullptr, _clips.moduleDefines(),
+                                        _frontPage->categoryIcons());
 }
 
 void VideoRootViewController::willDisplayCell(TableView&, const std::shared_ptr<TableViewCell>& cell,
                                               const IndexPath& indexPath) {
     auto videoCell = std::dynamic_pointer_cast<VideoTableViewCell>(cell);
-    if (!videoCell || !isHeadlineSection(indexPath.section) ||
-        indexPath.row >= static_cast<int>(_headlineItems.size())) {
+    const ClipFrontPage::Videos& videos = _clips.headlineItems();
+    if (!videoCell || !isHeadlineSection(indexPath.section) || indexPath.row >= static_cast<int>(videos.size())) {
         return;
     }
-    const std::shared_ptr<Video>& video = _headlineItems[indexPath.row];
+    const std::shared_ptr<Video>& video = videos[indexPath.row];
     if (video->image) {
         videoCell->setImage(video->image);
-        videoCell->showImageAndAddToList(*_imageDictionary, *video);
+        videoCell->showImageAndAddToList(*_clips.imageDictionary(), *video);
     } else if (!video->imageURLString.empty()) {
         videoCell->startAnimating();
     }
@@ -161,35 +177,33 @@ void VideoRootViewController::willDisplayCell(TableView&, const std::shared_ptr<
 // MARK: Taps
 
 void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-    if (_selectionLocked) {
+    if (_clips.isSelectionLocked()) {
         return;
     }
     setNetworkActivityIndicatorVisible(true);
-    _selectionLocked = true;
+    _clips.lockSelection();
     _imageDownloadsInProgress.cancelAll();
     if (isHeadlineSection(indexPath.section)) {
-        playHeadlineClip(indexPath.row);
+        _clips.playHeadlineClip(*_frontPage, indexPath.row);
     } else {
-        openCategory(indexPath.row, localizedString("Video"));
+        _clips.openCategory(*this, *_frontPage, indexPath.row, localizedString("Video"));
     }
     tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
 void VideoRootViewController::accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& indexPath) {
     if (isHeadlineSection(indexPath.section)) {
-        showDetails(indexPath.row, true);
+        _clips.showDetails(*this, *_frontPage, indexPath.row, true, imagePostfix());
     }
 }
 
 void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
-    if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_headlines.count())) {
+    int row = _clips.selectedRow();
+    if (row < 0 || row >= static_cast<int>(_frontPage->headlines().count())) {
         return;
     }
-    const Value& headline = _headlines[_selectedRow];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video",
-        {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
-    showDetails(_selectedRow, false);
+    ClipFrontPage::trackPlayedHeadline(*_frontPage, row);
+    _clips.showDetails(*this, *_frontPage, row, false, imagePostfix());
 }
 
 // MARK: Landscape
@@ -202,7 +216,7 @@ void VideoRootViewController::orientationChanged() {
 
 void VideoRootViewController::updateLandscapeView() {
     if (LandscapePageFlicker::isLyingDown()) {
-        presentPageFlicker(_headlineItems);
+        presentPageFlicker(_clips.headlineItems());
         _allowTransition = true;
     } else {
         dismissPageFlicker();
@@ -214,7 +228,7 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
            (orientation == InterfaceOrientation::LandscapeLeft && _allowTransition);
 }
 
-void VideoRootViewController::presentPageFlicker(const Videos& videos) {
+void VideoRootViewController::presentPageFlicker(const ClipFrontPage::Videos& videos) {
     _landscapeFlicker.present(
         *this, videos, _allowTransition,
         bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
@@ -223,9 +237,10 @@ void VideoRootViewController::presentPageFlicker(const Videos& videos) {
 // MARK: Thumbnails
 
 void VideoRootViewController::startImageDownload(const std::shared_ptr<Video>& video, const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(video, indexPath, _cache, _objectName, sharedAs<VideoRootViewController>());
+    _imageDownloadsInProgress.startDownload(video, indexPath, _frontPage->cache(), _frontPage->objectName(),
+                                            sharedAs<VideoRootViewController>());
 }
 
 void VideoRootViewController::appImageDidLoad(const IndexPath& indexPath) {
-    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_imageDictionary);
+    _imageDownloadsInProgress.showFinished(*tableView(), indexPath, *_clips.imageDictionary());
 }

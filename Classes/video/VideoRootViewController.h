@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Classes/frontpage/RootScreenLife.h"
-#include "Classes/feeds/VideoIconDownloaderDelegate.h"
-#include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/clips/ClipFrontPage.h"
 #include "Classes/clips/LandscapePageFlicker.h"
-#include "Classes/clips/RootDocumentViewController.h"
-#include "Classes/clips/VideoRootCells.h"
 #include "Classes/clips/VideoImageDownloads.h"
+#include "Classes/clips/VideoRootCells.h"
+#include "Classes/feeds/VideoIconDownloaderDelegate.h"
+#include "Classes/frontpage/FrontPagePipeline.h"
+#include "Classes/frontpage/FrontPageScreen.h"
+#include "Classes/frontpage/RootScreenLife.h"
+#include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
+#include "Classes/shared/PlaybackDidFailReceiver.h"
+#include "screens/TableRefreshViewController.h"
 
 class PageFlickerViewController;
 
@@ -21,19 +25,18 @@ class PageFlickerViewController;
 // A category opens its clip list, a headline plays its clip and then shows
 // its details, a headline's detail button shows the details at once.
 //
-// The document is kept in the content cache (RootDocumentCache, under the
-// module's title). When the screen is first shown the stored copy is used
-// while it is fresh or unchanged on the server; otherwise it is fetched. The
-// Refresh button, pulling the table down and coming back to the foreground
-// fetch it again, one fetch at a time. A fetch that fails or answers no
-// document keeps what was stored, and with nothing on screen shows the
-// stored copy however old it is, under the alert.
+// The document comes through the screen's `FrontPagePipeline` (stored under
+// the module's title, "rootObjectMaxAge" of videoModule.plist); the clips
+// and taps are its `ClipFrontPage`. The first appearance chooses between the
+// stored copy and the network; the Refresh button, pulling the table down
+// and coming back to the foreground fetch it again.
 //
-// Everything runs on the main thread; the category icons are fetched while
-// the screen waits (each within "requestTimeout").
-class VideoRootViewController : public RootDocumentViewController,
+// Everything runs on the main thread.
+class VideoRootViewController : public TableRefreshViewController,
+                                public FrontPageScreen,
                                 public VideoIconDownloaderDelegate,
-                                public MoviePlayBackDidFinishReceiver {
+                                public MoviePlayBackDidFinishReceiver,
+                                public PlaybackDidFailReceiver {
 public:
     explicit VideoRootViewController(const platform::Value& moduleDefines);
     ~VideoRootViewController() override;
@@ -46,7 +49,10 @@ public:
     void didReceiveMemoryWarning() override;
 
     void setDirty() { _life.setDirty(); }
-    void updateList() override;
+    void refreshTableViewDataSource() override { updateList(); }
+    // Fetches the document again, unless a fetch is under way.
+    void updateList();
+    void frontPageDidChange() override;
 
     // Thumbnails.
     void startImageDownload(const std::shared_ptr<Video>& video, const platform::IndexPath& indexPath);
@@ -54,12 +60,15 @@ public:
 
     // Playback and the page flicker.
     void moviePlayBackDidFinish(const platform::Notification& notification) override;
+    // No player came of a tap: the rows answer again.
+    void playbackDidFail() override { _clips.unlockSelection(); }
+    void pageChanged(int page) { _clips.setSelectedRow(page); }
     void orientationChanged();
     void updateLandscapeView();
     // The phone turned to landscape (home button on the right) over this
     // screen: the full-screen page flicker of `videos` is presented over it
     // (nothing when there are no clips).
-    void presentPageFlicker(const Videos& videos);
+    void presentPageFlicker(const ClipFrontPage::Videos& videos);
     // The phone turned back: the page flicker goes.
     void dismissPageFlicker() { _landscapeFlicker.dismiss(*this); }
     bool isShowingLandscapeView() const { return _landscapeFlicker.isShownOver(*this); }
@@ -84,8 +93,16 @@ public:
                                                   const platform::IndexPath& indexPath) override;
 
     // State, for the program and tests.
+    const FrontPagePipeline& frontPage() const { return *_frontPage; }
+    const platform::Value& moduleDefines() const { return _clips.moduleDefines(); }
+    const platform::Value& defines() const { return _defines; }
+    const ClipFrontPage::Videos& headlineItems() const { return _clips.headlineItems(); }
+    const VideoTableViewCell::ImageDictionary& imageDictionary() const { return *_clips.imageDictionary(); }
     const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     bool isDirty() const { return _life.isDirty(); }
+    bool isSelectionLocked() const { return _clips.isSelectionLocked(); }
+    int selectedRow() const { return _clips.selectedRow(); }
+    bool hasHeadlineSection() const { return _frontPage->itemHeader().has_value(); }
 
     static constexpr double headlineRowHeight = 74;
     static constexpr double categoryRowHeight = 45;
@@ -94,19 +111,22 @@ public:
     static constexpr int categoryLabelTag = VideoRootCells::categoryLabelTag;
     static constexpr int categoryIconTag = VideoRootCells::categoryIconTag;
 
-protected:
-    void stopThumbnails() override;
-
 private:
+    FrontPagePipeline::Settings frontPageSettings() const;
+    bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
+    std::string imagePostfix() const { return _defines["imagePostfix"].string(); }
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
     std::shared_ptr<platform::TableViewCell> categoryCell(platform::TableView& tableView,
                                                           const platform::IndexPath& indexPath);
 
+    platform::Value _defines;  // videoModule.plist, read when the view loads
+    std::shared_ptr<FrontPagePipeline> _frontPage = FrontPagePipeline::create();
+    ClipFrontPage _clips;
     VideoImageDownloads _imageDownloadsInProgress;
     VideoRootCells::Cells _cells;
 
-    RootScreenLife _life{[this] { decideBetweenCacheAndNetwork(); }, [this] { updateList(); }};
+    RootScreenLife _life{[this] { _frontPage->chooseStoredOrFetch(); }, [this] { updateList(); }};
     bool _allowTransition = false;
     LandscapePageFlicker _landscapeFlicker;
 };

@@ -1,5 +1,6 @@
 // The Video tab's screens in the fault matrix (FaultMatrix.h tells how it
-// works): the front page, a clip list, and a clip played from its details.
+// works): a clip list, its thumbnails, and a clip played from its details;
+// the front page is FaultMatrixFrontPages_test.cpp.
 
 #include "FaultMatrix.h"
 
@@ -10,30 +11,13 @@ std::string playerShown(const std::string& shown) {
     return player.empty() ? "no alert; no player" : "no alert; " + player;
 }
 
-// Stores the front page (its document, thumbnails and category icons), the
-// "Arkiv" clip list and a headline's details, and leaves on the News tab so
-// that the next launch does not open the Video tab at once.
-const std::string stockVideo = "tab Video; row 1 5; back; accessory 0 1; back; tab News";
-
 // Opening the tab an hour later finds the stored copy too old and asks the
-// server whether it changed; Refresh then fetches it whatever the answer. A
-// second failure while the first one's alert is still up shows no second one.
-const std::string visitVideoFrontPage = "wait 3600; tab Video; tap Refresh; dump";
+// server whether it changed; Refresh then fetches the list whatever the
+// answer.
 const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; dump";
 
 
 }  // namespace
-
-class VideoFrontPageFaults : public FaultMatrixTest {};
-
-TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest frontPage{"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo,
-                              visitVideoFrontPage, listShown,
-                              {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                               "no alert; 5 rows listed", notResponding}};
-    frontPage.anotherKind = {{notRespondingComma}};
-    checkScreen(frontPage);
-}
 
 class VideoClipListFaults : public FaultMatrixTest {};
 

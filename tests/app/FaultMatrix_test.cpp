@@ -1,5 +1,6 @@
 // The screens of the Blog and News tabs, Live, push registration and the
-// weather header in the fault matrix (FaultMatrix.h tells how it works).
+// weather header in the fault matrix (FaultMatrix.h tells how it works); the
+// front pages are FaultMatrixFrontPages_test.cpp.
 
 #include "FaultMatrix.h"
 
@@ -19,28 +20,7 @@ std::string nothingShown(const std::string& shown) {
     return has(shown, "tab bar: [News]") ? "no alert; the News tab stays as it was" : "no alert; another screen";
 }
 
-// Stores the front page, a category list, an article and a search, and leaves
-// on the News tab so that the next launch does not open the Blog at once.
-const std::string stockBlog = "tab Blog; row 1 0; back; row 0 0; back; search grønnes if; back; back; tab News";
-
 }  // namespace
-
-class BlogFrontPageFaults : public FaultMatrixTest {};
-
-TEST_F(BlogFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest frontPage{"Blog front page", "blogg.vela.test/morvik/forside.xml", stockBlog,
-                              "wait 3600; tab Blog; dump", listShown,
-                              {notResponding,
-                               notResponding,
-                               notResponding,
-                               "no alert; 5 rows listed",
-                               "no alert; 5 rows listed",
-                               "no alert; 5 rows listed",
-                               notResponding}};
-    // The stored copy is still current at launch: only a refresh fetches.
-    frontPage.anotherKind = {{notRespondingComma, "wait 3600; tab Blog; tap Refresh; dump"}};
-    checkScreen(frontPage);
-}
 
 class ArticleListFaults : public FaultMatrixTest {};
 
@@ -121,15 +101,4 @@ TEST_F(WeatherFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                   "no alert; the header reads \"weather (waiting)\"",
                   "no alert; the header reads \"weather 7°C (weather5.png)\"",
                   "no alert; the header reads \"weather (waiting)\""}});
-}
-
-class ProgramsFaults : public FaultMatrixTest {};
-
-TEST_F(ProgramsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest programs{"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
-                             "tab Programs; pull 80; dump", listShown,
-                             {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                              "no alert; 4 rows listed", notResponding}};
-    programs.anotherKind = {{notRespondingComma}};
-    checkScreen(programs);
 }

@@ -52,7 +52,7 @@ class GXModelTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        GXNetworkActivity::reset();
+        GXNetworkActivity::resetForTesting();
         // The cache in its file mode, and models that use it.
         Value cache = platform::PropertyList::dictionaryWithContentsOfFile(
             platform::Bundle::mainBundle()->pathForResource("cache", "plist"));
@@ -63,7 +63,7 @@ protected:
         package = std::make_unique<TemporaryPackage>(home);
         package->write("cache", cache);
         package->write("defines", defines);
-        GXDefines::sharedGXDefines()->reloadDefines();
+        GXDefines::sharedGXDefines()->reloadDefinesForTesting();
         GXCache::forgetSharedGXCache();
         server.writeDocument("api.vela.test", "/kategorier/liste.xml", "<liste>ny</liste>");
         server.writeDocument("api.vela.test", "/ab.xml", "<liste>ab</liste>");
@@ -72,7 +72,7 @@ protected:
         RunLoop::main().runUntilIdle(10);
         GXCache::forgetSharedGXCache();
         package.reset();
-        GXNetworkActivity::reset();
+        GXNetworkActivity::resetForTesting();
         ScreenTest::TearDown();
     }
 

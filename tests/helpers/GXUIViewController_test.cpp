@@ -172,7 +172,7 @@ TEST_F(GXUIViewControllerTest, TheDefinesAreCopiedWhenTheScreenIsMade) {
     {
         TemporaryPackage package(home);
         package.write("defines", Value{{"frame", Value{{"width", 200}, {"height", 100}}}});
-        GXDefines::sharedGXDefines()->reloadDefines();
+        GXDefines::sharedGXDefines()->reloadDefinesForTesting();
         EXPECT_EQ(std::make_shared<GXUIViewController>()->defines()["frame"]["width"].integer(), 200);
     }
     EXPECT_EQ(screen->defines()["frame"]["width"].integer(), 320);

@@ -39,12 +39,12 @@ TEST_F(GXUIViewTest, FramesLeaveRoomForTheHeaderOnlyWhenItShows) {
     TemporaryPackage package(home);
     for (const auto& c : frameCases) {
         package.write("defines", headerDefines(c.showHeader, c.headerHeight));
-        GXDefines::sharedGXDefines()->reloadDefines();
+        GXDefines::sharedGXDefines()->reloadDefinesForTesting();
         EXPECT_EQ(GXUIView(c.kind).frame(), c.expected) << c.name;
         EXPECT_EQ(GXUIScrollView(c.kind).frame(), c.expected) << c.name << " (scroll view)";
     }
     package.write("defines", headerDefines(false, 30));
-    GXDefines::sharedGXDefines()->reloadDefines();
+    GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     EXPECT_EQ(GXUIView::withMainFrameFull()->frame().height(), 367);
     EXPECT_EQ(GXUIScrollView::withMainFrameBelowSegmentedMenu()->frame(), Rect(0, 40, 320, 327));
     EXPECT_EQ(GXUIView::withSegmentedMenuFrame()->frame(), Rect(0, 0, 320, 40));
@@ -60,18 +60,18 @@ TEST_F(GXUIViewTest, WithoutDefinesThereIsNoHeader) {
 TEST_F(GXUIViewTest, DefinesAreFetchedWhenFirstNeeded) {
     TemporaryPackage package(home);
     package.write("defines", headerDefines(false, 30));
-    GXDefines::sharedGXDefines()->reloadDefines();
+    GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     GXUIView view(Rect(0, 0, 100, 100));
     GXUIScrollView scrollView(Rect(0, 0, 100, 100));
     EXPECT_EQ(view.frame(), Rect(0, 0, 100, 100));
 
     package.write("defines", headerDefines(true, 44));
-    GXDefines::sharedGXDefines()->reloadDefines();
+    GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     EXPECT_EQ(view.getHeaderHeight(), 44) << "not read before it was needed";
     EXPECT_EQ(scrollView.getHeaderHeight(), 44);
 
     package.write("defines", headerDefines(true, 10));
-    GXDefines::sharedGXDefines()->reloadDefines();
+    GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     EXPECT_EQ(view.getHeaderHeight(), 44) << "kept once read";
 }
 

@@ -39,11 +39,11 @@ public:
         platform::FileManager::createDirectory(_path);
         copyShippedPictures();
         platform::Bundle::setMainBundlePath(_path);
-        GXDefines::sharedGXDefines()->reloadDefines();
+        GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     }
     ~TemporaryPackage() {
         platform::Bundle::useDefaultMainBundle();
-        GXDefines::sharedGXDefines()->reloadDefines();
+        GXDefines::sharedGXDefines()->reloadDefinesForTesting();
     }
     TemporaryPackage(const TemporaryPackage&) = delete;
     TemporaryPackage& operator=(const TemporaryPackage&) = delete;

@@ -45,11 +45,11 @@ class ArticleListViewControllerTest : public ArticleScreenTest {
 protected:
     void SetUp() override {
         ArticleScreenTest::SetUp();
-        ArticlePageOpening::setPageMaker(
+        ArticlePageOpening::setPageMakerForTesting(
             [](const ArticlePageArguments& arguments) { return std::make_shared<RecordedArticlePage>(arguments); });
     }
     void TearDown() override {
-        ArticlePageOpening::setPageMaker({});
+        ArticlePageOpening::setPageMakerForTesting({});
         ArticleScreenTest::TearDown();
     }
     void publishFeed(const std::vector<Story>& stories, double lastModified = noon - 3600) {

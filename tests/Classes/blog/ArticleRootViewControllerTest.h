@@ -51,11 +51,11 @@ class ArticleRootViewControllerTest : public ArticleScreenTest {
 protected:
     void SetUp() override {
         ArticleScreenTest::SetUp();
-        ArticlePageOpening::setPageMaker(
+        ArticlePageOpening::setPageMakerForTesting(
             [](const ArticlePageArguments& arguments) { return std::make_shared<RecordedArticlePage>(arguments); });
     }
     void TearDown() override {
-        ArticlePageOpening::setPageMaker({});
+        ArticlePageOpening::setPageMakerForTesting({});
         ArticleScreenTest::TearDown();
     }
     void publish(const std::string& document, double lastModified = noon - 3600) {

@@ -102,8 +102,8 @@ TEST_F(ArticleRootViewControllerTest, RowsHaveTheirHeightsTemplatesAndIcons) {
     EXPECT_EQ(shownIcon->frame(), Rect(10, 10, 25, 25));
     EXPECT_EQ(shownIcon->image()->pixelWidth(), 4) << "fetched from the static host";
     auto icon = [&](const std::string& address) {
-        auto found = root->categoryIcons().find(address);
-        return found == root->categoryIcons().end() ? nullptr : found->second;
+        auto found = root->frontPage().categoryIcons().find(address);
+        return found == root->frontPage().categoryIcons().end() ? nullptr : found->second;
     };
     ASSERT_TRUE(icon(""));
     EXPECT_EQ(icon("")->name(), "dummy_icon.png");
@@ -116,7 +116,7 @@ TEST_F(ArticleRootViewControllerTest, RowsHaveTheirHeightsTemplatesAndIcons) {
 
     // The stored icon serves the next start.
     auto again = showFrontPageAgain();
-    EXPECT_TRUE(again->categoryIcons().count("http://static.vela.test" + iconPath));
+    EXPECT_TRUE(again->frontPage().categoryIcons().count("http://static.vela.test" + iconPath));
     EXPECT_EQ(getsOf("static.vela.test", iconPath), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ArticleRootViewControllerTest, TheFirstLoadStoresTheDocumentAndTheNextSta
     publish(frontPage("Siste", twoHeadlines, twoCategories));
     auto root = showFrontPage();
     EXPECT_EQ(frontPageGets(), 1);
-    EXPECT_FALSE(root->isFromCache());
+    EXPECT_FALSE(root->frontPage().isFromCache());
     EXPECT_EQ(stored("Blog").count(), 2u);
     EXPECT_EQ(stored("Blog_headlines").count(), 2u);
     EXPECT_EQ(stored("Blog_headlines_header"), Value::array({"Siste"}));
@@ -150,8 +150,8 @@ TEST_F(ArticleRootViewControllerTest, TheFirstLoadStoresTheDocumentAndTheNextSta
         gets += start.fetches ? 1 : 0;
         EXPECT_EQ(frontPageGets(), gets);
         EXPECT_EQ(requestsOf("HEAD", blogHost, frontPagePath), start.heads);
-        EXPECT_EQ(again->isFromCache(), !start.fetches);
-        EXPECT_EQ(again->itemHeader(), "Siste");
+        EXPECT_EQ(again->frontPage().isFromCache(), !start.fetches);
+        EXPECT_EQ(again->frontPage().itemHeader(), "Siste");
         EXPECT_EQ(sectionLines().size(), 6u);
     }
 }
@@ -164,7 +164,7 @@ TEST_F(ArticleRootViewControllerTest, AStoredFrontPageThatCannotBeReadIsFetchedA
     publish(frontPage("Siste", twoHeadlines, twoCategories));
     auto root = showFrontPage();
     EXPECT_EQ(frontPageGets(), 1);
-    EXPECT_FALSE(root->isFromCache());
+    EXPECT_FALSE(root->frontPage().isFromCache());
     EXPECT_EQ(stored("Blog").count(), 2u) << "replaced";
     EXPECT_EQ(sectionLines().size(), 6u);
 }
@@ -186,7 +186,7 @@ TEST_F(ArticleRootViewControllerTest, AReloadWithoutHeadlinesOrHeaderDeletesTheS
     Clock::advance(600);
     publish(frontPage(std::nullopt, {}, {{"Sport", ""}}), noon + 300);
     auto again = showFrontPageAgain();
-    EXPECT_TRUE(again->updateCache());
+    EXPECT_FALSE(again->frontPage().isFromCache()) << "fetched again, replacing what was stored";
     EXPECT_EQ(stored("Blog"), Value::array({Value{{"cat_url", "http://blogg.vela.test/morvik/kategori/Sport.rss"},
                                                   {"cat_name", "Sport"},
                                                   {"cat_image", ""},
@@ -213,15 +213,15 @@ TEST_F(ArticleRootViewControllerTest, RefreshFetchesOnceAtATime) {
 
     publish(frontPage("Siste", {twoHeadlines[0]}, twoCategories));
     refresh->tap();
-    EXPECT_TRUE(root->updateLocked());
-    EXPECT_TRUE(root->waitingDisplays().isReloadingShown());
+    EXPECT_TRUE(root->frontPage().updateLocked());
+    EXPECT_TRUE(root->frontPage().waitingDisplays().isReloadingShown());
     refresh->tap();
     root->refreshTableViewDataSource();
     settle();
     EXPECT_EQ(frontPageGets(), 2);
-    EXPECT_FALSE(root->updateLocked());
-    EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
-    EXPECT_EQ(root->headlines().count(), 1u);
+    EXPECT_FALSE(root->frontPage().updateLocked());
+    EXPECT_FALSE(root->frontPage().waitingDisplays().isReloadingShown());
+    EXPECT_EQ(root->frontPage().headlines().count(), 1u);
     EXPECT_EQ(stored("Blog_headlines").count(), 1u) << "the stored headlines are replaced";
     EXPECT_THAT(root->timeLabel()->text(), HasSubstr("Last Refreshed"));
 }
@@ -259,106 +259,6 @@ TEST_F(ArticleRootViewControllerTest, ComingBackToTheForegroundReloadsWhenShown)
     EXPECT_FALSE(root->isDirty());
 }
 
-TEST_F(ArticleRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStoredAndShown) {
-    publish(frontPage("Siste", twoHeadlines, twoCategories));
-    auto root = showFrontPage();
-    const std::vector<std::string> shownBefore = sectionLines();
-
-    struct Case {
-        const char* name;
-        std::optional<newsroom::Fault> fault;
-        std::string document;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"no answer", newsroom::Fault::down(), "", "The server is not responding. Please try again later."},
-        {"an error page", newsroom::Fault::serverError(), "", "The server is not responding. Please try again later."},
-        {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
-        {"a broken document", std::nullopt, "<forside><category><name>Halv", "The server is not responding, Please try again later"},
-        {"no front page at all", std::nullopt, "<html><body>Vedlikehold</body></html>",
-         "The server is not responding, Please try again later"},
-        {"an RSS feed", newsroom::Fault::wrongKind(), "", "The server is not responding, Please try again later"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PresentedAlerts::clear();
-        server->clearFaults();
-        if (c.fault) {
-            server->setFault(newsroom::Route{blogHost, frontPagePath}, *c.fault);
-        } else {
-            publish(c.document);
-        }
-        Interaction::dragDown(root->tableView(), 80);
-        settle();
-        auto shown = alerts();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->title(), "Error loading content");
-        EXPECT_EQ(shown[0]->message(), c.message);
-        EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string>{"OK"}));
-        EXPECT_FALSE(root->updateLocked());
-        EXPECT_FALSE(root->isReloading()) << "the pull header is back at rest";
-        EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
-        EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
-        EXPECT_EQ(sectionLines(), shownBefore);
-        EXPECT_EQ(stored("Blog_headlines").count(), 2u);
-        EXPECT_EQ(stored("Blog_headlines_header"), Value::array({"Siste"}));
-    }
-}
-
-TEST_F(ArticleRootViewControllerTest, OfflineTheStoredFrontPageIsShownHoweverOld) {
-    publish(frontPage("Siste", twoHeadlines, twoCategories));
-    showFrontPage();
-    // The rows without their age texts, which grow older with the clock.
-    auto rowsShown = [] {
-        std::vector<std::string> rows;
-        for (const std::string& line : sectionLines()) {
-            std::size_t firstTextEnd = line.find('"', line.find('"') + 1);
-            rows.push_back(line.substr(0, firstTextEnd + 1));
-        }
-        return rows;
-    };
-    const std::vector<std::string> shownBefore = rowsShown();
-    ASSERT_EQ(shownBefore.size(), 6u);
-
-    struct Case {
-        const char* name;
-        newsroom::Fault fault;
-    };
-    const Case cases[] = {{"no answer", newsroom::Fault::down()}, {"an error page", newsroom::Fault::serverError()}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PresentedAlerts::clear();
-        server->setFault(newsroom::Route{blogHost, frontPagePath}, c.fault);
-        Clock::advance(24 * 3600);  // a day later: far past "rootObjectMaxAge"
-        auto root = showFrontPageAgain();
-        EXPECT_GE(frontPageGets(), 2) << "it tried the network first";
-        auto shown = alerts();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->title(), "Error loading content");
-        EXPECT_TRUE(root->isFromCache());
-        EXPECT_EQ(root->itemHeader(), "Siste");
-        EXPECT_EQ(rowsShown(), shownBefore);
-        EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
-        EXPECT_FALSE(root->updateLocked());
-        EXPECT_EQ(stored("Blog").count(), 2u);
-    }
-}
-
-TEST_F(ArticleRootViewControllerTest, AFirstLoadThatFailsShowsTheAlertOverAnEmptyPage) {
-    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::down());
-    auto root = showFrontPage();
-    ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
-    EXPECT_FALSE(stored("Blog"));
-
-    server->clearFaults();
-    publish(frontPage("Siste", twoHeadlines, twoCategories));
-    root->updateList();
-    settle();
-    EXPECT_EQ(stored("Blog").count(), 2u) << "a reload stores what the first load could not";
-    EXPECT_EQ(sectionLines().size(), 6u);
-}
-
 TEST_F(ArticleRootViewControllerTest, EachAppearanceCountsAPageViewUnderTheModuleTitle) {
     GANTracker::sharedTracker()->startTrackerWithAccountID("UA-TEST-1", 0, {});
     publish(frontPage("Siste", twoHeadlines, twoCategories));
@@ -369,24 +269,6 @@ TEST_F(ArticleRootViewControllerTest, EachAppearanceCountsAPageViewUnderTheModul
     navigation->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(storedPageviews(), (std::vector<std::string>{"/splash/Blog", "/splash/Blog"}));
-}
-
-TEST_F(ArticleRootViewControllerTest, TheLoadingDisplayShowsWhileTheFirstLoadRuns) {
-    publish(frontPage("Siste", twoHeadlines, twoCategories));
-    server->setFault(newsroom::Route{blogHost, frontPagePath}, newsroom::Fault::held());
-    auto root = std::make_shared<ArticleRootViewController>(blogDefines());
-    navigation = std::make_shared<NavigationController>(root);
-    window = std::make_shared<Window>();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    Interaction::settle();
-    EXPECT_TRUE(root->waitingDisplays().isLoadingShown());
-    EXPECT_THAT(ScreenText::describe(), HasSubstr("label \"Loading...\""));
-    EXPECT_TRUE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
-    server->clearFaults();  // the front page answers
-    settle();
-    EXPECT_FALSE(root->waitingDisplays().isLoadingShown());
-    EXPECT_THAT(ScreenText::describe(), Not(HasSubstr("Loading...")));
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ TEST_F(BlogTabTest, TheFrontPageComesFromTheNewsroomAndThenFromTheCache) {
     EXPECT_THAT(shown, HasSubstr("  section \"Categories\"\n    row \"Politikk\" >\n"));
     auto root = app->blogListViewController();
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->categories().count(), 4u);
+    EXPECT_EQ(root->frontPage().categories().count(), 4u);
 
     server->clearRequests();
     relaunch();
     openBlog();
     EXPECT_EQ(frontPageGets(), 0) << "younger than rootObjectMaxAge: not asked for";
-    EXPECT_TRUE(app->blogListViewController()->isFromCache());
+    EXPECT_TRUE(app->blogListViewController()->frontPage().isFromCache());
     EXPECT_EQ(screen(), shown);
 }
 
@@ -67,8 +67,8 @@ TEST_F(BlogTabTest, WithTheNewsroomDownTheStoredFrontPageStays) {
 
     relaunch();
     openBlog();
-    EXPECT_TRUE(app->blogListViewController()->isFromCache()) << "nothing stored was lost";
-    EXPECT_EQ(app->blogListViewController()->headlines().count(), 3u);
+    EXPECT_TRUE(app->blogListViewController()->frontPage().isFromCache()) << "nothing stored was lost";
+    EXPECT_EQ(app->blogListViewController()->frontPage().headlines().count(), 3u);
 }
 
 TEST_F(BlogTabTest, ACategoryAndASearchListTheNewsroomsPosts) {

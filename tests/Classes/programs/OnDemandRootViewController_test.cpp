@@ -273,49 +273,11 @@ TEST_F(OnDemandRootViewControllerTest, AProgrammeANotificationNamesIsAskedForAtO
     EXPECT_FALSE(detailsOnTop()) << "an older programme has no details here";
 }
 
-TEST_F(OnDemandRootViewControllerTest, ABrokenDocumentKeepsTheStoredCopyAndTakesTheErrorPath) {
+// The failures themselves are the table of FrontPageFailures_test.cpp; here
+// what only this screen has: offline, the stored broadcasts fill its flicker.
+TEST_F(OnDemandRootViewControllerTest, OfflineTheStoredBroadcastsFillTheFlicker) {
     publish(rootDocument("Siste sendinger", broadcasts, programmes));
-    auto root = showPrograms();
-    const std::vector<std::string> shownBefore = sectionLines();
-    const Value storedHeadlines = stored("Programs_headlines");
-    ASSERT_EQ(storedHeadlines.count(), 5u);
-    struct Case {
-        const char* name;
-        std::optional<newsroom::Fault> fault;
-        std::string document;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"no answer", newsroom::Fault::down(), "", "The server is not responding. Please try again later."},
-        {"500", newsroom::Fault::serverError(), "", "The server is not responding. Please try again later."},
-        {"cut off", newsroom::Fault::truncated(), "", "The server is not responding, Please try again later"},
-        {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
-        {"no programmes document", std::nullopt, "<ondemand><items_header>Tomt</items_header></ondemand>",
-         "The server is not responding, Please try again later"},
-        {"a clip feed", std::nullopt, clipFeed(broadcasts), "The server is not responding, Please try again later"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PresentedAlerts::clear();
-        server->clearFaults();
-        publish(c.document.empty() ? rootDocument("Nytt", {broadcasts[0]}, {programmes[0]}) : c.document);
-        if (c.fault) {
-            server->setFault(newsroom::Route{apiHost, programsPath}, *c.fault);
-        }
-        Interaction::dragDown(root->tableView(), 80);
-        settle();
-        auto shown = alerts();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->title(), "Error loading content");
-        EXPECT_EQ(shown[0]->message(), c.message);
-        EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string>{"OK"}));
-        EXPECT_FALSE(root->updateLocked());
-        EXPECT_FALSE(root->isReloading());
-        EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
-        EXPECT_EQ(sectionLines(), shownBefore);
-        EXPECT_EQ(stored("Programs_headlines"), storedHeadlines);
-        EXPECT_EQ(stored("Programs_headlines_header"), Value::array({"Siste sendinger"}));
-    }
+    showPrograms();
 
     // Offline at the next start, with the stored copy out of date: shown under the alert.
     PresentedAlerts::clear();
@@ -328,8 +290,8 @@ TEST_F(OnDemandRootViewControllerTest, ABrokenDocumentKeepsTheStoredCopyAndTakes
     settle();
     auto offline = showPrograms();
     EXPECT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(offline->headlines().count(), 5u);
-    EXPECT_EQ(offline->categories().count(), 3u);
+    EXPECT_EQ(offline->frontPage().headlines().count(), 5u);
+    EXPECT_EQ(offline->frontPage().categories().count(), 3u);
     ASSERT_TRUE(offline->pageFlickerViewController());
     EXPECT_EQ(offline->pageFlickerViewController()->pages().size(), 5u);
 }
@@ -343,7 +305,7 @@ TEST_F(OnDemandRootViewControllerTest, EveryAppearanceChoosesAgainAndARefreshBri
 
     returnTo(root);
     EXPECT_EQ(rootGets(), 1) << "fresh: the stored copy";
-    EXPECT_TRUE(root->isFromCache());
+    EXPECT_TRUE(root->frontPage().isFromCache());
     EXPECT_EQ(root->pageFlickerViewController(), firstFlicker) << "the same broadcasts keep their flicker";
     EXPECT_EQ(root->selectedRow(), 1);
 
@@ -356,7 +318,7 @@ TEST_F(OnDemandRootViewControllerTest, EveryAppearanceChoosesAgainAndARefreshBri
     publish(rootDocument("Siste sendinger", {broadcasts[2], broadcasts[0]}, programmes), noon + 600);
     returnTo(root);
     EXPECT_EQ(rootGets(), 2);
-    EXPECT_FALSE(root->isFromCache());
+    EXPECT_FALSE(root->frontPage().isFromCache());
     ASSERT_NE(root->pageFlickerViewController(), firstFlicker);
     EXPECT_EQ(root->pageFlickerViewController()->pages().size(), 2u);
     EXPECT_EQ(root->selectedRow(), 0) << "a new flicker starts at its first page";
@@ -367,11 +329,11 @@ TEST_F(OnDemandRootViewControllerTest, EveryAppearanceChoosesAgainAndARefreshBri
     settle();
     EXPECT_EQ(rootGets(), 2);
     root->updateList();
-    EXPECT_TRUE(root->updateLocked());
+    EXPECT_TRUE(root->frontPage().updateLocked());
     Interaction::tapBarButtonItem(root->navigationItem()->rightBarButtonItem());
     settle();
     EXPECT_EQ(rootGets(), 3);
-    EXPECT_FALSE(root->updateLocked());
+    EXPECT_FALSE(root->frontPage().updateLocked());
     EXPECT_EQ(root->pageFlickerViewController()->pages().size(), 5u);
     EXPECT_EQ(stored("Programs_headlines").count(), 5u);
 }

@@ -128,7 +128,7 @@ TEST_F(VideoRootViewControllerTest, TheNextStartUsesTheStoredDocumentWhileFreshO
         auto again = showFrontPageAgain();
         gets += start.fetches ? 1 : 0;
         EXPECT_EQ(rootGets(), gets);
-        EXPECT_EQ(again->isFromCache(), !start.fetches);
+        EXPECT_EQ(again->frontPage().isFromCache(), !start.fetches);
         EXPECT_EQ(sectionLines().size(), 6u);
     }
 }
@@ -155,69 +155,7 @@ TEST_F(VideoRootViewControllerTest, PullingSixtyFivePointsReloadsAndSixtyFourDoe
     settle();
     EXPECT_EQ(rootGets(), 2);
     EXPECT_FALSE(root->isReloading());
-    EXPECT_FALSE(root->updateLocked());
-}
-
-TEST_F(VideoRootViewControllerTest, FailuresShowTheirAlertAndKeepWhatIsStored) {
-    publish(rootDocument("Siste", twoHeadlines, twoCategories));
-    auto root = showFrontPage();
-    const std::vector<std::string> shownBefore = sectionLines();
-    struct Case {
-        const char* name;
-        std::optional<newsroom::Fault> fault;
-        std::string document;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"no answer", newsroom::Fault::down(), "", "The server is not responding. Please try again later."},
-        {"cut off", newsroom::Fault::truncated(), "", "The server is not responding, Please try again later"},
-        {"garbage", newsroom::Fault::garbage(), "", "The server is not responding, Please try again later"},
-        {"no root document", std::nullopt, "<html><body>Vedlikehold</body></html>",
-         "The server is not responding, Please try again later"},
-        {"a clip feed", newsroom::Fault::wrongKind(), "", "The server is not responding, Please try again later"},
-        {"a clip feed's own list", std::nullopt, clipFeed(twoHeadlines),
-         "The server is not responding, Please try again later"},
-        {"only untitled entries", std::nullopt,
-         "<video><items_header>Siste</items_header><item><guid>100001</guid></item>"
-         "<category><icon_url>http://static.vela.test/i.png</icon_url></category></video>",
-         "The server is not responding, Please try again later"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PresentedAlerts::clear();
-        server->clearFaults();
-        publish(c.document.empty() ? rootDocument("Siste", twoHeadlines, twoCategories) : c.document);
-        if (c.fault) {
-            server->setFault(newsroom::Route{apiHost, rootPath}, *c.fault);
-        }
-        Interaction::dragDown(root->tableView(), 80);
-        settle();
-        auto shown = alerts();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->title(), "Error loading content");
-        EXPECT_EQ(shown[0]->message(), c.message);
-        EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string>{"OK"}));
-        EXPECT_FALSE(root->updateLocked());
-        EXPECT_FALSE(root->waitingDisplays().isReloadingShown());
-        EXPECT_EQ(sectionLines(), shownBefore);
-        EXPECT_EQ(stored("Video_headlines").count(), 2u);
-    }
-
-    // Offline at the next start, with the stored copy out of date: shown under the alert.
-    PresentedAlerts::clear();
-    server->clearFaults();
-    server->setFault(newsroom::Route{apiHost, rootPath}, newsroom::Fault::down());
-    server->setLastModified(newsroom::Route{apiHost, rootPath}, Date(noon + 7200));
-    Clock::advance(3600);
-    auto offline = showFrontPageAgain();
-    EXPECT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(offline->categories().count(), 2u);
-    EXPECT_EQ(offline->headlines().count(), 2u);
-    // Refreshed while that alert is still up: the same failure, no second copy.
-    Interaction::dragDown(offline->tableView(), 80);
-    settle();
-    EXPECT_EQ(alerts().size(), 1u);
-    EXPECT_FALSE(offline->updateLocked());
+    EXPECT_FALSE(root->frontPage().updateLocked());
 }
 
 TEST_F(VideoRootViewControllerTest, TapsOpenTheListPlayTheClipAndShowDetails) {

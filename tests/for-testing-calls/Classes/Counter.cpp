@@ -1,0 +1,3 @@
+#include "Classes/Counter.h"
+
+void Counter::resetForTesting() {}
