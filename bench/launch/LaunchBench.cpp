@@ -78,7 +78,9 @@ std::string temporaryHome() {
 
 struct Best {
     Cost best;
+    std::vector<Cost> all;
     void add(const Cost& cost) {
+        all.push_back(cost);
         if (best.processorMilliseconds == 0 || cost.processorMilliseconds < best.processorMilliseconds) {
             best.processorMilliseconds = cost.processorMilliseconds;
         }
@@ -92,6 +94,18 @@ void printRow(const char* launch, const Best& application, const Best& bare) {
                 application.best.processorMilliseconds / bare.best.processorMilliseconds,
                 application.best.peakKilobytes / 1024.0, bare.best.peakKilobytes / 1024.0,
                 static_cast<double>(application.best.peakKilobytes) / bare.best.peakKilobytes);
+}
+
+// Every launch's figures: the spread behind the best and the largest.
+void printSpread(const char* launch, const Best& application) {
+    auto [fewest, most] = std::minmax_element(application.all.begin(), application.all.end(),
+                                              [](const Cost& a, const Cost& b) { return a.peakKilobytes < b.peakKilobytes; });
+    auto [fastest, slowest] =
+        std::minmax_element(application.all.begin(), application.all.end(), [](const Cost& a, const Cost& b) {
+            return a.processorMilliseconds < b.processorMilliseconds;
+        });
+    std::printf("%-8s  cpu %8.1f-%8.1f ms  peak %6.1f-%6.1f MB\n", launch, fastest->processorMilliseconds,
+                slowest->processorMilliseconds, fewest->peakKilobytes / 1024.0, most->peakKilobytes / 1024.0);
 }
 
 // The journey must have shown the whole category, or its figures are not
@@ -160,6 +174,12 @@ int main(int argc, char** argv) {
         printRow("blog", blog, bare);
         printRow("politikk", politikk, bare);
         std::printf("politikk: 'tab Blog; tap Politikk' with %d stories in the category\n", items);
+        std::printf("Spread over the %d launches of each:\n", runs);
+        printSpread("bare", bare);
+        printSpread("cold", cold);
+        printSpread("warm", warm);
+        printSpread("blog", blog);
+        printSpread("politikk", politikk);
         for (const std::string& home : homes) {
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);

@@ -46,6 +46,15 @@ std::optional<Data> download(const std::string& address) {
     return std::move(answer.data);
 }
 
+// Every reference the pattern finds starts with one of these tags. A page
+// without them (a front page of text) is kept as it is without the pattern:
+// compiling the first ICU pattern of a process sets up ICU's regular
+// expression tables, which costs as much as the rest of a launch's storing.
+bool mayReferToResources(const std::string& html) {
+    return html.find("<img") != std::string::npos || html.find("<link") != std::string::npos ||
+           html.find("<script") != std::string::npos;
+}
+
 }  // namespace
 
 bool StoredPages::hasData(int pageId) {
@@ -133,6 +142,9 @@ bool StoredPages::removeRows(const Array& rows) {
 }
 
 std::string StoredPages::withStoredResources(const std::string& html, int pageId, const std::string& pagesURL) {
+    if (!mayReferToResources(html)) {
+        return html;
+    }
     static const format::Regex references = format::Regex::compile(
         "<img.*src=\"((.|\\n)*?)\".*>|<link.*href=\"((.|\\n)*?)\".*>|<script.*src=\"((.|\\n)*?)\".*>");
     std::string folder = CacheFiles::pageFolderPath(pageId);
