@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "format/Regex.h"
 #include "helpers/GXCache/CacheFiles.h"
 #include "helpers/GXCache/CacheTable.h"
 #include "helpers/GXCache/GXDatabase.h"
+#include "helpers/GXCache/PageResourceReferences.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/StringFormat.h"
@@ -44,15 +44,6 @@ std::optional<Data> download(const std::string& address) {
         return std::nullopt;
     }
     return std::move(answer.data);
-}
-
-// Every reference the pattern finds starts with one of these tags. A page
-// without them (a front page of text) is kept as it is without the pattern:
-// compiling the first ICU pattern of a process sets up ICU's regular
-// expression tables, which costs as much as the rest of a launch's storing.
-bool mayReferToResources(const std::string& html) {
-    return html.find("<img") != std::string::npos || html.find("<link") != std::string::npos ||
-           html.find("<script") != std::string::npos;
 }
 
 }  // namespace
@@ -142,17 +133,9 @@ bool StoredPages::removeRows(const Array& rows) {
 }
 
 std::string StoredPages::withStoredResources(const std::string& html, int pageId, const std::string& pagesURL) {
-    if (!mayReferToResources(html)) {
-        return html;
-    }
-    static const format::Regex references = format::Regex::compile(
-        "<img.*src=\"((.|\\n)*?)\".*>|<link.*href=\"((.|\\n)*?)\".*>|<script.*src=\"((.|\\n)*?)\".*>");
     std::string folder = CacheFiles::pageFolderPath(pageId);
     std::string page = html;
-    for (const format::RegexMatch& match : references.matches(html)) {
-        std::string reference = !match.group(1).empty()   ? match.group(1)
-                                : !match.group(3).empty() ? match.group(3)
-                                                          : match.group(5);
+    for (const std::string& reference : PageResourceReferences::find(html)) {
         if (reference.empty()) {
             continue;
         }
