@@ -15,6 +15,7 @@
 //
 //   blog:     -e 'tab Blog'
 //   politikk: -e 'tab Blog; tap Politikk'
+//             (the list keeps the first FetchLimits::listItems of them)
 //
 //   bench_launch [--runs 5] [--items 20000] [--program path/to/vela-morvik]
 #include <stdlib.h>
@@ -35,6 +36,7 @@
 #include "../list_load/BenchFeed.h"
 #include "app/src/EmbeddedNewsroom.h"
 #include "newsroom/src/Newsroom.h"
+#include "platform/foundation/FetchLimits.h"
 
 namespace {
 
@@ -108,18 +110,19 @@ void printSpread(const char* launch, const Best& application) {
                 slowest->processorMilliseconds, fewest->peakKilobytes / 1024.0, most->peakKilobytes / 1024.0);
 }
 
-// The journey must have shown the whole category, or its figures are not
-// those of a big list.
+// The journey must have shown the whole category, as far as a list keeps
+// stories, or its figures are not those of a big list.
 void expectStoriesRead(const std::string& output, int items) {
     std::ifstream log(output);
     std::string line;
-    std::string wanted = "stories array has " + std::to_string(items) + " items";
+    std::size_t kept = std::min(static_cast<std::size_t>(items), platform::FetchLimits::listItems);
+    std::string wanted = "stories array has " + std::to_string(kept) + " items";
     while (std::getline(log, line)) {
         if (line.find(wanted) != std::string::npos) {
             return;
         }
     }
-    throw std::runtime_error("the journey did not read the " + std::to_string(items) + " stories");
+    throw std::runtime_error("the journey did not read the " + std::to_string(kept) + " stories");
 }
 
 std::string programBesideThis() {
