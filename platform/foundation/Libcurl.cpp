@@ -32,7 +32,7 @@ const Libcurl& Libcurl::get() {
 }
 
 bool Libcurl::load() {
-    void* library = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(libraryName, RTLD_LAZY | RTLD_LOCAL);
     return library && bind(library, "curl_global_init", global_init) && bind(library, "curl_easy_init", easy_init) &&
            bind(library, "curl_easy_setopt", easy_setopt) && bind(library, "curl_easy_getinfo", easy_getinfo) &&
            bind(library, "curl_easy_perform", easy_perform) && bind(library, "curl_easy_cleanup", easy_cleanup) &&
