@@ -122,23 +122,24 @@ struct Fields {
     }
 };
 
-// "+0200" or, with `colon`, "+02:00".
+// "+0200" or, with `colon`, "+02:00"; the scanner moves only past a whole zone.
 bool numericZone(Scanner& scanner, bool colon, int& minutes) {
+    Scanner zone = scanner;
     int sign = 0;
-    if (scanner.literal("+")) {
+    if (zone.literal("+")) {
         sign = 1;
-    } else if (scanner.literal("-")) {
+    } else if (zone.literal("-")) {
         sign = -1;
     } else {
         return false;
     }
     int hours = 0;
     int extra = 0;
-    if (!scanner.digits(2, hours) || (colon && !scanner.literal(":")) || !scanner.digits(2, extra) ||
-        extra > 59) {
+    if (!zone.digits(2, hours) || (colon && !zone.literal(":")) || !zone.digits(2, extra) || extra > 59) {
         return false;
     }
     minutes = sign * (hours * 60 + extra);
+    scanner = zone;
     return true;
 }
 
@@ -179,11 +180,8 @@ std::optional<InternetDateReader> InternetDateReader::forPattern(std::string_vie
     if (take(rest, "yyyy-MM-dd'T'HH:mm:ss")) {
         reader._form = Form::ISO8601;
         reader._fraction = take(rest, ".SSS");
-        if (takeAny(rest, {"ZZZZZ", "XXX"})) {
-            reader._zone = Zone::Extended;
-        } else if (takeAny(rest, {"ZZZ", "ZZ", "Z"})) {
-            reader._zone = Zone::Basic;
-        } else {
+        // Every zone field reads "+0200", "+02:00" and "Z" alike.
+        if (!takeAny(rest, {"ZZZZZ", "XXX", "ZZZ", "ZZ", "Z"})) {
             return std::nullopt;  // a zone from the formatter's settings
         }
         return rest.empty() ? std::optional(reader) : std::nullopt;
@@ -246,7 +244,8 @@ std::optional<Date> InternetDateReader::readISO8601(std::string_view text) const
     if (_fraction && (!scanner.literal(".") || !scanner.digits(3, fields.millisecond))) {
         return std::nullopt;
     }
-    if (!scanner.literal("Z") && !numericZone(scanner, _zone == Zone::Extended, fields.zoneMinutes)) {
+    if (!scanner.literal("Z") && !numericZone(scanner, false, fields.zoneMinutes) &&
+        !numericZone(scanner, true, fields.zoneMinutes)) {
         return std::nullopt;
     }
     if (!scanner.atEnd() || !fields.valid()) {

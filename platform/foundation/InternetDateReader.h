@@ -31,7 +31,6 @@ public:
 
 private:
     enum class Form { RFC822, ISO8601 };
-    enum class Zone { Named, Basic, Extended };
 
     std::optional<Date> readRFC822(std::string_view text) const;
     std::optional<Date> readISO8601(std::string_view text) const;
@@ -40,7 +39,6 @@ private:
     bool _weekday = false;  // a three-letter weekday may start the text
     bool _seconds = true;
     bool _fraction = false;  // ".SSS"
-    Zone _zone = Zone::Named;
 };
 
 }  // namespace platform
