@@ -36,19 +36,24 @@ RssObject::RssObject(std::weak_ptr<RssObjectParent> parent, std::string guidKey)
 void RssObject::parseXMLFileAtURL(const std::string& url) {
     _stories = platform::Array();
     _reportedError = false;
-    std::optional<std::string> contents = contentsOfURL(url);
+    std::optional<platform::Data> contents = contentsOfURL(url);
     if (!contents) {
         reportLoadingError();
         return;
     }
-    parseXMLData(std::move(*contents));
+    platform::XMLParser rssParser(std::move(*contents));  // the feed's bytes are not copied
+    parse(rssParser);
 }
 
 void RssObject::parseXMLData(std::string bytes) {
+    platform::XMLParser rssParser(std::move(bytes));
+    parse(rssParser);
+}
+
+void RssObject::parse(platform::XMLParser& rssParser) {
     _stories = platform::Array();
     _reportedError = false;
     auto reader = std::make_shared<RssItemReader>(_guidKey);
-    platform::XMLParser rssParser(std::move(bytes));
     rssParser.setDelegate(reader);
     rssParser.setShouldProcessNamespaces(false);
     rssParser.setShouldReportNamespacePrefixes(false);
@@ -63,7 +68,7 @@ void RssObject::parseXMLData(std::string bytes) {
 
 // The feed's bytes, or none when there is no answer or the answer is not a
 // success: an error page is no feed, even when it happens to be XML.
-std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
+std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
     platform::URLConnection::Result result =
         platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
     if (result.error || !result.response) {
@@ -77,7 +82,7 @@ std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
             platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
         return std::nullopt;
     }
-    return std::string(result.data.begin(), result.data.end());
+    return std::move(result.data);
 }
 
 // The screen that asked for the feed lives on the main thread, and so does

@@ -7,6 +7,10 @@
 #include "Classes/feeds/RssObjectParent.h"
 #include "platform/foundation/Value.h"
 
+namespace platform {
+class XMLParser;
+}
+
 // Reads one RSS feed into story dictionaries (see RssItemReader for their
 // keys), fetching and parsing synchronously on the calling thread: the list
 // screens make one on their loading queue and take a copy of its stories.
@@ -55,7 +59,8 @@ protected:
     RssObject(std::weak_ptr<RssObjectParent> parent, std::string guidKey);
 
 private:
-    static std::optional<std::string> contentsOfURL(const std::string& url);
+    static std::optional<platform::Data> contentsOfURL(const std::string& url);
+    void parse(platform::XMLParser& parser);
     void reportLoadingError();
 
     std::string _guidKey;

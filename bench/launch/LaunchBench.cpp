@@ -15,6 +15,7 @@
 //
 //   blog:     -e 'tab Blog'
 //   politikk: -e 'tab Blog; tap Politikk'
+//             (the list keeps the first FetchLimits::listItems of them)
 //
 //   bench_launch [--runs 5] [--items 20000] [--program path/to/vela-morvik]
 #include <stdlib.h>
@@ -35,6 +36,7 @@
 #include "../list_load/BenchFeed.h"
 #include "app/src/EmbeddedNewsroom.h"
 #include "newsroom/src/Newsroom.h"
+#include "platform/foundation/FetchLimits.h"
 
 namespace {
 
@@ -78,7 +80,9 @@ std::string temporaryHome() {
 
 struct Best {
     Cost best;
+    std::vector<Cost> all;
     void add(const Cost& cost) {
+        all.push_back(cost);
         if (best.processorMilliseconds == 0 || cost.processorMilliseconds < best.processorMilliseconds) {
             best.processorMilliseconds = cost.processorMilliseconds;
         }
@@ -94,18 +98,31 @@ void printRow(const char* launch, const Best& application, const Best& bare) {
                 static_cast<double>(application.best.peakKilobytes) / bare.best.peakKilobytes);
 }
 
-// The journey must have shown the whole category, or its figures are not
-// those of a big list.
+// Every launch's figures: the spread behind the best and the largest.
+void printSpread(const char* launch, const Best& application) {
+    auto [fewest, most] = std::minmax_element(application.all.begin(), application.all.end(),
+                                              [](const Cost& a, const Cost& b) { return a.peakKilobytes < b.peakKilobytes; });
+    auto [fastest, slowest] =
+        std::minmax_element(application.all.begin(), application.all.end(), [](const Cost& a, const Cost& b) {
+            return a.processorMilliseconds < b.processorMilliseconds;
+        });
+    std::printf("%-8s  cpu %8.1f-%8.1f ms  peak %6.1f-%6.1f MB\n", launch, fastest->processorMilliseconds,
+                slowest->processorMilliseconds, fewest->peakKilobytes / 1024.0, most->peakKilobytes / 1024.0);
+}
+
+// The journey must have shown the whole category, as far as a list keeps
+// stories, or its figures are not those of a big list.
 void expectStoriesRead(const std::string& output, int items) {
     std::ifstream log(output);
     std::string line;
-    std::string wanted = "stories array has " + std::to_string(items) + " items";
+    std::size_t kept = std::min(static_cast<std::size_t>(items), platform::FetchLimits::listItems);
+    std::string wanted = "stories array has " + std::to_string(kept) + " items";
     while (std::getline(log, line)) {
         if (line.find(wanted) != std::string::npos) {
             return;
         }
     }
-    throw std::runtime_error("the journey did not read the " + std::to_string(items) + " stories");
+    throw std::runtime_error("the journey did not read the " + std::to_string(kept) + " stories");
 }
 
 std::string programBesideThis() {
@@ -160,6 +177,12 @@ int main(int argc, char** argv) {
         printRow("blog", blog, bare);
         printRow("politikk", politikk, bare);
         std::printf("politikk: 'tab Blog; tap Politikk' with %d stories in the category\n", items);
+        std::printf("Spread over the %d launches of each:\n", runs);
+        printSpread("bare", bare);
+        printSpread("cold", cold);
+        printSpread("warm", warm);
+        printSpread("blog", blog);
+        printSpread("politikk", politikk);
         for (const std::string& home : homes) {
             std::error_code ignored;
             std::filesystem::remove_all(home, ignored);

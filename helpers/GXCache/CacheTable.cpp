@@ -6,6 +6,7 @@
 #include "helpers/GXCache/GXDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListBinaryWriter.h"
 #include "platform/foundation/StringFormat.h"
 
 using platform::Array;
@@ -47,6 +48,32 @@ std::optional<Data> CacheTable::serialise(const Value& document) const {
         return std::nullopt;
     }
     return std::move(writing.bytes);
+}
+
+bool CacheTable::writeDocument(const Value& document, const std::string& table, const std::string& column,
+                               const std::function<std::optional<std::int64_t>(std::uint64_t)>& writeRow) {
+    if (!_db || !run("SAVEPOINT document")) {
+        return false;
+    }
+    bool sized = false;
+    platform::PropertyListWriting writing = platform::PropertyListBinaryWriter::writeInPieces(
+        document,
+        [&](std::uint64_t size) {
+            sized = true;
+            std::optional<std::int64_t> row = writeRow(size);
+            return row && _db->openBlob(table, column, *row);
+        },
+        [&](std::string_view bytes) { return _db->appendToBlob(bytes); });
+    _db->closeBlob();
+    if (writing && run("RELEASE document")) {
+        return true;
+    }
+    if (!sized) {
+        log(platform::stringWithFormat("Error converting from mutable array to binary: %@", {writing.error}));
+    }
+    run("ROLLBACK TO document");
+    run("RELEASE document");
+    return false;
 }
 
 Value CacheTable::deserialise(const Value& stored) const {

@@ -31,6 +31,13 @@ public:
     std::int64_t storedSeconds(const std::string& sql, const platform::Array& bindArray);
 
     std::optional<platform::Data> serialise(const platform::Value& document) const;
+    // Serialises the document straight into its row's blob, in one savepoint.
+    // SQLite copies a bound blob into the record it builds, so a document
+    // serialised first and then bound would be held twice. `writeRow` writes
+    // the row with zeroblob(size) in `column` and answers its rowid, none
+    // when it failed; nothing is stored then.
+    bool writeDocument(const platform::Value& document, const std::string& table, const std::string& column,
+                       const std::function<std::optional<std::int64_t>(std::uint64_t size)>& writeRow);
     platform::Value deserialise(const platform::Value& stored) const;
     platform::Value deserialise(std::string_view bytes) const;
     // The document in the first column of the first row the query answers,

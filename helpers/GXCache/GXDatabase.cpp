@@ -39,6 +39,7 @@ GXDatabase::GXDatabase(std::string databaseName, bool writesLog)
 }
 
 GXDatabase::~GXDatabase() {
+    closeBlob();
     if (_db && sqlite3_close(_db) != SQLITE_OK) {
         log(platform::stringWithFormat("Error closing db: %s", {errorMessage()}));
     }
@@ -226,6 +227,46 @@ void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
                 sqlite3_bind_text(statement, number, text.c_str(), -1, SQLITE_TRANSIENT);
             }
         }
+    }
+}
+
+std::int64_t GXDatabase::lastInsertRowId() const {
+    return _db ? sqlite3_last_insert_rowid(_db) : 0;
+}
+
+bool GXDatabase::openBlob(const std::string& table, const std::string& column, std::int64_t row) {
+    closeBlob();
+    if (!_db) {
+        return false;
+    }
+    int code = sqlite3_blob_open(_db, "main", table.c_str(), column.c_str(), row, 1, &_blob);
+    if (code != SQLITE_OK) {
+        log(platform::stringWithFormat("query failed: %@. Error: \u00b4%s\u00b4",
+                                       {"blob " + table + "." + column, errorMessage()}));
+        closeBlob();
+        return false;
+    }
+    _blobOffset = 0;
+    return true;
+}
+
+bool GXDatabase::appendToBlob(std::string_view bytes) {
+    if (!_blob || _blobOffset + bytes.size() > static_cast<std::uint64_t>(sqlite3_blob_bytes(_blob))) {
+        return false;
+    }
+    int code = sqlite3_blob_write(_blob, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(_blobOffset));
+    if (code != SQLITE_OK) {
+        log(platform::stringWithFormat("SQLite_step failed: %d. Error: %s", {code, errorMessage()}));
+        return false;
+    }
+    _blobOffset += bytes.size();
+    return true;
+}
+
+void GXDatabase::closeBlob() {
+    if (_blob) {
+        sqlite3_blob_close(_blob);
+        _blob = nullptr;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_blob;
 
 // One connection to one SQLite file in the documents folder. The file is
 // copied from the application package the first time it is needed; later
@@ -62,6 +64,16 @@ public:
     // statement fails.
     void readFirstBlob(const std::string& sql, const std::function<void(std::string_view)>& read);
 
+    // The rowid of the row the last INSERT on this connection made.
+    std::int64_t lastInsertRowId() const;
+    // A blob written in place, piece after piece from its start, into a row
+    // written with zeroblob(size): the bytes go to the file's pages without
+    // the whole blob ever being held in memory. One blob at a time; false
+    // when it cannot be opened or a piece would pass its end.
+    bool openBlob(const std::string& table, const std::string& column, std::int64_t row);
+    bool appendToBlob(std::string_view bytes);
+    void closeBlob();
+
     // Bind entries: {"type": "blob" or "text", "number": position from 1, "data": value}.
     // A blob entry without data binds NULL; one with an empty buffer a zero-length blob.
     static platform::Value blobEntry(int number, platform::Data bytes);
@@ -93,6 +105,8 @@ private:
     std::string _databaseName;
     std::string _databasePath;
     sqlite3* _db = nullptr;
+    sqlite3_blob* _blob = nullptr;
+    std::uint64_t _blobOffset = 0;
     platform::Value _results = platform::Value::dictionary();
     bool _writesLog;
     bool _copyFailed = false;

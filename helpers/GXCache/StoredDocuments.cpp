@@ -87,33 +87,37 @@ std::int64_t StoredDocuments::storedSeconds(const std::string& name) const {
 }
 
 bool StoredDocuments::write(const Value& document, const std::string& name, bool update) {
-    std::optional<Data> bytes = _table.serialise(document);
-    if (!bytes || !_table.db()) {
+    if (!_table.db()) {
         return false;
     }
     if (update) {
         keepDocumentRead(name);  // an insert leaves the row found in place
     }
-    std::string seconds = std::to_string(CacheFiles::nowInSeconds());
-    std::string timestamp = platform::StringFormat::dateText(platform::Clock::now());
-    // The bind entries are moved into place: the document's bytes exist once.
-    Array bind;
-    bind.reserve(3);
+    std::optional<std::int64_t> existing;
     if (update) {
         Value row = _table.firstRow("SELECT id FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
         if (row) {
-            bind.push_back(GXDatabase::blobEntry(1, std::move(*bytes)));
-            bind.push_back(GXDatabase::textEntry(2, std::move(timestamp)));
-            return _table.run("UPDATE xmlobject SET object=?, timestamp=?, secondsSinceEpoch=" + seconds +
-                                  " WHERE id=" + std::to_string(row["id"].integer()),
-                              bind);
+            existing = row["id"].integer();
         }
     }
-    bind.push_back(GXDatabase::textEntry(1, name));
-    bind.push_back(GXDatabase::blobEntry(2, std::move(*bytes)));
-    bind.push_back(GXDatabase::textEntry(3, std::move(timestamp)));
-    return _table.run(
-        "INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, ?, ?, " + seconds + ")", bind);
+    std::string seconds = std::to_string(CacheFiles::nowInSeconds());
+    std::string timestamp = platform::StringFormat::dateText(platform::Clock::now());
+    // The document is written into the row's blob after the row: its bytes
+    // are never bound (see CacheTable::writeDocument).
+    return _table.writeDocument(document, "xmlobject", documentColumn,
+                                [&](std::uint64_t size) -> std::optional<std::int64_t> {
+        std::string room = "zeroblob(" + std::to_string(size) + ")";
+        if (existing) {
+            bool updated = _table.run("UPDATE xmlobject SET object=" + room + ", timestamp=?, secondsSinceEpoch=" +
+                                          seconds + " WHERE id=" + std::to_string(*existing),
+                                      {GXDatabase::textEntry(1, timestamp)});
+            return updated ? existing : std::nullopt;
+        }
+        bool inserted = _table.run("INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, " +
+                                       room + ", ?, " + seconds + ")",
+                                   {GXDatabase::textEntry(1, name), GXDatabase::textEntry(2, timestamp)});
+        return inserted ? std::optional(_table.db()->lastInsertRowId()) : std::nullopt;
+    });
 }
 
 void StoredDocuments::remove(const std::string& name) {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "format/Regex.h"
 #include "helpers/GXCache/CacheFiles.h"
 #include "helpers/GXCache/CacheTable.h"
 #include "helpers/GXCache/GXDatabase.h"
+#include "helpers/GXCache/PageResourceReferences.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/StringFormat.h"
@@ -133,14 +133,9 @@ bool StoredPages::removeRows(const Array& rows) {
 }
 
 std::string StoredPages::withStoredResources(const std::string& html, int pageId, const std::string& pagesURL) {
-    static const format::Regex references = format::Regex::compile(
-        "<img.*src=\"((.|\\n)*?)\".*>|<link.*href=\"((.|\\n)*?)\".*>|<script.*src=\"((.|\\n)*?)\".*>");
     std::string folder = CacheFiles::pageFolderPath(pageId);
     std::string page = html;
-    for (const format::RegexMatch& match : references.matches(html)) {
-        std::string reference = !match.group(1).empty()   ? match.group(1)
-                                : !match.group(3).empty() ? match.group(3)
-                                                          : match.group(5);
+    for (const std::string& reference : PageResourceReferences::find(html)) {
         if (reference.empty()) {
             continue;
         }

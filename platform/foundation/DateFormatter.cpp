@@ -205,7 +205,9 @@ struct DateFormatter::Formatters {
 DateFormatter::DateFormatter() = default;
 
 DateFormatter::DateFormatter(std::string pattern, std::string localeIdentifier)
-    : _pattern(std::move(pattern)), _locale(std::move(localeIdentifier)) {}
+    : _pattern(std::move(pattern)), _locale(std::move(localeIdentifier)) {
+    chooseCommonFormReader();
+}
 
 DateFormatter::DateFormatter(const DateFormatter& other)
     : _pattern(other._pattern),
@@ -213,7 +215,8 @@ DateFormatter::DateFormatter(const DateFormatter& other)
       _timeStyle(other._timeStyle),
       _locale(other._locale),
       _timeZone(other._timeZone),
-      _lenient(other._lenient) {}
+      _lenient(other._lenient),
+      _commonForms(other._commonForms) {}
 
 DateFormatter& DateFormatter::operator=(const DateFormatter& other) {
     if (this != &other) {
@@ -237,6 +240,7 @@ void DateFormatter::setDateFormat(std::string pattern) {
     _pattern = std::move(pattern);
     _dateStyle = Style::None;
     _timeStyle = Style::None;
+    chooseCommonFormReader();
     forgetFormatters();
 }
 
@@ -255,12 +259,14 @@ std::string DateFormatter::dateFormat() const {
 void DateFormatter::setDateStyle(Style style) {
     _dateStyle = style;
     _pattern.clear();
+    chooseCommonFormReader();
     forgetFormatters();
 }
 
 void DateFormatter::setTimeStyle(Style style) {
     _timeStyle = style;
     _pattern.clear();
+    chooseCommonFormReader();
     forgetFormatters();
 }
 
@@ -280,11 +286,19 @@ TimeZone DateFormatter::timeZone() const {
 
 void DateFormatter::setLenient(bool lenient) {
     _lenient = lenient;
+    chooseCommonFormReader();
     forgetFormatters();
 }
 
 void DateFormatter::forgetFormatters() {
     _formatters.reset();
+}
+
+// A lenient reader takes more than the exact forms, and styles are the
+// locale's own; both are left to ICU.
+void DateFormatter::chooseCommonFormReader() {
+    bool strictPattern = !_lenient && _dateStyle == Style::None && _timeStyle == Style::None;
+    _commonForms = strictPattern ? InternetDateReader::forPattern(_pattern) : std::nullopt;
 }
 
 DateFormatter::Formatters& DateFormatter::formatters() const {
@@ -330,6 +344,23 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
     if (candidate.empty() || !hasTheShapeOfADate(candidate)) {
         return std::nullopt;
     }
+    if (_commonForms) {
+        if (std::optional<Date> date = _commonForms->read(candidate)) {
+            return date;
+        }
+    }
+    return readWithICU(candidate);
+}
+
+std::optional<Date> DateFormatter::dateFromStringWithICU(std::string_view text) const {
+    std::string_view candidate = trimmed(text);
+    if (candidate.empty() || !hasTheShapeOfADate(candidate)) {
+        return std::nullopt;
+    }
+    return readWithICU(candidate);
+}
+
+std::optional<Date> DateFormatter::readWithICU(std::string_view candidate) const {
     Formatters& active = formatters();
     icu::UnicodeString input = unicode(candidate);
     if (active.readers.empty()) {

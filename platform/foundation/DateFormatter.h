@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/InternetDateReader.h"
 #include "platform/foundation/TimeZone.h"
 
 namespace platform {
@@ -61,8 +62,12 @@ public:
 
     // None for text that cannot be a date: empty, longer than
     // maximumDateTextLength, with control characters or with a run of more
-    // than maximumDigitRun digits. Such text never reaches ICU.
+    // than maximumDigitRun digits. Such text never reaches ICU. The common
+    // internet date forms are read without ICU (InternetDateReader), with the
+    // same result.
     std::optional<Date> dateFromString(std::string_view text) const;
+    // The same with ICU's readers alone, for comparisons.
+    std::optional<Date> dateFromStringWithICU(std::string_view text) const;
     static constexpr std::size_t maximumDateTextLength = 80;
     static constexpr std::size_t maximumDigitRun = 18;
     std::string stringFromDate(Date date) const;
@@ -75,6 +80,8 @@ public:
 private:
     Formatters& formatters() const;
     void forgetFormatters();
+    void chooseCommonFormReader();
+    std::optional<Date> readWithICU(std::string_view candidate) const;
 
     std::string _pattern;
     Style _dateStyle = Style::None;
@@ -82,6 +89,7 @@ private:
     std::string _locale;
     std::optional<TimeZone> _timeZone;
     bool _lenient = false;
+    std::optional<InternetDateReader> _commonForms;  // for strict internet date patterns
     mutable std::unique_ptr<Formatters> _formatters;  // built on first use
 };
 

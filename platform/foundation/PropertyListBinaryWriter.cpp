@@ -201,6 +201,19 @@ double storedSeconds(Date date) {
     return seconds > 0 ? latestSeconds : earliestSeconds;
 }
 
+// The trailer: six unused bytes, the two sizes, the object count, the top
+// object's index (the first object) and where the offsets begin.
+void putTrailer(std::uint8_t* at, std::uint8_t offsetSize, std::uint8_t referenceSize, std::uint64_t objects,
+                std::uint64_t offsetTable) {
+    std::memset(at, 0, 6);
+    at += 6;
+    *at++ = offsetSize;
+    *at++ = referenceSize;
+    putBigEndian(at, objects, 8);
+    putBigEndian(at + 8, 0, 8);
+    putBigEndian(at + 16, offsetTable, 8);
+}
+
 // The bytes of an object that is no text, beside the references of a container.
 std::size_t valueBytes(const Value& value) {
     switch (value.kind()) {
@@ -226,15 +239,33 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
     writer.reserveFor(value);
     std::uint64_t top = 0;
     if (!writer.flatten(value, top)) {
-        return PropertyListWriting::failure(
-            "cannot write " + writer._error + " in a property list" +
-                (writer._where.empty() ? std::string() : " at " + writer._where));
+        return writer.flattenFailure();
     }
     std::optional<Data> bytes = writer.encode();
     if (!bytes) {
         return PropertyListWriting::failure("the binary property list came out at another size than measured");
     }
     return PropertyListWriting::success(std::move(*bytes));
+}
+
+PropertyListWriting PropertyListBinaryWriter::writeInPieces(const Value& value,
+                                                           const std::function<bool(std::uint64_t)>& sized,
+                                                           const std::function<bool(std::string_view)>& piece) {
+    PropertyListBinaryWriter writer;
+    writer.reserveFor(value);
+    std::uint64_t top = 0;
+    if (!writer.flatten(value, top)) {
+        return writer.flattenFailure();
+    }
+    if (!writer.encodeInPieces(sized, piece)) {
+        return PropertyListWriting::failure("the binary property list was not taken in pieces");
+    }
+    return PropertyListWriting::success({});
+}
+
+PropertyListWriting PropertyListBinaryWriter::flattenFailure() const {
+    return PropertyListWriting::failure("cannot write " + _error + " in a property list" +
+                                        (_where.empty() ? std::string() : " at " + _where));
 }
 
 // A document is mostly one container of many alike (stories, rows): the
@@ -438,13 +469,19 @@ bool PropertyListBinaryWriter::fail(const std::string& what) {
 
 void PropertyListBinaryWriter::failedAt(const std::string& step) { _where = step + _where; }
 
-std::optional<Data> PropertyListBinaryWriter::encode() {
+std::size_t PropertyListBinaryWriter::prepareLayout(std::uint8_t& offsetSize) {
     // Equal texts are all found by now: the table goes before the file is
     // made, which for a large document is the most memory this writer holds.
     std::vector<TextSlot>().swap(_textSlots);
     _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
     std::size_t offsetTable = header.size() + _objectBytes + _references.size() * _referenceSize;
-    std::uint8_t offsetSize = bytesFor(offsetTable);
+    offsetSize = bytesFor(offsetTable);
+    return offsetTable;
+}
+
+std::optional<Data> PropertyListBinaryWriter::encode() {
+    std::uint8_t offsetSize = 0;
+    std::size_t offsetTable = prepareLayout(offsetSize);
     Data out(offsetTable + _objects.size() * offsetSize + trailerLength);
     std::uint8_t* const start = out.data();
     std::memcpy(start, header.data(), header.size());
@@ -461,15 +498,70 @@ std::optional<Data> PropertyListBinaryWriter::encode() {
     if (at != start + offsetTable) {
         return std::nullopt;
     }
-    // The trailer: six unused bytes, the two sizes, the object count, the
-    // top object's index (the first object) and where the offsets begin.
-    std::uint8_t* trailer = offset + 6;
-    *trailer++ = offsetSize;
-    *trailer++ = _referenceSize;
-    putBigEndian(trailer, _objects.size(), 8);
-    putBigEndian(trailer + 8, 0, 8);
-    putBigEndian(trailer + 16, offsetTable, 8);
+    putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
     return out;
+}
+
+// The objects go through a window of pieceBytes; the offsets and the trailer,
+// which for a document of stories are a few bytes an object, follow in one
+// last piece.
+bool PropertyListBinaryWriter::encodeInPieces(const std::function<bool(std::uint64_t)>& sized,
+                                              const std::function<bool(std::string_view)>& piece) {
+    std::uint8_t offsetSize = 0;
+    std::size_t offsetTable = prepareLayout(offsetSize);
+    std::vector<std::uint8_t> offsets(_objects.size() * offsetSize + trailerLength);
+    if (!sized(offsetTable + offsets.size())) {
+        return false;
+    }
+    std::vector<std::uint8_t> window(pieceBytes);
+    std::memcpy(window.data(), header.data(), header.size());
+    std::size_t used = header.size();
+    std::uint64_t handedOut = 0;
+    auto handOut = [&] {
+        bool taken = piece(std::string_view(reinterpret_cast<const char*>(window.data()), used));
+        handedOut += used;
+        used = 0;
+        return taken;
+    };
+    std::uint8_t* offset = offsets.data();
+    for (const Object& object : _objects) {
+        std::size_t size = objectBytes(object);
+        if (window.size() - used < size) {
+            if (!handOut()) {
+                return false;
+            }
+            window.resize(std::max(window.size(), size));
+        }
+        putBigEndian(offset, handedOut + used, offsetSize);
+        offset += offsetSize;
+        if (writeObject(object, window.data() + used) != window.data() + used + size) {
+            return false;
+        }
+        used += size;
+    }
+    if (handedOut + used != offsetTable || !handOut()) {
+        return false;
+    }
+    putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
+    return piece(std::string_view(reinterpret_cast<const char*>(offsets.data()), offsets.size()));
+}
+
+std::size_t PropertyListBinaryWriter::objectBytes(const Object& object) const {
+    switch (object.kind) {
+        case ObjectKind::ASCII:
+            return markerBytes(object.number) + object.size;
+        case ObjectKind::UTF16:
+            return markerBytes(object.number) + 2 * std::size_t{object.number};
+        case ObjectKind::Replaced: {
+            std::size_t units = _replacedTexts[object.number].size();
+            return markerBytes(units) + 2 * units;
+        }
+        case ObjectKind::Value:
+            break;
+    }
+    const Value& value = object.value();
+    std::size_t references = value.isDictionary() ? 2 * value.count() : value.isArray() ? value.count() : 0;
+    return valueBytes(value) + references * _referenceSize;
 }
 
 std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::uint8_t* at) const {

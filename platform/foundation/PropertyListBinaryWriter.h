@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ namespace platform {
 class PropertyListBinaryWriter {
 public:
     static PropertyListWriting write(const Value& value);
+
+    // The same file handed out in pieces, for a reader that makes room for
+    // all of it first (a blob in SQLite): `sized` learns the file's size
+    // before any byte is made, then `piece` gets the bytes in order, about
+    // pieceBytes at a time (more for one larger object). The whole file is
+    // never held in memory. Fails when `sized` or a `piece` answers false;
+    // the answer's bytes stay empty.
+    static PropertyListWriting writeInPieces(const Value& value, const std::function<bool(std::uint64_t)>& sized,
+                                             const std::function<bool(std::string_view)>& piece);
+    static constexpr std::size_t pieceBytes = 256 * 1024;
 
 private:
     enum class ObjectKind : std::uint8_t {
@@ -75,6 +86,13 @@ private:
     // The file, made in one block of the size the objects add up to; none
     // should the objects come out at another size.
     std::optional<Data> encode();
+    bool encodeInPieces(const std::function<bool(std::uint64_t)>& sized,
+                        const std::function<bool(std::string_view)>& piece);
+    // Where the object table ends and the offsets begin, and how wide an
+    // offset is: known once every object is numbered.
+    std::size_t prepareLayout(std::uint8_t& offsetSize);
+    PropertyListWriting flattenFailure() const;
+    std::size_t objectBytes(const Object& object) const;
     std::uint8_t* writeObject(const Object& object, std::uint8_t* at) const;
     std::uint8_t* writeValue(const Value& value, std::size_t firstReference, std::uint8_t* at) const;
     std::uint8_t* writeReferences(std::size_t first, std::size_t count, std::uint8_t* at) const;

@@ -27,6 +27,16 @@ URLConnection::Result URLConnection::sendSynchronousRequest(const URLRequest& re
             return {std::nullopt, {}, error};
         }
         Result result;
+        // The declared length (never more than the answer's limit: the
+        // transfer refuses a longer one before this) is made room for at
+        // once, instead of growing by doubling, which holds the old and the
+        // new buffer of a feed of megabytes together.
+        transfer->onResponse = [&](const URLResponse& response) {
+            std::int64_t expected = response.expectedContentLength();
+            if (expected > 0) {
+                result.data.reserve(static_cast<std::size_t>(expected));
+            }
+        };
         transfer->onData = [&](const char* bytes, std::size_t length) {
             result.data.insert(result.data.end(), bytes, bytes + length);
         };

@@ -1,6 +1,6 @@
 #include "platform/foundation/URLTransfer.h"
 
-#include <curl/curl.h>
+#include "platform/foundation/Libcurl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +17,7 @@ namespace {
 
 void initialiseLibcurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Libcurl::get().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::string trimmed(const std::string& text) {
@@ -39,22 +39,23 @@ struct ParsedAddress {
 };
 
 std::optional<ParsedAddress> parseAddress(const std::string& address, URLError::Code& failure) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-    CURLUcode result = curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0);
+    const Libcurl& curl = Libcurl::get();
+    std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl.url(), curl.url_cleanup);
+    CURLUcode result = Libcurl::get().url_set(url.get(), CURLUPART_URL, address.c_str(), 0);
     if (result != CURLUE_OK) {
         failure = result == CURLUE_UNSUPPORTED_SCHEME ? URLError::UnsupportedURL : URLError::BadURL;
         return std::nullopt;
     }
     ParsedAddress parsed;
     char* part = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    if (Libcurl::get().url_get(url.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
         parsed.scheme = lowercased(part);
-        curl_free(part);
+        Libcurl::get().free(part);
     }
     part = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+    if (Libcurl::get().url_get(url.get(), CURLUPART_HOST, &part, 0) == CURLUE_OK) {
         parsed.host = part;
-        curl_free(part);
+        Libcurl::get().free(part);
     }
     if (parsed.scheme != "http" && parsed.scheme != "https") {
         failure = URLError::UnsupportedURL;
@@ -73,10 +74,10 @@ URLTransfer::URLTransfer(URLRequest request) : _request(std::move(request)) { ma
 
 URLTransfer::~URLTransfer() {
     if (_handle) {
-        curl_easy_cleanup(_handle);
+        Libcurl::get().easy_cleanup(_handle);
     }
-    curl_slist_free_all(_headerList);
-    curl_slist_free_all(_connectRules);
+    Libcurl::get().slist_free_all(_headerList);
+    Libcurl::get().slist_free_all(_connectRules);
 }
 
 std::optional<URLError> URLTransfer::prepare() {
@@ -91,30 +92,30 @@ std::optional<URLError> URLTransfer::prepare() {
         return error(URLError::CannotFindHost);
     }
 
-    _handle = curl_easy_init();
+    _handle = Libcurl::get().easy_init();
     if (!_handle) {
         return error(URLError::Unknown);
     }
-    curl_easy_setopt(_handle, CURLOPT_URL, _request.URL().c_str());
-    curl_easy_setopt(_handle, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(_handle, CURLOPT_PROXY, "");  // never through a proxy from the environment
-    curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 0L);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_URL, _request.URL().c_str());
+    Libcurl::get().easy_setopt(_handle, CURLOPT_PRIVATE, this);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_PROXY, "");  // never through a proxy from the environment
+    Libcurl::get().easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    Libcurl::get().easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 0L);
     if (!connectRule->empty()) {
-        _connectRules = curl_slist_append(nullptr, connectRule->c_str());
-        curl_easy_setopt(_handle, CURLOPT_CONNECT_TO, _connectRules);
+        _connectRules = Libcurl::get().slist_append(nullptr, connectRule->c_str());
+        Libcurl::get().easy_setopt(_handle, CURLOPT_CONNECT_TO, _connectRules);
     }
     auto timeout = static_cast<long>(std::max(1.0, timeoutSeconds() * 1000));
-    curl_easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT_MS, timeout);
 
-    curl_easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &URLTransfer::receiveHeader);
-    curl_easy_setopt(_handle, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &URLTransfer::receiveBody);
-    curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(_handle, CURLOPT_XFERINFOFUNCTION, &URLTransfer::reportProgress);
-    curl_easy_setopt(_handle, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(_handle, CURLOPT_NOPROGRESS, 0L);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &URLTransfer::receiveHeader);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_HEADERDATA, this);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &URLTransfer::receiveBody);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_WRITEDATA, this);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_XFERINFOFUNCTION, &URLTransfer::reportProgress);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_XFERINFODATA, this);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_NOPROGRESS, 0L);
 
     configureMethodAndBody();
     configureHeaders();
@@ -126,23 +127,23 @@ void URLTransfer::configureMethodAndBody() {
     const std::string& method = _request.HTTPMethod();
     const Data& body = _request.HTTPBody();
     if (method == "HEAD") {
-        curl_easy_setopt(_handle, CURLOPT_NOBODY, 1L);
+        Libcurl::get().easy_setopt(_handle, CURLOPT_NOBODY, 1L);
         return;
     }
     if (method == "GET" || method.empty()) {
-        curl_easy_setopt(_handle, CURLOPT_HTTPGET, 1L);
+        Libcurl::get().easy_setopt(_handle, CURLOPT_HTTPGET, 1L);
         return;
     }
     if (method != "POST") {
-        curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+        Libcurl::get().easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (body.empty()) {
             return;
         }
     }
     // The body lives in _request as long as the handle does.
     static const char nothing[] = "";
-    curl_easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(_handle, CURLOPT_POSTFIELDS,
+    Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDS,
                      body.empty() ? nothing : reinterpret_cast<const char*>(body.data()));
 }
 
@@ -151,14 +152,14 @@ void URLTransfer::configureHeaders() {
     for (const auto& [name, value] : _request.allHTTPHeaderFields().fields()) {
         // "Name;" is libcurl's way of sending a field with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        _headerList = curl_slist_append(_headerList, line.c_str());
+        _headerList = Libcurl::get().slist_append(_headerList, line.c_str());
         hasExpect = hasExpect || HTTPHeaderFields::namesEqual(name, "Expect");
     }
     if (!hasExpect) {
         // Large bodies go at once rather than waiting for "100 Continue".
-        _headerList = curl_slist_append(_headerList, "Expect:");
+        _headerList = Libcurl::get().slist_append(_headerList, "Expect:");
     }
-    curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, _headerList);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_HTTPHEADER, _headerList);
 }
 
 // Both receivers stop the transfer (by taking fewer bytes than offered) when
@@ -247,7 +248,7 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
         return std::nullopt;
     }
     char* location = nullptr;
-    if (curl_easy_getinfo(_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+    if (Libcurl::get().easy_getinfo(_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
         return std::nullopt;
     }
     URLRequest next = _request;

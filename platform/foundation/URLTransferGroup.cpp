@@ -1,6 +1,6 @@
 #include "platform/foundation/URLTransferGroup.h"
 
-#include <curl/curl.h>
+#include "platform/foundation/Libcurl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,22 +13,22 @@ namespace platform {
 
 URLTransferGroup::URLTransferGroup() : URLTransferGroup(Limits{0, 0}) {}
 
-URLTransferGroup::URLTransferGroup(Limits limits) : _multi(curl_multi_init()) {
+URLTransferGroup::URLTransferGroup(Limits limits) : _multi(Libcurl::get().multi_init()) {
     if (limits.connectionsPerHost > 0) {
-        curl_multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS, limits.connectionsPerHost);
+        Libcurl::get().multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS, limits.connectionsPerHost);
     }
     if (limits.connections > 0) {
-        curl_multi_setopt(_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, limits.connections);
-        curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, limits.connections);
+        Libcurl::get().multi_setopt(_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, limits.connections);
+        Libcurl::get().multi_setopt(_multi, CURLMOPT_MAXCONNECTS, limits.connections);
     }
 }
 
 URLTransferGroup::~URLTransferGroup() {
     for (auto& [handle, entry] : _entries) {
-        curl_multi_remove_handle(_multi, handle);
+        Libcurl::get().multi_remove_handle(_multi, handle);
     }
     _entries.clear();
-    curl_multi_cleanup(_multi);
+    Libcurl::get().multi_cleanup(_multi);
 }
 
 void URLTransferGroup::add(std::shared_ptr<URLTransfer> transfer, Completion completion) {
@@ -36,7 +36,7 @@ void URLTransferGroup::add(std::shared_ptr<URLTransfer> transfer, Completion com
     if (!handle || _entries.count(handle)) {
         return;
     }
-    curl_multi_add_handle(_multi, handle);
+    Libcurl::get().multi_add_handle(_multi, handle);
     _entries.emplace(handle, Entry{std::move(transfer), std::move(completion)});
 }
 
@@ -44,16 +44,16 @@ void URLTransferGroup::remove(const URLTransfer* transfer) {
     auto found = std::find_if(_entries.begin(), _entries.end(),
                               [&](const auto& entry) { return entry.second.transfer.get() == transfer; });
     if (found != _entries.end()) {
-        curl_multi_remove_handle(_multi, found->first);
+        Libcurl::get().multi_remove_handle(_multi, found->first);
         _entries.erase(found);
     }
 }
 
-void URLTransferGroup::wakeUp() { curl_multi_wakeup(_multi); }
+void URLTransferGroup::wakeUp() { Libcurl::get().multi_wakeup(_multi); }
 
 void URLTransferGroup::run(double maxWaitSeconds) {
     int running = 0;
-    curl_multi_perform(_multi, &running);
+    Libcurl::get().multi_perform(_multi, &running);
     std::vector<std::pair<Entry, std::optional<URLError>>> finished;
     collectFinished(finished);
     collectTimedOut(finished);
@@ -64,13 +64,13 @@ void URLTransferGroup::run(double maxWaitSeconds) {
         }
     }
     if (finished.empty()) {
-        curl_multi_poll(_multi, nullptr, 0, millisecondsToWait(maxWaitSeconds), nullptr);
+        Libcurl::get().multi_poll(_multi, nullptr, 0, millisecondsToWait(maxWaitSeconds), nullptr);
     }
 }
 
 void URLTransferGroup::collectFinished(std::vector<std::pair<Entry, std::optional<URLError>>>& finished) {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+    while (CURLMsg* message = Libcurl::get().multi_info_read(_multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
@@ -80,7 +80,7 @@ void URLTransferGroup::collectFinished(std::vector<std::pair<Entry, std::optiona
         }
         CURLcode result = message->data.result;  // read before the handle is removed
         Entry entry = std::move(found->second);
-        curl_multi_remove_handle(_multi, found->first);
+        Libcurl::get().multi_remove_handle(_multi, found->first);
         _entries.erase(found);
         finished.emplace_back(entry, entry.transfer->errorForResult(result));
     }
@@ -94,7 +94,7 @@ void URLTransferGroup::collectTimedOut(std::vector<std::pair<Entry, std::optiona
             continue;
         }
         Entry entry = std::move(it->second);
-        curl_multi_remove_handle(_multi, it->first);
+        Libcurl::get().multi_remove_handle(_multi, it->first);
         it = _entries.erase(it);
         finished.emplace_back(entry, entry.transfer->error(URLError::TimedOut));
     }

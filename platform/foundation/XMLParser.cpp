@@ -356,7 +356,7 @@ struct XMLParser::Session : XMLAttributes::Source {
         return handler;
     }
 
-    void run(const std::string& bytes) {
+    void run(std::string_view bytes) {
         if (bytes.empty()) {
             fail(XMLParserError::documentEmpty, "Document is empty", 1, 1);
             return;
@@ -389,6 +389,8 @@ struct XMLParser::Session : XMLAttributes::Source {
 XMLParser::XMLParser(std::string bytes) : _bytes(std::move(bytes)) {}
 
 XMLParser::XMLParser(const Data& bytes) : _bytes(bytes.begin(), bytes.end()) {}
+
+XMLParser::XMLParser(Data&& bytes) : _data(std::move(bytes)) {}
 
 XMLParser::~XMLParser() = default;
 
@@ -424,7 +426,8 @@ bool XMLParser::parse() {
     if (_contentsUnavailable) {
         session.fail(XMLParserError::contentsUnavailable, "The contents could not be read", 0, 0);
     } else {
-        session.run(_bytes);
+        session.run(_data.empty() ? std::string_view(_bytes)
+                                  : std::string_view(reinterpret_cast<const char*>(_data.data()), _data.size()));
     }
     _session = nullptr;
     return !session.failed;

@@ -23,6 +23,8 @@ class XMLParser {
 public:
     explicit XMLParser(std::string bytes);
     explicit XMLParser(const Data& bytes);
+    // Takes the bytes over: a feed of megabytes is not copied.
+    explicit XMLParser(Data&& bytes);
     ~XMLParser();
     XMLParser(const XMLParser&) = delete;
     XMLParser& operator=(const XMLParser&) = delete;
@@ -64,6 +66,7 @@ private:
     XMLParser() = default;
 
     std::string _bytes;
+    Data _data;  // the bytes when they came as Data
     bool _contentsUnavailable = false;
     std::weak_ptr<XMLParserDelegate> _delegate;
     bool _shouldProcessNamespaces = false;

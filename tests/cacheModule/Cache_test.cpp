@@ -16,6 +16,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "support/NewsroomFixture.h"
 #include "CacheFixture.h"
+#include "platform/foundation/PropertyListBinaryWriter.h"
 
 using platform::Array;
 using platform::Clock;
@@ -77,6 +78,32 @@ TEST_F(CacheTest, StoresADocumentWithItsTimeAndReadsItBackWhole) {
         std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size())));
 
     EXPECT_FALSE(cache->hasDataWithString("Sport"));
+}
+
+// A list of thousands of stories goes into its row in pieces: the stored
+// bytes are the property list written in one block, added and updated alike.
+TEST_F(CacheTest, ALargeDocumentIsStoredByteForByteAsItsPropertyList) {
+    Value stories = Value::array();
+    for (int i = 0; i < 5000; ++i) {
+        stories.append(Value{{"title", "Sak " + std::to_string(i) + " p\xc3\xa5 Fj\xc3\xa6rvoll"},
+                             {"link", "http://m.vela.test/nyheter/" + std::to_string(i) + ".html"},
+                             {"pubDate", Value(Date(startTime - i))}});
+    }
+    ASSERT_TRUE(makeCache()->addToCacheWithArray(sampleDocument("first"), "Nyheter"));
+    ASSERT_TRUE(makeCache()->updateCacheWithArray(stories, "Nyheter"));
+    ASSERT_TRUE(makeCache()->addToCacheWithArray(stories, "Sport"));
+
+    Data expected = platform::PropertyList::write(stories, platform::PropertyList::Format::Binary).bytes;
+    ASSERT_GT(expected.size(), 2 * platform::PropertyListBinaryWriter::pieceBytes);
+    for (const char* name : {"Nyheter", "Sport"}) {
+        SCOPED_TRACE(name);
+        Array rows = storedRows(std::string("SELECT object FROM xmlobject WHERE name='") + name + "'");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0]["object"].data() == expected);
+        auto cache = makeCache();
+        ASSERT_TRUE(cache->hasDataWithString(name));
+        EXPECT_EQ(cache->getValue("object", name), stories);
+    }
 }
 
 TEST_F(CacheTest, KeepsTheRowItReadFirstForItsWholeLife) {

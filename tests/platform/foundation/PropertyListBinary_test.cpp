@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListBinaryWriter.h"
 
 using platform::Data;
 using platform::Date;
@@ -509,4 +510,64 @@ TEST(PropertyListBinaryTest, TextMetAgainLaterIsSharedAndReadsBack) {
         PropertyList::read(PropertyList::write(many, PropertyList::Format::Binary).bytes);
     ASSERT_TRUE(reading.ok()) << reading.error;
     EXPECT_TRUE(identical(reading.value, many));
+}
+
+// The file handed out in pieces is the file written in one block, byte for
+// byte, with its size told first: over a window's end, for an object larger
+// than the window, with UTF-16 and replaced text in it.
+TEST(PropertyListBinaryTest, PiecesMakeTheSameFileAsOneBlock) {
+    using platform::PropertyListBinaryWriter;
+    Value stories = Value::array();
+    for (int i = 0; i < 4000; ++i) {
+        stories.append(Value{{"title", "Sak " + std::to_string(i) + " p\xc3\xa5 Fj\xc3\xa6rvoll"},
+                             {"link", "http://www.vela.test/sak-" + std::to_string(i)},
+                             {"bad", std::string("ugyldig \xff ") + std::to_string(i % 7)},
+                             {"number", i * 1000},
+                             {"date", Date(1346752800.25 + i)}});
+    }
+    stories.append(Value(Data(3 * PropertyListBinaryWriter::pieceBytes / 2, 0x5a)));
+    Data whole = PropertyList::write(stories, PropertyList::Format::Binary).bytes;
+    ASSERT_GT(whole.size(), 2 * PropertyListBinaryWriter::pieceBytes);
+
+    std::uint64_t announced = 0;
+    std::string pieces;
+    int count = 0;
+    platform::PropertyListWriting writing = PropertyListBinaryWriter::writeInPieces(
+        stories,
+        [&](std::uint64_t size) {
+            announced = size;
+            return pieces.empty();
+        },
+        [&](std::string_view piece) {
+            ++count;
+            pieces.append(piece);
+            return true;
+        });
+    ASSERT_TRUE(writing.ok()) << writing.error;
+    EXPECT_EQ(announced, whole.size());
+    EXPECT_GT(count, 2);
+    EXPECT_TRUE(pieces == text(whole));
+}
+
+TEST(PropertyListBinaryTest, PiecesStopWhereTheReaderRefuses) {
+    using platform::PropertyListBinaryWriter;
+    Value stories = Value::array();
+    for (int i = 0; i < 20000; ++i) {
+        stories.append(Value{{"title", "Sak " + std::to_string(i)}});
+    }
+    int pieces = 0;
+    auto count = [&](std::string_view) { return ++pieces < 2; };
+    EXPECT_FALSE(PropertyListBinaryWriter::writeInPieces(stories, [](std::uint64_t) { return true; }, count).ok());
+    EXPECT_EQ(pieces, 2);
+
+    pieces = 0;
+    EXPECT_FALSE(PropertyListBinaryWriter::writeInPieces(stories, [](std::uint64_t) { return false; }, count).ok());
+    EXPECT_EQ(pieces, 0);
+
+    bool sized = false;
+    platform::PropertyListWriting refused = PropertyListBinaryWriter::writeInPieces(
+        Value::array({Value::null()}), [&](std::uint64_t) { return sized = true; }, count);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(sized);
+    EXPECT_NE(refused.error.find("null"), std::string::npos) << refused.error;
 }
