@@ -1,0 +1,211 @@
+// A long use of the application in one process: a round of reader actions
+// through all eleven tabs (those under More too), two screens deep where a tab
+// has them, with pulls, turns of the phone, trips to the home screen and
+// notifications opened from outside, repeated until --commands commands were
+// done, against the newsroom inside the program.
+//
+// After the first --warm-up commands (caches, stored pages and pictures,
+// fonts, pools filled once) the resident size and the allocator's committed
+// memory are read every --every commands. What is kept per visit shows as a
+// line rising with the commands; flat means nothing is kept. The last line is
+// the ratio of the last reading to the first.
+//
+//   bench_soak [--commands 3000] [--warm-up 300] [--every 300] [--home DIR]
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/src/JourneyCommand.h"
+#include "app/src/JourneyInterpreter.h"
+#include "app/src/MorvikProgram.h"
+
+#if VELA_MIMALLOC
+#include <mimalloc.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+// One round: every tab once, two screens deep where there are two, and the
+// phone's own events between them.
+const char* const round[] = {
+    "tab News",
+    "link Flere tar bussen til Morvik",
+    "segment 1",
+    "back",
+    "tap Sport",
+    "tap Headlines",
+    "tab Video",
+    "pull 80",
+    "row 1 5",
+    "accessory 0 1",
+    "back",
+    "rotate landscape",
+    "swipe left",
+    "rotate portrait",
+    "back",
+    "tab Programs",
+    "pull 80",
+    "row 1 5",
+    "back",
+    "tab Live",
+    "cancel-video",
+    "tab Blog",
+    "pull 80",
+    "row 1 0",
+    "row 0 0",
+    "back",
+    "back",
+    "search grønnes if",
+    "back",
+    "back",
+    "tab Tip us",
+    "rotate landscape",
+    "rotate portrait",
+    "tab Weather",
+    "link Oslo",
+    "back",
+    "tab More Apps",
+    "pull 80",
+    "row 0 1",
+    "tab Feedback",
+    "cancel",
+    "tab Push-notifications",
+    "switch 1 0",
+    "switch 1 0",
+    "tab About",
+    "background 1",
+    "push {\"d\": \"b\"}",
+    "tab News",
+};
+
+struct Reading {
+    int commands = 0;
+    double residentMegabytes = 0;
+    double heapMegabytes = 0;
+};
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// What the allocator holds for the program: mimalloc's committed memory in
+// the builds that allocate with it, glibc's bytes in use otherwise.
+double heapMegabytes() {
+#if VELA_MIMALLOC
+    std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peakRss = 0, commit = 0, peakCommit = 0, faults = 0;
+    mi_process_info(&elapsed, &user, &system, &rss, &peakRss, &commit, &peakCommit, &faults);
+    return commit / (1024.0 * 1024.0);
+#else
+    return ::mallinfo2().uordblks / (1024.0 * 1024.0);
+#endif
+}
+
+Reading readNow(int commands) { return {commands, residentMegabytes(), heapMegabytes()}; }
+
+std::string temporaryHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vela-bench-soak-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary home");
+    }
+    return pattern;
+}
+
+struct Soak {
+    int commands = 3000;
+    int warmUp = 300;
+    int every = 300;
+    std::vector<Reading> readings;
+    std::map<std::string, int> failures;  // a command that could not be done, and how often
+
+    int operator()(MorvikProgram::FrontEndContext& context) {
+        std::vector<JourneyCommand> journey;
+        for (const char* line : round) {
+            journey.push_back(JourneyCommand::parse(line));
+        }
+        for (int done = 0; done < commands; ++done) {
+            const JourneyCommand& command = journey[done % journey.size()];
+            JourneyInterpreter::Outcome outcome = context.interpreter.perform(command);
+            if (!outcome.done) {
+                ++failures[command.text() + ": " + outcome.message];
+            }
+            int count = done + 1;
+            if (count >= warmUp && (count - warmUp) % every == 0) {
+                readings.push_back(readNow(count));
+            } else if (count == commands) {
+                readings.push_back(readNow(count));
+            }
+        }
+        return 0;
+    }
+};
+
+void report(const Soak& soak, std::size_t roundLength) {
+    std::printf("%d commands, rounds of %zu through all eleven tabs; readings from command %d on\n", soak.commands,
+                roundLength, soak.warmUp);
+    std::printf("%8s  %12s  %10s\n", "commands", "resident MB", "heap MB");
+    for (const Reading& reading : soak.readings) {
+        std::printf("%8d  %12.1f  %10.1f\n", reading.commands, reading.residentMegabytes, reading.heapMegabytes);
+    }
+    const Reading& first = soak.readings.front();
+    const Reading& last = soak.readings.back();
+    std::printf("last/first: resident %.3f, heap %.3f\n", last.residentMegabytes / first.residentMegabytes,
+                last.heapMegabytes / first.heapMegabytes);
+    for (const auto& [what, times] : soak.failures) {
+        std::printf("not done %d times: %s\n", times, what.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options{{"--commands", "3000"}, {"--warm-up", "300"}, {"--every", "300"}};
+    for (int index = 1; index + 1 < argc; index += 2) {
+        options[argv[index]] = argv[index + 1];
+    }
+    try {
+        Soak soak;
+        soak.commands = std::stoi(options["--commands"]);
+        soak.warmUp = std::stoi(options["--warm-up"]);
+        soak.every = std::max(1, std::stoi(options["--every"]));
+        if (soak.commands < soak.warmUp || soak.warmUp < 1) {
+            throw std::runtime_error("--warm-up must be between 1 and --commands");
+        }
+        bool ownHome = options["--home"].empty();
+        ProgramSettings settings;
+        settings.home = ownHome ? temporaryHome() : options["--home"];
+        // What the commands print is dropped: kept, it would grow with them.
+        std::istringstream input;
+        std::ofstream output("/dev/null");
+        std::ostringstream errors;
+        MorvikProgram program(settings, input, output, errors);
+        program.setFrontEnd([&soak](MorvikProgram::FrontEndContext& context) { return soak(context); });
+        int status = program.run();
+        if (status != 0) {
+            throw std::runtime_error("the program ended with status " + std::to_string(status) + ": " +
+                                     errors.str());
+        }
+        report(soak, std::size(round));
+        if (ownHome) {
+            std::error_code ignored;
+            std::filesystem::remove_all(settings.home, ignored);
+        }
+        return soak.failures.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "bench_soak: " << error.what() << "\n";
+        return 1;
+    }
+}
