@@ -13,6 +13,8 @@
 //   bench_soak [--commands 3000] [--warm-up 300] [--every 300] [--home DIR]
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,9 @@
 
 #if VELA_MIMALLOC
 #include <mimalloc.h>
+#elif defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator statistics (its header is not always installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -103,12 +108,15 @@ double residentMegabytes() {
 }
 
 // What the allocator holds for the program: mimalloc's committed memory in
-// the builds that allocate with it, glibc's bytes in use otherwise.
+// the builds that allocate with it, the bytes in use otherwise (as
+// AddressSanitizer's allocator counts them in the debug build).
 double heapMegabytes() {
 #if VELA_MIMALLOC
     std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peakRss = 0, commit = 0, peakCommit = 0, faults = 0;
     mi_process_info(&elapsed, &user, &system, &rss, &peakRss, &commit, &peakCommit, &faults);
     return commit / (1024.0 * 1024.0);
+#elif defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes() / (1024.0 * 1024.0);
 #else
     return ::mallinfo2().uordblks / (1024.0 * 1024.0);
 #endif
@@ -130,6 +138,7 @@ struct Soak {
     int every = 300;
     std::vector<Reading> readings;
     std::map<std::string, int> failures;  // a command that could not be done, and how often
+    std::map<std::string, double> seconds;  // wall time spent in each command of the round
 
     int operator()(MorvikProgram::FrontEndContext& context) {
         std::vector<JourneyCommand> journey;
@@ -138,7 +147,9 @@ struct Soak {
         }
         for (int done = 0; done < commands; ++done) {
             const JourneyCommand& command = journey[done % journey.size()];
+            auto started = std::chrono::steady_clock::now();
             JourneyInterpreter::Outcome outcome = context.interpreter.perform(command);
+            seconds[command.text()] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             if (!outcome.done) {
                 ++failures[command.text() + ": " + outcome.message];
             }
@@ -164,6 +175,15 @@ void report(const Soak& soak, std::size_t roundLength) {
     const Reading& last = soak.readings.back();
     std::printf("last/first: resident %.3f, heap %.3f\n", last.residentMegabytes / first.residentMegabytes,
                 last.heapMegabytes / first.heapMegabytes);
+    std::vector<std::pair<double, std::string>> slowest;
+    for (const auto& [command, seconds] : soak.seconds) {
+        slowest.emplace_back(seconds, command);
+    }
+    std::sort(slowest.rbegin(), slowest.rend());
+    slowest.resize(std::min<std::size_t>(slowest.size(), 3));
+    for (const auto& [seconds, command] : slowest) {
+        std::printf("%.1f s in \"%s\"\n", seconds, command.c_str());
+    }
     for (const auto& [what, times] : soak.failures) {
         std::printf("not done %d times: %s\n", times, what.c_str());
     }
