@@ -6,7 +6,8 @@
 //
 // After the first --warm-up commands (caches, stored pages and pictures,
 // fonts, pools filled once) the resident size and the allocator's committed
-// memory are read every --every commands. What is kept per visit shows as a
+// memory are read every --every commands, each time at the end of a round
+// (the News tab on screen). What is kept per visit shows as a
 // line rising with the commands; flat means nothing is kept. The last line is
 // the ratio of the last reading to the first.
 //
@@ -145,6 +146,7 @@ struct Soak {
         for (const char* line : round) {
             journey.push_back(JourneyCommand::parse(line));
         }
+        int nextReading = warmUp;
         for (int done = 0; done < commands; ++done) {
             const JourneyCommand& command = journey[done % journey.size()];
             auto started = std::chrono::steady_clock::now();
@@ -153,11 +155,13 @@ struct Soak {
             if (!outcome.done) {
                 ++failures[command.text() + ": " + outcome.message];
             }
+            // Read at the end of a round only, so that every reading is taken
+            // on the same screen with the same screens visited before it.
             int count = done + 1;
-            if (count >= warmUp && (count - warmUp) % every == 0) {
+            bool roundEnds = count % static_cast<int>(journey.size()) == 0;
+            if (roundEnds && count >= nextReading) {
                 readings.push_back(readNow(count));
-            } else if (count == commands) {
-                readings.push_back(readNow(count));
+                nextReading = std::max(nextReading + every, count + 1);
             }
         }
         return 0;
@@ -165,8 +169,8 @@ struct Soak {
 };
 
 void report(const Soak& soak, std::size_t roundLength) {
-    std::printf("%d commands, rounds of %zu through all eleven tabs; readings from command %d on\n", soak.commands,
-                roundLength, soak.warmUp);
+    std::printf("%d commands, rounds of %zu through all eleven tabs; read at the end of a round, from command %d on\n",
+                soak.commands, roundLength, soak.warmUp);
     std::printf("%8s  %12s  %10s\n", "commands", "resident MB", "heap MB");
     for (const Reading& reading : soak.readings) {
         std::printf("%8d  %12.1f  %10.1f\n", reading.commands, reading.residentMegabytes, reading.heapMegabytes);
@@ -201,8 +205,8 @@ int main(int argc, char** argv) {
         soak.commands = std::stoi(options["--commands"]);
         soak.warmUp = std::stoi(options["--warm-up"]);
         soak.every = std::max(1, std::stoi(options["--every"]));
-        if (soak.commands < soak.warmUp || soak.warmUp < 1) {
-            throw std::runtime_error("--warm-up must be between 1 and --commands");
+        if (soak.commands < soak.warmUp + static_cast<int>(std::size(round)) || soak.warmUp < 1) {
+            throw std::runtime_error("--warm-up must be at least 1 and a round less than --commands");
         }
         bool ownHome = options["--home"].empty();
         ProgramSettings settings;
