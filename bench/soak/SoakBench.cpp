@@ -168,6 +168,22 @@ struct Soak {
     }
 };
 
+// The readings' straight-line trend: what a kept allocation per visit adds
+// shows here even when single readings swing with the allocator's pages.
+double slopePerThousand(const std::vector<Reading>& readings, double Reading::*figure) {
+    double n = static_cast<double>(readings.size());
+    double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+    for (const Reading& reading : readings) {
+        double x = reading.commands / 1000.0;
+        sumX += x;
+        sumY += reading.*figure;
+        sumXX += x * x;
+        sumXY += x * reading.*figure;
+    }
+    double spread = n * sumXX - sumX * sumX;
+    return spread == 0 ? 0 : (n * sumXY - sumX * sumY) / spread;
+}
+
 void report(const Soak& soak, std::size_t roundLength) {
     std::printf("%d commands, rounds of %zu through all eleven tabs; read at the end of a round, from command %d on\n",
                 soak.commands, roundLength, soak.warmUp);
@@ -179,6 +195,9 @@ void report(const Soak& soak, std::size_t roundLength) {
     const Reading& last = soak.readings.back();
     std::printf("last/first: resident %.3f, heap %.3f\n", last.residentMegabytes / first.residentMegabytes,
                 last.heapMegabytes / first.heapMegabytes);
+    std::printf("trend (least squares): resident %+.2f MB, heap %+.2f MB per 1000 commands\n",
+                slopePerThousand(soak.readings, &Reading::residentMegabytes),
+                slopePerThousand(soak.readings, &Reading::heapMegabytes));
     std::vector<std::pair<double, std::string>> slowest;
     for (const auto& [command, seconds] : soak.seconds) {
         slowest.emplace_back(seconds, command);
