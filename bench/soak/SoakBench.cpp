@@ -11,7 +11,10 @@
 // line rising with the commands; flat means nothing is kept. The last line is
 // the ratio of the last reading to the first.
 //
-//   bench_soak [--commands 3000] [--warm-up 300] [--every 300] [--home DIR]
+//   bench_soak [--commands 3000] [--warm-up 300] [--every 300] [--home DIR] [--round FILE]
+//
+// --round: a journey file (one command a line) to repeat instead of the
+// round below, to find which visits keep memory.
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,11 +144,9 @@ struct Soak {
     std::map<std::string, int> failures;  // a command that could not be done, and how often
     std::map<std::string, double> seconds;  // wall time spent in each command of the round
 
+    std::vector<JourneyCommand> journey;  // one round
+
     int operator()(MorvikProgram::FrontEndContext& context) {
-        std::vector<JourneyCommand> journey;
-        for (const char* line : round) {
-            journey.push_back(JourneyCommand::parse(line));
-        }
         int nextReading = warmUp;
         for (int done = 0; done < commands; ++done) {
             const JourneyCommand& command = journey[done % journey.size()];
@@ -185,7 +186,7 @@ double slopePerThousand(const std::vector<Reading>& readings, double Reading::*f
 }
 
 void report(const Soak& soak, std::size_t roundLength) {
-    std::printf("%d commands, rounds of %zu through all eleven tabs; read at the end of a round, from command %d on\n",
+    std::printf("%d commands, rounds of %zu; read at the end of a round, from command %d on\n",
                 soak.commands, roundLength, soak.warmUp);
     std::printf("%8s  %12s  %10s\n", "commands", "resident MB", "heap MB");
     for (const Reading& reading : soak.readings) {
@@ -221,10 +222,23 @@ int main(int argc, char** argv) {
     }
     try {
         Soak soak;
+        if (options["--round"].empty()) {
+            for (const char* line : round) {
+                soak.journey.push_back(JourneyCommand::parse(line));
+            }
+        } else {
+            std::ifstream file(options["--round"]);
+            std::stringstream text;
+            text << file.rdbuf();
+            soak.journey = JourneyCommand::parseJourney(text.str());
+            if (soak.journey.empty()) {
+                throw std::runtime_error("no round in " + options["--round"]);
+            }
+        }
         soak.commands = std::stoi(options["--commands"]);
         soak.warmUp = std::stoi(options["--warm-up"]);
         soak.every = std::max(1, std::stoi(options["--every"]));
-        if (soak.commands < soak.warmUp + static_cast<int>(std::size(round)) || soak.warmUp < 1) {
+        if (soak.commands < soak.warmUp + static_cast<int>(soak.journey.size()) || soak.warmUp < 1) {
             throw std::runtime_error("--warm-up must be at least 1 and a round less than --commands");
         }
         bool ownHome = options["--home"].empty();
@@ -241,7 +255,7 @@ int main(int argc, char** argv) {
             throw std::runtime_error("the program ended with status " + std::to_string(status) + ": " +
                                      errors.str());
         }
-        report(soak, std::size(round));
+        report(soak, soak.journey.size());
         if (ownHome) {
             std::error_code ignored;
             std::filesystem::remove_all(settings.home, ignored);
