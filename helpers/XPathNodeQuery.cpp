@@ -293,7 +293,7 @@ Value firstNodesFromXMLData(const platform::Data& data, const std::vector<std::s
         anElement = true;
         auto depth = static_cast<std::size_t>(xmlTextReaderDepth(reader));
         const char* name = text(xmlTextReaderConstLocalName(reader));
-        bool matches = depth < path.size() && (depth == 0 || onPath[depth - 1]) && path[depth] == name;
+        bool matches = name && depth < path.size() && (depth == 0 || onPath[depth - 1]) && path[depth] == name;
         onPath.resize(depth + 1);
         onPath[depth] = matches;
         if (matches && depth + 1 == path.size()) {
