@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xpath.h>
 
 #include <climits>
@@ -262,6 +263,63 @@ Value nodeArrayFromXMLData(std::string_view data, const std::string& query) {
 Value nodeArrayFromXMLData(const platform::Data& data, const std::string& query) {
     return nodeArrayFromXMLData(
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), query);
+}
+
+Value firstNodesFromXMLData(const platform::Data& data, const std::vector<std::string>& path, std::size_t limit,
+                            bool& whole) {
+    whole = false;
+    if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX) || path.empty()) {
+        platform::Log::line("Unable to parse.");
+        return Value();
+    }
+    initialiseLibxmlOnce();
+    LibxmlErrorsSilenced silenced;
+    xmlTextReaderPtr reader = xmlReaderForMemory(reinterpret_cast<const char*>(data.data()),
+                                                 static_cast<int>(data.size()), "", nullptr, XML_PARSE_COMPACT);
+    if (!reader) {
+        platform::Log::line("Unable to parse.");
+        return Value();
+    }
+    Value nodes = Value::array();
+    bool anElement = false;
+    // Whether the element open at each depth lies on `path`.
+    std::vector<bool> onPath;
+    int status = xmlTextReaderRead(reader);
+    while (status == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) {
+            status = xmlTextReaderRead(reader);
+            continue;
+        }
+        anElement = true;
+        auto depth = static_cast<std::size_t>(xmlTextReaderDepth(reader));
+        const char* name = text(xmlTextReaderConstLocalName(reader));
+        bool matches = name && depth < path.size() && (depth == 0 || onPath[depth - 1]) && path[depth] == name;
+        onPath.resize(depth + 1);
+        onPath[depth] = matches;
+        if (matches && depth + 1 == path.size()) {
+            if (nodes.count() < limit) {
+                xmlNodePtr node = xmlTextReaderExpand(reader);
+                if (!node) {  // the element breaks off
+                    status = -1;
+                    break;
+                }
+                Value dictionary = dictionaryForNode(node, nullptr);
+                if (dictionary) {
+                    nodes.mutableArray().push_back(std::move(dictionary));
+                }
+            }
+            status = xmlTextReaderNext(reader);  // past its subtree
+            continue;
+        }
+        status = xmlTextReaderRead(reader);
+    }
+    whole = status == 0;
+    xmlFreeTextReader(reader);
+    if (!anElement) {
+        platform::Log::line("Unable to parse.");
+        return Value();
+    }
+    return nodes;
 }
 
 Value nodeArrayFromDocument(_xmlDoc* document, const std::string& query) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -27,6 +28,15 @@ struct _xmlNode;
 // one dictionary per matched node.
 platform::Value nodeArrayFromXMLData(const platform::Data& data, const std::string& query);
 platform::Value nodeArrayFromXMLData(std::string_view data, const std::string& query);
+
+// Reads `data` as it streams, without building the whole document, and gives
+// the dictionaries of the first `limit` elements at `path` (local names from
+// the root down, such as {"rss", "channel", "item"}), in document order; the
+// elements past them are read past. `whole` tells whether the document was
+// well-formed to its end. None (and "Unable to parse.") when not one element
+// could be read. A feed of half a million items costs the memory of `limit`.
+platform::Value firstNodesFromXMLData(const platform::Data& data, const std::vector<std::string>& path,
+                                      std::size_t limit, bool& whole);
 
 // Evaluates `query` on a parsed document. No namespaces are registered, so a
 // prefixed query fails and only elements in no namespace can be addressed.

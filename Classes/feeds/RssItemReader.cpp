@@ -49,7 +49,10 @@ RssItemReader::RssItemReader(std::string guidKey) : _guidKey(std::move(guidKey))
 
 void RssItemReader::parserDidStartDocument(platform::XMLParser&) {
     _images = platform::Array();
+    _rootElement.clear();
 }
+
+bool RssItemReader::readAFeed() const { return _rootElement == "rss" || _rootElement == "rdf:RDF"; }
 
 void RssItemReader::parserDidEndDocument(platform::XMLParser&) {
     platform::Log::line("all done!");
@@ -61,6 +64,9 @@ void RssItemReader::didStartElement(platform::XMLParser&, const std::string& ele
                                     const std::string&, const std::string&,
                                     const platform::XMLAttributes& attributes) {
     std::string_view name = elementName;
+    if (_rootElement.empty()) {
+        _rootElement = elementName;
+    }
     if (name == "item") {
         beginItem();
     } else if (name == "enclosure" && _hasItem) {

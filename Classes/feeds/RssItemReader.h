@@ -33,6 +33,10 @@ public:
     // Taken by the reader's owner once the parse is over.
     platform::Array& stories() { return _stories; }
     platform::Array& images() { return _images; }
+    // Whether the document was a feed at all: its root element "rss" (or
+    // RSS 1.0's "rdf:RDF"). A property list or a front page read here gives
+    // no items, which must not pass for an empty feed.
+    bool readAFeed() const;
 
     void parserDidStartDocument(platform::XMLParser& parser) override;
     void parserDidEndDocument(platform::XMLParser& parser) override;
@@ -67,4 +71,5 @@ private:
     std::string currentGUID;
     // The buffer chosen by the most recently started element, if any.
     std::string* currentElementBuffer = nullptr;
+    std::string _rootElement;
 };

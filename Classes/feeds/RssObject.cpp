@@ -59,6 +59,11 @@ void RssObject::parse(platform::XMLParser& rssParser) {
     rssParser.setShouldReportNamespacePrefixes(false);
     rssParser.setShouldResolveExternalEntities(false);
     bool complete = rssParser.parse();
+    if (complete && !reader->readAFeed()) {
+        platform::Log::line("The answer is no RSS feed");
+        reportLoadingError();
+        return;
+    }
     _stories = std::move(reader->stories());
     _images = std::move(reader->images());
     if (!complete) {

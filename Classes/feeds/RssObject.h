@@ -15,8 +15,9 @@ class XMLParser;
 // keys), fetching and parsing synchronously on the calling thread: the list
 // screens make one on their loading queue and take a copy of its stories.
 //
-// When the feed cannot be fetched (no answer, an answer other than 2xx) or
-// cannot be parsed, the reader shows the loading-error alert once and tells
+// When the feed cannot be fetched (no answer, an answer other than 2xx),
+// cannot be parsed or is no RSS feed (a well-formed document of another kind),
+// the reader shows the loading-error alert once and tells
 // its parent to hide its loading displays and unlock updates, all on the main
 // thread. Stories read before a parse error are kept; the item being read
 // then is lost, and a feed that could not be fetched gives none.

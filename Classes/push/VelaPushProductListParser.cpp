@@ -110,6 +110,7 @@ void VelaPushProductListParser::parseData(const platform::Data& bytes) {
 
 void VelaPushProductListParser::parserDidStartDocument(platform::XMLParser&) {
     _products.emplace();
+    _rootElement.clear();
     _tempProduct.reset();
     _tempSubscription.reset();
 }
@@ -128,6 +129,9 @@ void VelaPushProductListParser::didStartElement(platform::XMLParser&,
                                                 const std::string& elementName, const std::string&,
                                                 const std::string&,
                                                 const platform::XMLAttributes& attributes) {
+    if (_rootElement.empty()) {
+        _rootElement = elementName;
+    }
     if (elementName == "product") {
         VelaPushProduct product(idFromText(attributes.value("id")), attributes.value("name"));
         if (const std::string* expires = attributes.find("expires")) {
@@ -158,7 +162,10 @@ void VelaPushProductListParser::didEndElement(platform::XMLParser&, const std::s
 }
 
 void VelaPushProductListParser::deliver(bool whole) {
-    if (!whole && _reading == Reading::WholeDocumentsOnly) {
+    if (_reading == Reading::WholeDocumentsOnly && (!whole || _rootElement != "productlist")) {
+        if (whole) {
+            platform::Log::line("Push product list unreadable: the answer is no product list");
+        }
         endUnanswered();
         return;
     }

@@ -34,7 +34,8 @@ class XMLParser;
 // A list that stands for what this device has chosen must be read whole: a
 // part of it, or nothing at all, would show the reader's notifications as
 // switched off. With `Reading::WholeDocumentsOnly` an error status, a document
-// that breaks off or an answer that is no document at all is treated like a
+// that breaks off, a document of another kind (its root element not
+// "productlist") or an answer that is no document at all is treated like a
 // failed connection: the action is never called.
 class VelaPushProductListParser : public platform::URLConnectionDelegate,
                                   public platform::XMLParserDelegate,
@@ -95,6 +96,7 @@ private:
     VelaPushProductListAction _action;
     Reading _reading;
     int _statusCode = 0;
+    std::string _rootElement;  // of the document read, once it has one
     bool _delivered = false;
     std::shared_ptr<VelaPushProductListParser> _self;  // alive while loading
 };

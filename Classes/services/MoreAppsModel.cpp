@@ -7,7 +7,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLResponse.h"
-#include "platform/foundation/XMLParser.h"
 
 using namespace platform;
 
@@ -15,18 +14,6 @@ namespace {
 
 bool endsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-// Whether the feed reads through to its end. The query recovers what it can
-// from a feed that breaks off, but a part of the list is not the list.
-bool readsWhole(const Data& document) {
-    XMLParser parser(document);
-    return parser.parse();
-}
-
-// The feed's first items, as many as a list keeps.
-std::string firstItemsQuery() {
-    return "/rss/channel/item[position() <= " + std::to_string(FetchLimits::listItems) + "]";
 }
 
 }  // namespace
@@ -47,11 +34,14 @@ MoreAppsModel::MoreAppsModel(const std::string& url) {
 
 Value MoreAppsModel::appsFromFeed(const Data& document) {
     Value apps = Value::array();
-    Value items = nodeArrayFromXMLData(document, firstItemsQuery());
+    // Streamed: only the items a list keeps are built, however long the feed.
+    // A feed that breaks off is not the list, not even its first part.
+    bool whole = false;
+    Value items = firstNodesFromXMLData(document, {"rss", "channel", "item"}, FetchLimits::listItems, whole);
     if (!items.isArray()) {
         return apps;
     }
-    if (!readsWhole(document)) {
+    if (!whole) {
         Log::line("More apps feed breaks off after " + std::to_string(items.count()) + " apps");
         return apps;
     }

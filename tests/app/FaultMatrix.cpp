@@ -41,10 +41,16 @@ const ServerFault serverFaults[] = {
     {"redirect loop", "redirect-loop", "a 302 back to the address asked for, again and again"},
 };
 
-// Only on routes of screens that read one kind of document.
+// Answers a screen must refuse by what they are, not by how they arrive: each
+// screen says its outcome (and, if need be, its own visit) for them.
 const ServerFault anotherKind = {
     "another kind", "wrong-kind",
-    "status 200 with a well-formed document of another kind (an RSS feed of clips); front pages only"};
+    "status 200 with a well-formed document of another kind (an RSS feed of clips; in place of a feed, a "
+    "property list)"};
+const ServerFault endless = {
+    "endless", "endless",
+    "status 200 and the answer sent over and over, without end and without a length: the application's size "
+    "limit for the answer ends it"};
 
 // How long a request waits for a held answer in these runs, instead of its
 // own time-out of up to a minute.
@@ -94,7 +100,9 @@ std::string heading() {
     for (const ServerFault& fault : serverFaults) {
         text += "- " + std::string(fault.label) + " (`" + fault.fault + "`): " + fault.meaning + ".\n";
     }
-    text += "- " + std::string(anotherKind.label) + " (`" + anotherKind.fault + "`): " + anotherKind.meaning + ".\n";
+    for (const ServerFault& fault : {anotherKind, endless}) {
+        text += "- " + std::string(fault.label) + " (`" + fault.fault + "`): " + fault.meaning + ".\n";
+    }
     return text + "\n";
 }
 
@@ -144,6 +152,17 @@ bool repeatsAnAlert(const std::string& shown) {
         }
     }
     return false;
+}
+
+// "Under `wrong-kind` the visit is `…`." for the faults whose visit is the screen's own.
+std::string ownVisits(const ScreenUnderTest& screen) {
+    std::string text;
+    for (const auto& [fault, outcome] : {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
+        if (outcome && !outcome->visit.empty()) {
+            text += "Under `" + std::string(fault.fault) + "` the visit is `" + cell(outcome->visit) + "`.\n\n";
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -198,9 +217,11 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         faultRows.push_back({serverFaults[index], screen.visit,
                              index < screen.expected.size() ? screen.expected[index] : ""});
     }
-    if (screen.anotherKind) {
-        const std::string& visit = screen.anotherKind->visit;
-        faultRows.push_back({anotherKind, visit.empty() ? screen.visit : visit, screen.anotherKind->expected});
+    EXPECT_TRUE(screen.anotherKind && screen.endless) << "every screen meets another kind and an endless answer";
+    for (const auto& [fault, outcome] : {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
+        if (outcome) {
+            faultRows.push_back({fault, outcome->visit.empty() ? screen.visit : outcome->visit, outcome->expected});
+        }
     }
 
     std::string rows;
@@ -249,10 +270,7 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
                                ? ""
                                : "The visit's own action writes `" + screen.readersOwnNotes +
                                      "` in the user defaults whatever the server answers: it is not compared.\n\n") +
-                          (screen.anotherKind && !screen.anotherKind->visit.empty()
-                               ? "Under `" + std::string(anotherKind.fault) + "` the visit is `" +
-                                     cell(screen.anotherKind->visit) + "`.\n\n"
-                               : "") +
+                          ownVisits(screen) +
                           "| fault | route | what the reader sees |\n|---|---|---|\n" + rows + "\n";
     EXPECT_TRUE(writeSection(screen.title, section)) << matrixDocument() << " did not hold this run's section";
     EXPECT_TRUE(allAsExpected);

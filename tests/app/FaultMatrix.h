@@ -42,15 +42,25 @@ struct ScreenUnderTest {
     // on the route (pictures): the outcome then also tells how many files
     // the visit added there, which only a healthy server may do.
     std::string filesFolder = {};
-    // A screen that reads one kind of document (a front page) also meets a
-    // well-formed document of another kind on its route: the outcome, and
-    // the journey for it when the screen's own visit would not fetch.
+    // Every screen also meets a well-formed document of another kind on its
+    // route, and an answer without end: the outcome, and the journey for it
+    // when the screen's own visit would not fetch (a stored copy still
+    // current at launch). Both are required.
     struct AnotherKind {
         std::string expected;
         std::string visit = {};
     };
     std::optional<AnotherKind> anotherKind = {};
+    std::optional<AnotherKind> endless = {};
 };
+
+// The screen with its outcomes under a document of another kind and an
+// endless answer, each met on the screen's own visit.
+inline ScreenUnderTest alsoUnder(ScreenUnderTest screen, std::string anotherKind, std::string endless) {
+    screen.anotherKind = {{std::move(anotherKind)}};
+    screen.endless = {{std::move(endless)}};
+    return screen;
+}
 
 class FaultMatrixTest : public ::testing::Test {
 protected:

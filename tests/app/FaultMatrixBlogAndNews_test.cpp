@@ -42,26 +42,26 @@ TEST_F(BlogThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in Kultur";
     thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
                            "no alert; 5 rows listed; 5 new files in Kultur", noPictures};
-    checkScreen(thumbnails);
+    checkScreen(alsoUnder(thumbnails, noPictures, noPictures));
 }
 
 class NewsCategoryStripFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryStripFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string noStrip = "no alert; 0 category buttons, the page \"Vela Nyheter\"";
-    checkScreen({"News category strip", "publish.vela.test/*", stockNews, "dump", stripShown,
+    checkScreen(alsoUnder({"News category strip", "publish.vela.test/*", stockNews, "dump", stripShown,
                  {noStrip, noStrip, noStrip, noStrip, "no alert; 1 category buttons, the page \"Vela Nyheter\"",
-                  "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}});
+                  "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}}, "no alert; 1 category buttons, the page \"Vela Nyheter\"", noStrip));
 }
 
 class NewsArticleFaults : public FaultMatrixTest {};
 
 // The article was never opened: nothing of it is stored.
 TEST_F(NewsArticleFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
+    checkScreen(alsoUnder({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
                  webPageShown,
                  {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
-                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}});
+                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}}, couldNotLoad, couldNotLoad));
 }
 
 class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
@@ -69,9 +69,9 @@ class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
 TEST_F(NewsArticleReadBeforeFaults, ShowTheStoredCopy) {
     const std::string title = "Flere tar bussen til Morvik\u00a0| Vela Nyheter";
     const std::string stored = storedCopyOf(title);
-    checkScreen({"News article page, read before", "m.vela.test/nyheter/*", stockNewsArticle,
+    checkScreen(alsoUnder({"News article page, read before", "m.vela.test/nyheter/*", stockNewsArticle,
                  "link Flere tar bussen til Morvik; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}});
+                 {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}}, stored, stored));
 }
 
 class NewsCategoryPageFaults : public FaultMatrixTest {};
@@ -79,24 +79,24 @@ class NewsCategoryPageFaults : public FaultMatrixTest {};
 // The Sport page was never opened: nothing of it is stored.
 TEST_F(NewsCategoryPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string notLoaded = "no alert; 4 category buttons, " + couldNotLoad.substr(10);
-    checkScreen({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", newsStripAndPageShown,
+    checkScreen(alsoUnder({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", newsStripAndPageShown,
                  {notLoaded, notLoaded, notLoaded, notLoaded, notLoaded,
-                  "no alert; 4 category buttons, the page \"Sport\"", notLoaded}});
+                  "no alert; 4 category buttons, the page \"Sport\"", notLoaded}}, notLoaded, notLoaded));
 }
 
 class NewsCategoryPageReadBeforeFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryPageReadBeforeFaults, ShowTheStoredCopy) {
     const std::string stored = "no alert; 4 category buttons, " + storedCopyOf("Sport").substr(10);
-    checkScreen({"News category page, read before", "m.vela.test/sport*", stockNewsCategory, "tap Sport; dump",
+    checkScreen(alsoUnder({"News category page, read before", "m.vela.test/sport*", stockNewsCategory, "tap Sport; dump",
                  newsStripAndPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}});
+                 {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}}, stored, stored));
 }
 
 class WeatherTabFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Været");
-    checkScreen({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}});
+    checkScreen(alsoUnder({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}}, stored, stored));
 }

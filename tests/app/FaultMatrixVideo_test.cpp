@@ -22,18 +22,18 @@ const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; d
 class VideoClipListFaults : public FaultMatrixTest {};
 
 TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
+    checkScreen(alsoUnder({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
                  {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
-                  notRespondingComma, "no alert; 5 rows listed", notRespondingComma}});
+                  notRespondingComma, "no alert; 5 rows listed", notRespondingComma}}, notRespondingComma, notRespondingComma));
 }
 
 class VideoPlayingFaults : public FaultMatrixTest {};
 
 TEST_F(VideoPlayingFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Playing a clip from its details", "resolver.vela.test/*", stockVideo,
+    checkScreen(alsoUnder({"Playing a clip from its details", "resolver.vela.test/*", stockVideo,
                  "tab Video; accessory 0 1; row 0 0; dump", playerShown,
                  {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
-                  "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}});
+                  "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}}, errorOccured, errorOccured));
 }
 
 class VideoThumbnailFaults : public FaultMatrixTest {};
@@ -47,7 +47,7 @@ TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
     thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
                            "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
-    checkScreen(thumbnails);
+    checkScreen(alsoUnder(thumbnails, noPictures, noPictures));
 }
 
 class VideoDetailsPictureFaults : public FaultMatrixTest {};
@@ -66,5 +66,5 @@ TEST_F(VideoDetailsPictureFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string shown =
         "no alert; the details row \"3. September\" \"Arkiv: Da brua i Øyfjord åpnet (9)\"; 0 new files in video_Arkiv";
     details.expected = {shown, shown, shown, shown, shown, shown, shown};
-    checkScreen(details);
+    checkScreen(alsoUnder(details, shown, shown));
 }

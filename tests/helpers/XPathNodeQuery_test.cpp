@@ -188,3 +188,36 @@ TEST(XPathNodeQueryTest, WorksOnParsedDocumentsAndSingleNodes) {
 }
 
 }  // namespace
+
+// Streamed, the first items are the same dictionaries the query gives, the
+// ones past the limit are left, and a document that breaks off says so.
+TEST(XPathNodeQueryTest, FirstNodesStreamedAreThoseOfTheQuery) {
+    const std::string text = feed;
+    platform::Data bytes(text.begin(), text.end());
+    Value queried = nodeArrayFromXMLData(text, "/rss/channel/item");
+    bool whole = false;
+    Value streamed = firstNodesFromXMLData(bytes, {"rss", "channel", "item"}, 10, whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(streamed, queried);
+
+    Value first = firstNodesFromXMLData(bytes, {"rss", "channel", "item"}, 1, whole);
+    EXPECT_TRUE(whole) << "the items past the limit are still read to the end";
+    ASSERT_EQ(first.count(), 1u);
+    EXPECT_EQ(first[0], queried[0]);
+
+    // An "item" elsewhere than on the path is none of them.
+    std::string nested = "<rss><channel><x><item><title>no</title></item></x><item><title>yes</title></item>"
+                         "</channel><item><title>no</title></item></rss>";
+    Value onPath = firstNodesFromXMLData(platform::Data(nested.begin(), nested.end()), {"rss", "channel", "item"},
+                                         10, whole);
+    ASSERT_EQ(onPath.count(), 1u);
+    EXPECT_EQ(onPath[0]["nodeChildArray"][0]["nodeContent"].string(), "yes");
+
+    LogCapture log;
+    std::string broken = text.substr(0, text.find("<item><title>Second"));
+    firstNodesFromXMLData(platform::Data(broken.begin(), broken.end()), {"rss", "channel", "item"}, 10, whole);
+    EXPECT_FALSE(whole);
+    std::string garbage = "\x89PNG\r\n\x1a\n";
+    EXPECT_FALSE(firstNodesFromXMLData(platform::Data(garbage.begin(), garbage.end()), {"rss"}, 10, whole));
+    EXPECT_FALSE(whole);
+}

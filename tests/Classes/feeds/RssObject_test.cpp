@@ -230,8 +230,9 @@ TEST_F(FeedReaderTest, ReadingAgainStartsANewList) {
     EXPECT_EQ(reader.stories()[0]["title"].string(), "C");
 }
 
-// A feed that cannot be fetched at all: no list, and the same alert as a
-// broken feed.
+// A feed that cannot be fetched at all, or whose answer is no feed (a property
+// list in its place, an answer past the size limit): no list, and the same
+// alert as a broken feed.
 struct FetchFailure {
     std::string name;
     std::optional<newsroom::Fault> fault;  // none: the document does not exist
@@ -246,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Failures, FeedFetchFailureTest,
                                            FetchFailure{"NotFound", std::nullopt},
                                            FetchFailure{"Garbage", newsroom::Fault::garbage()},
                                            FetchFailure{"ServerError", newsroom::Fault::serverError()},
-                                           FetchFailure{"CutOff", newsroom::Fault::cutOff()}),
+                                           FetchFailure{"CutOff", newsroom::Fault::cutOff()},
+                                           FetchFailure{"AnotherKind", newsroom::Fault::wrongKind()},
+                                           FetchFailure{"Endless", newsroom::Fault::endless()}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_P(FeedFetchFailureTest, GivesNoStoriesAndTheAlertOnce) {
