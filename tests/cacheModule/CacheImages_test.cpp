@@ -23,7 +23,7 @@ using platform::Value;
 
 namespace {
 
-constexpr double startTime = 1335866400;  // 2012-05-01 10:00:00 UTC
+constexpr double imagesStartTime = 1335866400;  // 2012-05-01 10:00:00 UTC
 
 std::shared_ptr<Image> picture(std::uint8_t shade) {
     return std::make_shared<Image>(2, 2, std::vector<std::uint8_t>(16, shade));
@@ -53,7 +53,7 @@ protected:
     void placeFile(const std::string& path, double age, std::string_view bytes = "bytes") {
         FileManager::createDirectory(path.substr(0, path.rfind('/')));
         ASSERT_TRUE(FileManager::writeAtomically(path, bytes));
-        ASSERT_TRUE(FileManager::setModificationDate(path, Date(startTime - age)));
+        ASSERT_TRUE(FileManager::setModificationDate(path, Date(imagesStartTime - age)));
     }
 
     std::vector<std::string> filesIn(const std::string& name) const {
@@ -61,7 +61,7 @@ protected:
     }
 
     TemporaryHome home;
-    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
+    TestEnvironment environment{imagesStartTime};  // after the home: it ends while the home is there
     std::shared_ptr<Cache> cache;
 };
 

@@ -8,21 +8,13 @@
 
 #include "newsroom/src/WeatherService.h"
 #include "platform/foundation/URLConnection.h"
+#include "newsroom/NewsroomRequests.h"
 #include "support/NewsroomFixture.h"
 
 using namespace platform;
 using newsroom::WeatherService;
 
 namespace {
-
-std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
-
-URLConnection::Result fetch(const std::string& URL) { return URLConnection::sendSynchronousRequest(URLRequest(URL, 10)); }
-
-int statusOf(const std::string& URL) {
-    auto result = fetch(URL);
-    return result.error ? 0 : result.response->statusCode();
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

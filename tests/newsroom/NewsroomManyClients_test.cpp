@@ -16,6 +16,7 @@
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/NewsroomServices.h"
 #include "platform/foundation/URLConnection.h"
+#include "newsroom/NewsroomRequests.h"
 #include "support/NewsroomFixture.h"
 
 using namespace platform;
@@ -25,12 +26,6 @@ namespace {
 
 constexpr int clients = 4;
 constexpr int requestsPerClient = 12;
-
-std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
-
-URLConnection::Result fetch(const std::string& URL) {
-    return URLConnection::sendSynchronousRequest(URLRequest(URL, 60));
-}
 
 std::string hitURL(int client, int request) {
     return NewsroomFixture::URL(newsroom::AnalyticsCollector::hostName, newsroom::AnalyticsCollector::collectPath) +
@@ -52,8 +47,8 @@ TEST(NewsroomManyClientsTest, ClientsAreAnsweredAtOnceWhileTheServedContentChang
     for (int client = 0; client < clients; ++client) {
         threads.emplace_back([client, &answers, &finished] {
             for (int request = 0; request < requestsPerClient; ++request) {
-                auto document = fetch("http://a.vela.test/doc.txt");
-                auto hit = fetch(hitURL(client, request));
+                auto document = fetch("http://a.vela.test/doc.txt", "GET", 60);
+                auto hit = fetch(hitURL(client, request), "GET", 60);
                 answers[client].push_back(
                     (document.error ? "error" : std::to_string(document.response->statusCode()) + " " + text(document.data)) +
                     (hit.error ? " error" : " " + std::to_string(hit.response->statusCode())));

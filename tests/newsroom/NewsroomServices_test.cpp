@@ -7,6 +7,7 @@
 #include "newsroom/src/StreamResolverService.h"
 #include "newsroom/src/StreamService.h"
 #include "platform/foundation/URLConnection.h"
+#include "newsroom/NewsroomRequests.h"
 #include "support/NewsroomFixture.h"
 
 using namespace platform;
@@ -15,17 +16,6 @@ using newsroom::StreamResolverService;
 using newsroom::StreamService;
 
 namespace {
-
-std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
-
-URLConnection::Result fetch(const std::string& URL) {
-    return URLConnection::sendSynchronousRequest(URLRequest(URL, 10));
-}
-
-int statusOf(const std::string& URL) {
-    auto result = fetch(URL);
-    return result.error ? 0 : result.response->statusCode();
-}
 
 class NewsroomServicesTest : public ::testing::Test {
 protected:

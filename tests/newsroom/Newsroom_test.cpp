@@ -10,6 +10,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
+#include "newsroom/NewsroomRequests.h"
 #include "support/NewsroomFixture.h"
 
 using namespace platform;
@@ -19,14 +20,6 @@ using newsroom::Route;
 namespace {
 
 const std::string feedPath = "/rss/nyheter.xml";
-
-std::string text(const Data& data) { return std::string(data.begin(), data.end()); }
-
-URLConnection::Result fetch(const std::string& URL, const std::string& method = "GET", double timeout = 10) {
-    URLRequest request(URL, timeout);
-    request.setHTTPMethod(method);
-    return URLConnection::sendSynchronousRequest(request);
-}
 
 class NewsroomTest : public ::testing::Test {
 protected:

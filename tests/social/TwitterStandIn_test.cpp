@@ -15,12 +15,12 @@ using namespace platform;
 
 namespace {
 
-const OAuthConsumer consumer{"velamorvik-consumer-key", "velamorvik-consumer-secret"};
+const OAuthConsumer standInConsumer{"velamorvik-consumer-key", "velamorvik-consumer-secret"};
 const OAuthToken token{"stand-in-test-token", "stand-in-test-secret"};
 const std::string statusAddress = "http://api.twitter.test/1/statuses/update.json";
 constexpr long long now = 1'340'000'000;  // the fixture's frozen clock
 
-std::string bodyOf(const URLConnection::Result& result) { return std::string(result.data.begin(), result.data.end()); }
+std::string standInBodyOf(const URLConnection::Result& result) { return std::string(result.data.begin(), result.data.end()); }
 
 int statusCodeOf(const URLConnection::Result& result) { return result.response ? result.response->statusCode() : 0; }
 
@@ -30,12 +30,12 @@ class TwitterStandInTest : public SocialTest {
 protected:
     void SetUp() override {
         SocialTest::SetUp();
-        twitter().addAccessToken(token.key, token.secret, consumer.key, "morvikleser");
+        twitter().addAccessToken(token.key, token.secret, standInConsumer.key, "morvikleser");
     }
     newsroom::TwitterService& twitter() { return *server.services().twitter; }
 
     static OAuthRequest statusUpdate(const std::string& text) {
-        OAuthRequest request("POST", statusAddress, consumer, token);
+        OAuthRequest request("POST", statusAddress, standInConsumer, token);
         request.addParameter("status", text);
         return request;
     }
@@ -72,7 +72,7 @@ TEST_F(TwitterStandInTest, OnlyTimestampsWithinFiveMinutesOfTheServiceClockAreAc
         request.setTimestamp(c.timestamp);
         auto result = URLConnection::sendSynchronousRequest(request.signedRequest());
         if (c.accepted) {
-            EXPECT_EQ(statusCodeOf(result), 200) << bodyOf(result);
+            EXPECT_EQ(statusCodeOf(result), 200) << standInBodyOf(result);
             expectedPosts.push_back(text);
         } else {
             EXPECT_EQ(statusCodeOf(result), 401);
@@ -87,8 +87,8 @@ TEST_F(TwitterStandInTest, OnlyTimestampsWithinFiveMinutesOfTheServiceClockAreAc
     OAuthRequest old = statusUpdate("Fra i fjor");
     old.setTimestamp(std::to_string(now - 3600));
     auto refused = URLConnection::sendSynchronousRequest(old.signedRequest());
-    EXPECT_NE(bodyOf(refused).find("\"code\": 135"), std::string::npos) << bodyOf(refused);
-    EXPECT_NE(bodyOf(refused).find("Timestamp out of bounds."), std::string::npos);
+    EXPECT_NE(standInBodyOf(refused).find("\"code\": 135"), std::string::npos) << standInBodyOf(refused);
+    EXPECT_NE(standInBodyOf(refused).find("Timestamp out of bounds."), std::string::npos);
 }
 
 TEST_F(TwitterStandInTest, UsedNoncesAreForgottenOnceTheWindowHasPassedAndTheRequestStaysRefused) {
@@ -122,16 +122,16 @@ TEST_F(TwitterStandInTest, TheStatusIsTakenOnlyFromParametersTheSignatureCovers)
         return request;
     };
 
-    OAuthRequest nothingSigned("POST", statusAddress, consumer, token);
+    OAuthRequest nothingSigned("POST", statusAddress, standInConsumer, token);
     auto result = URLConnection::sendSynchronousRequest(
         withUnsignedBody(nothingSigned.signedRequest(), "status=Falsk%20melding"));
     EXPECT_EQ(statusCodeOf(result), 403);
-    EXPECT_NE(bodyOf(result).find("Missing required parameter: status."), std::string::npos) << bodyOf(result);
+    EXPECT_NE(standInBodyOf(result).find("Missing required parameter: status."), std::string::npos) << standInBodyOf(result);
 
-    OAuthRequest signedInQuery("POST", statusAddress + "?status=Fra%20adressen", consumer, token);
+    OAuthRequest signedInQuery("POST", statusAddress + "?status=Fra%20adressen", standInConsumer, token);
     result = URLConnection::sendSynchronousRequest(
         withUnsignedBody(signedInQuery.signedRequest(), "status=Falsk%20melding"));
-    EXPECT_EQ(statusCodeOf(result), 200) << bodyOf(result);
+    EXPECT_EQ(statusCodeOf(result), 200) << standInBodyOf(result);
 
     EXPECT_EQ(postedTexts(), std::vector<std::string>{"Fra adressen"});
 }

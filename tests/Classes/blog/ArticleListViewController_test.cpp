@@ -35,7 +35,7 @@ const std::string listTitle = "Politikk";
 
 std::string pictureAddress(const std::string& guid) { return "http://static.vela.test/bilder/" + guid + ".png"; }
 
-std::string pictureBytes() {
+std::string listPictureBytes() {
     Image image(2, 2, std::vector<std::uint8_t>(16, 200));
     Data bytes = image.PNGRepresentation();
     return std::string(bytes.begin(), bytes.end());
@@ -310,7 +310,7 @@ TEST_F(ArticleListViewControllerTest, ThumbnailsComeForTheRowsShownAndStayForThe
     for (int index = 0; index < 12; ++index) {
         std::string guid = std::to_string(77100 + index);
         stories.push_back({"Sak " + guid, guid, pictureAddress(guid), 10.0 + index});
-        server.writeDocument("static.vela.test", "/bilder/" + guid + ".png", pictureBytes());
+        server.writeDocument("static.vela.test", "/bilder/" + guid + ".png", listPictureBytes());
     }
     stories[1].picture.clear();
     publishFeed(stories);

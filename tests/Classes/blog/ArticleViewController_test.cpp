@@ -64,7 +64,7 @@ public:
     std::vector<std::string> urls;
 };
 
-Value blogDefines() {
+Value articleBlogDefines() {
     return Value{{"moduleTitle", "Blog"},
                  {"shortURL", "http://vela.link.test/a/"},
                  {"iPhoneParameter", "?wf=iphoneApp"},
@@ -147,7 +147,7 @@ protected:
         const Value& shown = list[index];
         page = std::make_shared<ArticleViewController>(
             articleAddress(index), list, index, shown["title"].string(), shown["summary"].string(), "",
-            Value(77100 + index), "Kultur", blogDefines(), "");
+            Value(77100 + index), "Kultur", articleBlogDefines(), "");
         page->setTitle("Kultur");
         blogTab->pushViewController(page, false);
         Interaction::settle();
@@ -500,7 +500,7 @@ TEST_F(ArticleViewControllerTest, ATweetCarriesTheStorysPictureFetchedBeforeTheS
     const std::string picture = "http://m.vela.test/test/webview/bilder/ferja.jpg";
     Value list = Value::array({story(0, "Ferja innstilt", "Kultur")});
     page = std::make_shared<ArticleViewController>(articleAddress(0), list, 0, "Ferja innstilt", "", picture,
-                                                   Value(77100), "Kultur", blogDefines(), "");
+                                                   Value(77100), "Kultur", articleBlogDefines(), "");
     window = std::make_shared<Window>(Screen::mainScreen()->bounds());
     window->setRootViewController(std::make_shared<NavigationController>(page));
     window->makeKeyAndVisible();

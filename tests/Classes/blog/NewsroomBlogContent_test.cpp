@@ -40,7 +40,7 @@ Fetched fetch(const std::string& address) {
     return {result.response->statusCode(), std::string(result.data.begin(), result.data.end())};
 }
 
-Value blogDefines() {
+Value contentBlogDefines() {
     std::string path = Bundle::mainBundle()->pathForResource("velamorvik", "plist");
     return PropertyList::dictionaryWithContentsOfFile(path)["blog"];
 }
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(NewsroomBlogContentTest, TheFrontPageLeadsToPagesPicturesAndFeeds) {
-    Value defines = blogDefines();
+    Value defines = contentBlogDefines();
     Fetched page = fetch(defines["rootXMLURL"].string());
     ASSERT_EQ(page.status, 200);
     auto reader = std::make_shared<ArticleFrontPageParser>();
@@ -103,7 +103,7 @@ TEST_F(NewsroomBlogContentTest, TheFrontPageLeadsToPagesPicturesAndFeeds) {
 }
 
 TEST_F(NewsroomBlogContentTest, EveryBlogPostHasItsMobilePage) {
-    Value defines = blogDefines();
+    Value defines = contentBlogDefines();
     auto parent = std::make_shared<RecordingParent>();
     int pages = 0;
     for (const char* feed : {"politikk", "kultur", "sport", "naeringsliv"}) {

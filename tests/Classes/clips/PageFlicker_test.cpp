@@ -41,7 +41,7 @@ namespace {
 
 const std::string pictureHost = "static.vela.test";
 
-std::string pictureBytes() {
+std::string flickerPictureBytes() {
     std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
     auto png = Image(4, 4, pixels).PNGRepresentation();
     return std::string(png.begin(), png.end());
@@ -277,8 +277,8 @@ TEST_F(PageFlickerTest, PictureAddressesAreRewrittenToThePageSize) {
 }
 
 TEST_F(PageFlickerTest, TheFirstPageFetchesItsPictureAtOnceAndOthersWhenShown) {
-    server.writeDocument(pictureHost, "/klipp/1_568x320.jpg", pictureBytes());
-    server.writeDocument(pictureHost, "/klipp/2_568x320.jpg", pictureBytes());
+    server.writeDocument(pictureHost, "/klipp/1_568x320.jpg", flickerPictureBytes());
+    server.writeDocument(pictureHost, "/klipp/2_568x320.jpg", flickerPictureBytes());
     auto screen = flicker({clip(1, "http://static.vela.test/klipp/1_122x90.jpg"),
                            clip(2, "http://static.vela.test/klipp/2_122x90.jpg")});
     auto first = screen->pages()[0];

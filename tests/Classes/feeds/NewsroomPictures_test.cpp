@@ -33,7 +33,7 @@ const std::vector<std::string> clipPostfixes = {".jpg", "_122x90.jpg", "_246x138
 constexpr int enclosureWidth = 480;
 constexpr int enclosureHeight = 270;
 
-std::vector<std::string> feedsIn(const std::string& contentDirectory, const std::string& folder) {
+std::vector<std::string> pictureFeedsIn(const std::string& contentDirectory, const std::string& folder) {
     std::vector<std::string> addresses;
     fs::path root(contentDirectory);
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -46,7 +46,7 @@ std::vector<std::string> feedsIn(const std::string& contentDirectory, const std:
 
 // The category feeds written with the others; the Video tab's archive,
 // district and empty feeds have tests of their own (NewsroomVideoContent).
-bool isVideoTabOwnFeed(const std::string& address) {
+bool isVideoTabsOwnFeed(const std::string& address) {
     for (const char* name : {"/arkiv.rss", "/distrikt.rss", "/sommer.rss"}) {
         std::string ending(name);
         if (address.size() >= ending.size() && address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
@@ -77,7 +77,7 @@ protected:
     std::set<std::string> articlePictures() {
         std::set<std::string> addresses;
         for (const char* folder : {"blogg.vela.test/morvik/kategori", "www.vela.test/rss"}) {
-            for (const std::string& feed : feedsIn(server.contentDirectory(), folder)) {
+            for (const std::string& feed : pictureFeedsIn(server.contentDirectory(), folder)) {
                 RssObject reader(feed, parent);
                 for (const platform::Value& story : reader.stories()) {
                     std::string address = Article::withStory(story).imageURLString;
@@ -92,8 +92,8 @@ protected:
 
     std::set<std::string> clipIds() {
         std::set<std::string> ids;
-        for (const std::string& feed : feedsIn(server.contentDirectory(), "api.vela.test/video/morvik")) {
-            if (isVideoTabOwnFeed(feed)) {
+        for (const std::string& feed : pictureFeedsIn(server.contentDirectory(), "api.vela.test/video/morvik")) {
+            if (isVideoTabsOwnFeed(feed)) {
                 continue;
             }
             VideoRssObject reader(feed, parent);

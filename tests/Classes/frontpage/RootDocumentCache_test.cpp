@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr double noon = 1'346'760'000;
+constexpr double cacheNoon = 1'346'760'000;
 const std::string rootAddress = "http://api.vela.test/video/morvik/root.xml";
 
 std::string pngBytes() {
@@ -31,13 +31,13 @@ protected:
 
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
-    TestEnvironment environment{noon};
+    TestEnvironment environment{cacheNoon};
 };
 
 TEST_F(RootDocumentCacheTest, TheStoredCopyIsTakenWhileFreshOrUnchangedOnTheServer) {
     server.writeDocument("api.vela.test", "/video/morvik/root.xml", "<root/>");
     newsroom::Route route{"api.vela.test", "/video/morvik/root.xml"};
-    server->setLastModified(route, Date(noon - 3600));
+    server->setLastModified(route, Date(cacheNoon - 3600));
     EXPECT_EQ(documentCache().decide(300), RootDocumentCache::Decision::fetchAdding);
 
     documentCache().store(Value::array({Value{{"cat_name", "Sport"}}}), Value::array(), std::nullopt, false);
@@ -47,9 +47,9 @@ TEST_F(RootDocumentCacheTest, TheStoredCopyIsTakenWhileFreshOrUnchangedOnTheServ
         RootDocumentCache::Decision decision;
     };
     const Step steps[] = {
-        {300, noon - 3600, RootDocumentCache::Decision::storedCopy},     // as old as the maximum age
-        {1, noon - 3600, RootDocumentCache::Decision::storedCopy},       // older, unchanged
-        {0, noon + 100, RootDocumentCache::Decision::fetchReplacing},    // older, changed on the server
+        {300, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},     // as old as the maximum age
+        {1, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},       // older, unchanged
+        {0, cacheNoon + 100, RootDocumentCache::Decision::fetchReplacing},    // older, changed on the server
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.advance);

@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-class ListReceiver {
+class ParsedListReceiver {
 public:
     int calls = 0;
     VelaPushProductList products;
@@ -47,9 +47,9 @@ struct Parsed {
 
 Parsed parse(const std::string& document) {
     LogCapture quiet;
-    auto receiver = std::make_shared<ListReceiver>();
+    auto receiver = std::make_shared<ParsedListReceiver>();
     auto parser = std::make_shared<VelaPushProductListParser>(
-        VelaPushProductListAction(receiver, &ListReceiver::didReceiveProductList));
+        VelaPushProductListAction(receiver, &ParsedListReceiver::didReceiveProductList));
     parser->parseData(Data(document.begin(), document.end()));
     return {receiver->calls, receiver->products};
 }
@@ -125,9 +125,9 @@ TEST(VelaPushProductListParserTest, ReadingWholeDocumentsOnlyAnswersOnlyAWholeDo
     };
     for (const Case& c : cases) {
         LogCapture quiet;
-        auto receiver = std::make_shared<ListReceiver>();
+        auto receiver = std::make_shared<ParsedListReceiver>();
         auto parser = std::make_shared<VelaPushProductListParser>(
-            VelaPushProductListAction(receiver, &ListReceiver::didReceiveProductList),
+            VelaPushProductListAction(receiver, &ParsedListReceiver::didReceiveProductList),
             VelaPushProductListParser::Reading::WholeDocumentsOnly);
         std::string document = c.document;
         parser->parseData(Data(document.begin(), document.end()));
@@ -156,8 +156,8 @@ TEST(VelaPushProductListParserTest, NobodyIsCalledWithoutATarget) {
     std::string document = R"(<l><product id="1" name="A"/></l>)";
     parser->parseData(Data(document.begin(), document.end()));  // must simply not crash
 
-    auto receiver = std::make_shared<ListReceiver>();
-    VelaPushProductListAction action(receiver, &ListReceiver::didReceiveProductList);
+    auto receiver = std::make_shared<ParsedListReceiver>();
+    VelaPushProductListAction action(receiver, &ParsedListReceiver::didReceiveProductList);
     receiver.reset();
     EXPECT_TRUE(action.isSet());
     EXPECT_FALSE(action.send(std::vector<VelaPushProduct>{}));

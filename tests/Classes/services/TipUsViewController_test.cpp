@@ -31,7 +31,7 @@ using namespace platform;
 
 namespace {
 
-Value defines() {
+Value tipUsDefines() {
     return Value{{"tipUs", Value{{"sendURL", "http://tips.vela.test/tips/upload"}, {"app", "velamorvik-iphone"}}}};
 }
 
@@ -49,7 +49,7 @@ protected:
     }
 
     void open() {
-        screen = std::make_shared<TipUsViewController>(defines());
+        screen = std::make_shared<TipUsViewController>(tipUsDefines());
         show(screen);
     }
 

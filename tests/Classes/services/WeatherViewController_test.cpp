@@ -25,7 +25,7 @@ using news_test::NewsScreenTest;
 
 const std::string rootURL = "http://weather.vela.test/mobil/?wf=iphoneApp";
 
-Value defines() { return Value{{"weather", Value{{"rootURL", rootURL}}}}; }
+Value weatherDefines() { return Value{{"weather", Value{{"rootURL", rootURL}}}}; }
 
 class WeatherViewControllerTest : public NewsScreenTest {
 protected:
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(WeatherViewControllerTest, TheFirstPageLoadsInPlaceAndTheNextLinkPushesAScreen) {
-    auto root = std::make_shared<WeatherViewController>(defines(), false);
+    auto root = std::make_shared<WeatherViewController>(weatherDefines(), false);
     EXPECT_EQ(root->title(), "Weather");
     EXPECT_EQ(root->webView()->frame(), platform::Rect(0, 0, 320, 372));
     EXPECT_EQ(root->webView()->dataDetectorTypes(), platform::WebView::DataDetectorTypeNone);
@@ -76,7 +76,7 @@ TEST_F(WeatherViewControllerTest, TheFirstPageLoadsInPlaceAndTheNextLinkPushesAS
 }
 
 TEST_F(WeatherViewControllerTest, RefreshReloadsTheRootPageInPlace) {
-    auto root = std::make_shared<WeatherViewController>(defines(), false);
+    auto root = std::make_shared<WeatherViewController>(weatherDefines(), false);
     show(root);
     int loads = getsOf("weather.vela.test", "/mobil/");
     root->updateWebView();
@@ -91,7 +91,7 @@ TEST_F(WeatherViewControllerTest, RefreshReloadsTheRootPageInPlace) {
 }
 
 TEST_F(WeatherViewControllerTest, TheAddressSetFromOutsideShowsWhenTheScreenComesIntoView) {
-    auto root = std::make_shared<WeatherViewController>(defines(), false);
+    auto root = std::make_shared<WeatherViewController>(weatherDefines(), false);
     show(root);
     root->setURL("http://wap.vela.test/vaer");
     EXPECT_EQ(root->webView()->URL(), rootURL) << "takes effect on coming into view";
@@ -106,7 +106,7 @@ TEST_F(WeatherViewControllerTest, TheAddressSetFromOutsideShowsWhenTheScreenCome
 
 TEST_F(WeatherViewControllerTest, TallScreensGetTheTallerPage) {
     platform::Screen::mainScreen()->setHeight(568);
-    auto root = std::make_shared<WeatherViewController>(defines(), true, rootURL);
+    auto root = std::make_shared<WeatherViewController>(weatherDefines(), true, rootURL);
     EXPECT_EQ(root->webView()->frame(), platform::Rect(0, 0, 320, 460));
     EXPECT_TRUE(root->toolbar());
 }

@@ -28,7 +28,6 @@ using namespace platform;
 namespace {
 
 const std::string clip = "http://stream.vela.test/klipp/100001.m3u8";
-const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
 // Clips answer only when the test lets them: what a test sees while a clip
 // loads does not depend on how fast the answer is.
 const newsroom::Route clips{"stream.vela.test", "/klipp/*"};

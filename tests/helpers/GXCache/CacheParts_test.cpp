@@ -24,7 +24,7 @@ using platform::Value;
 
 namespace {
 
-constexpr double startTime = 1335866400;  // 2012-05-01 10:00:00 UTC
+constexpr double partsStartTime = 1335866400;  // 2012-05-01 10:00:00 UTC
 
 TEST(CacheFilesTest, FeedNamesNeverTakeTheCachesOwnFolderNames) {
     TemporaryHome home;
@@ -51,7 +51,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(db.open()); }
 
     TemporaryHome home;
-    TestEnvironment environment{startTime};  // after the home: it ends while the home is there
+    TestEnvironment environment{partsStartTime};  // after the home: it ends while the home is there
     GXDatabase db{"cache.sqlite"};
     Value layer = Value::dictionary();
     CacheTable table{&db, false};
@@ -67,13 +67,13 @@ TEST_F(CacheTableTest, AWorkTheFileRefusesAtCommitIsRolledBack) {
 
     db.setBusyTimeout(20);
     Clock::advance(10);
-    EXPECT_EQ(documents.removeWrittenBefore(startTime + 5), std::nullopt);
+    EXPECT_EQ(documents.removeWrittenBefore(partsStartTime + 5), std::nullopt);
     EXPECT_FALSE(db.inTransaction()) << "the refused transaction is not left open";
     EXPECT_TRUE(documents.hasData("Gammel"));
 
     ASSERT_TRUE(reader.queryWithSql("COMMIT", {}));
-    EXPECT_EQ(documents.removeWrittenBefore(startTime + 5), (std::vector<std::string>{"Gammel"}));
-    EXPECT_EQ(documents.removeWrittenBefore(startTime + 5), std::vector<std::string>{});
+    EXPECT_EQ(documents.removeWrittenBefore(partsStartTime + 5), (std::vector<std::string>{"Gammel"}));
+    EXPECT_EQ(documents.removeWrittenBefore(partsStartTime + 5), std::vector<std::string>{});
     EXPECT_EQ(table.rows("SELECT id FROM xmlobject"), Array());
 }
 
@@ -84,7 +84,7 @@ TEST_F(CacheTableTest, DocumentsKeepWhatTheyReadInTheLayer) {
     EXPECT_TRUE(layer.has("Nyheter_data"));
     Clock::advance(301);
     EXPECT_TRUE(documents.isTooOld(300, "Nyheter"));
-    EXPECT_EQ(documents.storedSeconds("Nyheter"), static_cast<std::int64_t>(startTime));
+    EXPECT_EQ(documents.storedSeconds("Nyheter"), static_cast<std::int64_t>(partsStartTime));
 
     // A write through the same part does not refresh what it read.
     ASSERT_TRUE(documents.write(Value::array({"b"}), "Nyheter", true));
@@ -97,7 +97,7 @@ TEST(ServerTimestampTest, WithoutAnAddressTheTimeIsUnknown) {
 
 TEST(ImageFolderTest, AFolderCleansByAgeThenByCount) {
     TemporaryHome home;
-    Clock::setNow(Date(startTime));
+    Clock::setNow(Date(partsStartTime));
     ImageFolder folder("Nyheter");
     auto picture = std::make_shared<platform::Image>(2, 2, std::vector<std::uint8_t>(16, 90));
     for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {

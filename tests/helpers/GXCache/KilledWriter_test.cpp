@@ -66,7 +66,7 @@ std::string payload(int generation) {
     return text;
 }
 
-Data bytes(const std::string& text) { return Data(text.begin(), text.end()); }
+Data textBytes(const std::string& text) { return Data(text.begin(), text.end()); }
 
 Value stateOf(int generation) {
     Value state = Value::dictionary();
@@ -117,7 +117,7 @@ Value cacheDefines(bool useDatabase) {
         auto defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(stateOf(generation), defaultsKey);
         reportDone(defaults->synchronize());
-        reportDone(files->addToCacheWithData(bytes(payload(generation)), cachedFileName));
+        reportDone(files->addToCacheWithData(textBytes(payload(generation)), cachedFileName));
         reportDone(documents->updateCacheWithArray(stateOf(generation), cachedDocumentName));
         reportDone(tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation), platform::Clock::now())));
     }
@@ -327,7 +327,7 @@ TEST_F(KilledWriterTest, EveryStoreHoldsTheOldOrTheNewContentAndTheNextLaunchWor
     EXPECT_TRUE(defaults->synchronize());
     auto files = GXCache::withDefines(cacheDefines(false));
     ASSERT_TRUE(files);
-    EXPECT_TRUE(files->addToCacheWithData(bytes(payload(1)), cachedFileName));
+    EXPECT_TRUE(files->addToCacheWithData(textBytes(payload(1)), cachedFileName));
     auto documents = GXCache::withDefines(cacheDefines(true));
     ASSERT_TRUE(documents);
     EXPECT_TRUE(documents->updateCacheWithArray(stateOf(1), cachedDocumentName));

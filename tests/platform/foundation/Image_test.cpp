@@ -26,7 +26,7 @@ std::shared_ptr<Image> checkerboard(int width, int height) {
     return std::make_shared<Image>(width, height, rgba);
 }
 
-Data bytesOf(const std::string& text) { return Data(text.begin(), text.end()); }
+Data imageDataOf(const std::string& text) { return Data(text.begin(), text.end()); }
 
 // The smallest GIF: one transparent pixel.
 const std::string onePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
@@ -64,7 +64,7 @@ TEST(ImageTest, JPEGQualityTradesSizeForFidelity) {
 }
 
 TEST(ImageTest, GIFGivesItsFirstFrame) {
-    auto image = Image::imageWithData(bytesOf(onePixelGif));
+    auto image = Image::imageWithData(imageDataOf(onePixelGif));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 1);
     EXPECT_EQ(image->pixelHeight(), 1);
@@ -79,9 +79,9 @@ TEST(ImageTest, BytesThatAreNoPictureGiveNone) {
         Data bytes;
     };
     for (const auto& [what, bytes] : std::vector<Case>{{"nothing", {}},
-                                                        {"text", bytesOf("<html>Not found</html>")},
+                                                        {"text", imageDataOf("<html>Not found</html>")},
                                                         {"a PNG cut short", cutPng},
-                                                        {"a JPEG signature only", bytesOf("\xFF\xD8\xFF\xE0")},
+                                                        {"a JPEG signature only", imageDataOf("\xFF\xD8\xFF\xE0")},
                                                         {"a TGA, which is no format of ours", tgaHeader}}) {
         EXPECT_FALSE(Image::imageWithData(bytes)) << what;
     }
@@ -139,7 +139,7 @@ TEST_F(NamedImageTest, LocatorCanBeRedirected) {
 }
 
 TEST_F(NamedImageTest, ADamagedFileGivesNone) {
-    writeFile(folder / "broken.png", bytesOf("\x89PNG\r\n\x1a\n but nothing else"));
+    writeFile(folder / "broken.png", imageDataOf("\x89PNG\r\n\x1a\n but nothing else"));
     EXPECT_FALSE(Image::named("broken.png"));
 }
 

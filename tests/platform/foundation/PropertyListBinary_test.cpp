@@ -22,13 +22,13 @@ namespace {
 
 // Value's own == compares numbers across kinds; here each number's kind
 // must survive too.
-bool identical(const Value& a, const Value& b) {
+bool identicalValues(const Value& a, const Value& b) {
     if (a.kind() != b.kind() || a.count() != b.count()) {
         return false;
     }
     if (a.isArray()) {
         for (std::size_t i = 0; i < a.count(); ++i) {
-            if (!identical(a[i], b[i])) {
+            if (!identicalValues(a[i], b[i])) {
                 return false;
             }
         }
@@ -36,7 +36,7 @@ bool identical(const Value& a, const Value& b) {
     }
     if (a.isDictionary()) {
         for (const auto& [key, entry] : a.dictionaryRef()) {
-            if (!b.has(key) || !identical(entry, b[key])) {
+            if (!b.has(key) || !identicalValues(entry, b[key])) {
                 return false;
             }
         }
@@ -183,7 +183,7 @@ TEST(PropertyListBinaryTest, WrittenBytesReadInLibplistAsTheSameValues) {
         ASSERT_FALSE(xml.empty()) << "libplist could not read the bytes";
         platform::PropertyListReading reading = PropertyList::read(xml);
         ASSERT_TRUE(reading.ok()) << reading.error;
-        EXPECT_TRUE(identical(reading.value, c.value)) << reading.value.description();
+        EXPECT_TRUE(identicalValues(reading.value, c.value)) << reading.value.description();
     }
 }
 
@@ -195,7 +195,7 @@ TEST(PropertyListBinaryTest, LibplistBytesReadAsTheSameValues) {
         ASSERT_TRUE(PropertyList::isBinary(text(binary)));
         platform::PropertyListReading reading = PropertyList::read(binary);
         ASSERT_TRUE(reading.ok()) << reading.error;
-        EXPECT_TRUE(identical(reading.value, c.value)) << reading.value.description();
+        EXPECT_TRUE(identicalValues(reading.value, c.value)) << reading.value.description();
     }
 }
 
@@ -212,7 +212,7 @@ TEST(PropertyListBinaryTest, EqualTextIsWrittenOnce) {
     Value echo = {{"guid", "guid"}};
     std::string echoed = text(PropertyList::write(echo, PropertyList::Format::Binary).bytes);
     EXPECT_EQ(echoed.find("guid", echoed.find("guid") + 1), std::string::npos);
-    EXPECT_TRUE(identical(PropertyList::read(echoed).value, echo));
+    EXPECT_TRUE(identicalValues(PropertyList::read(echoed).value, echo));
 }
 
 // libplist 2.2 wrote such text as an empty UTF-16 string that it could not
@@ -243,7 +243,7 @@ TEST(PropertyListBinaryTest, DatesKeepEveryFraction) {
 
 namespace {
 
-void appendBigEndian(Data& bytes, std::uint64_t number, int length) {
+void appendBigEndianBytes(Data& bytes, std::uint64_t number, int length) {
     for (int shift = (length - 1) * 8; shift >= 0; shift -= 8) {
         bytes.push_back(static_cast<std::uint8_t>(number >> shift));
     }
@@ -260,14 +260,14 @@ Data handMade(const std::vector<Data>& objects) {
     }
     std::uint64_t offsetTable = bytes.size();
     for (std::uint64_t offset : offsets) {
-        appendBigEndian(bytes, offset, 4);
+        appendBigEndianBytes(bytes, offset, 4);
     }
     bytes.insert(bytes.end(), 6, 0);
     bytes.push_back(4);
     bytes.push_back(1);
-    appendBigEndian(bytes, objects.size(), 8);
-    appendBigEndian(bytes, 0, 8);
-    appendBigEndian(bytes, offsetTable, 8);
+    appendBigEndianBytes(bytes, objects.size(), 8);
+    appendBigEndianBytes(bytes, 0, 8);
+    appendBigEndianBytes(bytes, offsetTable, 8);
     return bytes;
 }
 
@@ -347,7 +347,7 @@ TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
         handMade({Data{0xD3, 1, 2, 3, 4, 5, 6}, Data{0x51, 'b'}, Data{0x51, 'a'}, Data{0x51, 'b'},
                   Data{0x10, 1}, Data{0x10, 2}, Data{0x10, 3}}));
     ASSERT_TRUE(repeated.ok()) << repeated.error;
-    EXPECT_TRUE(identical(repeated.value, Value{{"a", 2}, {"b", 3}}));
+    EXPECT_TRUE(identicalValues(repeated.value, Value{{"a", 2}, {"b", 3}}));
 
     // Forty keys from "k39" down to "k00", each with its own number.
     std::vector<Data> objects = {Data{0xDF, 0x10, 40}};
@@ -369,7 +369,7 @@ TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
     }
     platform::PropertyListReading reversed = PropertyList::read(handMade(objects));
     ASSERT_TRUE(reversed.ok()) << reversed.error;
-    EXPECT_TRUE(identical(reversed.value, expected)) << reversed.value.description();
+    EXPECT_TRUE(identicalValues(reversed.value, expected)) << reversed.value.description();
     std::string previous;
     for (const auto& [key, entry] : reversed.value.dictionaryRef()) {
         EXPECT_LT(previous, key);
@@ -454,10 +454,10 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     objects.push_back(Data{0xD3, 1, 1, 65, 4, 5, 4});
     platform::PropertyListReading reading = PropertyList::read(handMade(objects));
     ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_TRUE(identical(reading.value[0], Value{{"first", 7}}));
-    EXPECT_TRUE(identical(reading.value[1], Value{{"other", 7}, {"first", 0}}));
+    EXPECT_TRUE(identicalValues(reading.value[0], Value{{"first", 7}}));
+    EXPECT_TRUE(identicalValues(reading.value[1], Value{{"other", 7}, {"first", 0}}));
     // "first" twice, then "other": the second "first" counts.
-    EXPECT_TRUE(identical(reading.value[2], Value{{"first", 0}, {"other", 7}}));
+    EXPECT_TRUE(identicalValues(reading.value[2], Value{{"first", 0}, {"other", 7}}));
     EXPECT_EQ(reading.value[2].count(), 2u);
 
     // A dictionary under a key whose own key (65) takes that key's (1) place.
@@ -469,7 +469,7 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     nested.push_back(Data{0x55, 'i', 'n', 'n', 'e', 'r'});
     platform::PropertyListReading inner = PropertyList::read(handMade(nested));
     ASSERT_TRUE(inner.ok()) << inner.error;
-    EXPECT_TRUE(identical(inner.value, Value{{"outer", Value{{"inner", 5}}}})) << inner.value.description();
+    EXPECT_TRUE(identicalValues(inner.value, Value{{"outer", Value{{"inner", 5}}}})) << inner.value.description();
 }
 
 // Texts are remembered by their place in the dictionary before; a place
@@ -481,7 +481,7 @@ TEST(PropertyListBinaryTest, EmptyTextWhereTheDictionaryBeforeHeldNoTextRoundTri
     ASSERT_TRUE(writing.ok()) << writing.error;
     platform::PropertyListReading reading = PropertyList::read(writing.bytes);
     ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_TRUE(identical(reading.value, document)) << reading.value.description();
+    EXPECT_TRUE(identicalValues(reading.value, document)) << reading.value.description();
 }
 
 // Text that recurs, though not in the dictionary just before (categories
@@ -509,7 +509,7 @@ TEST(PropertyListBinaryTest, TextMetAgainLaterIsSharedAndReadsBack) {
     platform::PropertyListReading reading =
         PropertyList::read(PropertyList::write(many, PropertyList::Format::Binary).bytes);
     ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_TRUE(identical(reading.value, many));
+    EXPECT_TRUE(identicalValues(reading.value, many));
 }
 
 // The file handed out in pieces is the file written in one block, byte for

@@ -76,13 +76,13 @@ private:
     void add(std::string line) { events.push_back(std::move(line)); }
 };
 
-struct Outcome {
+struct ParseOutcome {
     bool parsed;
     std::vector<std::string> events;
     std::vector<XMLParserError> errors;
 };
 
-Outcome parse(const std::string& document, bool processNamespaces = false,
+ParseOutcome parse(const std::string& document, bool processNamespaces = false,
               bool reportPrefixes = false) {
     auto recorder = std::make_shared<Recorder>();
     XMLParser parser(document);
@@ -146,7 +146,7 @@ TEST(XMLParserTest, EventSequencesOfWellFormedDocuments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome outcome = parse(c.document);
+        ParseOutcome outcome = parse(c.document);
         EXPECT_TRUE(outcome.parsed);
         EXPECT_EQ(outcome.events, c.events);
     }
@@ -177,7 +177,7 @@ TEST(XMLParserTest, AFaultyDocumentReportsOneErrorAndStops) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome outcome = parse(c.document);
+        ParseOutcome outcome = parse(c.document);
         EXPECT_FALSE(outcome.parsed);
         EXPECT_EQ(outcome.events, c.events);
         ASSERT_EQ(outcome.errors.size(), 1u);
@@ -206,7 +206,7 @@ TEST(XMLParserTest, NamespaceProcessingAndPrefixReporting) {
                       "<rss {http://rss.test/}rss>", "<title {http://media.test/}media:title>",
                       "</title>", "<title {http://rss.test/}title>", "</title>", "</rss>", "unmap ",
                       "unmap media", "end document"}));
-    Outcome undeclared = parse("<a><x:b/></a>", true);
+    ParseOutcome undeclared = parse("<a><x:b/></a>", true);
     EXPECT_FALSE(undeclared.parsed);
     EXPECT_EQ(undeclared.errors.size(), 1u);
 }
@@ -234,7 +234,7 @@ TEST(XMLParserTest, NamesStayRightAcrossManyElements) {
         }
         document += "</root>";
         expected.insert(expected.end(), {"</root>", "end document"});
-        Outcome outcome = parse(document, processNamespaces);
+        ParseOutcome outcome = parse(document, processNamespaces);
         EXPECT_TRUE(outcome.parsed);
         EXPECT_EQ(outcome.events, expected);
     }
@@ -321,7 +321,7 @@ TEST(XMLParserTest, EntityExpansionBombsEndInAnError) {
         previous = name;
     }
     document += "]><lolz>&" + previous + ";</lolz>";
-    Outcome outcome = parse(document);
+    ParseOutcome outcome = parse(document);
     EXPECT_FALSE(outcome.parsed);
     EXPECT_EQ(outcome.errors.size(), 1u);
 }

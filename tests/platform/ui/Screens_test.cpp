@@ -23,11 +23,11 @@ using namespace platform;
 
 namespace {
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 class Recording : public ViewController {
 public:
-    Recording(std::string name, Log& log) : _name(std::move(name)), _log(log) { setTitle(_name); }
+    Recording(std::string name, EventLog& log) : _name(std::move(name)), _log(log) { setTitle(_name); }
     void loadView() override {
         _log.push_back(_name + " load view");
         ViewController::loadView();
@@ -46,12 +46,12 @@ public:
 
 private:
     std::string _name;
-    Log& _log;
+    EventLog& _log;
 };
 
 class NavigationRecorder : public NavigationControllerDelegate {
 public:
-    explicit NavigationRecorder(Log& log) : _log(log) {}
+    explicit NavigationRecorder(EventLog& log) : _log(log) {}
     void willShowViewController(NavigationController&, const std::shared_ptr<ViewController>& shown, bool) override {
         _log.push_back("will show " + shown->title());
     }
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    Log& _log;
+    EventLog& _log;
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ protected:
         window->makeKeyAndVisible();
         log.clear();
     }
-    Log log;
+    EventLog log;
     std::shared_ptr<Window> window;
     std::shared_ptr<Recording> first;
     std::shared_ptr<NavigationController> navigation;
@@ -91,7 +91,7 @@ TEST_F(ScreensTest, AScreenLoadsItsViewOnFirstUseAndAppearsWithItsWindow) {
     EXPECT_FALSE(first->isViewLoaded());
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
-    EXPECT_EQ(log, (Log{"A load view", "A did load", "will show A", "A will appear", "A did appear", "did show A"}));
+    EXPECT_EQ(log, (EventLog{"A load view", "A did load", "will show A", "A will appear", "A did appear", "did show A"}));
     EXPECT_EQ(first->view()->frameInWindow(), Rect(0, 64, 320, 416)) << "below the status and navigation bars";
 }
 
@@ -99,7 +99,7 @@ TEST_F(ScreensTest, PushAndPopInThePlatformsOrder) {
     show();
     auto second = std::make_shared<Recording>("B", log);
     navigation->pushViewController(second, true);
-    EXPECT_EQ(log, (Log{"will show B", "A will disappear", "B load view", "B did load", "B will appear",
+    EXPECT_EQ(log, (EventLog{"will show B", "A will disappear", "B load view", "B did load", "B will appear",
                         "A did disappear", "B did appear", "did show B"}));
     EXPECT_EQ(second->navigationController(), navigation);
     EXPECT_EQ(second->parentViewController(), navigation);
@@ -108,7 +108,7 @@ TEST_F(ScreensTest, PushAndPopInThePlatformsOrder) {
     std::weak_ptr<ViewController> popped = second;
     second.reset();
     EXPECT_EQ(navigation->popViewControllerAnimated(true).get(), popped.lock().get());
-    EXPECT_EQ(log, (Log{"will show A", "B will disappear", "A will appear", "B did disappear", "A did appear",
+    EXPECT_EQ(log, (EventLog{"will show A", "B will disappear", "A will appear", "B did disappear", "A did appear",
                         "did show A"}));
     EXPECT_TRUE(popped.expired()) << "nothing else held the popped screen";
     EXPECT_EQ(navigation->popViewControllerAnimated(true), nullptr) << "the root stays";
@@ -149,7 +149,7 @@ TEST_F(ScreensTest, PopToRootAnswersThePoppedScreens) {
     log.clear();
     auto popped = navigation->popToRootViewControllerAnimated(false);
     EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{second, third}));
-    EXPECT_EQ(log, (Log{"will show A", "C will disappear", "A will appear", "C did disappear", "A did appear",
+    EXPECT_EQ(log, (EventLog{"will show A", "C will disappear", "A will appear", "C did disappear", "A did appear",
                         "did show A"}))
         << "screens in between are not shown on the way";
     EXPECT_EQ(second->parentViewController(), nullptr);
@@ -161,12 +161,12 @@ TEST_F(ScreensTest, MemoryWarningsUnloadViewsThatAreNotShown) {
     navigation->pushViewController(second, false);
     log.clear();
     Interaction::receiveMemoryWarning();
-    EXPECT_EQ(log, (Log{"A did unload"}));
+    EXPECT_EQ(log, (EventLog{"A did unload"}));
     EXPECT_FALSE(first->isViewLoaded());
     EXPECT_TRUE(second->isViewLoaded());
     log.clear();
     navigation->popViewControllerAnimated(false);
-    EXPECT_EQ(log, (Log{"will show A", "B will disappear", "A load view", "A did load", "A will appear",
+    EXPECT_EQ(log, (EventLog{"will show A", "B will disappear", "A load view", "A did load", "A will appear",
                         "B did disappear", "A did appear", "did show A"}));
 }
 
@@ -196,14 +196,14 @@ TEST_F(ScreensTest, ModalScreensCoverTheWindowUntilDismissed) {
     modal->view()->addSubview(label);
     log.clear();
     first->presentModalViewController(modal, true);
-    EXPECT_EQ(log, (Log{"A will disappear", "M will appear", "A did disappear", "M did appear"}));
+    EXPECT_EQ(log, (EventLog{"A will disappear", "M will appear", "A did disappear", "M did appear"}));
     EXPECT_EQ(first->modalViewController(), modal);
     EXPECT_EQ(modal->presentingViewController(), first);
     EXPECT_EQ(ScreenText::describe(), "label \"Compose\"\n");
 
     log.clear();
     modal->dismissModalViewControllerAnimated(true);
-    EXPECT_EQ(log, (Log{"M will disappear", "A will appear", "M did disappear", "A did appear"}));
+    EXPECT_EQ(log, (EventLog{"M will disappear", "A will appear", "M did disappear", "A did appear"}));
     EXPECT_EQ(first->modalViewController(), nullptr);
     EXPECT_EQ(ScreenText::describe(), "navigation bar \"A\"\n");
 }
@@ -224,7 +224,7 @@ TEST_F(ScreensTest, TurningTheDeviceTurnsScreensThatAllowIt) {
     Interaction::rotate(DeviceOrientation::LandscapeRight);
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(first->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
-    EXPECT_EQ(log, (Log{"A rotated"}));
+    EXPECT_EQ(log, (EventLog{"A rotated"}));
 }
 
 TEST_F(ScreensTest, TitlesReachTheNavigationAndTabItems) {
@@ -259,7 +259,7 @@ protected:
     std::shared_ptr<NavigationController> tab(int index) {
         return std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[index]);
     }
-    Log log;
+    EventLog log;
     std::shared_ptr<Window> window;
     std::shared_ptr<TabBarController> tabs;
 };
@@ -311,7 +311,7 @@ TEST_F(TabsTest, TappingTheShownTabReturnsToItsFirstScreen) {
 
 TEST_F(TabsTest, SwitchingTabsMovesAppearance) {
     ASSERT_TRUE(Interaction::selectTab(2));
-    EXPECT_EQ(log, (Log{"One will disappear", "Three load view", "Three did load", "Three will appear",
+    EXPECT_EQ(log, (EventLog{"One will disappear", "Three load view", "Three did load", "Three will appear",
                         "One did disappear", "Three did appear"}));
     EXPECT_EQ(tabs->selectedIndex(), 2);
     EXPECT_EQ(tab(2)->topViewController()->view()->frameInWindow(), Rect(0, 64, 320, 367));

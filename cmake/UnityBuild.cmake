@@ -1,0 +1,97 @@
+# Unity builds: a target's sources are compiled in batches, each batch one
+# translation unit that includes its sources in turn, so the headers they share
+# (the platform's, GoogleTest's, the standard library's) are parsed and their
+# templates generated once a batch instead of once a file. With the sanitizers
+# on, most of a test file's compile time goes to generating the code of those
+# shared templates.
+#
+# CMake's own UNITY_BUILD includes the sources by absolute path, which makes
+# every checkout's batches different for ccache. The batches here include their
+# sources by a path relative to the batch file, so two checkouts with the same
+# build folder layout share their compiled batches.
+#
+# Each source stays in its batch's own scope: a name in one file's anonymous
+# namespace is seen by the files after it in the batch, so two files of a batch
+# must not define the same name there. A file that cannot join (it carries its
+# own compile definitions, options or include folders, or is marked with the
+# source property VELA_NO_UNITY) is compiled on its own.
+option(VELA_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(VELA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# vela_unity_build(TARGET): compile TARGET's .cpp sources in batches. Runs when
+# the calling folder's CMakeLists.txt has been read, so the source properties
+# set after the target was made are seen.
+function(vela_unity_build target)
+  if(VELA_UNITY_BUILD)
+    # A deferred call reads its arguments when it runs: the name goes in now.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vela_unity_batches ${target})")
+  endif()
+endfunction()
+
+function(_vela_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(joining "")
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${source_dir}/${source})
+    endif()
+    set(alone FALSE)
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                     VELA_NO_UNITY)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    if(NOT alone)
+      list(APPEND joining ${source})
+    endif()
+  endforeach()
+  list(LENGTH joining count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT joining)
+  set(batch 0)
+  set(content "")
+  set(in_batch 0)
+  set(batches "")
+  foreach(source ${joining})
+    file(RELATIVE_PATH relative ${batch_dir} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL VELA_UNITY_BATCH_SIZE)
+      _vela_unity_write(${batch_dir}/batch_${batch}.cpp "${content}")
+      list(APPEND batches ${batch_dir}/batch_${batch}.cpp)
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    _vela_unity_write(${batch_dir}/batch_${batch}.cpp "${content}")
+    list(APPEND batches ${batch_dir}/batch_${batch}.cpp)
+  endif()
+  set_source_files_properties(${joining} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batches})
+  # gcc takes an included .cpp for a header and warns when a class there
+  # derives from one in an anonymous namespace, as every test fixture of a
+  # test file does; within one batch that is what is meant.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# Writes the batch only when it changed, so a new configure does not rebuild it.
+function(_vela_unity_write path content)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${content}")
+endfunction()
