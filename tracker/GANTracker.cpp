@@ -38,7 +38,9 @@ GANTracker::GANTracker() = default;
 
 GANTracker::~GANTracker() { stopTracker(); }
 
-std::string GANTracker::storePath() { return platform::FileManager::join(platform::Home::libraryDirectory(), storeName); }
+std::string GANTracker::storePath() {
+    return platform::FileManager::join(platform::Home::libraryDirectory(), storeName);
+}
 
 std::string GANTracker::collectorHost() {
     std::string path = platform::Bundle::mainBundle()->pathForResource("hosts", "plist");
@@ -91,8 +93,8 @@ bool GANTracker::trackPageview(const std::string& pageURL, GANTrackerError* erro
     return store(TrackerHit::pageview(_accountID, pageURL, platform::Clock::now()), error);
 }
 
-bool GANTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label,
-                            int value, GANTrackerError* error) {
+bool GANTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label, int value,
+                            GANTrackerError* error) {
     if (category.empty()) {
         fail(error, GANTrackerError::InvalidInput, "An event needs a category.");
         return false;
@@ -131,8 +133,9 @@ bool GANTracker::dispatch() {
     if (hits.empty()) {
         return false;
     }
-    _dispatch = std::make_shared<TrackerDispatch>(_store, "http://" + collectorHost() + collectPath, std::move(hits),
-                                                  platform::bindWeak(weak_from_this(), &GANTracker::dispatchDidComplete));
+    _dispatch = std::make_shared<TrackerDispatch>(
+        _store, "http://" + collectorHost() + collectPath, std::move(hits),
+        platform::bindWeak(weak_from_this(), &GANTracker::dispatchDidComplete));
     _dispatch->start();
     return true;
 }

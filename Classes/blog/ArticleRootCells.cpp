@@ -9,12 +9,14 @@ using namespace platform;
 
 std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     TableView& tableView, const Value& headline, const Value& articleDefines,
-    const std::shared_ptr<DateFormatter>& inputDateFormatter, const std::shared_ptr<DateFormatter>& outputDateFormatter) {
+    const std::shared_ptr<DateFormatter>& inputDateFormatter,
+    const std::shared_ptr<DateFormatter>& outputDateFormatter) {
     std::string cellTemplate = headline["template"].string();
     if (cellTemplate.empty()) {
         cellTemplate = defaultTemplate;
     }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
     if (cell) {
         cell->removeImage();
         cell->setTemplate(cellTemplate);
@@ -28,9 +30,9 @@ std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(TableView& tableView, const Value& category,
-                                                 const Value& articleDefines,
-                                                 const std::map<std::string, std::shared_ptr<Image>>& icons) {
+std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(
+    TableView& tableView, const Value& category, const Value& articleDefines,
+    const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;
     layout.identifier = categoryIdentifier;
     layout.labelTag = categoryLabelTag;

@@ -101,9 +101,9 @@ void ArticleRootViewController::didReceiveMemoryWarning() {
 
 void ArticleRootViewController::installSearchBar() {
     auto self = sharedAs<ArticleRootViewController>();
-    tableView()->setTableHeaderView(_searchBar.install(
-        std::static_pointer_cast<TextFieldDelegate>(self),
-        TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
+    tableView()->setTableHeaderView(
+        _searchBar.install(std::static_pointer_cast<TextFieldDelegate>(self),
+                           TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
 }
 
 // MARK: Cache or network
@@ -249,9 +249,7 @@ void ArticleRootViewController::showLoadingIndicators() { _waitingDisplays.showL
 
 void ArticleRootViewController::hideLoadingIndicators() { _waitingDisplays.hideLoadingIndicators(); }
 
-void ArticleRootViewController::showReloadingIndicators() {
-    _waitingDisplays.showReloadingIndicators(tableView());
-}
+void ArticleRootViewController::showReloadingIndicators() { _waitingDisplays.showReloadingIndicators(tableView()); }
 
 void ArticleRootViewController::hideReloadingIndicators() { _waitingDisplays.hideReloadingIndicators(); }
 
@@ -368,12 +366,12 @@ void ArticleRootViewController::openHeadline(int row) {
     std::string header = _itemHeader.value_or("");
     setBackButtonTitle(header);
     const Value& headline = _headlines[row];
-    std::string headlineTemplate =
-        withoutLineFeeds(GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
+    std::string headlineTemplate = withoutLineFeeds(
+        GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
     std::string templateName = _articleDefines["templateName"].string();
     std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
-    ArticlePageArguments arguments =
-        ArticlePageOpening::pageArguments(_headlines, row, _articleDefines, header, itemCategory);
+    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(_headlines, row, _articleDefines, header,
+                                                                       itemCategory);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);
     }

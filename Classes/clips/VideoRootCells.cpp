@@ -10,7 +10,8 @@ using namespace platform;
 std::shared_ptr<VideoTableViewCell> VideoRootCells::headlineCell(
     TableView& tableView, const Value& moduleDefines, const std::shared_ptr<DateFormatter>& inputDateFormatter,
     const std::shared_ptr<DateFormatter>& outputDateFormatter) {
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
     if (cell) {
         cell->removeImage();
         return cell;
@@ -22,9 +23,9 @@ std::shared_ptr<VideoTableViewCell> VideoRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(TableView& tableView, const Value& category,
-                                                 const Value& moduleDefines,
-                                                 const std::map<std::string, std::shared_ptr<Image>>& icons) {
+std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(
+    TableView& tableView, const Value& category, const Value& moduleDefines,
+    const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;
     layout.identifier = categoryIdentifier;
     layout.labelTag = categoryLabelTag;

@@ -64,8 +64,7 @@ void RssObject::parseXMLData(std::string bytes) {
 // The feed's bytes, or none when there is no answer or the answer is not a
 // success: an error page is no feed, even when it happens to be XML.
 std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
-    platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
     if (result.error || !result.response) {
         std::string reason = result.error ? result.error->localizedDescription() : "no answer";
         platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: %@", {url, reason}));
@@ -73,8 +72,7 @@ std::optional<std::string> RssObject::contentsOfURL(const std::string& url) {
     }
     if (!result.succeeded()) {
         int status = result.response->statusCode();
-        platform::Log::line(
-            platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
+        platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
         return std::nullopt;
     }
     return std::string(result.data.begin(), result.data.end());

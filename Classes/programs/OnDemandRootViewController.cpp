@@ -104,9 +104,9 @@ void OnDemandRootViewController::moviePlayBackDidFinish(const Notification&) {
         return;
     }
     const Value& headline = _headlines[row];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video",
-        {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
+    ArticleScreenSupport::trackPageview(
+        stringWithFormat("/splash/Video/%@/%@ - %@/video",
+                         {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
     auto navigation = navigationController();
     if (navigation && std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController())) {
         return;
@@ -195,8 +195,8 @@ void OnDemandRootViewController::makeFlicker() {
     }
     _flicker->setItems(std::move(items));
     _flicker->setFullscreen(false);
-    _flicker->setDelegate(std::static_pointer_cast<PageFlickerViewControllerDelegate>(
-        sharedAs<OnDemandRootViewController>()));
+    _flicker->setDelegate(
+        std::static_pointer_cast<PageFlickerViewControllerDelegate>(sharedAs<OnDemandRootViewController>()));
     _flickerClips = clipsOf(_headlineItems);
     _selectedRow = 0;
 }

@@ -186,18 +186,17 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
         return;
     }
     const Value& headline = _headlines[_selectedRow];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video",
-        {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
+    ArticleScreenSupport::trackPageview(
+        stringWithFormat("/splash/Video/%@/%@ - %@/video",
+                         {_itemHeader.value_or(""), headline["guid"].string(), headline["title"].string()}));
     showDetails(_selectedRow, false);
 }
 
 // MARK: Landscape
 
 void VideoRootViewController::orientationChanged() {
-    LandscapePageFlicker::followTurn(*this,
-                                     bindWeak(sharedAs<VideoRootViewController>(),
-                                              &VideoRootViewController::updateLandscapeView));
+    LandscapePageFlicker::followTurn(
+        *this, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::updateLandscapeView));
 }
 
 void VideoRootViewController::updateLandscapeView() {
@@ -215,9 +214,8 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const Videos& videos) {
-    _landscapeFlicker.present(
-        *this, videos, _allowTransition,
-        bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
+    _landscapeFlicker.present(*this, videos, _allowTransition,
+                              bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
 }
 
 // MARK: Thumbnails

@@ -60,7 +60,8 @@ SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string&
         reply["error"] = outcome.message;
     }
     return {outcome.status == Status::BadRequest ? 400 : 200,
-            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
+            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            {}};
 }
 
 }  // namespace
@@ -70,13 +71,14 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     PictureShelf pictures;
     platform::ScreenJSON::setPictureAddress([&](const auto& image) { return pictures.addressOf(image); });
     SimulatorActions actions(context.interpreter, context.setNetworkReachable);
-    SimulatorServer server(handOver, pictures, {[&] { return screenReply(actions, pictures); },
-                                      [&](const std::string& request) { return actionReply(actions, request); }});
+    SimulatorServer server(handOver, pictures,
+                           {[&] { return screenReply(actions, pictures); },
+                            [&](const std::string& request) { return actionReply(actions, request); }});
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
-        context.errors << "vela-morvik: the simulator cannot listen on " << address << " port "
-                       << context.settings.port << "\n";
+        context.errors << "vela-morvik: the simulator cannot listen on " << address << " port " << context.settings.port
+                       << "\n";
         platform::ScreenJSON::setPictureAddress({});
         return 1;
     }
@@ -84,8 +86,7 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
         context.errors << "vela-morvik: the simulator listens on " << address
                        << ": only a browser given its address with the token can use the phone\n";
     }
-    context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)"
-                   << std::endl;
+    context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)" << std::endl;
 
     auto& loop = platform::RunLoop::main();
     {

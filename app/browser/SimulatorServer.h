@@ -32,8 +32,8 @@ public:
         std::vector<std::string> webResources;
     };
     struct Application {
-        std::function<Reply()> screen;                          // on the main thread
-        std::function<Reply(const std::string& body)> act;      // on the main thread
+        std::function<Reply()> screen;                      // on the main thread
+        std::function<Reply(const std::string& body)> act;  // on the main thread
     };
 
     SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,

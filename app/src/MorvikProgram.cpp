@@ -22,8 +22,7 @@
 #include "platform/ui/ScreenText.h"
 #include "tracker/GANTracker.h"
 
-MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output,
-                             std::ostream& errors)
+MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output, std::ostream& errors)
     : _settings(std::move(settings)), _input(input), _output(output), _errors(errors) {}
 
 MorvikProgram::~MorvikProgram() = default;
@@ -51,8 +50,9 @@ int MorvikProgram::run() {
         status = followJourney(journey, interpreter);
     }
     if (_frontEnd && status == 0) {
-        FrontEndContext context{interpreter, _clock, _settings, _output, _errors,
-                                [this](bool reachable) { return setNetworkReachable(reachable); }};
+        FrontEndContext context{interpreter, _clock,
+                                _settings,   _output,
+                                _errors,     [this](bool reachable) { return setNetworkReachable(reachable); }};
         status = _frontEnd(context);
     } else if (!_settings.hasJourney() && !_settings.dump) {
         ReaderTerminal(interpreter, _input, _output).run();
@@ -106,8 +106,9 @@ bool MorvikProgram::prepare() {
 bool MorvikProgram::applyFaults() {
     for (const std::string& text : _settings.faults) {
         std::size_t equals = text.rfind('=');
-        std::optional<newsroom::Fault> fault =
-            equals == std::string::npos ? std::nullopt : newsroom::Fault::parse(text.substr(equals + 1));
+        std::optional<newsroom::Fault> fault = equals == std::string::npos
+                                                   ? std::nullopt
+                                                   : newsroom::Fault::parse(text.substr(equals + 1));
         if (!fault) {
             _errors << "vela-morvik: \"" << text
                     << "\" is no fault (ROUTE=FAULT with down, slow:MS, 500, cut-off, garbage, no-last-modified)\n";

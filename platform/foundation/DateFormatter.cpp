@@ -17,8 +17,7 @@ namespace {
 constexpr const char* posixEnglish = "en_US_POSIX";
 
 icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 std::string utf8(const icu::UnicodeString& text) {
@@ -57,8 +56,7 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     return icu::DateFormat::kNone;
 }
 
-std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern,
-                                               const icu::Locale& locale) {
+std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern, const icu::Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), locale, status);
     if (U_FAILURE(status)) {
@@ -191,8 +189,7 @@ struct DateFormatter::Formatters {
         }
     }
 
-    static std::optional<Date> parse(const icu::DateFormat& format,
-                                     const icu::UnicodeString& text) {
+    static std::optional<Date> parse(const icu::DateFormat& format, const icu::UnicodeString& text) {
         icu::ParsePosition position(0);
         UDate parsed = format.parse(text, position);
         if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) {
@@ -274,18 +271,14 @@ void DateFormatter::setTimeZone(TimeZone zone) {
     forgetFormatters();
 }
 
-TimeZone DateFormatter::timeZone() const {
-    return _timeZone ? *_timeZone : TimeZone::defaultTimeZone();
-}
+TimeZone DateFormatter::timeZone() const { return _timeZone ? *_timeZone : TimeZone::defaultTimeZone(); }
 
 void DateFormatter::setLenient(bool lenient) {
     _lenient = lenient;
     forgetFormatters();
 }
 
-void DateFormatter::forgetFormatters() {
-    _formatters.reset();
-}
+void DateFormatter::forgetFormatters() { _formatters.reset(); }
 
 DateFormatter::Formatters& DateFormatter::formatters() const {
     TimeZone zone = timeZone();
@@ -298,8 +291,8 @@ DateFormatter::Formatters& DateFormatter::formatters() const {
     auto built = std::make_unique<Formatters>();
     icu::Locale locale = icuLocale(_locale);
     if (_dateStyle != Style::None || _timeStyle != Style::None) {
-        built->writer.reset(icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle),
-                                                                    icuStyle(_timeStyle), locale));
+        built->writer.reset(
+            icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle), icuStyle(_timeStyle), locale));
     } else if (isInternetDatePattern(_pattern)) {
         icu::Locale english(posixEnglish);
         built->writer = patternFormat(_pattern, english);
@@ -340,8 +333,8 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
             return date;
         }
     }
-    std::optional<std::string> normalised =
-        active.numericZoneReaders.empty() ? std::nullopt : InternetDateText::normalised(candidate);
+    std::optional<std::string> normalised = active.numericZoneReaders.empty() ? std::nullopt
+                                                                              : InternetDateText::normalised(candidate);
     if (!normalised) {
         return std::nullopt;
     }
@@ -365,18 +358,15 @@ std::string DateFormatter::stringFromDate(Date date) const {
     return U_FAILURE(status) ? std::string() : utf8(text);
 }
 
-std::string DateFormatter::currentLocaleIdentifier() {
-    return icu::Locale::getDefault().getName();
-}
+std::string DateFormatter::currentLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
 
 bool DateFormatter::isInternetDatePattern(std::string_view pattern) {
     std::string_view rest = withoutWeekday(pattern);
-    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) &&
-           takeAny(rest, {"yyyy ", "yy "}) && takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
-           (rest.empty() || (take(rest, " ") &&
-                             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ",
-                                            "Z", "xx", "XX"}) &&
-                             rest.empty()));
+    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && takeAny(rest, {"yyyy ", "yy "}) &&
+           takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
+           (rest.empty() ||
+            (take(rest, " ") &&
+             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ", "Z", "xx", "XX"}) && rest.empty()));
 }
 
 }  // namespace platform

@@ -36,12 +36,17 @@ class BlogThumbnailFaults : public FaultMatrixTest {};
 
 // The Kultur list was never opened: its thumbnails come from the server now.
 TEST_F(BlogThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest thumbnails{"Blog thumbnails of an article list", "static.vela.test/blogg/*", stockBlogLists,
-                               "tab Blog; row 1 1; dump", listShown, {}};
+    ScreenUnderTest thumbnails{"Blog thumbnails of an article list",
+                               "static.vela.test/blogg/*",
+                               stockBlogLists,
+                               "tab Blog; row 1 1; dump",
+                               listShown,
+                               {}};
     thumbnails.filesFolder = "Kultur";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in Kultur";
-    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
-                           "no alert; 5 rows listed; 5 new files in Kultur", noPictures};
+    thumbnails.expected = {noPictures, noPictures, noPictures,
+                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in Kultur",
+                           noPictures};
     checkScreen(thumbnails);
 }
 
@@ -49,7 +54,11 @@ class NewsCategoryStripFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryStripFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string noStrip = "no alert; 0 category buttons, the page \"Vela Nyheter\"";
-    checkScreen({"News category strip", "publish.vela.test/*", stockNews, "dump", stripShown,
+    checkScreen({"News category strip",
+                 "publish.vela.test/*",
+                 stockNews,
+                 "dump",
+                 stripShown,
                  {noStrip, noStrip, noStrip, noStrip, "no alert; 1 category buttons, the page \"Vela Nyheter\"",
                   "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}});
 }
@@ -58,7 +67,10 @@ class NewsArticleFaults : public FaultMatrixTest {};
 
 // The article was never opened: nothing of it is stored.
 TEST_F(NewsArticleFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
+    checkScreen({"News article page",
+                 "m.vela.test/nyheter/*",
+                 stockNews,
+                 "link Flere tar bussen til Morvik; dump",
                  webPageShown,
                  {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
                   "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}});
@@ -69,8 +81,11 @@ class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
 TEST_F(NewsArticleReadBeforeFaults, ShowTheStoredCopy) {
     const std::string title = "Flere tar bussen til Morvik\u00a0| Vela Nyheter";
     const std::string stored = storedCopyOf(title);
-    checkScreen({"News article page, read before", "m.vela.test/nyheter/*", stockNewsArticle,
-                 "link Flere tar bussen til Morvik; dump", webPageShown,
+    checkScreen({"News article page, read before",
+                 "m.vela.test/nyheter/*",
+                 stockNewsArticle,
+                 "link Flere tar bussen til Morvik; dump",
+                 webPageShown,
                  {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}});
 }
 
@@ -79,7 +94,11 @@ class NewsCategoryPageFaults : public FaultMatrixTest {};
 // The Sport page was never opened: nothing of it is stored.
 TEST_F(NewsCategoryPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string notLoaded = "no alert; 4 category buttons, " + couldNotLoad.substr(10);
-    checkScreen({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", newsStripAndPageShown,
+    checkScreen({"News category page",
+                 "m.vela.test/sport*",
+                 stockNews,
+                 "tap Sport; dump",
+                 newsStripAndPageShown,
                  {notLoaded, notLoaded, notLoaded, notLoaded, notLoaded,
                   "no alert; 4 category buttons, the page \"Sport\"", notLoaded}});
 }
@@ -88,7 +107,10 @@ class NewsCategoryPageReadBeforeFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryPageReadBeforeFaults, ShowTheStoredCopy) {
     const std::string stored = "no alert; 4 category buttons, " + storedCopyOf("Sport").substr(10);
-    checkScreen({"News category page, read before", "m.vela.test/sport*", stockNewsCategory, "tap Sport; dump",
+    checkScreen({"News category page, read before",
+                 "m.vela.test/sport*",
+                 stockNewsCategory,
+                 "tap Sport; dump",
                  newsStripAndPageShown,
                  {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}});
 }
@@ -97,6 +119,10 @@ class WeatherTabFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Været");
-    checkScreen({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", webPageShown,
+    checkScreen({"Weather tab",
+                 "weather.vela.test/mobil*",
+                 stockNews,
+                 "tab Weather; dump",
+                 webPageShown,
                  {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}});
 }

@@ -10,7 +10,7 @@ namespace {
 std::string pushChoicesShown(const std::string& shown) {
     if (firstLineWith(shown, "section \"").empty()) {
         return has(shown, "\nspinner\n") ? "no alert; the screen's spinner turns, no products"
-                                          : "no alert; no products, no spinner";
+                                         : "no alert; no products, no spinner";
     }
     std::string fotball = firstLineWith(shown, "row \"Fotball\"");
     std::string vintersport = firstLineWith(shown, "row \"Vintersport\"");
@@ -46,8 +46,11 @@ const std::string tipSent = "alert \"Your message has been sent\" [OK]";
 class PushProductListFaults : public FaultMatrixTest {};
 
 TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Push-notifications: the products", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; dump", pushChoicesShown,
+    checkScreen({"Push-notifications: the products",
+                 "push.vela.test/*",
+                 stockPush,
+                 "tab Push-notifications; dump",
+                 pushChoicesShown,
                  {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored,
                   productsLoading}});
 }
@@ -55,8 +58,11 @@ TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class PushDeviceChoicesFaults : public FaultMatrixTest {};
 
 TEST_F(PushDeviceChoicesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Push-notifications: this device's choices", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; dump", pushChoicesShown,
+    checkScreen({"Push-notifications: this device's choices",
+                 "push.vela.test/*",
+                 stockPush,
+                 "tab Push-notifications; dump",
+                 pushChoicesShown,
                  {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesAsStored,
                   choicesLoading},
                  1});
@@ -67,18 +73,25 @@ class PushSwitchFaults : public FaultMatrixTest {};
 // Turning a switch notes the reader's choice before it is sent, so that the
 // device's first registration, should it still be running, never undoes it.
 TEST_F(PushSwitchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Push-notifications: a switch turned on", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; switch 1 1; dump", pushChoicesShown,
-                 {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken,
-                  choiceUnknown},
-                 2, {},
+    checkScreen({"Push-notifications: a switch turned on",
+                 "push.vela.test/*",
+                 stockPush,
+                 "tab Push-notifications; switch 1 1; dump",
+                 pushChoicesShown,
+                 {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken, choiceUnknown},
+                 2,
+                 {},
                  "pushNotificationsSettled"});
 }
 
 class MoreAppsFaults : public FaultMatrixTest {};
 
 TEST_F(MoreAppsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"More Apps", "www.vela.test/apps/*", stockMoreTabs, "tab More Apps; dump", listShown,
+    checkScreen({"More Apps",
+                 "www.vela.test/apps/*",
+                 stockMoreTabs,
+                 "tab More Apps; dump",
+                 listShown,
                  {noApps, noApps, noApps, noApps, noApps, "no alert; 5 rows listed", noApps}});
 }
 
@@ -86,15 +99,22 @@ class AboutFaults : public FaultMatrixTest {};
 
 TEST_F(AboutFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Om Vela Morvik");
-    checkScreen({"About", "m.vela.test/om-appen*", stockMoreTabs, "tab About; dump", webPageShown,
+    checkScreen({"About",
+                 "m.vela.test/om-appen*",
+                 stockMoreTabs,
+                 "tab About; dump",
+                 webPageShown,
                  {stored, stored, stored, stored, stored, "no alert; the page \"Om Vela Morvik\"", stored}});
 }
 
 class TipUsFaults : public FaultMatrixTest {};
 
 TEST_F(TipUsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Tip us", "tips.vela.test/tips/upload", stockTip,
-                 "tab Tip us; tip name Kari; tap Send tip; wait 1; dump", listShown,
+    checkScreen({"Tip us",
+                 "tips.vela.test/tips/upload",
+                 stockTip,
+                 "tab Tip us; tip name Kari; tap Send tip; wait 1; dump",
+                 listShown,
                  {tipFailed, tipFailed, tipFailed, tipFailed, tipSent, tipSent, tipFailed}});
 }
 
@@ -102,8 +122,13 @@ class StatisticsFaults : public FaultMatrixTest {};
 
 TEST_F(StatisticsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = "no alert; the stored copy of \"Fotballstatistikk\", its time as the heading";
-    checkScreen({"Football statistics", "fotball.stats.test/*", stockStatistics, "tab Statistics; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Fotballstatistikk\"", stored}, 0,
+    checkScreen({"Football statistics",
+                 "fotball.stats.test/*",
+                 stockStatistics,
+                 "tab Statistics; dump",
+                 webPageShown,
+                 {stored, stored, stored, stored, stored, "no alert; the page \"Fotballstatistikk\"", stored},
+                 0,
                  withStatisticsTabs});
 }
 
@@ -111,9 +136,13 @@ class FavouritesFaults : public FaultMatrixTest {};
 
 // The favourite's own address (with "fromFav=true") was never shown: nothing of it is stored.
 TEST_F(FavouritesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"A favourite opened in the statistics", "fotball.stats.test/*", stockStatistics,
-                 "tab Favourites; segment 1; row 0 0; dump", webPageShown,
+    checkScreen({"A favourite opened in the statistics",
+                 "fotball.stats.test/*",
+                 stockStatistics,
+                 "tab Favourites; segment 1; row 0 0; dump",
+                 webPageShown,
                  {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
                   "no alert; the page \"FC Morvik\"", couldNotLoad},
-                 0, withStatisticsTabs});
+                 0,
+                 withStatisticsTabs});
 }

@@ -21,14 +21,16 @@ const std::string stockVideo = "tab Video; row 1 5; back; accessory 0 1; back; t
 const std::string visitVideoFrontPage = "wait 3600; tab Video; tap Refresh; dump";
 const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; dump";
 
-
 }  // namespace
 
 class VideoFrontPageFaults : public FaultMatrixTest {};
 
 TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest frontPage{"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo,
-                              visitVideoFrontPage, listShown,
+    ScreenUnderTest frontPage{"Video front page",
+                              "api.vela.test/video/morvik/root.xml",
+                              stockVideo,
+                              visitVideoFrontPage,
+                              listShown,
                               {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
                                "no alert; 5 rows listed", notResponding}};
     frontPage.anotherKind = {{notRespondingComma}};
@@ -38,16 +40,23 @@ TEST_F(VideoFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class VideoClipListFaults : public FaultMatrixTest {};
 
 TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
-                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
-                  notRespondingComma, "no alert; 5 rows listed", notRespondingComma}});
+    checkScreen({"Video clip list",
+                 "api.vela.test/video/morvik/arkiv.rss",
+                 stockVideo,
+                 visitClipList,
+                 listShown,
+                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
+                  "no alert; 5 rows listed", notRespondingComma}});
 }
 
 class VideoPlayingFaults : public FaultMatrixTest {};
 
 TEST_F(VideoPlayingFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Playing a clip from its details", "resolver.vela.test/*", stockVideo,
-                 "tab Video; accessory 0 1; row 0 0; dump", playerShown,
+    checkScreen({"Playing a clip from its details",
+                 "resolver.vela.test/*",
+                 stockVideo,
+                 "tab Video; accessory 0 1; row 0 0; dump",
+                 playerShown,
                  {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
                   "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}});
 }
@@ -56,13 +65,17 @@ class VideoThumbnailFaults : public FaultMatrixTest {};
 
 // The "Siste" list was never opened: its thumbnails come from the server now.
 TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest thumbnails{"Video thumbnails of a clip list", "static.vela.test/video/*", stockVideo,
-                               "tab Video; row 1 4; dump", listShown,
+    ScreenUnderTest thumbnails{"Video thumbnails of a clip list",
+                               "static.vela.test/video/*",
+                               stockVideo,
+                               "tab Video; row 1 4; dump",
+                               listShown,
                                {}};
     thumbnails.filesFolder = "video_Siste";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
-    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
-                           "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
+    thumbnails.expected = {noPictures, noPictures, noPictures,
+                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in video_Siste",
+                           noPictures};
     checkScreen(thumbnails);
 }
 
@@ -71,7 +84,9 @@ class VideoDetailsPictureFaults : public FaultMatrixTest {};
 // Row 8 of the "Arkiv" list was never on screen, so its details fetch the
 // picture themselves, waiting for it before they show.
 TEST_F(VideoDetailsPictureFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest details{"Video details of a clip never shown in its list", "static.vela.test/video/*", stockVideo,
+    ScreenUnderTest details{"Video details of a clip never shown in its list",
+                            "static.vela.test/video/*",
+                            stockVideo,
                             "tab Video; row 1 5; accessory 0 8; dump",
                             [](const std::string& shown) {
                                 std::string clip = firstLineWith(shown, "row \"3. September\"");

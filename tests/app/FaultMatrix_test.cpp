@@ -28,15 +28,13 @@ const std::string stockBlog = "tab Blog; row 1 0; back; row 0 0; back; search gr
 class BlogFrontPageFaults : public FaultMatrixTest {};
 
 TEST_F(BlogFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest frontPage{"Blog front page", "blogg.vela.test/morvik/forside.xml", stockBlog,
-                              "wait 3600; tab Blog; dump", listShown,
-                              {notResponding,
-                               notResponding,
-                               notResponding,
-                               "no alert; 5 rows listed",
-                               "no alert; 5 rows listed",
-                               "no alert; 5 rows listed",
-                               notResponding}};
+    ScreenUnderTest frontPage{"Blog front page",
+                              "blogg.vela.test/morvik/forside.xml",
+                              stockBlog,
+                              "wait 3600; tab Blog; dump",
+                              listShown,
+                              {notResponding, notResponding, notResponding, "no alert; 5 rows listed",
+                               "no alert; 5 rows listed", "no alert; 5 rows listed", notResponding}};
     // The stored copy is still current at launch: only a refresh fetches.
     frontPage.anotherKind = {{notRespondingComma, "wait 3600; tab Blog; tap Refresh; dump"}};
     checkScreen(frontPage);
@@ -45,60 +43,63 @@ TEST_F(BlogFrontPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 class ArticleListFaults : public FaultMatrixTest {};
 
 TEST_F(ArticleListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Article list", "blogg.vela.test/morvik/kategori/*", stockBlog,
-                 "wait 3600; tab Blog; row 1 0; tap Refresh; dump", listShown, {notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  "no alert; 5 rows listed",
-                  notRespondingComma}});
+    checkScreen({"Article list",
+                 "blogg.vela.test/morvik/kategori/*",
+                 stockBlog,
+                 "wait 3600; tab Blog; row 1 0; tap Refresh; dump",
+                 listShown,
+                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
+                  "no alert; 5 rows listed", notRespondingComma}});
 }
 
 class ArticlePageFaults : public FaultMatrixTest {};
 
 TEST_F(ArticlePageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Budsjettet for Grønnes er vedtatt");
-    checkScreen({"Article page", "m.vela.test/blogg/*", stockBlog, "wait 3600; tab Blog; row 0 0; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Budsjettet for Grønnes er vedtatt\"",
-                  stored}});
+    checkScreen(
+        {"Article page",
+         "m.vela.test/blogg/*",
+         stockBlog,
+         "wait 3600; tab Blog; row 0 0; dump",
+         webPageShown,
+         {stored, stored, stored, stored, stored, "no alert; the page \"Budsjettet for Grønnes er vedtatt\"", stored}});
 }
 
 class SearchFaults : public FaultMatrixTest {};
 
 TEST_F(SearchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Search", "api.vela.test/articles/*", stockBlog, "tab Blog; search grønnes if; tap Refresh; dump",
-                 listShown, {notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  notRespondingComma,
-                  "no alert; 2 rows listed",
-                  notRespondingComma}});
+    checkScreen({"Search",
+                 "api.vela.test/articles/*",
+                 stockBlog,
+                 "tab Blog; search grønnes if; tap Refresh; dump",
+                 listShown,
+                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
+                  "no alert; 2 rows listed", notRespondingComma}});
 }
 
 class LiveFaults : public FaultMatrixTest {};
 
 TEST_F(LiveFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Live", "resolver.vela.test/*", stockBlog, "tab Live; dump", liveShown, {errorOccured,
-                  errorOccured,
-                  errorOccured,
-                  errorOccured,
-                  errorOccured,
-                  "no alert; movie player http://stream.vela.test/live/vela-nyheter.m3u8 (playing)",
-                  errorOccured}});
+    checkScreen({"Live",
+                 "resolver.vela.test/*",
+                 stockBlog,
+                 "tab Live; dump",
+                 liveShown,
+                 {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
+                  "no alert; movie player http://stream.vela.test/live/vela-nyheter.m3u8 (playing)", errorOccured}});
 }
 
 class PushRegistrationFaults : public FaultMatrixTest {};
 
 TEST_F(PushRegistrationFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Push registration", "push.vela.test/*", stockBlog, "token <a1b2c3d4 e5f60718>; wait 10; dump",
-                 nothingShown, {"no alert; the News tab stays as it was",
-                  "no alert; the News tab stays as it was",
-                  "no alert; the News tab stays as it was",
-                  "no alert; the News tab stays as it was",
-                  "no alert; the News tab stays as it was",
-                  "no alert; the News tab stays as it was",
+    checkScreen({"Push registration",
+                 "push.vela.test/*",
+                 stockBlog,
+                 "token <a1b2c3d4 e5f60718>; wait 10; dump",
+                 nothingShown,
+                 {"no alert; the News tab stays as it was", "no alert; the News tab stays as it was",
+                  "no alert; the News tab stays as it was", "no alert; the News tab stays as it was",
+                  "no alert; the News tab stays as it was", "no alert; the News tab stays as it was",
                   "no alert; the News tab stays as it was"}});
 }
 
@@ -106,28 +107,38 @@ class NewsTabFaults : public FaultMatrixTest {};
 
 TEST_F(NewsTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Vela Nyheter");
-    checkScreen({"News tab", "m.vela.test/nyheter*", stockBlog, "background 2000; dump", webPageShown,
+    checkScreen({"News tab",
+                 "m.vela.test/nyheter*",
+                 stockBlog,
+                 "background 2000; dump",
+                 webPageShown,
                  {stored, stored, stored, stored, stored, "no alert; the page \"Vela Nyheter\"", stored}});
 }
 
 class WeatherFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen({"Weather", "weather.vela.test/*", stockBlog, "location 69.65 18.96; background 1; dump", weatherShown,
-                 {"no alert; the header reads \"weather (waiting)\"",
-                  "no alert; the header reads \"weather (waiting)\"",
-                  "no alert; the header reads \"weather (waiting)\"",
-                  "no alert; the header reads \"weather (waiting)\"",
-                  "no alert; the header reads \"weather (waiting)\"",
-                  "no alert; the header reads \"weather 7°C (weather5.png)\"",
-                  "no alert; the header reads \"weather (waiting)\""}});
+    checkScreen(
+        {"Weather",
+         "weather.vela.test/*",
+         stockBlog,
+         "location 69.65 18.96; background 1; dump",
+         weatherShown,
+         {"no alert; the header reads \"weather (waiting)\"", "no alert; the header reads \"weather (waiting)\"",
+          "no alert; the header reads \"weather (waiting)\"", "no alert; the header reads \"weather (waiting)\"",
+          "no alert; the header reads \"weather (waiting)\"",
+          "no alert; the header reads \"weather 7°C (weather5.png)\"",
+          "no alert; the header reads \"weather (waiting)\""}});
 }
 
 class ProgramsFaults : public FaultMatrixTest {};
 
 TEST_F(ProgramsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest programs{"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
-                             "tab Programs; pull 80; dump", listShown,
+    ScreenUnderTest programs{"Programs",
+                             "api.vela.test/ondemand/morvik/root.xml",
+                             "tab Programs; tab News",
+                             "tab Programs; pull 80; dump",
+                             listShown,
                              {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
                               "no alert; 4 rows listed", notResponding}};
     programs.anotherKind = {{notRespondingComma}};
