@@ -48,8 +48,9 @@ Value feedDocument(int items) {
         document.append(Value{
             {"title", "Ferja innstilt på grunn av uvær, sak " + number},
             {"link", "http://m.vela.test/nyheter/ferja-innstilt-" + number + ".html"},
-            {"description", "Ferjesambandet er innstilt resten av dagen. Vegvesenet ber "
-                            "reisende følge med på trafikkmeldingene."},
+            {"description",
+             "Ferjesambandet er innstilt resten av dagen. Vegvesenet ber "
+             "reisende følge med på trafikkmeldingene."},
             {"pubDate", "Tue, 01 May 2012 10:00:00 +0200"},
             {"image", "http://static.vela.test/bilder/" + number + "_122x90.jpg"},
             {"filename", number + "_122x90.jpg"},
@@ -96,9 +97,7 @@ private:
     sqlite3* _db = nullptr;
 };
 
-long long nowSeconds() {
-    return static_cast<long long>(platform::Clock::now().timeIntervalSince1970());
-}
+long long nowSeconds() { return static_cast<long long>(platform::Clock::now().timeIntervalSince1970()); }
 
 void BM_CacheWriteAndReadBack5000Items(benchmark::State& state) {
     benchHome();
@@ -120,8 +119,7 @@ BENCHMARK(BM_CacheWriteAndReadBack5000Items)->Unit(benchmark::kMillisecond);
 void BM_PropertyListRoundTrip5000Items(benchmark::State& state) {
     Value document = feedDocument(5000);
     for (auto _ : state) {
-        Data bytes =
-            platform::PropertyList::write(document, platform::PropertyList::Format::Binary).bytes;
+        Data bytes = platform::PropertyList::write(document, platform::PropertyList::Format::Binary).bytes;
         benchmark::DoNotOptimize(platform::PropertyList::read(bytes));
     }
 }
@@ -131,8 +129,7 @@ BENCHMARK(BM_PropertyListRoundTrip5000Items)->Unit(benchmark::kMillisecond);
 void BM_PropertyListWrite5000Items(benchmark::State& state) {
     Value document = feedDocument(5000);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            platform::PropertyList::write(document, platform::PropertyList::Format::Binary));
+        benchmark::DoNotOptimize(platform::PropertyList::write(document, platform::PropertyList::Format::Binary));
     }
 }
 BENCHMARK(BM_PropertyListWrite5000Items)->Unit(benchmark::kMillisecond);
@@ -162,9 +159,7 @@ BENCHMARK(BM_DocumentCopy5000Items)->Unit(benchmark::kMillisecond);
 void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
     benchHome();
     Cache::create();  // places the database
-    Data bytes = platform::PropertyList::write(feedDocument(5000),
-                                               platform::PropertyList::Format::Binary)
-                     .bytes;
+    Data bytes = platform::PropertyList::write(feedDocument(5000), platform::PropertyList::Format::Binary).bytes;
     RawDatabase raw;
     for (auto _ : state) {
         sqlite3_stmt* insert = nullptr;
@@ -177,8 +172,7 @@ void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
         sqlite3_finalize(insert);
 
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(raw.handle(), "SELECT object FROM xmlobject WHERE name='Nyheter'", -1,
-                           &select, nullptr);
+        sqlite3_prepare_v2(raw.handle(), "SELECT object FROM xmlobject WHERE name='Nyheter'", -1, &select, nullptr);
         sqlite3_step(select);
         const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
         Data read(blob, blob + sqlite3_column_bytes(select, 0));
@@ -193,9 +187,7 @@ void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSQLiteWriteAndReadBack5000Items)->Unit(benchmark::kMillisecond);
 
-double processorSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -230,8 +222,7 @@ void BM_CacheAgainstBareSQLite5000Items(benchmark::State& state) {
         sqlite3_step(insert);
         sqlite3_finalize(insert);
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(raw.handle(), "SELECT object FROM xmlobject WHERE name='Bare'", -1, &select,
-                           nullptr);
+        sqlite3_prepare_v2(raw.handle(), "SELECT object FROM xmlobject WHERE name='Bare'", -1, &select, nullptr);
         sqlite3_step(select);
         const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
         Data read(blob, blob + sqlite3_column_bytes(select, 0));

@@ -58,11 +58,9 @@ const std::string& feed() {
 void BM_BareLibxml2ParseAndXPath(benchmark::State& state) {
     const std::string& text = feed();
     for (auto _ : state) {
-        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
-                                           XML_PARSE_RECOVER);
+        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr, XML_PARSE_RECOVER);
         xmlXPathContextPtr context = xmlXPathNewContext(document);
-        xmlXPathObjectPtr result =
-            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);
+        xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);
         benchmark::DoNotOptimize(result->nodesetval->nodeNr);
         xmlXPathFreeObject(result);
         xmlXPathFreeContext(context);
@@ -82,9 +80,7 @@ void BM_NodeArrayFromXMLData(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeArrayFromXMLData)->Unit(benchmark::kMillisecond);
 
-double processorSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Both in every iteration, one after the other, so that a machine busy with
 // other work weighs on both alike: "ratio" is the processor time of
@@ -100,11 +96,9 @@ void BM_NodeQueryAgainstBareLibxml2(benchmark::State& state) {
             benchmark::DoNotOptimize(items.count());
         }
         double middle = processorSeconds();
-        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr,
-                                           XML_PARSE_RECOVER);
+        xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr, XML_PARSE_RECOVER);
         xmlXPathContextPtr context = xmlXPathNewContext(document);
-        xmlXPathObjectPtr result =
-            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);
+        xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(itemQuery), context);
         benchmark::DoNotOptimize(result->nodesetval->nodeNr);
         xmlXPathFreeObject(result);
         xmlXPathFreeContext(context);

@@ -31,15 +31,18 @@ std::string generatedFeed(int items) {
         "<description>Siste nytt fra Vela</description>\n";
     for (int i = 0; i < items; ++i) {
         std::string n = std::to_string(124100 + i);
-        feed += "  <item>\n    <title>Sak " + n + ": Fisk &amp; fangst p\xc3\xa5 Fj\xc3\xa6rvoll &#229;ret rundt</title>\n";
+        feed += "  <item>\n    <title>Sak " + n +
+                ": Fisk &amp; fangst p\xc3\xa5 Fj\xc3\xa6rvoll &#229;ret rundt</title>\n";
         feed += "    <link>http://www.vela.test/nyheter/innenriks/fisk-og-fangst-" + n + ".html</link>\n";
         if (i % 6 == 0) {
-            feed += "    <description><![CDATA[<p>Ingress for sak " + n + " med <b>markering</b>.</p>]]></description>\n";
+            feed += "    <description><![CDATA[<p>Ingress for sak " + n +
+                    " med <b>markering</b>.</p>]]></description>\n";
         } else {
             feed += "    <description>Ingress for sak " + n +
                     " med litt mer tekst, &lt;b&gt;markert&lt;/b&gt; og \xc3\xb8 bokstaver.</description>\n";
         }
-        feed += "    <pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>\n    <guid isPermaLink=\"false\">" + n + "</guid>\n";
+        feed += "    <pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>\n    <guid isPermaLink=\"false\">" + n +
+                "</guid>\n";
         feed += "    <enclosure url=\"http://static.vela.test/nyheter/bilder/" + n +
                 "_122x90.jpg\" type=\"image/jpeg\" length=\"5120\"/>\n";
         feed += "    <media:title>SAK " + n + "</media:title>\n  </item>\n";
@@ -60,7 +63,9 @@ const std::string& feed(int items) {
 // The reader logs two lines per document; keep them off the terminal.
 class QuietLog {
 public:
-    QuietLog() { platform::Log::setSink([](const std::string&) {}); }
+    QuietLog() {
+        platform::Log::setSink([](const std::string&) {});
+    }
     ~QuietLog() { platform::Log::setSink({}); }
 };
 
@@ -83,12 +88,12 @@ bool named(const xmlChar* name, const char* expected) {
     return std::strcmp(reinterpret_cast<const char*>(name), expected) == 0;
 }
 
-void bareStart(void* user, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int,
-               const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
+void bareStart(void* user, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
+               int attributeCount, int, const xmlChar** attributes) {
     BareState& state = *static_cast<BareState*>(user);
-    state.keeping = !prefix && (named(localName, "title") || named(localName, "link") ||
-                                named(localName, "description") || named(localName, "pubDate") ||
-                                named(localName, "guid"));
+    state.keeping = !prefix &&
+                    (named(localName, "title") || named(localName, "link") || named(localName, "description") ||
+                     named(localName, "pubDate") || named(localName, "guid"));
     if (!prefix && named(localName, "enclosure")) {
         for (int index = 0; index < attributeCount; ++index) {
             if (named(attributes[5 * index], "url")) {
@@ -168,9 +173,7 @@ std::size_t makeStoryDictionaries(int items) {
     return stories.size();
 }
 
-double processorSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void BM_RssObjectAgainstBareLibxml2(benchmark::State& state) {
     QuietLog quiet;

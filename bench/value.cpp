@@ -31,10 +31,9 @@ std::vector<StoryTexts> storyTexts(int count) {
         std::string n = std::to_string(124100 + i);
         texts.push_back({"Sak " + n + ": Fisk & fangst p\xc3\xa5 Fj\xc3\xa6rvoll \xc3\xa5ret rundt",
                          "http://www.vela.test/nyheter/innenriks/fisk-og-fangst-" + n + ".html",
-                         "Ingress for sak " + n +
-                             " med litt mer tekst, <b>markert</b> og \xc3\xb8 bokstaver.",
-                         "Tue, 04 Sep 2012 10:00:00 GMT",
-                         "http://static.vela.test/nyheter/bilder/" + n + "_122x90.jpg", n});
+                         "Ingress for sak " + n + " med litt mer tekst, <b>markert</b> og \xc3\xb8 bokstaver.",
+                         "Tue, 04 Sep 2012 10:00:00 GMT", "http://static.vela.test/nyheter/bilder/" + n + "_122x90.jpg",
+                         n});
     }
     return texts;
 }
@@ -108,9 +107,7 @@ void BM_PropertyListBinaryWrite(benchmark::State& state) {
 BENCHMARK(BM_PropertyListBinaryWrite)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyListBinaryRead(benchmark::State& state) {
-    Data bytes = PropertyList::write(storyDocument(storyTexts(storyCount)),
-                                     PropertyList::Format::Binary)
-                     .bytes;
+    Data bytes = PropertyList::write(storyDocument(storyTexts(storyCount)), PropertyList::Format::Binary).bytes;
     for (auto _ : state) {
         Value document = PropertyList::read(bytes).value;
         if (document.count() != storyCount) {

@@ -72,7 +72,9 @@ const std::string& feedBytes() {
 
 class QuietLog {
 public:
-    QuietLog() { platform::Log::setSink([](const std::string&) {}); }
+    QuietLog() {
+        platform::Log::setSink([](const std::string&) {});
+    }
     ~QuietLog() { platform::Log::setSink({}); }
 };
 

@@ -23,12 +23,10 @@ std::string generatedFeed(int items) {
         std::string n = std::to_string(i);
         feed += "<item>\n<title>Sak nummer " + n + ": Fisk &amp; chips i \xc3\xa5ret</title>\n";
         feed += "<link>http://www.vela.test/nyheter/artikkel" + n + ".ece</link>\n";
-        feed +=
-            "<description>Ingress for sak " + n +
-            " med litt mer tekst, &lt;b&gt;markert&lt;/b&gt; og &#229; bokstaver.</description>\n";
+        feed += "<description>Ingress for sak " + n +
+                " med litt mer tekst, &lt;b&gt;markert&lt;/b&gt; og &#229; bokstaver.</description>\n";
         feed += "<pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>\n<guid>" + n + "</guid>\n";
-        feed += "<enclosure url=\"http://img.vela.test/bilder/" + n +
-                ".jpg?w=100&amp;h=75\" type=\"image/jpeg\"/>\n";
+        feed += "<enclosure url=\"http://img.vela.test/bilder/" + n + ".jpg?w=100&amp;h=75\" type=\"image/jpeg\"/>\n";
         feed += "<media:thumbnail url=\"http://img.vela.test/t/" + n + ".jpg\"/>\n</item>\n";
     }
     feed += "</channel>\n</rss>\n";
@@ -49,8 +47,8 @@ struct Tally {
 class CountingDelegate : public platform::XMLParserDelegate {
 public:
     Tally tally;
-    void didStartElement(platform::XMLParser&, const std::string&, const std::string&,
-                         const std::string&, const platform::XMLAttributes& attributes) override {
+    void didStartElement(platform::XMLParser&, const std::string&, const std::string&, const std::string&,
+                         const platform::XMLAttributes& attributes) override {
         ++tally.elements;
         tally.attributes += static_cast<long>(attributes.size());
     }
@@ -69,16 +67,14 @@ Tally parseWithXMLParser(const std::string& bytes) {
     return delegate->tally;
 }
 
-void bareStart(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-               int attributes, int, const xmlChar**) {
+void bareStart(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int attributes, int,
+               const xmlChar**) {
     Tally& tally = *static_cast<Tally*>(user);
     ++tally.elements;
     tally.attributes += attributes;
 }
 
-void bareCharacters(void* user, const xmlChar*, int length) {
-    static_cast<Tally*>(user)->characterBytes += length;
-}
+void bareCharacters(void* user, const xmlChar*, int length) { static_cast<Tally*>(user)->characterBytes += length; }
 
 Tally parseWithBareLibxml2(const std::string& bytes) {
     xmlSAXHandler handler;
@@ -87,8 +83,7 @@ Tally parseWithBareLibxml2(const std::string& bytes) {
     handler.startElementNs = bareStart;
     handler.characters = bareCharacters;
     Tally tally;
-    if (xmlSAXUserParseMemory(&handler, &tally, bytes.data(), static_cast<int>(bytes.size())) !=
-        0) {
+    if (xmlSAXUserParseMemory(&handler, &tally, bytes.data(), static_cast<int>(bytes.size())) != 0) {
         std::abort();
     }
     return tally;
@@ -113,9 +108,7 @@ void BM_BareLibxml2SAX(benchmark::State& state) {
     reportFeed(state);
 }
 
-double processorSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Both parses in every iteration, timed apart by processor time
 // (other work on the machine does not count), so the ratio compares like with like.

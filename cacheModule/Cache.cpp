@@ -7,9 +7,7 @@
 Cache::Cache(platform::Value defines, std::unique_ptr<Database> db, std::string address)
     : GXContentCache(std::move(defines), std::move(db), std::move(address), true) {}
 
-std::shared_ptr<Cache> Cache::create() {
-    return withString({});
-}
+std::shared_ptr<Cache> Cache::create() { return withString({}); }
 
 std::shared_ptr<Cache> Cache::withString(const std::string& address) {
     platform::Value defines = platform::PropertyList::dictionaryWithContentsOfFile(

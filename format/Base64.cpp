@@ -13,20 +13,17 @@ std::string encodeBytes(const unsigned char* bytes, std::size_t length) {
     constexpr std::size_t step = 3 * 1024 * 1024;
     for (std::size_t offset = 0; offset < length; offset += step) {
         std::size_t part = std::min(step, length - offset);
-        written += EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
-                                   bytes + offset, static_cast<int>(part));
+        written += EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written), bytes + offset,
+                                   static_cast<int>(part));
     }
     text.resize(written);
     return text;
 }
 
-bool isSkipped(char c) {
-    return c == '\n' || c == '\r' || c == ' ' || c == '\t';
-}
+bool isSkipped(char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; }
 
 bool isAlphabet(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 // The characters without line breaks, padded to whole groups of four; nothing
@@ -61,9 +58,7 @@ std::optional<std::string> normalisedInput(std::string_view text, std::size_t& p
 
 }  // namespace
 
-std::string Base64::encode(const std::vector<std::uint8_t>& bytes) {
-    return encodeBytes(bytes.data(), bytes.size());
-}
+std::string Base64::encode(const std::vector<std::uint8_t>& bytes) { return encodeBytes(bytes.data(), bytes.size()); }
 
 std::string Base64::encode(std::string_view bytes) {
     return encodeBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -79,9 +74,8 @@ std::optional<std::vector<std::uint8_t>> Base64::decode(std::string_view text) {
     if (input->empty()) {
         return bytes;
     }
-    int decoded =
-        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(input->data()),
-                        static_cast<int>(input->size()));
+    int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(input->data()),
+                                  static_cast<int>(input->size()));
     if (decoded < 0) {
         return std::nullopt;
     }

@@ -114,8 +114,7 @@ public:
         for (int group = 0; group <= groups; ++group) {
             std::optional<TextRange> range = groupRange(group);
             ranges.push_back(range);
-            texts.emplace_back(range ? _text.substr(range->location, range->length)
-                                     : std::string_view());
+            texts.emplace_back(range ? _text.substr(range->location, range->length) : std::string_view());
         }
         return RegexMatch(std::move(ranges), std::move(texts));
     }
@@ -151,9 +150,7 @@ Regex Regex::compile(std::string_view pattern, std::uint32_t options) {
     return regex;
 }
 
-bool Regex::isValid() const {
-    return _compiled && _compiled->regex();
-}
+bool Regex::isValid() const { return _compiled && _compiled->regex(); }
 
 const std::string& Regex::error() const {
     if (!_compiled) {
@@ -163,9 +160,7 @@ const std::string& Regex::error() const {
     return _compiled->error();
 }
 
-const std::string& Regex::pattern() const {
-    return _compiled ? _compiled->pattern : emptyText();
-}
+const std::string& Regex::pattern() const { return _compiled ? _compiled->pattern : emptyText(); }
 
 std::size_t Regex::numberOfCaptureGroups() const {
     if (!isValid()) {

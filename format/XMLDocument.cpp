@@ -57,8 +57,7 @@ public:
         _context->error = recordXPathError;
         _context->userData = &_errors;
         std::string source(expression);
-        _result =
-            xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(source.c_str()), _context);
+        _result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(source.c_str()), _context);
     }
     ~Evaluation() {
         if (_result) {
@@ -74,8 +73,7 @@ public:
     bool hasContext() const { return _context != nullptr; }
     xmlXPathObjectPtr result() const { return _result; }
     std::string failure() const {
-        return _errors.lastMessage.empty() ? "the expression could not be evaluated"
-                                           : _errors.lastMessage;
+        return _errors.lastMessage.empty() ? "the expression could not be evaluated" : _errors.lastMessage;
     }
 
 private:
@@ -102,8 +100,8 @@ std::optional<XMLDocument> XMLDocument::parse(std::string_view bytes, std::strin
         return fail("no parser could be made");
     }
     context->sax->serror = ignoreStructuredError;
-    xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
-                                           "", nullptr, XML_PARSE_RECOVER | XML_PARSE_NONET);
+    xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), "", nullptr,
+                                           XML_PARSE_RECOVER | XML_PARSE_NONET);
     std::string why = trimmedMessage(context->lastError);
     xmlFreeParserCtxt(context);
     if (!document) {
@@ -116,13 +114,9 @@ std::optional<XMLDocument> XMLDocument::parse(std::string_view bytes, std::strin
     return XMLDocument(std::make_shared<const XMLTree>(document));
 }
 
-XMLNode XMLDocument::documentNode() const {
-    return XMLNode(_tree, _tree->document);
-}
+XMLNode XMLDocument::documentNode() const { return XMLNode(_tree, _tree->document); }
 
-XMLNode XMLDocument::rootElement() const {
-    return XMLNode(_tree, xmlDocGetRootElement(_tree->document));
-}
+XMLNode XMLDocument::rootElement() const { return XMLNode(_tree, xmlDocGetRootElement(_tree->document)); }
 
 XPathSelection XMLDocument::select(std::string_view expression) const {
     XPathSelection selection;
@@ -156,9 +150,7 @@ XPathSelection XMLDocument::select(std::string_view expression) const {
     return selection;
 }
 
-std::vector<XMLNode> XMLDocument::nodes(std::string_view expression) const {
-    return select(expression).nodes;
-}
+std::vector<XMLNode> XMLDocument::nodes(std::string_view expression) const { return select(expression).nodes; }
 
 std::optional<std::string> XMLDocument::stringValue(std::string_view expression) const {
     Evaluation evaluation(_tree->document, expression);

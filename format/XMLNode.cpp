@@ -7,13 +7,9 @@ namespace format {
 
 namespace {
 
-xmlNode* asNode(const void* node) {
-    return static_cast<xmlNode*>(const_cast<void*>(node));
-}
+xmlNode* asNode(const void* node) { return static_cast<xmlNode*>(const_cast<void*>(node)); }
 
-std::string text(const xmlChar* characters) {
-    return reinterpret_cast<const char*>(characters);
-}
+std::string text(const xmlChar* characters) { return reinterpret_cast<const char*>(characters); }
 
 // Text that libxml2 allocated for us: copied out and freed.
 std::string takeText(xmlChar* characters) {
@@ -96,9 +92,7 @@ std::optional<std::string> XMLNode::ownText() const {
     return text(content);
 }
 
-std::string XMLNode::stringValue() const {
-    return takeText(xmlNodeGetContent(asNode(_node)));
-}
+std::string XMLNode::stringValue() const { return takeText(xmlNodeGetContent(asNode(_node))); }
 
 std::vector<XMLNode> XMLNode::attributes() const {
     std::vector<XMLNode> found;

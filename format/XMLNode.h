@@ -59,8 +59,7 @@ public:
 
     bool operator==(const XMLNode& other) const { return _node == other._node; }
 
-    XMLNode(std::shared_ptr<const XMLTree> tree, const void* node)
-        : _tree(std::move(tree)), _node(node) {}
+    XMLNode(std::shared_ptr<const XMLTree> tree, const void* node) : _tree(std::move(tree)), _node(node) {}
 
 private:
     std::shared_ptr<const XMLTree> _tree;

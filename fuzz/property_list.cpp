@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     read.value.description();
     platform::PropertyList::write(read.value, platform::PropertyList::Format::XML);
-    platform::PropertyListWriting binary =
-        platform::PropertyList::write(read.value, platform::PropertyList::Format::Binary);
+    platform::PropertyListWriting binary = platform::PropertyList::write(read.value,
+                                                                         platform::PropertyList::Format::Binary);
     if (binary && !platform::PropertyList::read(binary.bytes)) {
         __builtin_trap();  // what was written cannot be read back
     }

@@ -4,8 +4,9 @@
 #include "helpers/XPathNodeQuery.h"
 
 namespace {
-const char* const queries[] = {"/rss/channel/item", "/DsWOD/pointforecast", "/document_root/categories/category",
-                               "//*", "//@*", "//text()", "/*", "//item[1]/title"};
+const char* const queries[] = {
+    "/rss/channel/item", "/DsWOD/pointforecast", "/document_root/categories/category", "//*", "//@*", "//text()", "/*",
+    "//item[1]/title"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

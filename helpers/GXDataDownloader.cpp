@@ -19,7 +19,7 @@ void GXDataDownloader::startDownload() {
         _dataConnection->cancel();
     }
     _dataConnection = platform::URLConnection::connectionWithRequest(platform::URLRequest(_URLString, timeoutInterval),
-                                                                    weak_from_this());
+                                                                     weak_from_this());
 }
 
 void GXDataDownloader::cancelDownload() {

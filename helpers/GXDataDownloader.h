@@ -18,8 +18,7 @@ class URLConnection;
 // error page, not the document.
 //
 // The delegate is not owned. Main thread only; lives in a shared_ptr.
-class GXDataDownloader : public platform::URLConnectionDelegate,
-                         public std::enable_shared_from_this<GXDataDownloader> {
+class GXDataDownloader : public platform::URLConnectionDelegate, public std::enable_shared_from_this<GXDataDownloader> {
 public:
     static constexpr double timeoutInterval = 30;
 

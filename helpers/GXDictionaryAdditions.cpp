@@ -1,7 +1,6 @@
 #include "helpers/GXDictionaryAdditions.h"
 
-bool GXDictionaryAdditions::setObjectOrNull(platform::Value& dictionary,
-                                            const platform::Value& object,
+bool GXDictionaryAdditions::setObjectOrNull(platform::Value& dictionary, const platform::Value& object,
                                             const std::string& forKey) {
     if (object.isNone()) {
         return false;

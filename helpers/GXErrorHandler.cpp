@@ -24,9 +24,7 @@ GXErrorHandler::Texts GXErrorHandler::textsFor(const std::string& errorCode, con
     return {translationOr(errorCode + "_TITLE", errorCode), translationOr(errorCode + "_DESCRIPTION", defaultMessage)};
 }
 
-void GXErrorHandler::showErrorMessage(const std::string& errorCode) {
-    showErrorMessage(errorCode, genericMessage());
-}
+void GXErrorHandler::showErrorMessage(const std::string& errorCode) { showErrorMessage(errorCode, genericMessage()); }
 
 void GXErrorHandler::showErrorMessage(const std::string& errorCode, const std::string& defaultMessage) {
     Texts texts = textsFor(errorCode, defaultMessage);

@@ -11,7 +11,6 @@ void GXIconDownloader::startDownload() { startDownloadWithURLString(_URLString);
 void GXIconDownloader::downloadDidFinish(const std::shared_ptr<platform::Image>& image) {
     _image = image;
     if (auto delegate = _delegate.lock()) {
-        delegate->imageDownloaded(_image, _key,
-                                  std::static_pointer_cast<GXIconDownloader>(shared_from_this()));
+        delegate->imageDownloaded(_image, _key, std::static_pointer_cast<GXIconDownloader>(shared_from_this()));
     }
 }

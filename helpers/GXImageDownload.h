@@ -23,8 +23,7 @@ class URLConnection;
 // reported. Each finished or failed download is reported to the subclass once,
 // after the bytes and the connection were dropped, so the subclass may hand
 // the downloader's last reference away while it reports.
-class GXImageDownload : public platform::URLConnectionDelegate,
-                        public std::enable_shared_from_this<GXImageDownload> {
+class GXImageDownload : public platform::URLConnectionDelegate, public std::enable_shared_from_this<GXImageDownload> {
 public:
     // More bytes than any picture the screens show: a server that sends more
     // fails the download instead of filling memory.

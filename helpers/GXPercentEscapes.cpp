@@ -9,7 +9,11 @@ bool standsInAnAddress(unsigned char c) {
         return true;
     }
     // Unreserved marks, reserved delimiters and the fragment mark.
-    return c != '\0' && std::strchr("-_.!~*'()" ";/?:@&=+$," "#", c) != nullptr;
+    return c != '\0' && std::strchr(
+                            "-_.!~*'()"
+                            ";/?:@&=+$,"
+                            "#",
+                            c) != nullptr;
 }
 
 }  // namespace
@@ -43,7 +47,7 @@ bool isUTF8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = lead < 0x80                     ? 1
+        std::size_t length = lead < 0x80                      ? 1
                              : (lead >= 0xC2 && lead <= 0xDF) ? 2
                              : (lead >= 0xE0 && lead <= 0xEF) ? 3
                              : (lead >= 0xF0 && lead <= 0xF4) ? 4

@@ -17,9 +17,7 @@ struct DecodedCharacter {
 // Reads the UTF-8 character at `position`. A malformed byte reads as one
 // replacement character, so scanning always moves on.
 DecodedCharacter decodeCharacterAt(std::string_view text, std::size_t position) {
-    auto byte = [&](std::size_t offset) {
-        return static_cast<unsigned char>(text[position + offset]);
-    };
+    auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(text[position + offset]); };
     unsigned char lead = byte(0);
     if (lead < 0x80) {
         return {lead, 1};
@@ -60,14 +58,12 @@ void appendCharacter(std::string& output, char32_t codePoint) {
 // separators, tab, the line and paragraph separators and the other line breaks.
 bool isWhitespaceOrNewline(char32_t c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // The separators that whitespace collapsing folds into one space.
 bool isCollapsibleSeparator(char32_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x85 || c == 0x0C ||
-           c == 0x2028 || c == 0x2029;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x85 || c == 0x0C || c == 0x2028 || c == 0x2029;
 }
 
 void replaceAll(std::string& text, std::string_view target, std::string_view replacement) {
@@ -93,9 +89,7 @@ void replaceAll(std::string& text, std::string_view target, std::string_view rep
 
 // --- Entity decoding ---------------------------------------------------------
 
-bool isDecimalDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexDigitValue(char c) {
     if (isDecimalDigit(c)) {
@@ -120,8 +114,7 @@ void appendCodeUnit(std::string& output, std::uint32_t codeUnit) {
 }
 
 // Decodes the "&#..." at `position`; returns the position after what it consumed.
-std::size_t decodeNumericReference(std::string_view text, std::size_t position,
-                                   std::string& output) {
+std::size_t decodeNumericReference(std::string_view text, std::size_t position, std::string& output) {
     std::size_t cursor = position + 2;  // after "&#"
     bool hexadecimal = cursor < text.size() && text[cursor] == 'x';
     if (hexadecimal) {
@@ -156,8 +149,7 @@ std::size_t decodeNumericReference(std::string_view text, std::size_t position,
 }
 
 // Decodes "&name;" at `position` when the name is a known reference.
-bool decodeNamedReference(std::string_view text, std::size_t position, std::string& output,
-                          std::size_t& next) {
+bool decodeNamedReference(std::string_view text, std::size_t position, std::string& output, std::size_t& next) {
     std::size_t nameStart = position + 1;
     std::size_t searchLength = GXNamedCharacterReferences::longestNameLength() + 1;
     std::size_t semicolon = text.substr(nameStart, searchLength).find(';');
@@ -165,8 +157,7 @@ bool decodeNamedReference(std::string_view text, std::size_t position, std::stri
         return false;
     }
     std::string_view name = text.substr(nameStart, semicolon);
-    char32_t codePoint =
-        name == "apos" ? U'\'' : GXNamedCharacterReferences::codePointForName(name);
+    char32_t codePoint = name == "apos" ? U'\'' : GXNamedCharacterReferences::codePointForName(name);
     if (codePoint == 0) {
         return false;
     }
@@ -340,8 +331,7 @@ std::string_view GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(std::str
             continue;
         }
         std::size_t last = end - 1;
-        while (last > start && end - last < 4 &&
-               (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+        while (last > start && end - last < 4 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
             --last;
         }
         DecodedCharacter character = decodeCharacterAt(text, last);
@@ -372,8 +362,7 @@ int GXStringAdditions::countOccurencesOf(std::string_view text, std::string_view
     return count;
 }
 
-std::vector<std::string> GXStringAdditions::explodeWithSeperator(std::string_view text,
-                                                                 std::string_view separators) {
+std::vector<std::string> GXStringAdditions::explodeWithSeperator(std::string_view text, std::string_view separators) {
     std::vector<char32_t> separatorCharacters;
     for (std::size_t position = 0; position < separators.size();) {
         DecodedCharacter character = decodeCharacterAt(separators, position);
@@ -384,8 +373,8 @@ std::vector<std::string> GXStringAdditions::explodeWithSeperator(std::string_vie
     std::size_t pieceStart = 0;
     for (std::size_t position = 0; position < text.size();) {
         DecodedCharacter character = decodeCharacterAt(text, position);
-        bool isSeparator = std::find(separatorCharacters.begin(), separatorCharacters.end(),
-                                     character.codePoint) != separatorCharacters.end();
+        bool isSeparator = std::find(separatorCharacters.begin(), separatorCharacters.end(), character.codePoint) !=
+                           separatorCharacters.end();
         position += character.length;
         if (isSeparator) {
             pieces.emplace_back(text.substr(pieceStart, position - character.length - pieceStart));

@@ -32,8 +32,7 @@ public:
 
     // Splits at every character of `separators`; adjacent separators give
     // empty pieces.
-    static std::vector<std::string> explodeWithSeperator(std::string_view text,
-                                                         std::string_view separators);
+    static std::vector<std::string> explodeWithSeperator(std::string_view text, std::string_view separators);
 
     // The text without white space and newlines at either end (the platform
     // string's own trimming, which node and feed readers share).

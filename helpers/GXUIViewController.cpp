@@ -18,8 +18,7 @@ GXUIViewController::GXUIViewController() : GXUIViewController(false) {}
 GXUIViewController::GXUIViewController(bool isRoot)
     : _defines(GXDefines::sharedGXDefines()->getDefines()), _isRoot(isRoot) {}
 
-GXUIViewController::GXUIViewController(std::weak_ptr<ViewController> parent, bool isRoot)
-    : GXUIViewController(isRoot) {
+GXUIViewController::GXUIViewController(std::weak_ptr<ViewController> parent, bool isRoot) : GXUIViewController(isRoot) {
     _parent = std::move(parent);
 }
 

@@ -15,9 +15,8 @@ bool isSchemeName(std::string_view text) {
 }
 
 std::optional<int> portNumber(std::string_view text) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c));
-        })) {
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
         return std::nullopt;
     }
     int number = std::stoi(std::string(text));
@@ -33,8 +32,7 @@ GXURLBuilder::GXURLBuilder(std::string_view address) {
         query = rest.substr(mark + 1);
         rest = rest.substr(0, mark);
     }
-    if (std::size_t colon = rest.find(':');
-        colon != std::string_view::npos && isSchemeName(rest.substr(0, colon))) {
+    if (std::size_t colon = rest.find(':'); colon != std::string_view::npos && isSchemeName(rest.substr(0, colon))) {
         _scheme = std::string(rest.substr(0, colon));
         rest = rest.substr(colon + 1);
     }
@@ -86,8 +84,7 @@ void GXURLBuilder::updateQueryFromString(std::string_view query) {
         }
         std::size_t equals = piece.find('=');
         std::string_view key = piece.substr(0, equals);
-        std::string_view value =
-            equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
+        std::string_view value = equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
         setValue(std::string(value), std::string(key));
     }
 }
@@ -120,6 +117,4 @@ std::string GXURLBuilder::string() const {
     return address;
 }
 
-std::string GXURLBuilder::description() const {
-    return "<GXURLBuilder: '" + string() + "'>";
-}
+std::string GXURLBuilder::description() const { return "<GXURLBuilder: '" + string() + "'>"; }

@@ -15,9 +15,7 @@ public:
     // Copies scheme, host, port and path of `address` and reads its query;
     // user, password and fragment are not copied.
     explicit GXURLBuilder(std::string_view address);
-    static GXURLBuilder URLBuilderWithString(std::string_view address) {
-        return GXURLBuilder(address);
-    }
+    static GXURLBuilder URLBuilderWithString(std::string_view address) { return GXURLBuilder(address); }
 
     // Sets the query parameter `forKey`; none (or the null marker) removes it.
     void setValue(const platform::Value& value, const std::string& forKey);

@@ -4,17 +4,14 @@
 
 using platform::Value;
 
-GXXPathQuery::GXXPathQuery() {
-    reset();
-}
+GXXPathQuery::GXXPathQuery() { reset(); }
 
 void GXXPathQuery::reset() {
     content = Value::dictionary();
     keysToBeAdded = Value::dictionary();
 }
 
-void GXXPathQuery::prepareToAddFromNodeContentWithNodeName(const std::string& nodeName,
-                                                           const std::string& toKey) {
+void GXXPathQuery::prepareToAddFromNodeContentWithNodeName(const std::string& nodeName, const std::string& toKey) {
     keysToBeAdded.set(nodeName, toKey);
 }
 
@@ -40,8 +37,7 @@ void GXXPathQuery::addObjectsFromNodeContentArray(const Value& nodes) {
         std::string destination;
         Value value = contentOfNode(node, destination);
         std::string text = value.string();
-        if (destination.empty() ||
-            GXStringAdditions::stringByRemovingNewLinesAndWhitespace(text).empty()) {
+        if (destination.empty() || GXStringAdditions::stringByRemovingNewLinesAndWhitespace(text).empty()) {
             continue;
         }
         content.set(destination, GXStringAdditions::stringByDecodingXMLEntities(text));
@@ -49,10 +45,6 @@ void GXXPathQuery::addObjectsFromNodeContentArray(const Value& nodes) {
     keysToBeAdded = Value::dictionary();
 }
 
-void GXXPathQuery::setObject(const Value& object, const std::string& forKey) {
-    content.set(forKey, object);
-}
+void GXXPathQuery::setObject(const Value& object, const std::string& forKey) { content.set(forKey, object); }
 
-Value GXXPathQuery::objectForKey(const std::string& key) const {
-    return content[key];
-}
+Value GXXPathQuery::objectForKey(const std::string& key) const { return content[key]; }

@@ -16,8 +16,7 @@ public:
     void reset();
 
     // The content of a node or attribute called `nodeName` goes under `toKey`.
-    void prepareToAddFromNodeContentWithNodeName(const std::string& nodeName,
-                                                 const std::string& toKey);
+    void prepareToAddFromNodeContentWithNodeName(const std::string& nodeName, const std::string& toKey);
 
     // Collects the registered contents of `nodes` (node or attribute
     // dictionaries) and then forgets the registrations. A node's content is

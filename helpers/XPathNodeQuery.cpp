@@ -30,8 +30,7 @@ void initialiseLibxmlOnce() {
 // reports are dropped while a query runs (the handler is per thread).
 class LibxmlErrorsSilenced {
 public:
-    LibxmlErrorsSilenced()
-        : _previousHandler(xmlStructuredError), _previousContext(xmlStructuredErrorContext) {
+    LibxmlErrorsSilenced() : _previousHandler(xmlStructuredError), _previousContext(xmlStructuredErrorContext) {
         xmlSetStructuredErrorFunc(nullptr, ignore);
     }
     ~LibxmlErrorsSilenced() { xmlSetStructuredErrorFunc(_previousContext, _previousHandler); }
@@ -44,13 +43,11 @@ private:
     void* _previousContext;
 };
 
-const char* text(const xmlChar* characters) {
-    return reinterpret_cast<const char*>(characters);
-}
+const char* text(const xmlChar* characters) { return reinterpret_cast<const char*>(characters); }
 
 bool carriesOwnText(xmlElementType type) {
-    return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE ||
-           type == XML_PI_NODE || type == XML_ENTITY_REF_NODE;
+    return type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE || type == XML_COMMENT_NODE || type == XML_PI_NODE ||
+           type == XML_ENTITY_REF_NODE;
 }
 
 Value dictionaryForNode(xmlNode* node, Dictionary* parent);
@@ -99,8 +96,7 @@ void mergeTextIntoParent(const char* characters, Dictionary& parent) {
 }
 
 bool mergesIntoParent(xmlNode* node) {
-    return carriesOwnText(node->type) && node->content && node->name &&
-           xmlStrEqual(node->name, BAD_CAST "text");
+    return carriesOwnText(node->type) && node->content && node->name && xmlStrEqual(node->name, BAD_CAST "text");
 }
 
 // A node's content: its own text, then its text children's trimmed texts
@@ -114,9 +110,7 @@ struct NodeContent {
         found = true;
         text.append(characters);
     }
-    void addTrimmed(const char* characters) {
-        add(GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters));
-    }
+    void addTrimmed(const char* characters) { add(GXStringAdditions::viewByTrimmingWhitespaceAndNewlines(characters)); }
     void appendTo(Dictionary& entries) {
         if (found) {
             append(entries, nodeContentKey, std::move(text));
@@ -261,8 +255,7 @@ Value nodeArrayFromXMLData(std::string_view data, const std::string& query) {
 }
 
 Value nodeArrayFromXMLData(const platform::Data& data, const std::string& query) {
-    return nodeArrayFromXMLData(
-        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), query);
+    return nodeArrayFromXMLData(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), query);
 }
 
 Value firstNodesFromXMLData(const platform::Data& data, const std::vector<std::string>& path, std::size_t limit,
@@ -330,8 +323,7 @@ Value nodeArrayFromDocument(_xmlDoc* document, const std::string& query) {
         platform::Log::line("Unable to create XPath context.");
         return Value();
     }
-    xmlXPathObjectPtr result =
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context);
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context);
     if (!result) {
         platform::Log::line("Unable to evaluate XPath.");
         xmlXPathFreeContext(context);

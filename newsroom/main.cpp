@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
         std::cerr << "vela-newsroom: cannot listen on " << address << ":" << port << "\n";
         return 1;
     }
-    std::cout << "vela-newsroom: serving " << content << " on http://" << address << ":" << server.port()
-              << " for";
+    std::cout << "vela-newsroom: serving " << content << " on http://" << address << ":" << server.port() << " for";
     for (const auto& host : server.hostNames()) {
         std::cout << " " << host;
     }

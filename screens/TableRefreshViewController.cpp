@@ -16,8 +16,7 @@ const char* const defaultDownText = "Pull down to refresh";
 const char* const defaultRefreshText = "Table is refreshing...";
 }  // namespace
 
-TableRefreshViewController::TableRefreshViewController(TableView::Style style)
-    : VelaBaseTableViewController(style) {}
+TableRefreshViewController::TableRefreshViewController(TableView::Style style) : VelaBaseTableViewController(style) {}
 
 void TableRefreshViewController::viewDidLoad() {
     VelaBaseTableViewController::viewDidLoad();
@@ -40,8 +39,8 @@ void TableRefreshViewController::configureTableRefreshView(const std::shared_ptr
     }
     _refreshableTableView = table;
     _refreshView = TableRefreshView::create();
-    _refreshView->setFrame(Rect(0, -_refreshView->frame().height(), table->frame().width(),
-                                _refreshView->frame().height()));
+    _refreshView->setFrame(
+        Rect(0, -_refreshView->frame().height(), table->frame().width(), _refreshView->frame().height()));
     table->addSubview(_refreshView);
 
     _upText = upText.value_or(localizedString(defaultUpText));
@@ -67,9 +66,7 @@ std::shared_ptr<ActivityIndicatorView> TableRefreshViewController::activityView(
     return _refreshView ? _refreshView->activityView() : nullptr;
 }
 
-double TableRefreshViewController::headerHeight() const {
-    return _refreshView ? _refreshView->frame().height() : 0;
-}
+double TableRefreshViewController::headerHeight() const { return _refreshView ? _refreshView->frame().height() : 0; }
 
 bool TableRefreshViewController::isRefreshableTable(const ScrollView& scrollView) const {
     auto table = _refreshableTableView.lock();
@@ -159,10 +156,17 @@ void TableRefreshViewController::setStatus(int status) {
         return;
     }
     switch (status) {
-        case 0: label->setText(_upText); break;
-        case 1: label->setText(_downText); break;
-        case 2: label->setText(_refreshText); break;
-        default: break;
+        case 0:
+            label->setText(_upText);
+            break;
+        case 1:
+            label->setText(_downText);
+            break;
+        case 2:
+            label->setText(_refreshText);
+            break;
+        default:
+            break;
     }
 }
 

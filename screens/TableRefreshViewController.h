@@ -32,8 +32,7 @@ public:
     // Texts not given (none) take their localised defaults.
     void configureTableRefreshView(const std::shared_ptr<platform::TableView>& table);
     void configureTableRefreshView(const std::shared_ptr<platform::TableView>& table,
-                                   const std::optional<std::string>& upText,
-                                   const std::optional<std::string>& downText,
+                                   const std::optional<std::string>& upText, const std::optional<std::string>& downText,
                                    const std::optional<std::string>& refreshText);
 
     void viewDidLoad() override;

@@ -29,10 +29,17 @@ void TableWithRefreshView::setLastUpdatedDate(std::optional<Date> date) {
 
 void TableWithRefreshView::setStatus(int status) {
     switch (status) {
-        case 0: statusLabel()->setText(localizedString("Release to refresh...")); break;
-        case 1: statusLabel()->setText(localizedString("Pull down to refresh...")); break;
-        case 2: statusLabel()->setText(localizedString("Loading...")); break;
-        default: break;
+        case 0:
+            statusLabel()->setText(localizedString("Release to refresh..."));
+            break;
+        case 1:
+            statusLabel()->setText(localizedString("Pull down to refresh..."));
+            break;
+        case 2:
+            statusLabel()->setText(localizedString("Loading..."));
+            break;
+        default:
+            break;
     }
 }
 

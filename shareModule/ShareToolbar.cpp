@@ -33,7 +33,8 @@ ShareToolbar ShareToolbar::make(Layout layout, const Color& tint, TargetAction s
                                                        std::move(goForward));
     switch (layout) {
         case Layout::SharingOnly:
-            made.toolbar->setItems({flexibleSpace(), flexibleSpace(), made.shareButton, flexibleSpace(), flexibleSpace()});
+            made.toolbar->setItems(
+                {flexibleSpace(), flexibleSpace(), made.shareButton, flexibleSpace(), flexibleSpace()});
             break;
         case Layout::PageNavigation:
             made.toolbar->setItems({made.leftButton, made.space, made.shareButton, flexibleSpace(), made.rightButton});

@@ -18,8 +18,8 @@ void ShareTracking::trackPageview(const std::string& channel, const ShareValues&
 
 void ShareTracking::trackSentEvent(const std::string& shareType) {
     GANTrackerError error;
-    if (!GANTracker::sharedTracker()->trackEvent(GXPercentEscapes::stringByAddingPercentEscapes(shareType) + "_sent", "",
-                                                 "", -1, &error)) {
+    if (!GANTracker::sharedTracker()->trackEvent(GXPercentEscapes::stringByAddingPercentEscapes(shareType) + "_sent",
+                                                 "", "", -1, &error)) {
         Log::line("Feil: " + error.description());
     }
 }

@@ -143,7 +143,9 @@ void ShareViewController::endModalEmail() {
     _interruptedShare.reset();
 }
 
-void ShareViewController::setRecipientEmail(const std::string& recipientEmail) { _values.recipientEmail = trimmed(recipientEmail); }
+void ShareViewController::setRecipientEmail(const std::string& recipientEmail) {
+    _values.recipientEmail = trimmed(recipientEmail);
+}
 
 std::shared_ptr<Facebook> ShareViewController::theFacebook() {
     if (!_theFacebook) {
@@ -168,9 +170,9 @@ void ShareViewController::showAlert(const std::string& title, const std::string&
 
 std::shared_ptr<Toolbar> ShareViewController::makeToolbar(ShareToolbar::Layout layout) {
     auto self = sharedAs<ShareViewController>();
-    ShareToolbar made = ShareToolbar::make(layout, colorOf(_defines, "toolbar"), TargetAction(self, &ShareViewController::share),
-                                           TargetAction(self, &ShareViewController::goBack),
-                                           TargetAction(self, &ShareViewController::goForward));
+    ShareToolbar made = ShareToolbar::make(
+        layout, colorOf(_defines, "toolbar"), TargetAction(self, &ShareViewController::share),
+        TargetAction(self, &ShareViewController::goBack), TargetAction(self, &ShareViewController::goForward));
     _toolbar = made.toolbar;
     _shareButton = made.shareButton;
     _leftButton = made.leftButton;
@@ -278,7 +280,8 @@ void ShareViewController::signInToTwitterOrCompose() {
     _twitterUserName = SharingLogins::twitterUserName();
     _engine = makeTwitterEngine();
     _engine->requestRequestToken();
-    auto signIn = OAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(_engine, sharedAs<ShareViewController>());
+    auto signIn = OAuthTwitterController::controllerToEnterCredentialsWithTwitterEngine(
+        _engine, sharedAs<ShareViewController>());
     if (signIn) {
         if (auto presenter = tempParentViewController()) {
             presenter->presentModalViewController(signIn, true);
@@ -300,11 +303,11 @@ void ShareViewController::twitter(bool animated) {
     auto self = sharedAs<ShareViewController>();
     _twitterBlock = false;
     _twitterRequestId.clear();
-    _twitterSheet.open(presenter, _values.subject, _values.shortURL, _twitterUserName, colorOf(_defines, "navbar"),
-                       {TargetAction(self, &ShareViewController::postTweet),
-                        TargetAction(self, &ShareViewController::cancelTweet),
-                        TargetAction(self, &ShareViewController::logOutOfTwitter)},
-                       animated);
+    _twitterSheet.open(
+        presenter, _values.subject, _values.shortURL, _twitterUserName, colorOf(_defines, "navbar"),
+        {TargetAction(self, &ShareViewController::postTweet), TargetAction(self, &ShareViewController::cancelTweet),
+         TargetAction(self, &ShareViewController::logOutOfTwitter)},
+        animated);
 }
 
 void ShareViewController::postTweet() {
@@ -484,12 +487,15 @@ void ShareViewController::didFinishWithResult(MailComposeViewController& control
                 trackSharePageview("email");
             }
             break;
-        case MailComposeResult::Saved: message = "Mail saved"; break;
+        case MailComposeResult::Saved:
+            message = "Mail saved";
+            break;
         case MailComposeResult::Failed:
             title = "Error";
             message = "Mail was not sent";
             break;
-        case MailComposeResult::Cancelled: break;
+        case MailComposeResult::Cancelled:
+            break;
     }
     if (_modalEmail) {
         // Before the composer goes: the Feedback screen, uncovered while its

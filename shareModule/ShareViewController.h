@@ -105,7 +105,9 @@ public:
     const std::string& recipientName() const { return _values.recipientName; }
     bool modalEmail() const { return _modalEmail; }
     std::shared_ptr<platform::ViewController> parentVC() const { return _parentVC.lock(); }
-    std::shared_ptr<platform::ViewController> tempParentViewController() const { return _tempParentViewController.lock(); }
+    std::shared_ptr<platform::ViewController> tempParentViewController() const {
+        return _tempParentViewController.lock();
+    }
     std::shared_ptr<ShareViewControllerDelegate> delegate() const { return _delegate.lock(); }
     // The Facebook client, made on first use with "facebookAPID".
     std::shared_ptr<Facebook> theFacebook();

@@ -30,7 +30,9 @@ void SharingLogins::forgetFacebookLogin() {
     defaults->synchronize();
 }
 
-std::string SharingLogins::twitterUserName() { return SettingsModel::getSettingsValueForKey(twitterUserNameKey).string(); }
+std::string SharingLogins::twitterUserName() {
+    return SettingsModel::getSettingsValueForKey(twitterUserNameKey).string();
+}
 
 void SharingLogins::storeTwitterAuthorization(const std::string& data, const std::string& username) {
     SettingsModel::setSettingsValueForKey(twitterUserNameKey, username);

@@ -23,8 +23,8 @@ public:
     };
 
     void open(const std::shared_ptr<platform::ViewController>& presenter, const std::string& text,
-              const std::string& shortURL, const std::string& userName, const platform::Color& barTint,
-              Buttons buttons, bool animated);
+              const std::string& shortURL, const std::string& userName, const platform::Color& barTint, Buttons buttons,
+              bool animated);
     // Closes it when it is still what the presenter shows.
     void close(bool animated);
     // While the status is sent: shown again, at once, with the posting toolbar.

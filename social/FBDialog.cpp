@@ -23,7 +23,10 @@ const Color facebookBlue(0x3b / 255.0, 0x59 / 255.0, 0x98 / 255.0);
 }  // namespace
 
 FBDialog::FBDialog(std::string URL, std::weak_ptr<FBDialogDelegate> delegate, std::weak_ptr<Facebook> session)
-    : View(Screen::mainScreen()->bounds()), _URL(std::move(URL)), _delegate(std::move(delegate)), _session(std::move(session)) {
+    : View(Screen::mainScreen()->bounds()),
+      _URL(std::move(URL)),
+      _delegate(std::move(delegate)),
+      _session(std::move(session)) {
     setBackgroundColor(Color::whiteColor());
 }
 

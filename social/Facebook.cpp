@@ -24,7 +24,8 @@ FormEncoding::Pairs parametersOf(const std::string& URL) {
         return FormEncoding::decode(std::string_view(URL).substr(hash + 1));
     }
     std::size_t question = URL.find('?');
-    return question == std::string::npos ? FormEncoding::Pairs{} : FormEncoding::decode(std::string_view(URL).substr(question + 1));
+    return question == std::string::npos ? FormEncoding::Pairs{}
+                                         : FormEncoding::decode(std::string_view(URL).substr(question + 1));
 }
 
 }  // namespace
@@ -38,9 +39,7 @@ Facebook::~Facebook() {
     }
 }
 
-bool Facebook::isSessionValid() const {
-    return !_accessToken.empty() && _expirationDate > platform::Clock::now();
-}
+bool Facebook::isSessionValid() const { return !_accessToken.empty() && _expirationDate > platform::Clock::now(); }
 
 std::string Facebook::authorizeURL(const std::vector<std::string>& permissions) const {
     FormEncoding::Pairs parameters = {{"client_id", _appId},
@@ -148,7 +147,8 @@ std::shared_ptr<FBRequest> Facebook::requestWithGraphPath(const std::string& pat
     if (isSessionValid()) {
         all.set("access_token", _accessToken);
     }
-    std::string URL = "http://" + SocialHosts::facebookGraph() + "/" + (path.rfind('/', 0) == 0 ? path.substr(1) : path);
+    std::string URL = "http://" + SocialHosts::facebookGraph() + "/" +
+                      (path.rfind('/', 0) == 0 ? path.substr(1) : path);
     auto request = std::make_shared<FBRequest>(URL, HTTPMethod, all, std::move(delegate), weak_from_this());
     _requests.insert(request);
     request->connect();

@@ -25,12 +25,18 @@ Value valueOf(const nlohmann::json& json) {
             }
             return array;
         }
-        case nlohmann::json::value_t::string: return Value(json.get<std::string>());
-        case nlohmann::json::value_t::boolean: return Value(json.get<bool>());
-        case nlohmann::json::value_t::number_integer: return Value(json.get<long long>());
-        case nlohmann::json::value_t::number_unsigned: return Value(static_cast<long long>(json.get<unsigned long long>()));
-        case nlohmann::json::value_t::number_float: return Value(json.get<double>());
-        default: return Value::null();
+        case nlohmann::json::value_t::string:
+            return Value(json.get<std::string>());
+        case nlohmann::json::value_t::boolean:
+            return Value(json.get<bool>());
+        case nlohmann::json::value_t::number_integer:
+            return Value(json.get<long long>());
+        case nlohmann::json::value_t::number_unsigned:
+            return Value(static_cast<long long>(json.get<unsigned long long>()));
+        case nlohmann::json::value_t::number_float:
+            return Value(json.get<double>());
+        default:
+            return Value::null();
     }
 }
 
@@ -50,13 +56,20 @@ nlohmann::json jsonOf(const Value& value) {
             }
             return array;
         }
-        case Value::Kind::String: return value.stringRef();
-        case Value::Kind::Bool: return value.flag();
-        case Value::Kind::Integer: return value.integer();
-        case Value::Kind::Real: return value.real();
-        case Value::Kind::Date: return value.date().timeIntervalSince1970();
-        case Value::Kind::Data: return format::Base64::encode(value.data());
-        default: return nullptr;
+        case Value::Kind::String:
+            return value.stringRef();
+        case Value::Kind::Bool:
+            return value.flag();
+        case Value::Kind::Integer:
+            return value.integer();
+        case Value::Kind::Real:
+            return value.real();
+        case Value::Kind::Date:
+            return value.date().timeIntervalSince1970();
+        case Value::Kind::Data:
+            return format::Base64::encode(value.data());
+        default:
+            return nullptr;
     }
 }
 

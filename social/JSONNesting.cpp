@@ -16,7 +16,9 @@ bool JSONNesting::isDeeperThan(std::string_view text, int limit) {
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > limit) {
@@ -30,7 +32,8 @@ bool JSONNesting::isDeeperThan(std::string_view text, int limit) {
                     --depth;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return false;

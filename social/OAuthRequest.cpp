@@ -46,7 +46,9 @@ FormEncoding::Pairs OAuthRequest::allSignedParameters() const {
     return parameters;
 }
 
-std::string OAuthRequest::baseString() const { return OAuthSignature::baseString(_method, _URL, allSignedParameters()); }
+std::string OAuthRequest::baseString() const {
+    return OAuthSignature::baseString(_method, _URL, allSignedParameters());
+}
 
 std::string OAuthRequest::signature() const {
     return OAuthSignature::sign(baseString(), _consumer.secret, _token ? _token->secret : "");

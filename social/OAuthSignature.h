@@ -25,6 +25,5 @@ public:
     static std::string baseString(const std::string& HTTPMethod, std::string_view URL,
                                   const FormEncoding::Pairs& parameters);
     // Base64 of HMAC-SHA1 over the base string, keyed "consumer&token" (each encoded).
-    static std::string sign(std::string_view baseString, std::string_view consumerSecret,
-                            std::string_view tokenSecret);
+    static std::string sign(std::string_view baseString, std::string_view consumerSecret, std::string_view tokenSecret);
 };

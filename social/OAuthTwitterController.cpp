@@ -15,7 +15,8 @@ using namespace platform;
 namespace {
 
 bool isCallback(const std::string& URL) {
-    std::string scheme = std::string(TwitterEngine::callbackURL).substr(0, std::string(TwitterEngine::callbackURL).find(':') + 1);
+    std::string scheme =
+        std::string(TwitterEngine::callbackURL).substr(0, std::string(TwitterEngine::callbackURL).find(':') + 1);
     return URL.rfind(scheme, 0) == 0;
 }
 
@@ -31,15 +32,18 @@ std::shared_ptr<OAuthTwitterController> OAuthTwitterController::controllerToEnte
 
 OAuthTwitterController::OAuthTwitterController(std::shared_ptr<TwitterEngine> engine,
                                                std::weak_ptr<OAuthTwitterControllerDelegate> delegate)
-    : NavigationController(std::make_shared<ViewController>()), _engine(std::move(engine)), _delegate(std::move(delegate)) {}
+    : NavigationController(std::make_shared<ViewController>()),
+      _engine(std::move(engine)),
+      _delegate(std::move(delegate)) {}
 
 void OAuthTwitterController::viewDidLoad() {
     NavigationController::viewDidLoad();
     auto screen = viewControllers().front();
     screen->setTitle(localizedString("Twitter"));
     auto self = sharedAs<OAuthTwitterController>();
-    screen->navigationItem()->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
-        localizedString("Cancel"), BarButtonItem::Style::Bordered, TargetAction(self, &OAuthTwitterController::cancel)));
+    screen->navigationItem()->setLeftBarButtonItem(
+        std::make_shared<BarButtonItem>(localizedString("Cancel"), BarButtonItem::Style::Bordered,
+                                        TargetAction(self, &OAuthTwitterController::cancel)));
     auto content = screen->view();
     _webView = std::make_shared<WebView>(content->bounds());
     _webView->setScalesPageToFit(true);
@@ -97,8 +101,8 @@ void OAuthTwitterController::callbackArrived(const std::string& URL) {
         return;
     }
     _spinner->startAnimating();
-    _engine->requestAccessToken(verifier,
-                                platform::bindWeak(sharedAs<OAuthTwitterController>(), &OAuthTwitterController::finish));
+    _engine->requestAccessToken(
+        verifier, platform::bindWeak(sharedAs<OAuthTwitterController>(), &OAuthTwitterController::finish));
 }
 
 void OAuthTwitterController::finish(bool authorized) {

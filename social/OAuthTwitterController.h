@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<OAuthTwitterController> controllerToEnterCredentialsWithTwitterEngine(
         const std::shared_ptr<TwitterEngine>& engine, const std::weak_ptr<OAuthTwitterControllerDelegate>& delegate);
 
-    OAuthTwitterController(std::shared_ptr<TwitterEngine> engine, std::weak_ptr<OAuthTwitterControllerDelegate> delegate);
+    OAuthTwitterController(std::shared_ptr<TwitterEngine> engine,
+                           std::weak_ptr<OAuthTwitterControllerDelegate> delegate);
 
     const std::shared_ptr<TwitterEngine>& engine() const { return _engine; }
     const std::shared_ptr<platform::WebView>& webView() const { return _webView; }

@@ -27,7 +27,9 @@ TwitterEngine::~TwitterEngine() {
     }
 }
 
-std::string TwitterEngine::apiURL(const std::string& path) const { return "http://" + SocialHosts::twitterAPI() + path; }
+std::string TwitterEngine::apiURL(const std::string& path) const {
+    return "http://" + SocialHosts::twitterAPI() + path;
+}
 
 bool TwitterEngine::isAuthorized() {
     if (_accessToken && _accessToken->isValid()) {
@@ -62,8 +64,8 @@ void TwitterEngine::requestRequestToken() {
     _requestTokenRefused = false;
     OAuthRequest request("POST", apiURL("/oauth/request_token"), _consumer);
     request.addProtocolParameter("oauth_callback", callbackURL);
-    _requestTokenLoad = SocialHTTPLoad::start(request.signedRequest(),
-                                              platform::bindWeak(weak_from_this(), &TwitterEngine::requestTokenArrived));
+    _requestTokenLoad = SocialHTTPLoad::start(
+        request.signedRequest(), platform::bindWeak(weak_from_this(), &TwitterEngine::requestTokenArrived));
 }
 
 // Called through a weak binding, which holds the engine until the call returns.
@@ -107,13 +109,13 @@ void TwitterEngine::whenRequestTokenIsSettled(std::function<void(bool obtained)>
 }
 
 std::string TwitterEngine::authorizeURL() const {
-    return "http://" + SocialHosts::twitter() + "/oauth/authorize?oauth_token=" +
-           FormEncoding::percentEncode(_requestToken ? _requestToken->key : "");
+    return "http://" + SocialHosts::twitter() +
+           "/oauth/authorize?oauth_token=" + FormEncoding::percentEncode(_requestToken ? _requestToken->key : "");
 }
 
 std::string TwitterEngine::denyURL() const {
-    return "http://" + SocialHosts::twitter() + "/oauth/deny?oauth_token=" +
-           FormEncoding::percentEncode(_requestToken ? _requestToken->key : "");
+    return "http://" + SocialHosts::twitter() +
+           "/oauth/deny?oauth_token=" + FormEncoding::percentEncode(_requestToken ? _requestToken->key : "");
 }
 
 void TwitterEngine::requestAccessToken(const std::string& verifier, std::function<void(bool authorized)> completion) {
@@ -161,15 +163,15 @@ std::string TwitterEngine::sendUpdate(const std::string& status) {
     }
     OAuthRequest request("POST", apiURL("/1/statuses/update.json"), _consumer, _accessToken);
     request.addParameter("status", status);
-    _updates[identifier] = SocialHTTPLoad::start(
-        request.signedRequest(), platform::bindWeak(weak, &TwitterEngine::updateFinished, identifier));
+    _updates[identifier] = SocialHTTPLoad::start(request.signedRequest(),
+                                                 platform::bindWeak(weak, &TwitterEngine::updateFinished, identifier));
     return identifier;
 }
 
 platform::Error TwitterEngine::errorFor(int status, const std::string& body) {
     std::string message;
-    nlohmann::json answer =
-        JSONNesting::isDeeperThan(body) ? nlohmann::json() : nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json answer = JSONNesting::isDeeperThan(body) ? nlohmann::json()
+                                                            : nlohmann::json::parse(body, nullptr, false);
     if (answer.is_object() && answer.contains("errors") && answer["errors"].is_array() && !answer["errors"].empty() &&
         answer["errors"][0].is_object() && answer["errors"][0].contains("message") &&
         answer["errors"][0]["message"].is_string()) {

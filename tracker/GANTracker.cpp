@@ -39,7 +39,9 @@ GANTracker::GANTracker() = default;
 
 GANTracker::~GANTracker() { stopTracker(); }
 
-std::string GANTracker::storePath() { return platform::FileManager::join(platform::Home::libraryDirectory(), storeName); }
+std::string GANTracker::storePath() {
+    return platform::FileManager::join(platform::Home::libraryDirectory(), storeName);
+}
 
 std::string GANTracker::collectorHost() {
     std::string path = platform::Bundle::mainBundle()->pathForResource("hosts", "plist");
@@ -96,8 +98,8 @@ bool GANTracker::trackPageview(const std::string& pageURL, GANTrackerError* erro
     return true;
 }
 
-bool GANTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label,
-                            int value, GANTrackerError* error) {
+bool GANTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label, int value,
+                            GANTrackerError* error) {
     if (category.empty()) {
         fail(error, GANTrackerError::InvalidInput, "An event needs a category.");
         return false;
@@ -136,8 +138,9 @@ bool GANTracker::dispatch() {
     if (hits.empty()) {
         return false;
     }
-    _dispatch = std::make_shared<TrackerDispatch>(_store, "http://" + collectorHost() + collectPath, std::move(hits),
-                                                  platform::bindWeak(weak_from_this(), &GANTracker::dispatchDidComplete));
+    _dispatch = std::make_shared<TrackerDispatch>(
+        _store, "http://" + collectorHost() + collectPath, std::move(hits),
+        platform::bindWeak(weak_from_this(), &GANTracker::dispatchDidComplete));
     _dispatch->start();
     return true;
 }

@@ -68,8 +68,8 @@ public:
     static constexpr const char* storeName = "tracker.sqlite";
     static constexpr const char* collectPath = "/collect";
 
-    static std::string storePath();     // in the current home
-    static std::string collectorHost(); // the package's "analytics" host
+    static std::string storePath();      // in the current home
+    static std::string collectorHost();  // the package's "analytics" host
 
 private:
     bool store(const TrackerHit& hit, GANTrackerError* error);

@@ -75,7 +75,8 @@ std::shared_ptr<TrackerStore> TrackerStore::open(const std::string& path, std::s
     if (!isDamage(code)) {
         return nullptr;
     }
-    std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
+    std::string aside = path + ".damaged-" +
+                        std::to_string(static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
     if (!platform::FileManager::moveItem(path, aside, error)) {
         return nullptr;
     }

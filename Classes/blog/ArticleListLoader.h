@@ -14,8 +14,8 @@ class RssObjectParent;
 
 // What one load of an article list asks for.
 struct ArticleListLoad {
-    std::string url;    // the feed
-    std::string title;  // the list's title: the stored list's name and image folder
+    std::string url;                 // the feed
+    std::string title;               // the list's title: the stored list's name and image folder
     bool replaceStoredList = false;  // Refresh: read the feed whatever is stored
     std::int64_t nodeObjectMaxAge = 0;
     std::weak_ptr<RssObjectParent> parent;  // told (on the main thread) when the feed cannot be read
@@ -23,7 +23,7 @@ struct ArticleListLoad {
 
 // What it gives back.
 struct ArticleListLoadResult {
-    std::shared_ptr<Cache> cache;      // made for this load; none when the database cannot be opened
+    std::shared_ptr<Cache> cache;         // made for this load; none when the database cannot be opened
     std::shared_ptr<RssObject> articles;  // the reader, when the feed was read
     platform::Value articleList = platform::Value::array();
     ArticleItems::Articles articleItems;

@@ -46,9 +46,7 @@ ArticleListViewController::ArticleListViewController(Private, const std::string&
     setTitle(title);
 }
 
-ArticleListViewController::~ArticleListViewController() {
-    _imageDownloadsInProgress.cancelAll();
-}
+ArticleListViewController::~ArticleListViewController() { _imageDownloadsInProgress.cancelAll(); }
 
 void ArticleListViewController::viewDidLoad() {
     VelaBaseTableViewController::viewDidLoad();
@@ -94,9 +92,9 @@ void ArticleListViewController::startLoadingXML() {
     _loading = true;
 
     // A result that finds the list gone is dropped.
-    _operationQueue->addOperation([load] { return ArticleListLoader::loadXMLData(load); },
-                                  bindWeak(sharedAs<ArticleListViewController>(),
-                                           &ArticleListViewController::didFinishLoadingXML));
+    _operationQueue->addOperation(
+        [load] { return ArticleListLoader::loadXMLData(load); },
+        bindWeak(sharedAs<ArticleListViewController>(), &ArticleListViewController::didFinishLoadingXML));
 }
 
 void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result) {
@@ -143,13 +141,12 @@ void ArticleListViewController::setNetworkActivityIndicatorVisible(bool visible)
 
 // MARK: Table
 
-int ArticleListViewController::numberOfRowsInSection(TableView&, int) {
-    return static_cast<int>(_articleList.count());
-}
+int ArticleListViewController::numberOfRowsInSection(TableView&, int) { return static_cast<int>(_articleList.count()); }
 
 std::shared_ptr<TableViewCell> ArticleListViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                                 const IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
     if (cell) {
         cell->removeImage();
     } else {
@@ -191,8 +188,8 @@ void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, co
     if (indexPath.row >= static_cast<int>(_articleList.count())) {
         return;
     }
-    ArticlePageArguments arguments =
-        ArticlePageOpening::pageArguments(_articleList, indexPath.row, _articleDefines, _localTitle, _localTitle);
+    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(_articleList, indexPath.row, _articleDefines,
+                                                                       _localTitle, _localTitle);
     auto page = ArticlePageOpening::articlePage(arguments);
     page->setTitle(_localTitle);
     navigationItem()->setBackBarButtonItem(

@@ -19,8 +19,7 @@ std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const 
         return pageMaker()(a);
     }
     return std::make_shared<ArticleViewController>(a.url, a.articleList, a.articleAtIndex, a.subject, a.content,
-                                                   a.imagePath, a.pageId, a.category, a.articleDefines,
-                                                   a.itemCategory);
+                                                   a.imagePath, a.pageId, a.category, a.articleDefines, a.itemCategory);
 }
 
 void ArticlePageOpening::setPageMakerForTesting(PageMaker maker) { pageMaker() = std::move(maker); }

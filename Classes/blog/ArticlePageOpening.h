@@ -12,14 +12,14 @@ class ViewController;
 
 // What the article screens hand the article page when a story is opened.
 struct ArticlePageArguments {
-    std::string url;            // the story's link, rewritten for the application
+    std::string url;              // the story's link, rewritten for the application
     platform::Value articleList;  // the story dictionaries it was opened from
     int articleAtIndex = 0;
-    std::string subject;        // the story's title
-    std::string content;        // its summary
-    std::string imagePath;      // its picture address, or empty
-    platform::Value pageId;     // its guid as a number, or none
-    std::string category;       // the list's title or the front page's header
+    std::string subject;     // the story's title
+    std::string content;     // its summary
+    std::string imagePath;   // its picture address, or empty
+    platform::Value pageId;  // its guid as a number, or none
+    std::string category;    // the list's title or the front page's header
     platform::Value articleDefines;
     std::string itemCategory;
 };

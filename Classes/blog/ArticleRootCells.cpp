@@ -9,12 +9,14 @@ using namespace platform;
 
 std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     TableView& tableView, const Value& headline, const Value& articleDefines,
-    const std::shared_ptr<DateFormatter>& inputDateFormatter, const std::shared_ptr<DateFormatter>& outputDateFormatter) {
+    const std::shared_ptr<DateFormatter>& inputDateFormatter,
+    const std::shared_ptr<DateFormatter>& outputDateFormatter) {
     std::string cellTemplate = headline["template"].string();
     if (cellTemplate.empty()) {
         cellTemplate = defaultTemplate;
     }
-    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
     if (cell) {
         cell->removeImage();
         cell->setTemplate(cellTemplate);

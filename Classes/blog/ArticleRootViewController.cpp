@@ -102,9 +102,9 @@ void ArticleRootViewController::didReceiveMemoryWarning() {
 
 void ArticleRootViewController::installSearchBar() {
     auto self = sharedAs<ArticleRootViewController>();
-    tableView()->setTableHeaderView(_searchBar.install(
-        std::static_pointer_cast<TextFieldDelegate>(self),
-        TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
+    tableView()->setTableHeaderView(
+        _searchBar.install(std::static_pointer_cast<TextFieldDelegate>(self),
+                           TargetAction(self, &ArticleRootViewController::searchBarCancelButtonClicked)));
 }
 
 // MARK: The document

@@ -170,8 +170,8 @@ void ArticleViewController::prepareSharing() {
     _shareViewController = ShareViewController::sharedShareViewController();
     _shareViewController->setParentVC(sharedAs<ViewController>());
     _shareViewController->setDelegate(sharedAs<ArticleViewController>());
-    _shareViewController->setValuesForSharing(_subject, _content, shortURLForSharing(), _imagePath, _pageId,
-                                              _category, localizedModuleTitle());
+    _shareViewController->setValuesForSharing(_subject, _content, shortURLForSharing(), _imagePath, _pageId, _category,
+                                              localizedModuleTitle());
     _shareViewController->setRecipientEmail("");
     view()->addSubview(_shareViewController->getToolbarWithPageNavigation());
     updateSharingToolbar();

@@ -57,8 +57,7 @@ void PageFlickerViewController::observeOrientation() {
     device->beginGeneratingDeviceOrientationNotifications();
     std::weak_ptr<PageFlickerViewController> weak = sharedAs<PageFlickerViewController>();
     NotificationCenter::defaultCenter().addObserver(
-        sharedAs<PageFlickerViewController>(), Device::OrientationDidChangeNotification,
-        [weak](const Notification&) {
+        sharedAs<PageFlickerViewController>(), Device::OrientationDidChangeNotification, [weak](const Notification&) {
             if (auto self = weak.lock()) {
                 self->orientationChanged();
             }

@@ -25,9 +25,7 @@ std::shared_ptr<PageScrollView> PageScrollView::withFrame(const Rect& frame) {
 }
 
 PageScrollView::PageScrollView(Private, const Rect& frame)
-    : View(frame),
-      _pageRegion(frame),
-      _controlRegion(frame.x(), frame.height(), frame.width(), controlHeight) {
+    : View(frame), _pageRegion(frame), _controlRegion(frame.x(), frame.height(), frame.width(), controlHeight) {
     _scrollView = std::make_shared<ScrollView>(_pageRegion);
     _scrollView->setPagingEnabled(true);
     addSubview(_scrollView);
@@ -169,7 +167,8 @@ void PageScrollView::redrawFullscreenPage(Page& page, const Rect& rect, int numb
         toggle->setImage(Image::named("toggleOn.png"), ControlState::Normal);
     }
     if (auto counter = page.counterLabel()) {
-        counter->setText(stringWithFormat("%d/%d", {static_cast<long long>(number), static_cast<long long>(_pages.size())}));
+        counter->setText(
+            stringWithFormat("%d/%d", {static_cast<long long>(number), static_cast<long long>(_pages.size())}));
     }
     _pageControl->removeFromSuperview();
 }

@@ -166,8 +166,7 @@ std::shared_ptr<TableViewCell> VideoDetailsTableViewController::clipCell() {
     when->setTextColor(Color::grayColor());
     when->setBackgroundColor(Color::clearColor());
     cell->contentView()->addSubview(when);
-    cell->contentView()->addSubview(
-        fittedLabel(_arguments.title, Font::boldSystemFontOfSize(14), 3, 126, 16, 170, 60));
+    cell->contentView()->addSubview(fittedLabel(_arguments.title, Font::boldSystemFontOfSize(14), 3, 126, 16, 170, 60));
     return cell;
 }
 
@@ -258,7 +257,8 @@ void VideoDetailsTableViewController::twitterIOS5() {
     if (_videoImage) {
         composer->addImage(_videoImage);
     }
-    composer->addURL(stringWithFormat("http://%@/v/%@", {VelaDeploymentHosts::hostForRole("shortLink"), _arguments.url}));
+    composer->addURL(
+        stringWithFormat("http://%@/v/%@", {VelaDeploymentHosts::hostForRole("shortLink"), _arguments.url}));
     composer->setInitialText(_arguments.title);
     std::weak_ptr<ViewController> presenter = parent;
     std::string url = _arguments.url;

@@ -24,8 +24,8 @@ class VideoDetailsTableViewController : public platform::TableViewController,
 public:
     struct Private {};
 
-    static std::shared_ptr<VideoDetailsTableViewController> create(const VideoDetailsArguments& arguments,
-                                                                   const std::shared_ptr<platform::ViewController>& parent);
+    static std::shared_ptr<VideoDetailsTableViewController> create(
+        const VideoDetailsArguments& arguments, const std::shared_ptr<platform::ViewController>& parent);
     VideoDetailsTableViewController(Private, const VideoDetailsArguments& arguments,
                                     std::weak_ptr<platform::ViewController> parent);
 

@@ -8,11 +8,10 @@
 
 using namespace platform;
 
-VideoDetailsArguments VideoDetailsArguments::withStory(const Value& story, const std::string& idKey,
-                                                       const std::string& when, const std::string& imagePostfix,
-                                                       const std::string& category,
-                                                       std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
-                                                       const Value& moduleDefines) {
+VideoDetailsArguments VideoDetailsArguments::withStory(
+    const Value& story, const std::string& idKey, const std::string& when, const std::string& imagePostfix,
+    const std::string& category, std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
+    const Value& moduleDefines) {
     VideoDetailsArguments arguments;
     arguments.title = story["title"].string();
     arguments.description = story["summary"].string();

@@ -24,7 +24,7 @@ struct VideoListLoad {
 
 // What it gives back.
 struct VideoListLoadResult {
-    std::shared_ptr<Cache> cache;  // made for this load; none when the database cannot be opened
+    std::shared_ptr<Cache> cache;            // made for this load; none when the database cannot be opened
     std::shared_ptr<VideoRssObject> videos;  // the reader, when the feed was read
     platform::Value videoList = platform::Value::array();
     VideoScreenSupport::Videos videoItems;

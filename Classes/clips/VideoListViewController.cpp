@@ -99,9 +99,9 @@ void VideoListViewController::startLoadingXML() {
     _updateList = false;
     _loading = true;
     // A result that finds the list gone is dropped.
-    _operationQueue->addOperation([load] { return VideoListLoader::loadXMLData(load); },
-                                  bindWeak(sharedAs<VideoListViewController>(),
-                                           &VideoListViewController::didFinishLoadingXML));
+    _operationQueue->addOperation(
+        [load] { return VideoListLoader::loadXMLData(load); },
+        bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::didFinishLoadingXML));
 }
 
 void VideoListViewController::didFinishLoadingXML(VideoListLoadResult result) {
@@ -141,7 +141,8 @@ int VideoListViewController::numberOfRowsInSection(TableView&, int) { return sta
 
 std::shared_ptr<TableViewCell> VideoListViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                               const IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
     if (cell) {
         cell->removeImage();
     } else {
@@ -217,9 +218,9 @@ void VideoListViewController::showDetails(int row, bool animated) {
         return;
     }
     const Value& item = _videoList[row];
-    VideoDetailsArguments arguments =
-        VideoDetailsArguments::withStory(item, "progId", timeSincePublished(item["date"].string()),
-                                         _defines["imagePostfix"].string(), _localTitle, _imageDictionary, _articleDefines);
+    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
+        item, "progId", timeSincePublished(item["date"].string()), _defines["imagePostfix"].string(), _localTitle,
+        _imageDictionary, _articleDefines);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }
@@ -232,9 +233,8 @@ std::string VideoListViewController::timeSincePublished(const std::string& dateT
 // MARK: Landscape
 
 void VideoListViewController::orientationChanged() {
-    LandscapePageFlicker::followTurn(*this,
-                                     bindWeak(sharedAs<VideoListViewController>(),
-                                              &VideoListViewController::updateLandscapeView));
+    LandscapePageFlicker::followTurn(
+        *this, bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::updateLandscapeView));
 }
 
 void VideoListViewController::updateLandscapeView() {
@@ -250,9 +250,8 @@ bool VideoListViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoListViewController::presentPageFlicker(const Videos& videos) {
-    _landscapeFlicker.present(
-        *this, videos, true,
-        bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
+    _landscapeFlicker.present(*this, videos, true,
+                              bindWeak(sharedAs<VideoListViewController>(), &VideoListViewController::pageChanged));
 }
 
 // MARK: Thumbnails

@@ -10,7 +10,8 @@ using namespace platform;
 std::shared_ptr<VideoTableViewCell> VideoRootCells::headlineCell(
     TableView& tableView, const Value& moduleDefines, const std::shared_ptr<DateFormatter>& inputDateFormatter,
     const std::shared_ptr<DateFormatter>& outputDateFormatter) {
-    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+    auto cell = std::dynamic_pointer_cast<VideoTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
     if (cell) {
         cell->removeImage();
         return cell;

@@ -15,10 +15,6 @@ Article Article::withStory(const platform::Value& story) {
     return article;
 }
 
-std::string Article::thumbnailFileName() const {
-    return StoryFields::thumbnailFileName(imageURLString);
-}
+std::string Article::thumbnailFileName() const { return StoryFields::thumbnailFileName(imageURLString); }
 
-std::optional<platform::Date> Article::publicationDate() const {
-    return StoryFields::publicationDate(date);
-}
+std::optional<platform::Date> Article::publicationDate() const { return StoryFields::publicationDate(date); }

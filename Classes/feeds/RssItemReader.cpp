@@ -36,8 +36,7 @@ RssItemReader::RssItemReader(std::string guidKey) : _guidKey(std::move(guidKey))
     std::array<std::string, 6> keys{"title", "link", "summary", "date", "image", _guidKey};
     std::array<std::size_t, 6> order;
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     // A guid key that names another field leaves that field's text in place.
     for (std::size_t field : order) {
         if (_entryKeys.empty() || _entryKeys.back() != keys[field]) {
@@ -56,13 +55,12 @@ bool RssItemReader::readAFeed() const { return _rootElement == "rss" || _rootEle
 
 void RssItemReader::parserDidEndDocument(platform::XMLParser&) {
     platform::Log::line("all done!");
-    platform::Log::line(platform::stringWithFormat(
-        "stories array has %d items", {platform::Value(static_cast<long long>(_stories.size()))}));
+    platform::Log::line(platform::stringWithFormat("stories array has %d items",
+                                                   {platform::Value(static_cast<long long>(_stories.size()))}));
 }
 
-void RssItemReader::didStartElement(platform::XMLParser&, const std::string& elementName,
-                                    const std::string&, const std::string&,
-                                    const platform::XMLAttributes& attributes) {
+void RssItemReader::didStartElement(platform::XMLParser&, const std::string& elementName, const std::string&,
+                                    const std::string&, const platform::XMLAttributes& attributes) {
     std::string_view name = elementName;
     if (_rootElement.empty()) {
         _rootElement = elementName;
@@ -77,8 +75,8 @@ void RssItemReader::didStartElement(platform::XMLParser&, const std::string& ele
     currentElementBuffer = bufferForElement(name);
 }
 
-void RssItemReader::didEndElement(platform::XMLParser&, const std::string& elementName,
-                                  const std::string&, const std::string&) {
+void RssItemReader::didEndElement(platform::XMLParser&, const std::string& elementName, const std::string&,
+                                  const std::string&) {
     if (std::string_view(elementName) == "item") {
         endItem();
     }
@@ -111,7 +109,7 @@ void RssItemReader::endItem() {
     // The entries are made in key order, with room for the "filename" the
     // content cache adds while it stores the story (without it every story's
     // entries would move to a block twice the size just for that).
-    const std::string* buffers[] = {&currentTitle, &currentLink, &currentSummary,
+    const std::string* buffers[] = {&currentTitle, &currentLink,  &currentSummary,
                                     &currentDate,  &currentImage, &currentGUID};
     platform::Dictionary::Entries entries;
     entries.reserve(_entryKeys.size() + 1);

@@ -40,11 +40,10 @@ public:
 
     void parserDidStartDocument(platform::XMLParser& parser) override;
     void parserDidEndDocument(platform::XMLParser& parser) override;
-    void didStartElement(platform::XMLParser& parser, const std::string& elementName,
-                         const std::string& namespaceURI, const std::string& qualifiedName,
-                         const platform::XMLAttributes& attributes) override;
-    void didEndElement(platform::XMLParser& parser, const std::string& elementName,
-                       const std::string& namespaceURI, const std::string& qualifiedName) override;
+    void didStartElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                         const std::string& qualifiedName, const platform::XMLAttributes& attributes) override;
+    void didEndElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                       const std::string& qualifiedName) override;
     void foundCharacters(platform::XMLParser& parser, std::string_view characters) override;
 
 private:

@@ -83,8 +83,7 @@ std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
     }
     if (!result.succeeded()) {
         int status = result.response->statusCode();
-        platform::Log::line(
-            platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
+        platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: status %d", {url, status}));
         return std::nullopt;
     }
     return std::move(result.data);

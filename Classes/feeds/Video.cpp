@@ -33,10 +33,6 @@ std::string Video::imageAddressWithPostfix(const std::string& address, const std
     return result;
 }
 
-std::string Video::thumbnailFileName() const {
-    return StoryFields::thumbnailFileName(imageURLString);
-}
+std::string Video::thumbnailFileName() const { return StoryFields::thumbnailFileName(imageURLString); }
 
-std::optional<platform::Date> Video::publicationDate() const {
-    return StoryFields::publicationDate(date);
-}
+std::optional<platform::Date> Video::publicationDate() const { return StoryFields::publicationDate(date); }

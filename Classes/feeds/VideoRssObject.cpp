@@ -5,5 +5,4 @@ VideoRssObject::VideoRssObject(const std::string& url, std::weak_ptr<RssObjectPa
     parseXMLFileAtURL(url);
 }
 
-VideoRssObject::VideoRssObject(std::weak_ptr<RssObjectParent> parent)
-    : RssObject(std::move(parent), "progId") {}
+VideoRssObject::VideoRssObject(std::weak_ptr<RssObjectParent> parent) : RssObject(std::move(parent), "progId") {}

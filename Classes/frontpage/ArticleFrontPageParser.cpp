@@ -48,9 +48,9 @@ void ArticleFrontPageParser::didStartElement(platform::XMLParser&, const std::st
 void ArticleFrontPageParser::didEndElement(platform::XMLParser&, const std::string& elementName, const std::string&,
                                            const std::string&) {
     if (elementName == "category" && _category) {
-        _categories.append(entry(*_category,
-                                 {{"cat_url", "url"}, {"cat_name", "name"}, {"cat_image", "icon_url"},
-                                  {"cat_template", "template"}}));
+        _categories.append(
+            entry(*_category,
+                  {{"cat_url", "url"}, {"cat_name", "name"}, {"cat_image", "icon_url"}, {"cat_template", "template"}}));
     } else if (elementName == "item" && _headline) {
         _headlines.append(entry(*_headline, {{"link", "item_link"},
                                              {"title", "item_title"},

@@ -42,11 +42,10 @@ public:
     // The name of the document's first element; empty before it starts.
     const std::string& rootElement() const { return _rootElement; }
 
-    void didStartElement(platform::XMLParser& parser, const std::string& elementName,
-                         const std::string& namespaceURI, const std::string& qualifiedName,
-                         const platform::XMLAttributes& attributes) override;
-    void didEndElement(platform::XMLParser& parser, const std::string& elementName,
-                       const std::string& namespaceURI, const std::string& qualifiedName) override;
+    void didStartElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                         const std::string& qualifiedName, const platform::XMLAttributes& attributes) override;
+    void didEndElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                       const std::string& qualifiedName) override;
     void foundCharacters(platform::XMLParser& parser, std::string_view characters) override;
 
 private:

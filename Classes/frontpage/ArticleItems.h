@@ -19,8 +19,7 @@ public:
 
     static std::shared_ptr<Article> articleWithStory(const platform::Value& story, const Cache* cache,
                                                      const std::string& folder);
-    static Articles articlesWithStories(const platform::Value& stories, const Cache* cache,
-                                        const std::string& folder);
+    static Articles articlesWithStories(const platform::Value& stories, const Cache* cache, const std::string& folder);
 
     // Where the cache keeps the picture `filename` of `folder`.
     static std::string storedImagePath(const std::string& filename, const std::string& folder);

@@ -1,6 +1,5 @@
 #include "Classes/frontpage/ArticleTableViewCell.h"
 
-
 #include "Classes/feeds/Article.h"
 #include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/feeds/StoryFields.h"

@@ -26,8 +26,8 @@ void ArticleWaitingDisplays::showLoadingIndicators(const std::shared_ptr<TableVi
     double left = area.x() + (area.width() - (spinnerSize.width + labelGap + labelSize.width)) / 2;
     double middle = area.y() + area.height() / 2;
     spinner->setFrame(Rect(left, middle - spinnerSize.height / 2, spinnerSize.width, spinnerSize.height));
-    label->setFrame(Rect(left + spinnerSize.width + labelGap, middle - labelSize.height / 2, labelSize.width,
-                         labelSize.height));
+    label->setFrame(
+        Rect(left + spinnerSize.width + labelGap, middle - labelSize.height / 2, labelSize.width, labelSize.height));
     table->addSubview(spinner);
     table->addSubview(label);
     spinner->startAnimating();

@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view imagesParameter = "?images=e";
 
 std::string withoutImagesParameter(std::string address) {
-    for (std::size_t at = address.find(imagesParameter); at != std::string::npos; at = address.find(imagesParameter, at)) {
+    for (std::size_t at = address.find(imagesParameter); at != std::string::npos;
+         at = address.find(imagesParameter, at)) {
         address.erase(at, imagesParameter.size());
     }
     return address;

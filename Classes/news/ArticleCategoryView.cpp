@@ -24,7 +24,8 @@ ArticleCategoryView::ArticleCategoryView(const Rect& frame) : View(frame) {
     _categoryButton = Button::buttonWithType(Button::Type::Custom);
     _categoryButton->setFrame(bounds);
     _categoryButton->setTitleColor(Color::clearColor(), ControlState::Normal);
-    _categoryNameLabel = std::make_shared<Label>(Rect(labelX, 0, std::max(0.0, frame.width() - padding + labelPadding), height));
+    _categoryNameLabel = std::make_shared<Label>(
+        Rect(labelX, 0, std::max(0.0, frame.width() - padding + labelPadding), height));
     _categoryNameLabel->setFont(Font::fontWithName(fontName, fontSize));
     _categoryNameLabel->setTextColor(Color::whiteColor());
     _categoryNameLabel->setBackgroundColor(Color::clearColor());
@@ -50,8 +51,9 @@ void ArticleCategoryView::setTitle(const std::string& title) {
 }
 
 void ArticleCategoryView::awakeFromNib() {
-    _categoryButton->addTarget(TargetAction(sharedAs<ArticleCategoryView>(), &ArticleCategoryView::categoryButtonPressed),
-                               ControlEvents::TouchUpInside);
+    _categoryButton->addTarget(
+        TargetAction(sharedAs<ArticleCategoryView>(), &ArticleCategoryView::categoryButtonPressed),
+        ControlEvents::TouchUpInside);
 }
 
 void ArticleCategoryView::categoryButtonPressed() {

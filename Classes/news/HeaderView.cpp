@@ -103,7 +103,8 @@ void HeaderView::startLocating() {
     _locationManager->setDesiredAccuracy(LocationManager::AccuracyHundredMeters);
     _locationManager->setDelegate(sharedAs<HeaderView>());
     _locationManager->startUpdatingLocation();
-    NotificationCenter::defaultCenter().addObserver(sharedAs<HeaderView>(), Application::WillEnterForegroundNotification,
+    NotificationCenter::defaultCenter().addObserver(sharedAs<HeaderView>(),
+                                                    Application::WillEnterForegroundNotification,
                                                     bindWeak(sharedAs<HeaderView>(), &HeaderView::enterForeground));
 }
 

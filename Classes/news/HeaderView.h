@@ -60,7 +60,9 @@ public:
 
     void setDelegate(std::weak_ptr<HeaderViewDelegate> delegate) { _delegate = std::move(delegate); }
     const std::shared_ptr<platform::LocationManager>& locationManager() const { return _locationManager; }
-    void setLocationManager(std::shared_ptr<platform::LocationManager> manager) { _locationManager = std::move(manager); }
+    void setLocationManager(std::shared_ptr<platform::LocationManager> manager) {
+        _locationManager = std::move(manager);
+    }
     const std::string& weatherURL() const { return _weatherURL; }
     void setWeatherURL(const std::string& weatherURL) { _weatherURL = weatherURL; }
     double latitude() const { return _latitude; }

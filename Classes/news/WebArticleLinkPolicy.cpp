@@ -42,9 +42,9 @@ ArticleLinkPolicy::Hosts webTVOnly(const std::string& webTV) {
 WebArticleLinkPolicy::Hosts WebArticleLinkPolicy::Hosts::fromDeployment() {
     platform::Value all = VelaDeploymentHosts::allHosts();
     std::string mobileWeb = all["mobileWeb"].string();
-    return Hosts{domainOf(mobileWeb),        mobileWeb,
-                 all["blog"].string(),       all["politics"].string(),
-                 all["live"].string(),       all["secondLive"].string(),
+    return Hosts{domainOf(mobileWeb),         mobileWeb,
+                 all["blog"].string(),        all["politics"].string(),
+                 all["live"].string(),        all["secondLive"].string(),
                  all["mobileLogin"].string(), all["webTV"].string()};
 }
 

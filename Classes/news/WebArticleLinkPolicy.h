@@ -27,9 +27,9 @@ public:
     };
 
     enum class RootAction {
-        Refuse,                 // an article screen is on top, or no address / "about:blank"
-        PushArticleWithParent,  // the page opened an article (or a blog, politics or live page) itself
-        LoadApplicationForm,    // `address`: the page of the domain in its application form
+        Refuse,                    // an article screen is on top, or no address / "about:blank"
+        PushArticleWithParent,     // the page opened an article (or a blog, politics or live page) itself
+        LoadApplicationForm,       // `address`: the page of the domain in its application form
         PushArticleWithoutParent,  // another site
         Load
     };

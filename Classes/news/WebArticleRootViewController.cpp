@@ -113,9 +113,9 @@ void WebArticleRootViewController::viewDidLoad() {
 
     prepareTitleLabel();
     if (_showCategoryChooser) {
-        navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-            localizedString("Categories"), BarButtonItem::Style::Bordered,
-            TargetAction(self, &WebArticleRootViewController::showPickerView)));
+        navigationItem()->setRightBarButtonItem(
+            std::make_shared<BarButtonItem>(localizedString("Categories"), BarButtonItem::Style::Bordered,
+                                            TargetAction(self, &WebArticleRootViewController::showPickerView)));
     }
     loadAddress(_rootURL);
     _theWebView->setHidden(false);
@@ -155,7 +155,8 @@ void WebArticleRootViewController::preparePickerSheet() {
     _doneControl->setFrame(doneFrame);
     _doneControl->setSegmentedControlStyle(SegmentedControl::Style::Bar);
     _doneControl->setTintColor(Color::blackColor());
-    _doneControl->addTarget(TargetAction(self, &WebArticleRootViewController::closePickerView), ControlEvents::ValueChanged);
+    _doneControl->addTarget(TargetAction(self, &WebArticleRootViewController::closePickerView),
+                            ControlEvents::ValueChanged);
     _actionSheet->addSubview(_doneControl);
 }
 
@@ -378,8 +379,8 @@ void WebArticleRootViewController::endPullReload() {
     formatter.setLocale("nb-NO");
     formatter.setDateStyle(DateFormatter::Style::Short);
     formatter.setTimeStyle(DateFormatter::Style::Short);
-    std::string refreshed =
-        stringWithFormat("%@: %@", {localizedString("Last Refreshed"), formatter.stringFromDate(Clock::now())});
+    std::string refreshed = stringWithFormat(
+        "%@: %@", {localizedString("Last Refreshed"), formatter.stringFromDate(Clock::now())});
     View::animateWithDuration(0.3, [this, refreshed] {
         EdgeInsets inset = _currentScrollView->contentInset();
         inset.top = 0;

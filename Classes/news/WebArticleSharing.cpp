@@ -23,7 +23,8 @@ std::string WebArticleSharing::titleOfPage(const std::string& documentTitle) {
 }
 
 std::string WebArticleSharing::cleaned(const std::string& text) {
-    std::string tidy = GXStringAdditions::stringByStrippingTags(GXStringAdditions::stringByRemovingNewLinesAndWhitespace(text));
+    std::string tidy = GXStringAdditions::stringByStrippingTags(
+        GXStringAdditions::stringByRemovingNewLinesAndWhitespace(text));
     std::string single;
     for (std::size_t at = 0; at < tidy.size(); ++at) {
         single += tidy[at];

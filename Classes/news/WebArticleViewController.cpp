@@ -126,7 +126,9 @@ void WebArticleViewController::viewDidLoad() {
                                                    TargetAction(self, &WebArticleViewController::didPressShareButton));
     _prevBarButton->setEnabled(false);
     _nextBarButton->setEnabled(false);
-    auto space = [] { return std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction()); };
+    auto space = [] {
+        return std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction());
+    };
     _toolbar->setItems({_prevBarButton, space(), _nextBarButton, space(), _shareButton});
     view()->addSubview(_theWebView);
     view()->addSubview(_toolbar);
@@ -332,14 +334,15 @@ void WebArticleViewController::didPressShareButton() {
     std::string title = WebArticleSharing::titleOfPage(evaluate(titleScript));
     std::string lead = evaluate(leadScript);
     auto hosts = _linkPolicy.hosts();
-    auto link = WebArticleSharing::linkFor(_theWebView->URL(), hosts.domain, VelaDeploymentHosts::hostForRole("mainWeb"));
+    auto link = WebArticleSharing::linkFor(_theWebView->URL(), hosts.domain,
+                                           VelaDeploymentHosts::hostForRole("mainWeb"));
     if (!link) {
         return;
     }
-    _shareViewController->setValuesForSharing(WebArticleSharing::cleaned(title), WebArticleSharing::cleaned(lead),
-                                              link->address, picture,
-                                              Value(static_cast<std::int64_t>(WebArticleSharing::numberOf(link->articleNumber))),
-                                              _categoryName, localizedString("Nyheter"));
+    _shareViewController->setValuesForSharing(
+        WebArticleSharing::cleaned(title), WebArticleSharing::cleaned(lead), link->address, picture,
+        Value(static_cast<std::int64_t>(WebArticleSharing::numberOf(link->articleNumber))), _categoryName,
+        localizedString("Nyheter"));
     _shareViewController->setRecipientEmail("");
     _shareViewController->setDelegate(sharedAs<WebArticleViewController>());
     _shareViewController->setParentVC(sharedAs<ViewController>());

@@ -22,7 +22,8 @@ bool isMainDocument(const URLRequest& request) {
 }
 
 bool wasInterrupted(const Error& error) {
-    return error.code() == URLError::Cancelled || (error.domain() == webKitDomain && error.code() == frameLoadInterrupted);
+    return error.code() == URLError::Cancelled ||
+           (error.domain() == webKitDomain && error.code() == frameLoadInterrupted);
 }
 
 bool isWebAddress(const std::string& address) { return WebText::isFetched(address); }
@@ -148,9 +149,8 @@ void StoredPageKeeper::showReplacement(WebView& webView, const std::string& addr
                          });
 }
 
-void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, int attempt,
-                                        const std::string& address, const Error& error,
-                                        const std::optional<StoredPage>& page) {
+void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, int attempt, const std::string& address,
+                                        const Error& error, const std::optional<StoredPage>& page) {
     auto webView = weakView.lock();
     if (!webView || attempt != _attempt || webView->isLoading()) {
         return;  // the reader or the screen went on meanwhile

@@ -17,12 +17,23 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -84,7 +95,8 @@ std::string StoredPageNotice::storedCopy(const StoredPage& page, Emphasis emphas
 std::string StoredPageNotice::couldNotLoad(const std::string& address) {
     std::string title = escaped(localizedString("The page could not be loaded"));
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=320\">\n"
-           "<title>" + title + "</title>\n</head>\n<body class=\"" + std::string(noticeClass) + "\">\n<h1>" + title +
-           "</h1>\n<p>" + escaped(localizedString("Check the connection and try again.")) + "</p>\n<p><a href=\"" +
-           escaped(address) + "\">" + escaped(localizedString("Try again")) + "</a></p>\n</body>\n</html>\n";
+           "<title>" +
+           title + "</title>\n</head>\n<body class=\"" + std::string(noticeClass) + "\">\n<h1>" + title + "</h1>\n<p>" +
+           escaped(localizedString("Check the connection and try again.")) + "</p>\n<p><a href=\"" + escaped(address) +
+           "\">" + escaped(localizedString("Try again")) + "</a></p>\n</body>\n</html>\n";
 }

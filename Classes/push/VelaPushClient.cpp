@@ -23,26 +23,21 @@ std::string serviceHostFromPackage() {
     auto bundle = platform::Bundle::mainBundle();
     std::string path = bundle->pathForResource("hosts", "plist");
     std::string host =
-        platform::PropertyList::dictionaryWithContentsOfFile(path)[VelaPushClient::serviceHostRole]
-            .string();
+        platform::PropertyList::dictionaryWithContentsOfFile(path)[VelaPushClient::serviceHostRole].string();
     if (host.empty()) {
         platform::Log::line("No push service host in hosts.plist");
     }
     return host;
 }
 
-std::string bodyText(const platform::Data& data) {
-    return std::string(data.begin(), data.end());
-}
+std::string bodyText(const platform::Data& data) { return std::string(data.begin(), data.end()); }
 
 // Sends a request of the service and waits for the answer; logs what went wrong.
 std::optional<platform::URLConnection::Result> sendToService(const platform::URLRequest& request,
                                                              const std::string& type) {
-    platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(request);
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(request);
     if (result.error) {
-        platform::Log::line("Push request " + type +
-                            " failed: " + result.error->localizedDescription());
+        platform::Log::line("Push request " + type + " failed: " + result.error->localizedDescription());
         return std::nullopt;
     }
     if (!result.response || result.response->statusCode() != 200) {
@@ -74,9 +69,9 @@ void VelaPushClient::setDeviceId(std::string deviceId) {
 
 // Requests
 
-platform::URLRequest VelaPushClient::requestForType(
-    const std::string& type, const std::map<std::string, std::string>& parameters,
-    double timeoutInterval) const {
+platform::URLRequest VelaPushClient::requestForType(const std::string& type,
+                                                    const std::map<std::string, std::string>& parameters,
+                                                    double timeoutInterval) const {
     GXURLBuilder builder;
     builder.setScheme("http");
     builder.setHost(_serviceHost);
@@ -91,8 +86,7 @@ platform::URLRequest VelaPushClient::requestForType(
 }
 
 void VelaPushClient::productListWithTarget(VelaPushProductListAction action) {
-    platform::URLRequest request =
-        requestForType("listappsub", {{"appid", _appId}, {"version", protocolVersion}});
+    platform::URLRequest request = requestForType("listappsub", {{"appid", _appId}, {"version", protocolVersion}});
     VelaPushProductListParser::parserWithRequest(request, std::move(action));
 }
 
@@ -106,11 +100,10 @@ void VelaPushClient::userProductListWithTarget(VelaPushProductListAction action)
 
 bool VelaPushClient::subscribeToProduct(const VelaPushProduct& product) {
     // The service knows products by their id alone: no "appid" here.
-    platform::URLRequest request = requestForType("createsub",
-                                                  {{"version", protocolVersion},
-                                                   {"productid", std::to_string(product.productId)},
-                                                   {"deviceid", deviceId()}},
-                                                  subscribeTimeoutInterval);
+    platform::URLRequest request = requestForType(
+        "createsub",
+        {{"version", protocolVersion}, {"productid", std::to_string(product.productId)}, {"deviceid", deviceId()}},
+        subscribeTimeoutInterval);
     auto result = sendToService(request, "createsub");
     if (!result) {
         return false;
@@ -118,8 +111,7 @@ bool VelaPushClient::subscribeToProduct(const VelaPushProduct& product) {
     auto document = format::XMLDocument::parse(bodyText(result->data));
     bool subscribed = document && document->stringValue("/result/status") == "ok";
     if (!subscribed) {
-        platform::Log::line("Push subscription to product " + std::to_string(product.productId) +
-                            " refused");
+        platform::Log::line("Push subscription to product " + std::to_string(product.productId) + " refused");
     }
     return subscribed;
 }
@@ -141,10 +133,8 @@ std::map<std::string, std::string> VelaPushClient::notificationParameters(
             {"deviceid", deviceId()}};
 }
 
-bool VelaPushClient::sendNotificationRequest(const std::string& type,
-                                             const VelaPushSubscription& subscription) {
-    return sendToService(requestForType(type, notificationParameters(subscription)), type)
-        .has_value();
+bool VelaPushClient::sendNotificationRequest(const std::string& type, const VelaPushSubscription& subscription) {
+    return sendToService(requestForType(type, notificationParameters(subscription)), type).has_value();
 }
 
 bool VelaPushClient::addNotification(const VelaPushSubscription& subscription) {
@@ -156,15 +146,13 @@ bool VelaPushClient::removeNotification(const VelaPushSubscription& subscription
 }
 
 platform::URLRequest VelaPushClient::addDefaultNotification() {
-    return requestForType(
-        "adddefaultnotification",
-        {{"appid", _appId}, {"version", protocolVersion}, {"deviceid", deviceId()}});
+    return requestForType("adddefaultnotification",
+                          {{"appid", _appId}, {"version", protocolVersion}, {"deviceid", deviceId()}});
 }
 
 platform::URLRequest VelaPushClient::removeDefaultNotification() {
-    return requestForType(
-        "removedefaultnotification",
-        {{"appid", _appId}, {"version", protocolVersion}, {"deviceid", deviceId()}});
+    return requestForType("removedefaultnotification",
+                          {{"appid", _appId}, {"version", protocolVersion}, {"deviceid", deviceId()}});
 }
 
 // Authentication
@@ -173,17 +161,14 @@ std::string VelaPushClient::authenticationHeader() const {
     return authenticationHeaderWithUsername(_username, _password);
 }
 
-std::string VelaPushClient::authenticationHeaderWithUsername(const std::string& username,
-                                                             const std::string& password) {
+std::string VelaPushClient::authenticationHeaderWithUsername(const std::string& username, const std::string& password) {
     std::string nonce = makeNonce();
     std::string created = createdTextForDate(platform::Clock::now());
-    return platform::stringWithFormat(
-        R"(UsernameToken Username="%@", PasswordDigest="%@", Nonce="%@", Created="%@")",
-        {username, digestWithPassword(password, created, nonce), nonce, created});
+    return platform::stringWithFormat(R"(UsernameToken Username="%@", PasswordDigest="%@", Nonce="%@", Created="%@")",
+                                      {username, digestWithPassword(password, created, nonce), nonce, created});
 }
 
-std::string VelaPushClient::digestWithPassword(const std::string& password,
-                                               const std::string& created,
+std::string VelaPushClient::digestWithPassword(const std::string& password, const std::string& created,
                                                const std::string& nonce) {
     return format::Base64::encode(platform::Crypto::sha1(nonce + created + password));
 }
@@ -195,6 +180,4 @@ std::string VelaPushClient::createdTextForDate(platform::Date date) {
     return formatter.stringFromDate(date);
 }
 
-std::string VelaPushClient::makeNonce() {
-    return std::to_string(platform::Random::next32());
-}
+std::string VelaPushClient::makeNonce() { return std::to_string(platform::Random::next32()); }

@@ -84,8 +84,7 @@ public:
     // The "X-WSSE" header value for this client's credentials, with a new
     // nonce and the current time.
     std::string authenticationHeader() const;
-    static std::string authenticationHeaderWithUsername(const std::string& username,
-                                                        const std::string& password);
+    static std::string authenticationHeaderWithUsername(const std::string& username, const std::string& password);
     // Base64 of the SHA-1 of nonce, created and password, in that order.
     static std::string digestWithPassword(const std::string& password, const std::string& created,
                                           const std::string& nonce);
@@ -95,13 +94,11 @@ public:
     static std::string makeNonce();
 
     // The signed request for one operation of the service.
-    platform::URLRequest requestForType(
-        const std::string& type, const std::map<std::string, std::string>& parameters,
-        double timeoutInterval = platform::URLRequest::defaultTimeoutInterval) const;
+    platform::URLRequest requestForType(const std::string& type, const std::map<std::string, std::string>& parameters,
+                                        double timeoutInterval = platform::URLRequest::defaultTimeoutInterval) const;
 
 private:
-    std::map<std::string, std::string> notificationParameters(
-        const VelaPushSubscription& subscription) const;
+    std::map<std::string, std::string> notificationParameters(const VelaPushSubscription& subscription) const;
     bool sendNotificationRequest(const std::string& type, const VelaPushSubscription& subscription);
 
     std::string _username = "aaaa";

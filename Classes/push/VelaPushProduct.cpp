@@ -6,9 +6,8 @@
 #include "platform/foundation/StringFormat.h"
 
 bool VelaPushProduct::hasActiveSubscriptions() const {
-    return std::any_of(
-        subscriptions.begin(), subscriptions.end(),
-        [](const VelaPushSubscription& subscription) { return subscription.isActive; });
+    return std::any_of(subscriptions.begin(), subscriptions.end(),
+                       [](const VelaPushSubscription& subscription) { return subscription.isActive; });
 }
 
 std::string VelaPushProduct::description() const {

@@ -12,8 +12,7 @@
 class VelaPushProduct {
 public:
     VelaPushProduct() = default;
-    VelaPushProduct(std::uint32_t productId, std::string name)
-        : productId(productId), name(std::move(name)) {}
+    VelaPushProduct(std::uint32_t productId, std::string name) : productId(productId), name(std::move(name)) {}
 
     std::uint32_t productId = 0;
     std::string name;
@@ -29,8 +28,7 @@ public:
     bool hasExpiredAt(platform::Date now) const { return expires && *expires <= now; }
 
     // The products of `products` still running at `now`, in their order.
-    static std::vector<VelaPushProduct> runningAt(const std::vector<VelaPushProduct>& products,
-                                                  platform::Date now);
+    static std::vector<VelaPushProduct> runningAt(const std::vector<VelaPushProduct>& products, platform::Date now);
 
     // "<Product id = 2, name = 'Sport'>"
     std::string description() const;

@@ -16,8 +16,7 @@ public:
     VelaPushProductListAction() = default;
 
     template <class Target>
-    VelaPushProductListAction(std::weak_ptr<Target> target,
-                              void (Target::*action)(const VelaPushProductList&))
+    VelaPushProductListAction(std::weak_ptr<Target> target, void (Target::*action)(const VelaPushProductList&))
         : _target(std::move(target)) {
         if (action) {
             _call = [action](void* receiver, const VelaPushProductList& products) {
@@ -27,8 +26,7 @@ public:
     }
 
     template <class Target>
-    VelaPushProductListAction(const std::shared_ptr<Target>& target,
-                              void (Target::*action)(const VelaPushProductList&))
+    VelaPushProductListAction(const std::shared_ptr<Target>& target, void (Target::*action)(const VelaPushProductList&))
         : VelaPushProductListAction(std::weak_ptr<Target>(target), action) {}
 
     // Calls `answered(target, products)` with the answer, and
@@ -42,9 +40,7 @@ public:
         action._call = [answered](void* receiver, const VelaPushProductList& products) {
             answered(*static_cast<Target*>(receiver), products);
         };
-        action._unanswered = [unanswered](void* receiver) {
-            unanswered(*static_cast<Target*>(receiver));
-        };
+        action._unanswered = [unanswered](void* receiver) { unanswered(*static_cast<Target*>(receiver)); };
         return action;
     }
 

@@ -36,17 +36,14 @@ std::shared_ptr<VelaPushProductListParser> VelaPushProductListParser::parserWith
     return parser;
 }
 
-VelaPushProductListParser::VelaPushProductListParser(VelaPushProductListAction action,
-                                                     Reading reading)
+VelaPushProductListParser::VelaPushProductListParser(VelaPushProductListAction action, Reading reading)
     : _action(std::move(action)), _reading(reading) {}
 
 VelaPushProductListParser::~VelaPushProductListParser() = default;
 
-std::optional<platform::Date> VelaPushProductListParser::expiryDateFromString(
-    const std::string& text) {
+std::optional<platform::Date> VelaPushProductListParser::expiryDateFromString(const std::string& text) {
     // A formatter serves one thread at a time.
-    thread_local const platform::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss.SSSZZZ",
-                                                         "en_US_POSIX");
+    thread_local const platform::DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", "en_US_POSIX");
     return formatter.dateFromString(text);
 }
 
@@ -115,19 +112,15 @@ void VelaPushProductListParser::parserDidStartDocument(platform::XMLParser&) {
     _tempSubscription.reset();
 }
 
-void VelaPushProductListParser::parserDidEndDocument(platform::XMLParser&) {
-    deliver(true);
-}
+void VelaPushProductListParser::parserDidEndDocument(platform::XMLParser&) { deliver(true); }
 
-void VelaPushProductListParser::parseErrorOccurred(platform::XMLParser&,
-                                                   const platform::XMLParserError& error) {
+void VelaPushProductListParser::parseErrorOccurred(platform::XMLParser&, const platform::XMLParserError& error) {
     platform::Log::line("Push product list unreadable: " + error.description);
     deliver(false);
 }
 
-void VelaPushProductListParser::didStartElement(platform::XMLParser&,
-                                                const std::string& elementName, const std::string&,
-                                                const std::string&,
+void VelaPushProductListParser::didStartElement(platform::XMLParser&, const std::string& elementName,
+                                                const std::string&, const std::string&,
                                                 const platform::XMLAttributes& attributes) {
     if (_rootElement.empty()) {
         _rootElement = elementName;
@@ -140,14 +133,13 @@ void VelaPushProductListParser::didStartElement(platform::XMLParser&,
         _tempProduct = std::move(product);
     } else if (elementName == "subscription") {
         // Read even outside a product; it is dropped at its end.
-        _tempSubscription =
-            VelaPushSubscription(_tempProduct ? _tempProduct->productId : 0,
-                                 idFromText(attributes.value("id")), attributes.value("name"));
+        _tempSubscription = VelaPushSubscription(_tempProduct ? _tempProduct->productId : 0,
+                                                 idFromText(attributes.value("id")), attributes.value("name"));
     }
 }
 
-void VelaPushProductListParser::didEndElement(platform::XMLParser&, const std::string& elementName,
-                                              const std::string&, const std::string&) {
+void VelaPushProductListParser::didEndElement(platform::XMLParser&, const std::string& elementName, const std::string&,
+                                              const std::string&) {
     if (elementName == "subscription") {
         if (_tempProduct && _tempSubscription) {
             _tempProduct->subscriptions.push_back(std::move(*_tempSubscription));

@@ -44,12 +44,11 @@ public:
     enum class Reading { AnyAnswer, WholeDocumentsOnly };
 
     // Starts loading `request` at once.
-    static std::shared_ptr<VelaPushProductListParser> parserWithRequest(
-        const platform::URLRequest& request, VelaPushProductListAction action,
-        Reading reading = Reading::AnyAnswer);
+    static std::shared_ptr<VelaPushProductListParser> parserWithRequest(const platform::URLRequest& request,
+                                                                        VelaPushProductListAction action,
+                                                                        Reading reading = Reading::AnyAnswer);
 
-    explicit VelaPushProductListParser(VelaPushProductListAction action,
-                                       Reading reading = Reading::AnyAnswer);
+    explicit VelaPushProductListParser(VelaPushProductListAction action, Reading reading = Reading::AnyAnswer);
     ~VelaPushProductListParser() override;
 
     // Reads a whole answer and tells the action (what the parser does when its
@@ -71,13 +70,11 @@ public:
     // XMLParserDelegate
     void parserDidStartDocument(platform::XMLParser& parser) override;
     void parserDidEndDocument(platform::XMLParser& parser) override;
-    void didStartElement(platform::XMLParser& parser, const std::string& elementName,
-                         const std::string& namespaceURI, const std::string& qualifiedName,
-                         const platform::XMLAttributes& attributes) override;
-    void didEndElement(platform::XMLParser& parser, const std::string& elementName,
-                       const std::string& namespaceURI, const std::string& qualifiedName) override;
-    void parseErrorOccurred(platform::XMLParser& parser,
-                            const platform::XMLParserError& error) override;
+    void didStartElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                         const std::string& qualifiedName, const platform::XMLAttributes& attributes) override;
+    void didEndElement(platform::XMLParser& parser, const std::string& elementName, const std::string& namespaceURI,
+                       const std::string& qualifiedName) override;
+    void parseErrorOccurred(platform::XMLParser& parser, const platform::XMLParserError& error) override;
 
 private:
     void start(const platform::URLRequest& request);

@@ -23,11 +23,10 @@ using namespace platform;
 VelaPushProductListViewController::VelaPushProductListViewController()
     : VelaPushProductListViewController(nullptr, nullptr) {}
 
-VelaPushProductListViewController::VelaPushProductListViewController(
-    std::shared_ptr<VelaPushClient> client, std::shared_ptr<VelaPushRegistration> registration)
+VelaPushProductListViewController::VelaPushProductListViewController(std::shared_ptr<VelaPushClient> client,
+                                                                     std::shared_ptr<VelaPushRegistration> registration)
     : _client(client ? std::move(client) : VelaPushClient::defaultClient()),
-      _registration(registration ? std::move(registration)
-                                 : std::make_shared<VelaPushRegistration>(_client)),
+      _registration(registration ? std::move(registration) : std::make_shared<VelaPushRegistration>(_client)),
       _changes(std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop)) {
     setTitle(localizedString("Push-notifications"));
 }
@@ -65,13 +64,11 @@ void VelaPushProductListViewController::viewDidLoad() {
     _theTableView->setDelegate(sharedAs<VelaPushProductListViewController>());
     view()->addSubview(_theTableView);
 
-    _activityIndicatorView =
-        std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
+    _activityIndicatorView = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::WhiteLarge);
     Rect bounds = view()->bounds();
     Rect spinner = _activityIndicatorView->frame();
     _activityIndicatorView->setFrame(Rect((bounds.width() - spinner.width()) / 2,
-                                          (bounds.height() - spinner.height()) / 2, spinner.width(),
-                                          spinner.height()));
+                                          (bounds.height() - spinner.height()) / 2, spinner.width(), spinner.height()));
     _activityIndicatorView->setHidesWhenStopped(true);
     _activityIndicatorView->startAnimating();
     view()->addSubview(_activityIndicatorView);
@@ -118,8 +115,7 @@ void VelaPushProductListViewController::didReceiveProductList(const VelaPushProd
         _activityIndicatorView->stopAnimating();
     }
     // A product whose time is over is offered no more.
-    _productList = products ? VelaPushProduct::runningAt(*products, Clock::now())
-                            : std::vector<VelaPushProduct>{};
+    _productList = products ? VelaPushProduct::runningAt(*products, Clock::now()) : std::vector<VelaPushProduct>{};
     _productsReceived = true;
     askForDeviceChoices();
     if (_theTableView) {
@@ -129,8 +125,7 @@ void VelaPushProductListViewController::didReceiveProductList(const VelaPushProd
 
 // Every switch shows what the service holds: a notification that no answered
 // product holds is off, whatever it showed before.
-void VelaPushProductListViewController::didReceiveUserProductList(
-    const VelaPushProductList& userProducts) {
+void VelaPushProductListViewController::didReceiveUserProductList(const VelaPushProductList& userProducts) {
     _hasReceivedUserProductList = true;
     const std::vector<VelaPushProduct> none;
     const std::vector<VelaPushProduct>& chosen = userProducts ? *userProducts : none;
@@ -141,10 +136,9 @@ void VelaPushProductListViewController::didReceiveUserProductList(
             if (isSending(subscription)) {
                 continue;  // the reader's latest choice is on its way
             }
-            subscription.isActive =
-                product.isActive &&
-                std::find(userProduct->subscriptions.begin(), userProduct->subscriptions.end(),
-                          subscription) != userProduct->subscriptions.end();
+            subscription.isActive = product.isActive &&
+                                    std::find(userProduct->subscriptions.begin(), userProduct->subscriptions.end(),
+                                              subscription) != userProduct->subscriptions.end();
         }
     }
     bool choiceLost = false;
@@ -214,8 +208,8 @@ void VelaPushProductListViewController::deviceChoicesMayHaveChanged() {
 }
 
 void VelaPushProductListViewController::showAlert(const char* message) {
-    auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle), localizedString(message),
-                                             nullptr, localizedString("OK"));
+    auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle), localizedString(message), nullptr,
+                                             localizedString("OK"));
     alert->show();
 }
 
@@ -232,8 +226,8 @@ int VelaPushProductListViewController::numberOfRowsInSection(TableView&, int sec
     return static_cast<int>(_productList[section].subscriptions.size());
 }
 
-std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIndexPath(
-    TableView& tableView, const IndexPath& indexPath) {
+std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIndexPath(TableView& tableView,
+                                                                                        const IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<VelaPushProductTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(VelaPushProductTableViewCell::cellIdentifier));
     if (!cell) {
@@ -245,8 +239,7 @@ std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIn
         indexPath.row >= static_cast<int>(_productList[indexPath.section].subscriptions.size())) {
         return cell;
     }
-    const VelaPushSubscription& subscription =
-        _productList[indexPath.section].subscriptions[indexPath.row];
+    const VelaPushSubscription& subscription = _productList[indexPath.section].subscriptions[indexPath.row];
     cell->titleLabel()->setText(subscription.name);
     if (!_hasReceivedUserProductList || isUnconfirmed(subscription)) {
         cell->showWaiting();
@@ -257,8 +250,7 @@ std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIn
     return cell;
 }
 
-std::shared_ptr<View> VelaPushProductListViewController::viewForHeaderInSection(TableView&,
-                                                                                int section) {
+std::shared_ptr<View> VelaPushProductListViewController::viewForHeaderInSection(TableView&, int section) {
     auto header = std::make_shared<View>(Rect(0, 0, 320, 23));
     header->setBackgroundColor(Color::clearColor());
     auto label = std::make_shared<Label>(Rect(9, 0, 311, 23));
@@ -272,14 +264,11 @@ std::shared_ptr<View> VelaPushProductListViewController::viewForHeaderInSection(
     return header;
 }
 
-double VelaPushProductListViewController::heightForHeaderInSection(TableView&, int) {
-    return headerHeight;
-}
+double VelaPushProductListViewController::heightForHeaderInSection(TableView&, int) { return headerHeight; }
 
 // Switching
 
-std::optional<IndexPath> VelaPushProductListViewController::indexPathOfSwitch(
-    const Switch& toggle) const {
+std::optional<IndexPath> VelaPushProductListViewController::indexPathOfSwitch(const Switch& toggle) const {
     if (!_theTableView) {
         return std::nullopt;
     }
@@ -293,8 +282,7 @@ std::optional<IndexPath> VelaPushProductListViewController::indexPathOfSwitch(
 
 // The row the switch sits in names the notification: two products may offer
 // notifications with the same id, so the id alone could name the wrong one.
-void VelaPushProductListViewController::subscriptionToggleClicked(
-    const std::shared_ptr<Switch>& toggle) {
+void VelaPushProductListViewController::subscriptionToggleClicked(const std::shared_ptr<Switch>& toggle) {
     if (!toggle) {
         return;
     }
@@ -335,10 +323,10 @@ void VelaPushProductListViewController::send(const Change& change) {
     }
     _sending.insert(keyOf(change.subscription));
     std::shared_ptr<VelaPushClient> client = _client;
-    _changes->addOperation([client, change] { return perform(*client, change); },
-                           bindWeak(std::weak_ptr<VelaPushProductListViewController>(
-                                        sharedAs<VelaPushProductListViewController>()),
-                                    &VelaPushProductListViewController::didSend, change));
+    _changes->addOperation(
+        [client, change] { return perform(*client, change); },
+        bindWeak(std::weak_ptr<VelaPushProductListViewController>(sharedAs<VelaPushProductListViewController>()),
+                 &VelaPushProductListViewController::didSend, change));
     if (_theTableView) {
         _theTableView->reloadData();
     }
@@ -378,8 +366,7 @@ void VelaPushProductListViewController::didSend(const Change& change, bool taken
     }
 }
 
-VelaPushSubscription* VelaPushProductListViewController::findSubscription(
-    const VelaPushSubscription& wanted) {
+VelaPushSubscription* VelaPushProductListViewController::findSubscription(const VelaPushSubscription& wanted) {
     for (VelaPushProduct& product : _productList) {
         for (VelaPushSubscription& subscription : product.subscriptions) {
             if (subscription == wanted) {

@@ -66,11 +66,10 @@ public:
     // TableViewDataSource
     int numberOfSectionsInTableView(platform::TableView& tableView) override;
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
-    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(
-        platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                   const platform::IndexPath& indexPath) override;
     // TableViewDelegate
-    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& tableView,
-                                                           int section) override;
+    std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& tableView, int section) override;
     double heightForHeaderInSection(platform::TableView& tableView, int section) override;
 
     const std::shared_ptr<platform::TableView>& theTableView() const { return _theTableView; }
@@ -88,8 +87,7 @@ public:
     static constexpr double headerHeight = 25;
     // The alert shown when the service did not take a change.
     static constexpr const char* changeFailedTitle = "Push-notifications";
-    static constexpr const char* changeFailedMessage =
-        "Your choice could not be saved. Please try again later.";
+    static constexpr const char* changeFailedMessage = "Your choice could not be saved. Please try again later.";
     // The alert shown when, after a change went wrong, the service could not
     // say what it holds either.
     static constexpr const char* stateUnknownMessage =

@@ -7,16 +7,14 @@
 
 using namespace platform;
 
-std::shared_ptr<VelaPushProductTableViewCell> VelaPushProductTableViewCell::loadWithSwitchAction(
-    TargetAction toggled) {
+std::shared_ptr<VelaPushProductTableViewCell> VelaPushProductTableViewCell::loadWithSwitchAction(TargetAction toggled) {
     auto cell = std::make_shared<VelaPushProductTableViewCell>();
     cell->setSelectionStyle(SelectionStyle::None);
     cell->_subscriptionSwitch->addTarget(std::move(toggled), ControlEvents::ValueChanged);
     return cell;
 }
 
-VelaPushProductTableViewCell::VelaPushProductTableViewCell()
-    : TableViewCell(Style::Default, cellIdentifier) {
+VelaPushProductTableViewCell::VelaPushProductTableViewCell() : TableViewCell(Style::Default, cellIdentifier) {
     _titleLabel = std::make_shared<Label>(Rect(10, 0, 200, 44));
     _titleLabel->setFont(Font::boldSystemFontOfSize(17));
     _titleLabel->setBackgroundColor(Color::clearColor());

@@ -11,8 +11,7 @@
 
 VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
                                            std::shared_ptr<platform::UserDefaults> userDefaults)
-    : _client(client ? std::move(client) : VelaPushClient::defaultClient()),
-      _userDefaults(std::move(userDefaults)) {}
+    : _client(client ? std::move(client) : VelaPushClient::defaultClient()), _userDefaults(std::move(userDefaults)) {}
 
 std::shared_ptr<platform::UserDefaults> VelaPushRegistration::userDefaults() const {
     return _userDefaults ? _userDefaults : platform::UserDefaults::standardUserDefaults();
@@ -36,8 +35,7 @@ std::string VelaPushRegistration::deviceIdFromTokenDescription(std::string_view 
     return notHexadecimal.replaceAll(description, "");
 }
 
-bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& token,
-                                                      VelaPushProductListAction action) {
+bool VelaPushRegistration::didRegisterWithDeviceToken(const platform::Data& token, VelaPushProductListAction action) {
     return didRegisterWithDeviceTokenDescription(deviceTokenDescription(token), std::move(action));
 }
 
@@ -50,8 +48,7 @@ bool VelaPushRegistration::didRegisterWithDeviceTokenDescription(std::string_vie
         return false;
     }
     if (!action.isSet()) {
-        action = VelaPushProductListAction(weak_from_this(),
-                                           &VelaPushRegistration::registerForPushProducts);
+        action = VelaPushProductListAction(weak_from_this(), &VelaPushRegistration::registerForPushProducts);
     }
     _client->productListWithTarget(std::move(action));
     return true;
@@ -77,8 +74,7 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
                 continue;
             }
             if (_client->addNotification(subscription)) {
-                rememberInList(settledNotificationsKey,
-                               platform::Value(notificationEntry(subscription)));
+                rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)));
             } else {
                 everythingTaken = false;
             }
@@ -102,8 +98,7 @@ void VelaPushRegistration::rememberReaderChoice(const VelaPushSubscription& subs
 }
 
 std::string VelaPushRegistration::notificationEntry(const VelaPushSubscription& subscription) {
-    return std::to_string(subscription.productId) + "/" +
-           std::to_string(subscription.subscriptionId);
+    return std::to_string(subscription.productId) + "/" + std::to_string(subscription.subscriptionId);
 }
 
 namespace {
@@ -119,8 +114,7 @@ bool listHolds(const platform::Value& list, const platform::Value& entry) {
 }  // namespace
 
 bool VelaPushRegistration::isProductSubscribed(const VelaPushProduct& product) const {
-    return listHolds(userDefaults()->arrayForKey(subscribedProductsKey),
-                     platform::Value(product.productId));
+    return listHolds(userDefaults()->arrayForKey(subscribedProductsKey), platform::Value(product.productId));
 }
 
 bool VelaPushRegistration::isNotificationSettled(const VelaPushSubscription& subscription) const {

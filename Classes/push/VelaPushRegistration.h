@@ -50,10 +50,8 @@ public:
     // Unless the device has registered before, the product list is asked for,
     // answered to `action` (or to this object when none is given). Answers
     // whether the list was asked for.
-    bool didRegisterWithDeviceToken(const platform::Data& token,
-                                    VelaPushProductListAction action = {});
-    bool didRegisterWithDeviceTokenDescription(std::string_view description,
-                                               VelaPushProductListAction action = {});
+    bool didRegisterWithDeviceToken(const platform::Data& token, VelaPushProductListAction action = {});
+    bool didRegisterWithDeviceTokenDescription(std::string_view description, VelaPushProductListAction action = {});
 
     // Subscribes to each product in order and switches on each of its
     // notifications; then remembers that the device is registered. Every

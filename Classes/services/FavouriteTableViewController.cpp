@@ -36,7 +36,8 @@ int FavouriteTableViewController::numberOfRowsInSection(TableView&, int) { retur
 
 std::shared_ptr<TableViewCell> FavouriteTableViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                                    const IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<FavouriteTableViewCell>(tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
+    auto cell = std::dynamic_pointer_cast<FavouriteTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(cellIdentifier));
     if (!cell) {
         cell = std::make_shared<FavouriteTableViewCell>(TableViewCell::Style::Value1, cellIdentifier, _data,
                                                         indexPath.row, isEditing());

@@ -41,8 +41,8 @@ FavouriteViewController::FavouriteViewController(const Value& applicationDefines
     const Value& stats = applicationDefines["stats"];
     _topView = std::make_shared<View>(Rect(0, 0, 320, 44));
     _topView->setBackgroundColor(navigationBarColour(stats, 1));
-    _segmentedControl = std::make_shared<SegmentedControl>(std::vector<std::string>{
-        localizedString("Tournaments"), localizedString("Teams"), localizedString("Players")});
+    _segmentedControl = std::make_shared<SegmentedControl>(
+        std::vector<std::string>{localizedString("Tournaments"), localizedString("Teams"), localizedString("Players")});
     _segmentedControl->setFrame(Rect(20, 7, 280, 30));
     _segmentedControl->setMomentary(false);
     _segmentedControl->setSegmentedControlStyle(SegmentedControl::Style::Bar);
@@ -89,8 +89,7 @@ void FavouriteViewController::setEditing(bool editing, bool animated) {
 
 void FavouriteViewController::trackPageview(const std::string& path) {
     GANTrackerError error;
-    if (!GANTracker::sharedTracker()->trackPageview(GXPercentEscapes::stringByAddingPercentEscapes(path),
-                                                             &error)) {
+    if (!GANTracker::sharedTracker()->trackPageview(GXPercentEscapes::stringByAddingPercentEscapes(path), &error)) {
         Log::line("Feil: " + error.description());
     }
 }
@@ -141,11 +140,12 @@ void FavouriteViewController::favouriteQuestion() {
         known = !_db->takeResult(key).empty();
     }
     if (!known) {
-        auto alert = std::make_shared<AlertView>(
-            "", localizedString("Do you want to add ") + _favouriteCandidate["favText"].string() +
-                    localizedString(" to your favourites?"),
-            sharedAs<FavouriteViewController>(), localizedString("Yes"),
-            std::vector<std::string>{localizedString("No")});
+        auto alert = std::make_shared<AlertView>("",
+                                                 localizedString("Do you want to add ") +
+                                                     _favouriteCandidate["favText"].string() +
+                                                     localizedString(" to your favourites?"),
+                                                 sharedAs<FavouriteViewController>(), localizedString("Yes"),
+                                                 std::vector<std::string>{localizedString("No")});
         alert->show();
     }
     int segment = _favouriteCandidate["type"].intValue() - 1;
@@ -159,11 +159,12 @@ void FavouriteViewController::didDismissWithButtonIndex(AlertView&, int buttonIn
     const std::string favText = _favouriteCandidate["favText"].string();
     if (buttonIndex == 0) {
         bool stored = _db->isOpen() &&
-                      _db->queryWithSql("INSERT INTO favourite(name, favourite_type_id, url, uniqueId) VALUES(?, ?, ?, ?)",
-                                        {GXDatabase::textEntry(1, favText),
-                                         GXDatabase::textEntry(2, _favouriteCandidate["type"].string()),
-                                         GXDatabase::textEntry(3, _favouriteCandidate["url"].string()),
-                                         GXDatabase::textEntry(4, _favouriteCandidate["uniqueId"].string())});
+                      _db->queryWithSql(
+                          "INSERT INTO favourite(name, favourite_type_id, url, uniqueId) VALUES(?, ?, ?, ?)",
+                          {GXDatabase::textEntry(1, favText),
+                           GXDatabase::textEntry(2, _favouriteCandidate["type"].string()),
+                           GXDatabase::textEntry(3, _favouriteCandidate["url"].string()),
+                           GXDatabase::textEntry(4, _favouriteCandidate["uniqueId"].string())});
         if (stored) {
             trackPageview("/splash/favoritter/add/" + favText);
         }

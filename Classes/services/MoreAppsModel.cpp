@@ -25,8 +25,7 @@ MoreAppsModel::MoreAppsModel(const std::string& url) {
         return;
     }
     if (!result.response || result.response->statusCode() != 200) {
-        Log::line("More apps feed answered " +
-                  std::to_string(result.response ? result.response->statusCode() : 0));
+        Log::line("More apps feed answered " + std::to_string(result.response ? result.response->statusCode() : 0));
         return;
     }
     _apps = appsFromFeed(result.data);

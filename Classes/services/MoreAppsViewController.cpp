@@ -66,9 +66,9 @@ std::shared_ptr<Image> MoreAppsViewController::iconAt(const std::string& address
     }
     auto [known, asked] = _icons.try_emplace(address);
     if (asked) {
-        _queue->addOperation([address] { return fetchIcon(address); },
-                             bindWeak(sharedAs<MoreAppsViewController>(), &MoreAppsViewController::iconDidLoad,
-                                      address));
+        _queue->addOperation(
+            [address] { return fetchIcon(address); },
+            bindWeak(sharedAs<MoreAppsViewController>(), &MoreAppsViewController::iconDidLoad, address));
     }
     return known->second;
 }

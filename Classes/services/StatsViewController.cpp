@@ -48,8 +48,7 @@ std::string capture(const char* pattern, const std::string& text, bool caseInsen
 }
 
 bool containsIgnoringCase(const std::string& text, const char* pattern) {
-    return format::Regex::compile(pattern, format::Regex::CaseInsensitive)
-        .isMatchedIn(text);
+    return format::Regex::compile(pattern, format::Regex::CaseInsensitive).isMatchedIn(text);
 }
 
 void removeAll(std::string& text, const std::string& piece) {
@@ -266,7 +265,8 @@ bool StatsViewController::shouldStartLoadWithRequest(WebView&, const URLRequest&
     }
     std::string progId = capture("progId=(.*?)(&|$)", address);
     std::string liveProgId = capture("liveProgId=(.*?)(&|$)", address);
-    if (format::Regex::compile("progId=(.*?)(&|$)").isMatchedIn(address) && address.find("liveProgId=") == std::string::npos) {
+    if (format::Regex::compile("progId=(.*?)(&|$)").isMatchedIn(address) &&
+        address.find("liveProgId=") == std::string::npos) {
         Log::line("progId: " + progId);
         auto resolver = VelaStreamResolver::sharedResolver();
         resolver->setReceiver(std::weak_ptr<StreamReceiver>(sharedAs<StatsViewController>()));
@@ -374,7 +374,8 @@ void StatsViewController::offerFavourite(const std::string& link) {
         navigation->setNavigationBarHidden(false, false);
     }
     StatsTabs::tabBar()->setSelectedIndex(favouriteIndex);
-    auto favourites = std::dynamic_pointer_cast<FavouriteViewController>(StatsTabs::topScreenOf(StatsTabs::favouriteTab));
+    auto favourites = std::dynamic_pointer_cast<FavouriteViewController>(
+        StatsTabs::topScreenOf(StatsTabs::favouriteTab));
     if (!favourites) {
         return;
     }

@@ -5,9 +5,7 @@
 
 using namespace platform;
 
-TipUsTableView::TipUsTableView(const Rect& frame, Style style) : TableView(frame, style) {
-    setAllowsSelection(false);
-}
+TipUsTableView::TipUsTableView(const Rect& frame, Style style) : TableView(frame, style) { setAllowsSelection(false); }
 
 void TipUsTableView::setSubViews(std::vector<std::vector<std::shared_ptr<View>>> sections) {
     _sections = std::move(sections);
@@ -38,8 +36,7 @@ int TipUsTableView::numberOfRowsInSection(TableView&, int section) {
                : 0;
 }
 
-std::shared_ptr<TableViewCell> TipUsTableView::cellForRowAtIndexPath(TableView& tableView,
-                                                                     const IndexPath& indexPath) {
+std::shared_ptr<TableViewCell> TipUsTableView::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
     // Every row shows its own view, so a cell is never handed another row's.
     auto cell = std::make_shared<TableViewCell>(TableViewCell::Style::Default, cellIdentifier);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
@@ -62,6 +59,4 @@ double TipUsTableView::heightForRowAtIndexPath(TableView&, const IndexPath& inde
     return heightOfRowInSection(indexPath.section);
 }
 
-std::optional<IndexPath> TipUsTableView::willSelectRowAtIndexPath(TableView&, const IndexPath&) {
-    return std::nullopt;
-}
+std::optional<IndexPath> TipUsTableView::willSelectRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }

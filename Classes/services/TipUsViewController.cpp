@@ -241,8 +241,8 @@ void TipUsViewController::editingBeganAt(const View& field) {
     Rect fieldRect = field.convertRectToWindow(Rect(0, 0, field.frame().width(), field.frame().height()));
     Rect viewRect = view()->convertRectToWindow(Rect(0, 0, view()->frame().width(), view()->frame().height()));
     InterfaceOrientation orientation = interfaceOrientation();
-    bool landscape =
-        orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight;
+    bool landscape = orientation == InterfaceOrientation::LandscapeLeft ||
+                     orientation == InterfaceOrientation::LandscapeRight;
     double centre = fieldRect.y() + fieldRect.height() / 2;
     moveView(-_animatedDistance);
     _animatedDistance = keyboardDistance(centre, viewRect.y(), viewRect.height(), landscape);
@@ -283,7 +283,8 @@ void TipUsViewController::textViewDidEndEditing(TextView& textView) {
 }
 
 bool TipUsViewController::isPlaceholderShown() const {
-    return _messageField->text() == localizedString("Your tip") && _messageField->textColor() == Color::lightGrayColor();
+    return _messageField->text() == localizedString("Your tip") &&
+           _messageField->textColor() == Color::lightGrayColor();
 }
 
 // ---- Picking a photo or a video ----
@@ -349,7 +350,9 @@ void TipUsViewController::didFinishPickingMedia(ImagePickerController& picker, c
     picker.dismissModalViewControllerAnimated(true);
 }
 
-void TipUsViewController::didCancelPicking(ImagePickerController& picker) { picker.dismissModalViewControllerAnimated(true); }
+void TipUsViewController::didCancelPicking(ImagePickerController& picker) {
+    picker.dismissModalViewControllerAnimated(true);
+}
 
 // ---- Sending ----
 
@@ -365,9 +368,8 @@ void TipUsViewController::prepareHTTPPost() {
     }
     showOverlay();
     // Later, so that the overlay is drawn before the main thread waits for the server.
-    RunLoop::main().performAfterDelay(
-        0.1, bindWeak(std::weak_ptr<TipUsViewController>(sharedAs<TipUsViewController>()),
-                      &TipUsViewController::prepareImageForPost));
+    RunLoop::main().performAfterDelay(0.1, bindWeak(std::weak_ptr<TipUsViewController>(sharedAs<TipUsViewController>()),
+                                                    &TipUsViewController::prepareImageForPost));
 }
 
 void TipUsViewController::showOverlay() {
@@ -416,7 +418,8 @@ Value TipUsViewController::fieldsForPost() const {
     if (!_videoURL.empty()) {
         fields.set("video", TipUsPost::fileField(_videoURL));
     } else if (_type == "image" && _imageView->image()) {
-        fields.set("image", TipUsPost::imageField(_imageView->image()->JPEGRepresentation(jpegQuality), pictureFileName));
+        fields.set("image",
+                   TipUsPost::imageField(_imageView->image()->JPEGRepresentation(jpegQuality), pictureFileName));
     }
     fields.set("app", _defines["tipUs"]["app"].string());
     return fields;

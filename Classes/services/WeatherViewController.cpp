@@ -80,7 +80,8 @@ void WeatherViewController::viewDidLoad() {
     _storedPages = StoredPageKeeper::keeping(sharedAs<WeatherViewController>());
     _webView->setDelegate(_storedPages);
     navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Refresh, TargetAction(sharedAs<WeatherViewController>(), &WeatherViewController::updateWebView)));
+        BarButtonItem::SystemItem::Refresh,
+        TargetAction(sharedAs<WeatherViewController>(), &WeatherViewController::updateWebView)));
 }
 
 void WeatherViewController::viewWillAppear(bool animated) {

@@ -55,8 +55,8 @@ ArticleLinkPolicy::Hosts ArticleLinkPolicy::Hosts::fromDeployment() {
 
 ArticleLinkPolicy::ArticleLinkPolicy(Hosts hosts) : _hosts(std::move(hosts)) {
     if (!_hosts.webTV.empty()) {
-        _programmePattern =
-            format::Regex::compile("^" + escapedForPattern("http://" + _hosts.webTV + programmePath) + "(.*)");
+        _programmePattern = format::Regex::compile("^" + escapedForPattern("http://" + _hosts.webTV + programmePath) +
+                                                   "(.*)");
     }
 }
 

@@ -64,7 +64,9 @@ void MoviePlayback::observe(const std::shared_ptr<MoviePlayerController>& player
     }
 }
 
-void MoviePlayback::stopObserving(const std::string& name) { NotificationCenter::defaultCenter().removeObserver(this, name); }
+void MoviePlayback::stopObserving(const std::string& name) {
+    NotificationCenter::defaultCenter().removeObserver(this, name);
+}
 
 std::shared_ptr<MoviePlayerViewController> MoviePlayback::preparePlayerScreen(const std::string& streamURL) {
     setNetworkActivityIndicatorVisible(true);

@@ -21,19 +21,17 @@ std::shared_ptr<MoviePlayback> VelaPlaybackController::playback() {
     if (!_playback) {
         std::weak_ptr<VelaPlaybackController> weak = weak_from_this();
         auto self = shared_from_this();
-        _playback = std::make_shared<MoviePlayback>(
-            bindWeak(weak, &VelaPlaybackController::movieLoadStateDidChange),
-            bindWeak(weak, &VelaPlaybackController::moviePlayBackDidFinish),
-            TargetAction(self, &VelaPlaybackController::cancelVideoLoading));
+        _playback = std::make_shared<MoviePlayback>(bindWeak(weak, &VelaPlaybackController::movieLoadStateDidChange),
+                                                    bindWeak(weak, &VelaPlaybackController::moviePlayBackDidFinish),
+                                                    TargetAction(self, &VelaPlaybackController::cancelVideoLoading));
     }
     return _playback;
 }
 
 void VelaPlaybackController::showNoStreamAlert() {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
-    auto alert = std::make_shared<AlertView>(localizedString("Error"),
-                                             localizedString("An error has occured. \nPlease try again later"), nullptr,
-                                             "OK");
+    auto alert = std::make_shared<AlertView>(
+        localizedString("Error"), localizedString("An error has occured. \nPlease try again later"), nullptr, "OK");
     alert->show();
 }
 

@@ -26,6 +26,6 @@ std::shared_ptr<TableViewCell> MoreTableViewDataSource::cellForRowAtIndexPath(Ta
         reused->showRowOf(oldCell);
         return reused;
     }
-    return std::make_shared<MoreTableViewCell>(TableViewCell::Style::Value1, MoreTableViewCell::cellIdentifier,
-                                               oldCell, _defines);
+    return std::make_shared<MoreTableViewCell>(TableViewCell::Style::Value1, MoreTableViewCell::cellIdentifier, oldCell,
+                                               _defines);
 }

@@ -85,8 +85,8 @@ std::shared_ptr<ViewController> makeWeatherScreen(const Launch& launch) {
 }
 
 std::shared_ptr<ViewController> makeMoreAppsScreen(const Launch& launch) {
-    auto moreApps =
-        std::make_shared<MoreAppsViewController>(launch.defines["moreApps"], platform::TableView::Style::Grouped);
+    auto moreApps = std::make_shared<MoreAppsViewController>(launch.defines["moreApps"],
+                                                             platform::TableView::Style::Grouped);
     moreApps->setTabBarItem(ownTabBarItem("More apps"));
     return moreApps;
 }
@@ -120,10 +120,17 @@ std::shared_ptr<ViewController> makeFavouriteScreen(const Launch& launch) {
 std::vector<TabDescription> statisticsTabs() {
     using T = VelaTabTable;
     return {
-        {.identifier = T::statsTab, .title = "Statistics", .icon = "tab_programs.png", .tinted = false,
-         .rememberedAtTermination = false, .makeRootScreen = makeStatsScreen},
-        {.identifier = T::favouriteTab, .title = "Favourites", .icon = "tab_info.png",
-         .rememberedAtTermination = false, .makeRootScreen = makeFavouriteScreen},
+        {.identifier = T::statsTab,
+         .title = "Statistics",
+         .icon = "tab_programs.png",
+         .tinted = false,
+         .rememberedAtTermination = false,
+         .makeRootScreen = makeStatsScreen},
+        {.identifier = T::favouriteTab,
+         .title = "Favourites",
+         .icon = "tab_info.png",
+         .rememberedAtTermination = false,
+         .makeRootScreen = makeFavouriteScreen},
     };
 }
 
@@ -131,25 +138,56 @@ std::vector<TabDescription> makeTabs() {
     using T = VelaTabTable;
     // Quitting on Programs, Live, Tip us or Weather leaves the tab stored before.
     return {
-        {.identifier = T::articleTab, .title = "News", .icon = "tab_article.png", .pushCode = "a",
+        {.identifier = T::articleTab,
+         .title = "News",
+         .icon = "tab_article.png",
+         .pushCode = "a",
          .makeRootScreen = makeNewsScreen},
-        {.identifier = T::videoTab, .title = "Video", .icon = "tab_video.png", .pushCode = "v",
+        {.identifier = T::videoTab,
+         .title = "Video",
+         .icon = "tab_video.png",
+         .pushCode = "v",
          .makeRootScreen = makeVideoScreen},
-        {.identifier = T::onDemandTab, .title = "Programs", .icon = "tab_programs.png",
-         .rememberedAtTermination = false, .pushCode = "s", .makeRootScreen = makeProgramsScreen},
-        {.identifier = T::liveTab, .title = "Live", .icon = "tab_live.png", .rememberedAtTermination = false,
-         .pushCode = "nkl", .makeRootScreen = makeLiveScreen},
-        {.identifier = T::blogTab, .title = "Blog", .icon = "tab_blog.png", .pushCode = "b",
+        {.identifier = T::onDemandTab,
+         .title = "Programs",
+         .icon = "tab_programs.png",
+         .rememberedAtTermination = false,
+         .pushCode = "s",
+         .makeRootScreen = makeProgramsScreen},
+        {.identifier = T::liveTab,
+         .title = "Live",
+         .icon = "tab_live.png",
+         .rememberedAtTermination = false,
+         .pushCode = "nkl",
+         .makeRootScreen = makeLiveScreen},
+        {.identifier = T::blogTab,
+         .title = "Blog",
+         .icon = "tab_blog.png",
+         .pushCode = "b",
          .makeRootScreen = makeBlogScreen},
-        {.identifier = T::tipUsTab, .title = "Tip us", .icon = "tab_tipsoss.png", .rememberedAtTermination = false,
+        {.identifier = T::tipUsTab,
+         .title = "Tip us",
+         .icon = "tab_tipsoss.png",
+         .rememberedAtTermination = false,
          .makeRootScreen = makeTipUsScreen},
-        {.identifier = T::weatherTab, .title = "Weather", .icon = "tab_weather.png",
-         .rememberedAtTermination = false, .makeRootScreen = makeWeatherScreen},
-        {.identifier = T::moreAppsTab, .title = "More Apps", .icon = "tab_flereapps.png", .pushCode = "fa",
+        {.identifier = T::weatherTab,
+         .title = "Weather",
+         .icon = "tab_weather.png",
+         .rememberedAtTermination = false,
+         .makeRootScreen = makeWeatherScreen},
+        {.identifier = T::moreAppsTab,
+         .title = "More Apps",
+         .icon = "tab_flereapps.png",
+         .pushCode = "fa",
          .makeRootScreen = makeMoreAppsScreen},
-        {.identifier = T::feedbackTab, .title = "Feedback", .icon = "tab_feedback-support.png",
+        {.identifier = T::feedbackTab,
+         .title = "Feedback",
+         .icon = "tab_feedback-support.png",
          .makeRootScreen = makeFeedbackScreen},
-        {.identifier = T::pushTab, .title = "Push-notifications", .icon = "tab_push.png", .tinted = false,
+        {.identifier = T::pushTab,
+         .title = "Push-notifications",
+         .icon = "tab_push.png",
+         .tinted = false,
          .makeRootScreen = makePushScreen},
         {.identifier = T::aboutTab, .title = "About", .icon = "tab_info.png", .makeRootScreen = makeAboutScreen},
     };

@@ -104,7 +104,8 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     std::string startDestination = articleTab;
     const Value& remoteNotification = launchOptions[launchOptionsRemoteNotificationKey];
     if (remoteNotification.isDictionary()) {
-        startDestination = getNavigationControllerTitleFromDestination(RemoteNotification(remoteNotification).destination());
+        startDestination = getNavigationControllerTitleFromDestination(
+            RemoteNotification(remoteNotification).destination());
     }
 
     _defines = loadApplicationPlist();
@@ -148,7 +149,8 @@ void velaMorvikAppDelegate::upgradeUserPreferences() {
     auto defaults = platform::UserDefaults::standardUserDefaults();
     for (const char* key : staleWebStorageKeys) {
         Value stored = defaults->objectForKey(key);
-        if (stored.isString() && !stored.stringRef().empty() && !platform::FileManager::fileExists(stored.stringRef())) {
+        if (stored.isString() && !stored.stringRef().empty() &&
+            !platform::FileManager::fileExists(stored.stringRef())) {
             defaults->removeObjectForKey(key);
             platform::Log::line("deleting " + stored.stringRef());
         }
@@ -200,8 +202,8 @@ std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::makeNavig
     return navigation;
 }
 
-std::vector<std::shared_ptr<platform::NavigationController>> velaMorvikAppDelegate::navigationControllersInDefaultOrder()
-    const {
+std::vector<std::shared_ptr<platform::NavigationController>>
+velaMorvikAppDelegate::navigationControllersInDefaultOrder() const {
     std::vector<std::shared_ptr<platform::NavigationController>> navigations;
     for (const Tab& tab : _tabs) {
         navigations.push_back(tab.navigation);
@@ -280,12 +282,12 @@ void velaMorvikAppDelegate::orderTabs() {
     for (const auto& tab : tabs) {
         defaultOrder.push_back(tab->title());
     }
-    TabBarOrder order = TabBarOrder::restore(defaultOrder, SettingsModel::getSettingsValueForKey(SettingsKeys::tabBarOrder));
+    TabBarOrder order = TabBarOrder::restore(defaultOrder,
+                                             SettingsModel::getSettingsValueForKey(SettingsKeys::tabBarOrder));
     std::vector<std::shared_ptr<platform::ViewController>> ordered;
     for (const auto& identifier : order.identifiers) {
-        auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const auto& candidate) {
-            return candidate->title() == identifier;
-        });
+        auto tab = std::find_if(tabs.begin(), tabs.end(),
+                                [&](const auto& candidate) { return candidate->title() == identifier; });
         ordered.push_back(*tab);
     }
     if (order.appendedMissingTabs) {
@@ -328,9 +330,8 @@ void velaMorvikAppDelegate::applicationWillResignActive(platform::Application& a
 void velaMorvikAppDelegate::applicationDidBecomeActive(platform::Application& application) {
     _isHibernating = false;
     Value wentAway = SettingsModel::getSettingsValueForKey(SettingsKeys::appWentIntoBackgroundDate);
-    if (wentAway.isDate() &&
-        wentAway.date().timeIntervalSince1970() + absenceBeforeHomePageRefresh <
-            platform::Clock::now().timeIntervalSince1970()) {
+    if (wentAway.isDate() && wentAway.date().timeIntervalSince1970() + absenceBeforeHomePageRefresh <
+                                 platform::Clock::now().timeIntervalSince1970()) {
         showAndRefreshHomePage();
     }
 }
@@ -373,8 +374,7 @@ void velaMorvikAppDelegate::didReceiveRemoteNotification(platform::Application& 
     }
 }
 
-void velaMorvikAppDelegate::didReceiveLocalNotification(platform::Application& application,
-                                                        const Value& notification) {
+void velaMorvikAppDelegate::didReceiveLocalNotification(platform::Application& application, const Value& notification) {
     didReceiveRemoteNotification(application, notification["userInfo"]);
 }
 
@@ -403,8 +403,8 @@ bool velaMorvikAppDelegate::handleOpenURL(platform::Application& application, co
 
 // MARK: - Tabs
 
-bool velaMorvikAppDelegate::shouldSelectViewController(platform::TabBarController& tabBarController,
-                                                       const std::shared_ptr<platform::ViewController>& viewController) {
+bool velaMorvikAppDelegate::shouldSelectViewController(
+    platform::TabBarController& tabBarController, const std::shared_ptr<platform::ViewController>& viewController) {
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(viewController);
     if (navigation && !navigation->viewControllers().empty() &&
         std::dynamic_pointer_cast<WeatherViewController>(navigation->viewControllers().front())) {
@@ -565,8 +565,8 @@ void velaMorvikAppDelegate::openFeedbackEmail() {
     auto feedback = feedbackViewController();
     feedback->setModalEmail(true);
     feedback->setValuesForEmail("Feedback", email["subject"].string(),
-                                               platform::localizedString(email["footer"].string()),
-                                               email["email"].string(), "", _tabBarController);
+                                platform::localizedString(email["footer"].string()), email["email"].string(), "",
+                                _tabBarController);
     feedback->email(_tabBarController);
 }
 

@@ -79,7 +79,8 @@ public:
     ~velaMorvikAppDelegate() override;  // stops the tracker
 
     // Application life cycle.
-    bool didFinishLaunchingWithOptions(platform::Application& application, const platform::Value& launchOptions) override;
+    bool didFinishLaunchingWithOptions(platform::Application& application,
+                                       const platform::Value& launchOptions) override;
     void applicationWillResignActive(platform::Application& application) override;
     void applicationDidBecomeActive(platform::Application& application) override;
     void applicationWillTerminate(platform::Application& application) override;
@@ -99,13 +100,15 @@ public:
     void willBeginCustomizingViewControllers(
         platform::TabBarController& tabBarController,
         const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers) override;
-    void willEndCustomizingViewControllers(platform::TabBarController& tabBarController,
-                                           const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers,
-                                           bool changed) override;
+    void willEndCustomizingViewControllers(
+        platform::TabBarController& tabBarController,
+        const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers, bool changed) override;
     void willShowViewController(platform::NavigationController& navigationController,
-                                const std::shared_ptr<platform::ViewController>& viewController, bool animated) override;
+                                const std::shared_ptr<platform::ViewController>& viewController,
+                                bool animated) override;
     void didShowViewController(platform::NavigationController& navigationController,
-                               const std::shared_ptr<platform::ViewController>& viewController, bool animated) override {}
+                               const std::shared_ptr<platform::ViewController>& viewController,
+                               bool animated) override {}
 
     // Operations for the screens.
     static std::string getNavigationControllerTitleFromDestination(const std::string& destination);
@@ -141,9 +144,7 @@ public:
     std::shared_ptr<TipUsViewController> tipUsViewController() const;
     std::shared_ptr<ShareViewController> feedbackViewController() const;
     std::shared_ptr<VelaPushProductListViewController> pushViewController() const;
-    std::shared_ptr<platform::ViewController> currentViewController() const override {
-        return _currentViewController;
-    }
+    std::shared_ptr<platform::ViewController> currentViewController() const override { return _currentViewController; }
     void setCurrentViewController(std::shared_ptr<platform::ViewController> screen) {
         _currentViewController = std::move(screen);
     }

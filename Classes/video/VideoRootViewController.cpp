@@ -209,9 +209,8 @@ void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
 // MARK: Landscape
 
 void VideoRootViewController::orientationChanged() {
-    LandscapePageFlicker::followTurn(*this,
-                                     bindWeak(sharedAs<VideoRootViewController>(),
-                                              &VideoRootViewController::updateLandscapeView));
+    LandscapePageFlicker::followTurn(
+        *this, bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::updateLandscapeView));
 }
 
 void VideoRootViewController::updateLandscapeView() {

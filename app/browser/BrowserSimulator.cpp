@@ -66,7 +66,8 @@ SimulatorServer::Reply actionReply(SimulatorActions& actions, const std::string&
         reply["error"] = outcome.message;
     }
     return {outcome.status == Status::BadRequest ? 400 : 200,
-            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
+            reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            {}};
 }
 
 nlohmann::json stringList(const std::vector<std::string>& texts) {
@@ -129,8 +130,8 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
-        context.errors << "vela-morvik: the simulator cannot listen on " << address << " port "
-                       << context.settings.port << "\n";
+        context.errors << "vela-morvik: the simulator cannot listen on " << address << " port " << context.settings.port
+                       << "\n";
         platform::ScreenJSON::setPictureAddress({});
         platform::EventRecorder::setListener({});
         return 1;
@@ -139,8 +140,7 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
         context.errors << "vela-morvik: the simulator listens on " << address
                        << ": only a browser given its address with the token can use the phone\n";
     }
-    context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)"
-                   << std::endl;
+    context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)" << std::endl;
 
     auto& loop = platform::RunLoop::main();
     {

@@ -22,7 +22,7 @@ struct sigaction previousTerminate;
 
 Interruption::Interruption() {
     requested = 0;
-    struct sigaction handling {};
+    struct sigaction handling{};
     handling.sa_handler = noteSignal;
     sigemptyset(&handling.sa_mask);
     ::sigaction(SIGINT, &handling, &previousInterrupt);

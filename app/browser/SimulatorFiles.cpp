@@ -14,11 +14,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::map<std::string, std::string>& contentTypes() {
-    static const std::map<std::string, std::string> types{
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},   {".png", "image/png"},
-        {".jpg", "image/jpeg"},                {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"},                 {".ttf", "font/ttf"}};
+    static const std::map<std::string, std::string> types{{".html", "text/html; charset=utf-8"},
+                                                          {".js", "text/javascript; charset=utf-8"},
+                                                          {".css", "text/css; charset=utf-8"},
+                                                          {".png", "image/png"},
+                                                          {".jpg", "image/jpeg"},
+                                                          {".jpeg", "image/jpeg"},
+                                                          {".gif", "image/gif"},
+                                                          {".ttf", "font/ttf"}};
     return types;
 }
 

@@ -17,11 +17,21 @@ std::string jsonString(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -40,9 +50,7 @@ void refuse(httplib::Response& response, int status, const std::string& reason) 
     response.set_content("{\"error\": " + jsonString(reason) + "}", "application/json");
 }
 
-bool isLoopbackName(const std::string& host) {
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
+bool isLoopbackName(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 // Compares the whole of both, so that the time taken tells nothing of a secret.
 bool sameSecret(const std::string& given, const std::string& secret) {
@@ -232,7 +240,8 @@ struct SimulatorServer::Implementation {
                 return httplib::Server::HandlerResponse::Handled;
             }
             if (!hasToken(request, response)) {
-                refuseUnread(response, 403, "the simulator's address with its token is needed (as printed when it started)");
+                refuseUnread(response, 403,
+                             "the simulator's address with its token is needed (as printed when it started)");
                 return httplib::Server::HandlerResponse::Handled;
             }
             if (request.method != "POST" && hasBody(request)) {
@@ -324,8 +333,8 @@ struct SimulatorServer::Implementation {
 
 SimulatorServer::SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,
                                  SimulatorFiles files, ConnectionLimits limits)
-    : _implementation(std::make_unique<Implementation>(handOver, pictures, std::move(application), std::move(files),
-                                                       limits)) {
+    : _implementation(
+          std::make_unique<Implementation>(handOver, pictures, std::move(application), std::move(files), limits)) {
     _implementation->route();
 }
 

@@ -41,7 +41,8 @@ std::string schemeOf(const std::string& text) {
             return index == 0 ? "" : lowered(text.substr(0, index));
         }
         bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
-        if (!letter && (index == 0 || !(std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))) {
+        if (!letter &&
+            (index == 0 || !(std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))) {
             return "";
         }
     }
@@ -127,8 +128,8 @@ std::string written(const Address& address) {
 }
 
 std::string decodedEntities(const std::string& text) {
-    static const std::pair<const char*, char> entities[] = {
-        {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    static const std::pair<const char*, char> entities[] = {{"&amp;", '&'},   {"&quot;", '"'}, {"&#39;", '\''},
+                                                            {"&apos;", '\''}, {"&lt;", '<'},   {"&gt;", '>'}};
     std::string decoded;
     for (std::size_t index = 0; index < text.size(); ++index) {
         bool replaced = false;
@@ -241,7 +242,8 @@ std::string WebPageReferences::decodedPath(const std::string& url) {
     std::string decoded;
     const std::string& path = address->path;
     for (std::size_t index = 0; index < path.size(); ++index) {
-        if (path[index] == '%' && index + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[index + 1])) &&
+        if (path[index] == '%' && index + 2 < path.size() &&
+            std::isxdigit(static_cast<unsigned char>(path[index + 1])) &&
             std::isxdigit(static_cast<unsigned char>(path[index + 2]))) {
             decoded += static_cast<char>(std::stoi(path.substr(index + 1, 2), nullptr, 16));
             index += 2;

@@ -53,8 +53,7 @@ WebResourceRelay::Answer storedPageFile(const std::string& url) {
     std::size_t slash = rest.find('/');
     std::string pageId = rest.substr(0, slash);
     std::string name = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    bool plainName = !name.empty() && name != "." && name != ".." &&
-                     name.find_first_of("/\\%?#") == std::string::npos;
+    bool plainName = !name.empty() && name != "." && name != ".." && name.find_first_of("/\\%?#") == std::string::npos;
     if (pageId.empty() || pageId.find_first_not_of("0123456789") != std::string::npos || !plainName) {
         return refused(400, "\"" + url + "\" is no stored page's file");
     }
@@ -104,8 +103,8 @@ WebResourceRelay::Answer WebResourceRelay::fetch(const std::string& url) const {
             return refused(403, "no web page on screen refers to \"" + url + "\"");
         }
     }
-    platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(address, 15));
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(
+        platform::URLRequest(address, 15));
     if (!result.response) {
         return refused(502, "\"" + host + "\" cannot be reached");
     }

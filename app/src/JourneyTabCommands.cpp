@@ -58,8 +58,7 @@ JourneyInterpreter::Outcome JourneyInterpreter::moveTab(const std::string& argum
     auto to = split == std::string::npos ? std::nullopt : JourneyArguments::countingNumber(argument.substr(split + 1));
     std::string name = split == std::string::npos ? std::string() : argument.substr(0, split);
     if (!to || name.empty()) {
-        return Outcome::failure(
-            "give the tab's title and its new position, counting from 0 (move-tab Blog 1)");
+        return Outcome::failure("give the tab's title and its new position, counting from 0 (move-tab Blog 1)");
     }
     auto tabs = Interaction::tabBarController();
     if (!tabs || !tabs->isCustomizing()) {
@@ -73,12 +72,11 @@ JourneyInterpreter::Outcome JourneyInterpreter::moveTab(const std::string& argum
         }
     }
     if (from < 0) {
-        return Outcome::failure("no tab is called \"" + name + "\" (the tabs: " + tabOrder(*tabs) +
-                                ")");
+        return Outcome::failure("no tab is called \"" + name + "\" (the tabs: " + tabOrder(*tabs) + ")");
     }
     if (*to >= static_cast<int>(order.size())) {
-        return Outcome::failure("there are " + std::to_string(order.size()) +
-                                " tabs; the last position is " + std::to_string(order.size() - 1));
+        return Outcome::failure("there are " + std::to_string(order.size()) + " tabs; the last position is " +
+                                std::to_string(order.size() - 1));
     }
     if (!tabs->moveViewController(from, *to)) {
         return Outcome::failure("the tab \"" + name + "\" cannot be moved");

@@ -129,7 +129,8 @@ MediaAndSharingActions::Failure MediaAndSharingActions::send() {
         return tweet->send() ? Failure() : Failure("the tweet cannot be sent");
     }
     if (twitterComposerOnScreen()) {
-        return Interaction::tapNavigationBarButton(localizedString("Send")) ? Failure() : Failure("Send cannot be tapped");
+        return Interaction::tapNavigationBarButton(localizedString("Send")) ? Failure()
+                                                                            : Failure("Send cannot be tapped");
     }
     if (auto dialog = facebookDialogOnScreen(); dialog && dialog->webView()->submitForm("feed")) {
         return std::nullopt;  // the post of the Facebook dialog
@@ -156,7 +157,8 @@ MediaAndSharingActions::Failure MediaAndSharingActions::cancel() {
         return std::nullopt;
     }
     if (twitterComposerOnScreen()) {
-        return Interaction::tapNavigationBarButton(localizedString("Cancel")) ? Failure() : Failure("Cancel cannot be tapped");
+        return Interaction::tapNavigationBarButton(localizedString("Cancel")) ? Failure()
+                                                                              : Failure("Cancel cannot be tapped");
     }
     return "there is nothing on screen to cancel";
 }
@@ -175,7 +177,8 @@ MediaAndSharingActions::Failure MediaAndSharingActions::signIn(const std::string
         return "there is no sign-in page on screen";
     }
     bool facebookForm = page->currentHTML().find("name=\"email\"") != std::string::npos;
-    Value fields = facebookForm ? Value{{"email", user}, {"pass", password}} : Value{{"username", user}, {"password", password}};
+    Value fields = facebookForm ? Value{{"email", user}, {"pass", password}}
+                                : Value{{"username", user}, {"password", password}};
     if (!page->submitForm("signin", fields)) {
         return "the page on screen has no sign-in form";
     }

@@ -130,8 +130,9 @@ bool MorvikProgram::prepare() {
 bool MorvikProgram::applyFaults() {
     for (const std::string& text : _settings.faults) {
         std::size_t equals = text.rfind('=');
-        std::optional<newsroom::Fault> fault =
-            equals == std::string::npos ? std::nullopt : newsroom::Fault::parse(text.substr(equals + 1));
+        std::optional<newsroom::Fault> fault = equals == std::string::npos
+                                                   ? std::nullopt
+                                                   : newsroom::Fault::parse(text.substr(equals + 1));
         if (!fault) {
             _errors << "vela-morvik: \"" << text
                     << "\" is no fault (ROUTE=FAULT with down, slow:MS, 500, cut-off, garbage, no-last-modified)\n";

@@ -75,7 +75,8 @@ JourneyInterpreter::Outcome JourneyInterpreter::pickMedia(const std::string& fil
         return picker->takePicture() ? Outcome{} : Outcome::failure("the picker shows no camera that can take one");
     }
     if (!picker->pickMedia(fileName)) {
-        return Outcome::failure("the picker has no \"" + fileName + "\" (it has " + listOf(picker->availableMedia()) + ")");
+        return Outcome::failure("the picker has no \"" + fileName + "\" (it has " + listOf(picker->availableMedia()) +
+                                ")");
     }
     return {};
 }

@@ -4,8 +4,8 @@
 #include "platform/foundation/XMLParser.h"
 
 std::optional<std::string> XMLContentsLoader::load(const std::string& address) {
-    platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(address, timeoutInterval));
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(
+        platform::URLRequest(address, timeoutInterval));
     if (result.error || !result.response || result.response->statusCode() >= 400) {
         return std::nullopt;
     }

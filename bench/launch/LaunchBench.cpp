@@ -63,8 +63,7 @@ Cost run(const std::vector<std::string>& arguments, const std::string& output = 
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error("the launch " + arguments.back() + " failed");
     }
     return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_maxrss};
@@ -133,7 +132,8 @@ std::string programBesideThis() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options{{"--runs", "5"}, {"--items", "20000"}, {"--program", programBesideThis()}};
+    std::map<std::string, std::string> options{
+        {"--runs", "5"}, {"--items", "20000"}, {"--program", programBesideThis()}};
     for (int index = 1; index + 1 < argc; index += 2) {
         options[argv[index]] = argv[index + 1];
     }

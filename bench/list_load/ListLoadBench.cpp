@@ -71,8 +71,7 @@ int runChild(const std::string& mode, const MeasurementSetting& setting) {
     long start = peakKilobytes();
     double processorStart = processorMilliseconds();
     auto began = Clock::now();
-    Loaded loaded = application ? (warm ? readListBackThroughApplication(setting)
-                                        : loadListThroughApplication(setting))
+    Loaded loaded = application ? (warm ? readListBackThroughApplication(setting) : loadListThroughApplication(setting))
                                 : (warm ? readListBackBare(setting) : loadListBare(setting));
     std::chrono::duration<double, std::milli> took = Clock::now() - began;
     double processor = processorMilliseconds() - processorStart;
@@ -80,9 +79,7 @@ int runChild(const std::string& mode, const MeasurementSetting& setting) {
     return 0;
 }
 
-std::string ownPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").string();
-}
+std::string ownPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 Sample measureInChild(const std::string& mode, const MeasurementSetting& setting) {
     std::string command = ownPath() + " --child " + mode + " --home '" + setting.home + "' --port " +
@@ -182,8 +179,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.count("--child")) {
-            MeasurementSetting setting{options["--home"], std::stoi(options["--port"]),
-                                       std::stoi(options["--items"])};
+            MeasurementSetting setting{options["--home"], std::stoi(options["--port"]), std::stoi(options["--items"])};
             return runChild(options["--child"], setting);
         }
         std::vector<int> counts = itemCounts(options["--items"]);
@@ -196,8 +192,8 @@ int main(int argc, char** argv) {
         }
         std::printf("Best of %s processes each; peak = the measuring process's peak resident size.\n",
                     options["--runs"].c_str());
-        std::printf("%7s  %-4s  %8s  %8s  %6s  %8s  %8s  %6s  %8s  %8s  %8s\n", "items", "load", "app ms",
-                    "bare ms", "ratio", "app cpu", "bare cpu", "ratio", "app MB", "bare MB", "MB@start");
+        std::printf("%7s  %-4s  %8s  %8s  %6s  %8s  %8s  %6s  %8s  %8s  %8s\n", "items", "load", "app ms", "bare ms",
+                    "ratio", "app cpu", "bare cpu", "ratio", "app MB", "bare MB", "MB@start");
         for (int items : counts) {
             measureSize(server.port(), items, std::stoi(options["--runs"]));
         }

@@ -42,7 +42,8 @@ std::int64_t CacheTable::storedSeconds(const std::string& sql, const Array& bind
 }
 
 std::optional<Data> CacheTable::serialise(const Value& document) const {
-    platform::PropertyListWriting writing = platform::PropertyList::write(document, platform::PropertyList::Format::Binary);
+    platform::PropertyListWriting writing = platform::PropertyList::write(document,
+                                                                          platform::PropertyList::Format::Binary);
     if (!writing) {
         log(platform::stringWithFormat("Error converting from mutable array to binary: %@", {writing.error}));
         return std::nullopt;

@@ -19,8 +19,7 @@ std::shared_ptr<GXCache> sharedInstance;
 GXCache::GXCache(platform::Value defines, std::unique_ptr<GXDatabase> db, std::string timestampURL)
     : GXContentCache(std::move(defines), std::move(db), std::move(timestampURL), false),
       // The file operations work in both modes, so the folder is known in both.
-      _documentsDirectory(
-          FileManager::join(platform::Home::documentsDirectory(), cacheFolderName)) {}
+      _documentsDirectory(FileManager::join(platform::Home::documentsDirectory(), cacheFolderName)) {}
 
 std::shared_ptr<GXCache> GXCache::withDefines(platform::Value defines, std::string timestampURL) {
     std::unique_ptr<GXDatabase> db;
@@ -30,8 +29,7 @@ std::shared_ptr<GXCache> GXCache::withDefines(platform::Value defines, std::stri
             return nullptr;
         }
     }
-    return std::shared_ptr<GXCache>(
-        new GXCache(std::move(defines), std::move(db), std::move(timestampURL)));
+    return std::shared_ptr<GXCache>(new GXCache(std::move(defines), std::move(db), std::move(timestampURL)));
 }
 
 std::shared_ptr<GXCache> GXCache::sharedGXCache() {
@@ -43,9 +41,7 @@ std::shared_ptr<GXCache> GXCache::sharedGXCache() {
     return sharedInstance;
 }
 
-std::shared_ptr<GXCache> GXCache::withString(const std::string& address) {
-    return withTimestampURLString(address);
-}
+std::shared_ptr<GXCache> GXCache::withString(const std::string& address) { return withTimestampURLString(address); }
 
 std::shared_ptr<GXCache> GXCache::withTimestampURLString(const std::string& address) {
     std::shared_ptr<GXCache> shared = sharedGXCache();

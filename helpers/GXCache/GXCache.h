@@ -32,8 +32,7 @@ public:
     static std::shared_ptr<GXCache> withString(const std::string& address);
     static std::shared_ptr<GXCache> withTimestampURLString(const std::string& address);
     // An instance of its own with the given settings (tests, measurements).
-    static std::shared_ptr<GXCache> withDefines(platform::Value defines,
-                                                std::string timestampURL = {});
+    static std::shared_ptr<GXCache> withDefines(platform::Value defines, std::string timestampURL = {});
     // The next sharedGXCache starts again from cache.plist and the current
     // documents folder.
     static void forgetSharedGXCache();

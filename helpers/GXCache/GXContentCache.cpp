@@ -109,8 +109,7 @@ private:
 
 }  // namespace
 
-bool GXContentCache::writeItemsWithFileNames(Value& items, const std::string& name, const Images& images,
-                                             bool update) {
+bool GXContentCache::writeItemsWithFileNames(Value& items, const std::string& name, const Images& images, bool update) {
     FileNamesAdded withFileNames(items);
     if (!_documents.write(items, name, update)) {
         return false;

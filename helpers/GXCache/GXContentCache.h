@@ -59,11 +59,9 @@ public:
     virtual bool isTooOld(std::int64_t maximumAge, const std::string& objectName);
     virtual bool isExpiredWithString(const std::string& name);
     bool addToCacheWithArray(const platform::Value& document, const std::string& objectName);
-    bool addToCacheWithArray(const platform::Value& items, const std::string& objectName,
-                             const Images& images);
+    bool addToCacheWithArray(const platform::Value& items, const std::string& objectName, const Images& images);
     bool updateCacheWithArray(const platform::Value& document, const std::string& objectName);
-    bool updateCacheWithArray(const platform::Value& items, const std::string& objectName,
-                              const Images& images);
+    bool updateCacheWithArray(const platform::Value& items, const std::string& objectName, const Images& images);
     // The same without copying the items: their file names are added for the
     // write and taken off again, so `items` ends as it was.
     bool addToCacheWithArray(platform::Value& items, const std::string& objectName, const Images& images);
@@ -117,21 +115,18 @@ public:
     static std::string pageFolderPath(int pageId) { return CacheFiles::pageFolderPath(pageId); }
 
 protected:
-    GXContentCache(platform::Value defines, std::unique_ptr<GXDatabase> db,
-                   std::string timestampAddress, bool writesLog);
+    GXContentCache(platform::Value defines, std::unique_ptr<GXDatabase> db, std::string timestampAddress,
+                   bool writesLog);
 
     void log(const std::string& line) const { _table.log(line); }
     static std::int64_t nowInSeconds() { return CacheFiles::nowInSeconds(); }
-    static std::int64_t modificationSeconds(const std::string& path) {
-        return CacheFiles::modificationSeconds(path);
-    }
+    static std::int64_t modificationSeconds(const std::string& path) { return CacheFiles::modificationSeconds(path); }
     static void stampWithNow(const std::string& path) { CacheFiles::stampWithNow(path); }
 
     std::string _timestampAddress;
 
 private:
-    bool writeItemsWithFileNames(platform::Value& items, const std::string& name, const Images& images,
-                                 bool update);
+    bool writeItemsWithFileNames(platform::Value& items, const std::string& name, const Images& images, bool update);
 
     platform::Value _defines;
     std::unique_ptr<GXDatabase> _db;

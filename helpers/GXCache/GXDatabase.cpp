@@ -23,9 +23,7 @@ using platform::Value;
 
 namespace {
 
-bool isRegularFile(const std::string& path) {
-    return FileManager::fileSize(path).has_value();
-}
+bool isRegularFile(const std::string& path) { return FileManager::fileSize(path).has_value(); }
 
 }  // namespace
 
@@ -51,9 +49,7 @@ void GXDatabase::log(const std::string& line) const {
     }
 }
 
-std::string GXDatabase::errorMessage() const {
-    return _db ? sqlite3_errmsg(_db) : "the database is not open";
-}
+std::string GXDatabase::errorMessage() const { return _db ? sqlite3_errmsg(_db) : "the database is not open"; }
 
 bool GXDatabase::createDatabaseIfNeeded() {
     if (isRegularFile(_databasePath)) {
@@ -85,8 +81,7 @@ bool GXDatabase::copyPackagedDatabase(std::string* error) const {
     bool placed = ::link(temporary.c_str(), _databasePath.c_str()) == 0 || errno == EEXIST;
     if (!placed && errno != ENOENT && errno != EACCES) {
         // A file system without hard links: a move that refuses to replace.
-        placed = FileManager::moveItem(temporary, _databasePath, error) ||
-                 isRegularFile(_databasePath);
+        placed = FileManager::moveItem(temporary, _databasePath, error) || isRegularFile(_databasePath);
     } else if (!placed) {
         *error = "cannot place the copy at " + _databasePath + ": " + std::strerror(errno);
     }
@@ -120,9 +115,7 @@ void GXDatabase::setBusyTimeout(int milliseconds) {
     }
 }
 
-bool GXDatabase::inTransaction() const {
-    return _db && !sqlite3_get_autocommit(_db);
-}
+bool GXDatabase::inTransaction() const { return _db && !sqlite3_get_autocommit(_db); }
 
 sqlite3_stmt* GXDatabase::prepare(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
@@ -135,9 +128,7 @@ sqlite3_stmt* GXDatabase::prepare(const std::string& sql) {
     return statement;
 }
 
-std::string GXDatabase::queryWithSql(const std::string& sql) {
-    return queryRowsWithSql(sql, {});
-}
+std::string GXDatabase::queryWithSql(const std::string& sql) { return queryRowsWithSql(sql, {}); }
 
 std::string GXDatabase::queryRowsWithSql(const std::string& sql, const Array& bindArray) {
     sqlite3_stmt* statement = prepare(sql);
@@ -176,8 +167,7 @@ std::string GXDatabase::collectRows(sqlite3_stmt* statement) {
 void GXDatabase::readFirstBlob(const std::string& sql, const std::function<void(std::string_view)>& read) {
     sqlite3_stmt* statement = prepare(sql);
     std::string_view bytes;
-    if (statement && sqlite3_step(statement) == SQLITE_ROW &&
-        sqlite3_column_type(statement, 0) == SQLITE_BLOB) {
+    if (statement && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_BLOB) {
         const void* blob = sqlite3_column_blob(statement, 0);
         int length = sqlite3_column_bytes(statement, 0);
         if (blob && length > 0) {
@@ -280,9 +270,7 @@ Value GXDatabase::blobEntry(int number, Data bytes) {
     return entry;
 }
 
-Value GXDatabase::nullBlobEntry(int number) {
-    return Value{{"type", "blob"}, {"number", number}};
-}
+Value GXDatabase::nullBlobEntry(int number) { return Value{{"type", "blob"}, {"number", number}}; }
 
 Value GXDatabase::textEntry(int number, std::string text) {
     return Value{{"type", "text"}, {"number", number}, {"data", Value(std::move(text))}};
@@ -313,26 +301,25 @@ std::string GXDatabase::createUniqueId() const {
 
 Value GXDatabase::columnData(sqlite3_stmt* statement, int columnIndex) const {
     switch (sqlite3_column_type(statement, columnIndex)) {
-    case SQLITE_INTEGER:
-        // Numbers of row dictionaries are 32-bit: larger ones keep their low 32 bits.
-        return Value(static_cast<int>(
-            static_cast<std::int32_t>(sqlite3_column_int64(statement, columnIndex))));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(statement, columnIndex));
-    case SQLITE_TEXT: {
-        const auto* text = sqlite3_column_text(statement, columnIndex);
-        int length = sqlite3_column_bytes(statement, columnIndex);
-        return Value(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, columnIndex));
-        int length = sqlite3_column_bytes(statement, columnIndex);
-        return Value(bytes ? Data(bytes, bytes + length) : Data());
-    }
-    case SQLITE_NULL:
-        return Value::null();
-    default:
-        return {};
+        case SQLITE_INTEGER:
+            // Numbers of row dictionaries are 32-bit: larger ones keep their low 32 bits.
+            return Value(static_cast<int>(static_cast<std::int32_t>(sqlite3_column_int64(statement, columnIndex))));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(statement, columnIndex));
+        case SQLITE_TEXT: {
+            const auto* text = sqlite3_column_text(statement, columnIndex);
+            int length = sqlite3_column_bytes(statement, columnIndex);
+            return Value(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, columnIndex));
+            int length = sqlite3_column_bytes(statement, columnIndex);
+            return Value(bytes ? Data(bytes, bytes + length) : Data());
+        }
+        case SQLITE_NULL:
+            return Value::null();
+        default:
+            return {};
     }
 }
 

@@ -38,8 +38,8 @@ std::string replacingOccurrences(std::string text, const std::string& target, co
 }
 
 std::optional<Data> download(const std::string& address) {
-    platform::URLConnection::Result answer =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(address));
+    platform::URLConnection::Result answer = platform::URLConnection::sendSynchronousRequest(
+        platform::URLRequest(address));
     if (!answer.succeeded()) {
         return std::nullopt;
     }
@@ -67,8 +67,8 @@ Value StoredPages::value(const std::string& column, int pageId) const {
 }
 
 bool StoredPages::isTooOld(std::int64_t maximumAge, int pageId) {
-    std::int64_t stored =
-        _table.storedSeconds("SELECT secondsSinceEpoch FROM html WHERE pageId='" + decimal(pageId) + "'", {});
+    std::int64_t stored = _table.storedSeconds(
+        "SELECT secondsSinceEpoch FROM html WHERE pageId='" + decimal(pageId) + "'", {});
     _layer.set(decimal(pageId) + "_secondsSinceEpoch", Value(static_cast<long long>(stored)));
     return CacheFiles::nowInSeconds() - stored > maximumAge;
 }
@@ -93,8 +93,8 @@ bool StoredPages::write(const std::string& html, const std::string& name, int pa
                                GXDatabase::textEntry(3, name)});
         }
     }
-    return _table.run("INSERT INTO html(name, html, timestamp, secondsSinceEpoch, pageId) VALUES(?, ?, ?, " +
-                          seconds + ", " + decimal(pageId) + ")",
+    return _table.run("INSERT INTO html(name, html, timestamp, secondsSinceEpoch, pageId) VALUES(?, ?, ?, " + seconds +
+                          ", " + decimal(pageId) + ")",
                       {GXDatabase::textEntry(1, name), GXDatabase::blobEntry(2, std::move(*bytes)),
                        GXDatabase::textEntry(3, timestamp)});
 }

@@ -23,7 +23,9 @@ std::optional<Number> numberFrom(const std::string& text) {
     return number;
 }
 
-Response refused(const std::string& reason) { return Response::withBody(reason + "\n", "text/plain; charset=utf-8", 400); }
+Response refused(const std::string& reason) {
+    return Response::withBody(reason + "\n", "text/plain; charset=utf-8", 400);
+}
 
 // The hit the request carries, or why it is no hit.
 std::optional<AnalyticsCollector::Hit> hitFrom(const Request& request, std::string& reason) {
@@ -82,9 +84,8 @@ nlohmann::json jsonFor(const AnalyticsCollector::Hit& hit) {
 
 std::shared_ptr<AnalyticsCollector> AnalyticsCollector::installIn(Newsroom& newsroom) {
     auto collector = std::make_shared<AnalyticsCollector>();
-    newsroom.handle("GET", {hostName, collectPath}, [collector](const Request& request) {
-        return collector->collect(request);
-    });
+    newsroom.handle("GET", {hostName, collectPath},
+                    [collector](const Request& request) { return collector->collect(request); });
     newsroom.handle("GET", {"*", "/_newsroom/analytics"}, [collector](const Request&) {
         return Response::withBody(collector->reportJSON(), "application/json; charset=utf-8");
     });

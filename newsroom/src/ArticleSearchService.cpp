@@ -34,8 +34,7 @@ public:
             _post->pictures.push_back(attributes.value("url"));
         }
     }
-    void didEndElement(platform::XMLParser&, const std::string& name, const std::string&,
-                       const std::string&) override {
+    void didEndElement(platform::XMLParser&, const std::string& name, const std::string&, const std::string&) override {
         if (name == "item" && _post) {
             posts.push_back(tidied(*_post));
             _post.reset();
@@ -125,7 +124,7 @@ bool isUTF8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = lead < 0x80                     ? 1
+        std::size_t length = lead < 0x80                      ? 1
                              : (lead >= 0xC2 && lead <= 0xDF) ? 2
                              : (lead >= 0xE0 && lead <= 0xEF) ? 3
                              : (lead >= 0xF0 && lead <= 0xF4) ? 4
@@ -164,9 +163,8 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 std::shared_ptr<ArticleSearchService> ArticleSearchService::installIn(Newsroom& newsroom) {
     auto service = std::make_shared<ArticleSearchService>(newsroom.contentDirectory());
-    newsroom.handle("GET", {hostName, searchPath}, [service](const Request& request) {
-        return service->search(request);
-    });
+    newsroom.handle("GET", {hostName, searchPath},
+                    [service](const Request& request) { return service->search(request); });
     return service;
 }
 

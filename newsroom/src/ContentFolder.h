@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 namespace newsroom {
 
 // The newsroom's documents on disk: one folder per deployment host name

@@ -59,18 +59,30 @@ std::string Fault::name() const {
 
 std::string Fault::nameOfKind() const {
     switch (kind) {
-        case Kind::None: return "none";
-        case Kind::Down: return "down";
-        case Kind::Slow: return "slow:" + std::to_string(milliseconds);
-        case Kind::ServerError: return "500";
-        case Kind::CutOff: return "cut-off";
-        case Kind::Truncated: return "truncated";
-        case Kind::Garbage: return "garbage";
-        case Kind::NoLastModified: return "no-last-modified";
-        case Kind::Held: return "held";
-        case Kind::RedirectLoop: return "redirect-loop";
-        case Kind::Endless: return "endless";
-        case Kind::WrongKind: return "wrong-kind";
+        case Kind::None:
+            return "none";
+        case Kind::Down:
+            return "down";
+        case Kind::Slow:
+            return "slow:" + std::to_string(milliseconds);
+        case Kind::ServerError:
+            return "500";
+        case Kind::CutOff:
+            return "cut-off";
+        case Kind::Truncated:
+            return "truncated";
+        case Kind::Garbage:
+            return "garbage";
+        case Kind::NoLastModified:
+            return "no-last-modified";
+        case Kind::Held:
+            return "held";
+        case Kind::RedirectLoop:
+            return "redirect-loop";
+        case Kind::Endless:
+            return "endless";
+        case Kind::WrongKind:
+            return "wrong-kind";
     }
     return "none";
 }

@@ -35,8 +35,8 @@ std::string escapedForScript(const std::string& text) {
 
 Response page(int status, const std::string& title, const std::string& body) {
     return Response::withBody("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                                  PageTemplate::escapeHTML(title) + "</title>\n</head>\n<body>\n<h1>" + PageTemplate::escapeHTML(title) +
-                                  "</h1>\n" + body + "</body>\n</html>\n",
+                                  PageTemplate::escapeHTML(title) + "</title>\n</head>\n<body>\n<h1>" +
+                                  PageTemplate::escapeHTML(title) + "</h1>\n" + body + "</body>\n</html>\n",
                               htmlType, status);
 }
 
@@ -63,15 +63,12 @@ std::string fileNameOf(const std::string& link) {
 
 std::shared_ptr<MobileNewsService> MobileNewsService::installIn(Newsroom& newsroom) {
     auto service = std::make_shared<MobileNewsService>(newsroom.contentDirectory());
-    newsroom.handle("GET", {publishingHost, categoryPath}, [service](const Request& request) {
-        return service->categories(request);
-    });
-    newsroom.handle("GET", {mobileHost, feedPagePath}, [service](const Request& request) {
-        return service->feedPage(request);
-    });
-    newsroom.handle("GET", {mobileHost, std::string(articlePathPrefix) + "*"}, [service](const Request& request) {
-        return service->article(request);
-    });
+    newsroom.handle("GET", {publishingHost, categoryPath},
+                    [service](const Request& request) { return service->categories(request); });
+    newsroom.handle("GET", {mobileHost, feedPagePath},
+                    [service](const Request& request) { return service->feedPage(request); });
+    newsroom.handle("GET", {mobileHost, std::string(articlePathPrefix) + "*"},
+                    [service](const Request& request) { return service->article(request); });
     return service;
 }
 
@@ -111,17 +108,17 @@ Response MobileNewsService::feedPage(const Request& request) const {
         articles << (first ? "" : ",\n") << "    { id: '" << escapedForScript(post.guid) << "', url: '"
                  << escapedForScript(link) << "', title: '" << escapedForScript(post.title) << "', image: '"
                  << escapedForScript(picture) << "' }";
-        list << "<li><a class=\"apne\" href=\"" << PageTemplate::escapeHTML(link) << "\">" << PageTemplate::escapeHTML(post.title)
-             << "</a></li>\n";
+        list << "<li><a class=\"apne\" href=\"" << PageTemplate::escapeHTML(link) << "\">"
+             << PageTemplate::escapeHTML(post.title) << "</a></li>\n";
         first = false;
     }
     articles << "\n];\n</script>\n<script src=\"http://static.vela.test/js/artikler.js\"></script>\n";
     list << "</ul>\n";
-    return Response::withBody("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                              "<meta name=\"viewport\" content=\"width=320\">\n<title>Vela Nyheter</title>\n" +
-                                  articles.str() + "</head>\n<body class=\"liste\">\n" + list.str() +
-                                  "</body>\n</html>\n",
-                              htmlType);
+    return Response::withBody(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=320\">\n<title>Vela Nyheter</title>\n" +
+            articles.str() + "</head>\n<body class=\"liste\">\n" + list.str() + "</body>\n</html>\n",
+        htmlType);
 }
 
 std::optional<std::string> MobileNewsService::articlePath(const std::string& number) const {
@@ -146,8 +143,8 @@ Response MobileNewsService::article(const Request& request) const {
         return page(404, "Fant ikke saken", "<p>Saken finnes ikke lenger.</p>\n");
     }
     Response response = page(302, "Flyttet", "");
-    response.headers.set("Location", "http://" + std::string(mobileHost) + *path +
-                                         (request.query.empty() ? "" : "?" + request.query));
+    response.headers.set(
+        "Location", "http://" + std::string(mobileHost) + *path + (request.query.empty() ? "" : "?" + request.query));
     return response;
 }
 

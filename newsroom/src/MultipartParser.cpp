@@ -11,7 +11,8 @@ constexpr std::string_view crlf = "\r\n";
 
 std::string lowercased(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -109,7 +110,8 @@ bool MultipartParser::feed(std::string_view bytes) {
 
 MultipartParser::Result MultipartParser::finish() {
     if (_state != State::Failed && _state != State::Epilogue) {
-        fail(_state == State::Preamble ? "the body has no delimiter line" : "the body ends before its closing delimiter");
+        fail(_state == State::Preamble ? "the body has no delimiter line"
+                                       : "the body ends before its closing delimiter");
     }
     if (!_result.ok()) {
         _result.parts.clear();
@@ -223,7 +225,8 @@ bool MultipartParser::readContent() {
     std::size_t found = _buffer.find(_delimiter, _position);
     if (found == std::string::npos) {
         // All but the tail that may start the delimiter belongs to the content.
-        std::size_t safe = _buffer.size() - _position > _delimiter.size() ? _buffer.size() - _delimiter.size() : _position;
+        std::size_t safe = _buffer.size() - _position > _delimiter.size() ? _buffer.size() - _delimiter.size()
+                                                                          : _position;
         _current.content.append(_buffer, _position, safe - _position);
         _position = safe;
         return false;

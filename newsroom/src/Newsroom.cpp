@@ -99,8 +99,8 @@ Response serverError() {
 // A moved document whose new address is the one asked for: a client that
 // follows it comes back here for ever.
 Response redirectToItself(const Request& request) {
-    Response response = Response::withBody("<html><body><h1>302 Found</h1></body></html>",
-                                           "text/html; charset=utf-8", 302);
+    Response response = Response::withBody("<html><body><h1>302 Found</h1></body></html>", "text/html; charset=utf-8",
+                                           302);
     response.headers.set("Location", "http://" + request.host + request.target());
     return response;
 }
@@ -122,19 +122,22 @@ std::string garbageBytes(std::size_t length) {
 // property list where a feed was asked for.
 Response documentOfAnotherKind(const std::string& body) {
     if (body.find("<rss") == std::string::npos) {
-        std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
-                           "<title>Klipp</title>\n";
+        std::string feed =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+            "<title>Klipp</title>\n";
         for (int clip = 1; clip <= 5; ++clip) {
             std::string id = std::to_string(900000 + clip);
             feed += "<item><title>Klipp " + std::to_string(clip) + "</title><link>http://webtv.vela.test/klipp/" + id +
                     "</link><description>Et klipp</description><pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>"
-                    "<guid>" + id + "</guid><category>Siste</category></item>\n";
+                    "<guid>" +
+                    id + "</guid><category>Siste</category></item>\n";
         }
         return Response::withBody(feed + "</channel></rss>\n", "application/rss+xml");
     }
-    return Response::withBody("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                              "<key>title</key><string>Klipp</string></dict></plist>\n",
-                              "application/x-plist");
+    return Response::withBody(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>title</key><string>Klipp</string></dict></plist>\n",
+        "application/x-plist");
 }
 
 // The body, then the body again, until the client hangs up or the newsroom stops.
@@ -147,8 +150,7 @@ void writeEndlessly(const Response& response, const std::string& contentType, st
     });
 }
 
-void writeAnswer(const Response& response, const Fault& fault, std::function<bool()> stopping,
-                 httplib::Response& out) {
+void writeAnswer(const Response& response, const Fault& fault, std::function<bool()> stopping, httplib::Response& out) {
     out.status = response.status;
     for (const auto& [name, value] : response.headers.fields()) {
         out.set_header(name, value);
@@ -184,8 +186,7 @@ struct Newsroom::Implementation {
     };
 
     explicit Implementation(std::string directory)
-        : content(directory),
-          dates(PublicationDates::load(directory + "/" + PublicationDates::listName)) {}
+        : content(directory), dates(PublicationDates::load(directory + "/" + PublicationDates::listName)) {}
 
     ContentFolder content;
     std::unique_ptr<httplib::Server> server;
@@ -357,8 +358,10 @@ struct Newsroom::Implementation {
             std::optional<Fault> fault = Fault::parse(request.parameter("fault"));
             if (!fault || request.parameter("route").empty()) {
                 out.status = 400;
-                out.set_content("expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
-                                "no-last-modified|redirect-loop|endless|wrong-kind|none>\n", "text/plain");
+                out.set_content(
+                    "expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
+                    "no-last-modified|redirect-loop|endless|wrong-kind|none>\n",
+                    "text/plain");
                 return;
             }
             setFault(Route::parse(request.parameter("route")), *fault);

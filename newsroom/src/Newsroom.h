@@ -61,8 +61,7 @@ public:
     void handle(const std::string& method, const Route& route, Handler handler);
 
     // A document held in memory, served as if it were in the content folder.
-    void setDocument(const std::string& host, const std::string& path, std::string body,
-                     std::string contentType = {});
+    void setDocument(const std::string& host, const std::string& path, std::string body, std::string contentType = {});
     void removeDocument(const std::string& host, const std::string& path);
     void setLastModified(const Route& route, platform::Date date);
 

@@ -172,8 +172,8 @@ std::string OAuthVerifier::signature(const std::string& baseString, const std::s
     std::string key = encode(consumerSecret) + "&" + encode(tokenSecret);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(baseString.data()),
-         baseString.size(), digest, &length);
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(baseString.data()), baseString.size(), digest, &length);
     unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
     int encodedLength = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
     return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(encodedLength));
@@ -209,7 +209,8 @@ OAuthVerifier::Verified OAuthVerifier::verify(const Request& request, const Toke
         result.verdict = Verdict::Malformed;
         return result;
     }
-    if (get("oauth_signature_method") != "HMAC-SHA1" || (protocol->count("oauth_version") && get("oauth_version") != "1.0")) {
+    if (get("oauth_signature_method") != "HMAC-SHA1" ||
+        (protocol->count("oauth_version") && get("oauth_version") != "1.0")) {
         result.verdict = Verdict::UnsupportedMethod;
         return result;
     }
@@ -266,15 +267,24 @@ std::size_t OAuthVerifier::rememberedNonceCount() const {
 
 const char* OAuthVerifier::describe(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Accepted: return "accepted";
-        case Verdict::Missing: return "no OAuth authorization";
-        case Verdict::Malformed: return "malformed OAuth authorization";
-        case Verdict::UnsupportedMethod: return "unsupported signature method";
-        case Verdict::UnknownConsumer: return "unknown consumer key";
-        case Verdict::UnknownToken: return "invalid or expired token";
-        case Verdict::WrongSignature: return "invalid signature";
-        case Verdict::StaleTimestamp: return "timestamp out of bounds";
-        case Verdict::ReusedNonce: return "nonce already used";
+        case Verdict::Accepted:
+            return "accepted";
+        case Verdict::Missing:
+            return "no OAuth authorization";
+        case Verdict::Malformed:
+            return "malformed OAuth authorization";
+        case Verdict::UnsupportedMethod:
+            return "unsupported signature method";
+        case Verdict::UnknownConsumer:
+            return "unknown consumer key";
+        case Verdict::UnknownToken:
+            return "invalid or expired token";
+        case Verdict::WrongSignature:
+            return "invalid signature";
+        case Verdict::StaleTimestamp:
+            return "timestamp out of bounds";
+        case Verdict::ReusedNonce:
+            return "nonce already used";
     }
     return "refused";
 }

@@ -30,13 +30,13 @@ class OAuthVerifier {
 public:
     enum class Verdict {
         Accepted,
-        Missing,           // no OAuth authorisation
-        Malformed,         // a required parameter is missing or the field cannot be read
-        UnsupportedMethod, // not HMAC-SHA1
+        Missing,            // no OAuth authorisation
+        Malformed,          // a required parameter is missing or the field cannot be read
+        UnsupportedMethod,  // not HMAC-SHA1
         UnknownConsumer,
         UnknownToken,
         WrongSignature,
-        StaleTimestamp,    // outside the window around the service's clock
+        StaleTimestamp,  // outside the window around the service's clock
         ReusedNonce
     };
 

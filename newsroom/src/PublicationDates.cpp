@@ -7,9 +7,7 @@
 
 namespace newsroom {
 
-platform::Date PublicationDates::fallbackDate() {
-    return *HTTPDate::parseISO8601("2012-09-03T06:00:00Z");
-}
+platform::Date PublicationDates::fallbackDate() { return *HTTPDate::parseISO8601("2012-09-03T06:00:00Z"); }
 
 PublicationDates PublicationDates::load(const std::string& listFile) {
     std::ifstream file(listFile);

@@ -15,9 +15,7 @@ namespace {
 constexpr const char* xmlType = "text/xml; charset=utf-8";
 
 // The accounts the service knows, user name to password.
-std::map<std::string, std::string> accounts() {
-    return {{"aaaa", "zvkqt"}};
-}
+std::map<std::string, std::string> accounts() { return {{"aaaa", "zvkqt"}}; }
 
 std::string escaped(const std::string& text) {
     std::string result;
@@ -54,8 +52,7 @@ std::optional<std::uint32_t> idParameter(const Request& request, const std::stri
 }
 
 Response badRequest(const std::string& message) {
-    return Response::withBody(PushSubscriptionService::resultDocument("error", message), xmlType,
-                              400);
+    return Response::withBody(PushSubscriptionService::resultDocument("error", message), xmlType, 400);
 }
 
 Response outcomeResponse(PushSubscriptionStore::Outcome outcome) {
@@ -63,17 +60,15 @@ Response outcomeResponse(PushSubscriptionStore::Outcome outcome) {
         case PushSubscriptionStore::Outcome::Done:
             return Response::withBody(PushSubscriptionService::resultDocument("ok"), xmlType);
         case PushSubscriptionStore::Outcome::UnknownProduct:
-            return Response::withBody(
-                PushSubscriptionService::resultDocument("error", "unknown product"), xmlType, 404);
+            return Response::withBody(PushSubscriptionService::resultDocument("error", "unknown product"), xmlType,
+                                      404);
         case PushSubscriptionStore::Outcome::UnknownSubscription:
-            return Response::withBody(
-                PushSubscriptionService::resultDocument("error", "unknown subscription"), xmlType,
-                404);
+            return Response::withBody(PushSubscriptionService::resultDocument("error", "unknown subscription"), xmlType,
+                                      404);
         case PushSubscriptionStore::Outcome::Failed:
             break;
     }
-    return Response::withBody(PushSubscriptionService::resultDocument("error", "not stored"),
-                              xmlType, 500);
+    return Response::withBody(PushSubscriptionService::resultDocument("error", "not stored"), xmlType, 500);
 }
 
 std::string storePath(const std::string& dataDirectory) {
@@ -91,20 +86,19 @@ std::string storePath(const std::string& dataDirectory) {
 PushSubscriptionService::PushSubscriptionService(const std::string& dataDirectory)
     : _store(storePath(dataDirectory)), _authenticator(accounts()) {}
 
-std::shared_ptr<PushSubscriptionService> PushSubscriptionService::installIn(
-    Newsroom& newsroom, const std::string& dataDirectory, const std::string& host) {
+std::shared_ptr<PushSubscriptionService> PushSubscriptionService::installIn(Newsroom& newsroom,
+                                                                            const std::string& dataDirectory,
+                                                                            const std::string& host) {
     auto service = std::make_shared<PushSubscriptionService>(dataDirectory);
-    newsroom.handle("GET", Route{host, path},
-                    [service](const Request& request) { return service->answer(request); });
+    newsroom.handle("GET", Route{host, path}, [service](const Request& request) { return service->answer(request); });
     return service;
 }
 
 Response PushSubscriptionService::answer(const Request& request) {
-    WSSEAuthenticator::Verdict verdict =
-        _authenticator.check(request.headers.value("X-WSSE"), platform::Clock::now());
+    WSSEAuthenticator::Verdict verdict = _authenticator.check(request.headers.value("X-WSSE"), platform::Clock::now());
     if (verdict != WSSEAuthenticator::Verdict::Accepted) {
-        Response refusal = Response::withBody(
-            resultDocument("unauthorized", WSSEAuthenticator::describe(verdict)), xmlType, 401);
+        Response refusal = Response::withBody(resultDocument("unauthorized", WSSEAuthenticator::describe(verdict)),
+                                              xmlType, 401);
         refusal.headers.set("WWW-Authenticate", "WSSE profile=\"UsernameToken\"");
         return refusal;
     }
@@ -128,8 +122,7 @@ Response PushSubscriptionService::answerAuthenticated(const Request& request) {
         return Response::withBody(productListDocument(_store.products(appId)), xmlType);
     }
     if (type == "listusersub") {
-        return Response::withBody(productListDocument(_store.deviceProducts(appId, deviceId)),
-                                  xmlType);
+        return Response::withBody(productListDocument(_store.deviceProducts(appId, deviceId)), xmlType);
     }
     std::optional<std::uint32_t> productId = idParameter(request, "productid");
     if (!productId) {
@@ -143,37 +136,34 @@ Response PushSubscriptionService::answerAuthenticated(const Request& request) {
         if (!subscriptionId) {
             return badRequest("missing or malformed subscriptionid");
         }
-        return outcomeResponse(
-            type == "addnotification"
-                ? _store.addNotification(appId, deviceId, *productId, *subscriptionId)
-                : _store.removeNotification(appId, deviceId, *productId, *subscriptionId));
+        return outcomeResponse(type == "addnotification"
+                                   ? _store.addNotification(appId, deviceId, *productId, *subscriptionId)
+                                   : _store.removeNotification(appId, deviceId, *productId, *subscriptionId));
     }
     return badRequest("unknown type");
 }
 
-std::string PushSubscriptionService::productListDocument(
-    const std::vector<PushSubscriptionStore::Product>& products) {
+std::string PushSubscriptionService::productListDocument(const std::vector<PushSubscriptionStore::Product>& products) {
     std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<productlist>\n";
     for (const auto& product : products) {
-        document += "  <product id=\"" + std::to_string(product.productId) + "\" name=\"" +
-                    escaped(product.name) + "\"";
+        document += "  <product id=\"" + std::to_string(product.productId) + "\" name=\"" + escaped(product.name) +
+                    "\"";
         if (!product.expires.empty()) {
             document += " expires=\"" + escaped(product.expires) + "\"";
         }
         document += ">\n";
         for (const auto& subscription : product.subscriptions) {
-            document += "    <subscription id=\"" + std::to_string(subscription.subscriptionId) +
-                        "\" name=\"" + escaped(subscription.name) + "\"/>\n";
+            document += "    <subscription id=\"" + std::to_string(subscription.subscriptionId) + "\" name=\"" +
+                        escaped(subscription.name) + "\"/>\n";
         }
         document += "  </product>\n";
     }
     return document + "</productlist>\n";
 }
 
-std::string PushSubscriptionService::resultDocument(const std::string& status,
-                                                    const std::string& message) {
-    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<result><status>" +
-                           escaped(status) + "</status>";
+std::string PushSubscriptionService::resultDocument(const std::string& status, const std::string& message) {
+    std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<result><status>" + escaped(status) +
+                           "</status>";
     if (!message.empty()) {
         document += "<message>" + escaped(message) + "</message>";
     }

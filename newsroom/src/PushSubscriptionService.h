@@ -38,16 +38,14 @@ public:
     explicit PushSubscriptionService(const std::string& dataDirectory);
 
     // A service on its data folder, answering in the newsroom for `host`.
-    static std::shared_ptr<PushSubscriptionService> installIn(
-        Newsroom& newsroom, const std::string& dataDirectory = {},
-        const std::string& host = defaultHost);
+    static std::shared_ptr<PushSubscriptionService> installIn(Newsroom& newsroom, const std::string& dataDirectory = {},
+                                                              const std::string& host = defaultHost);
 
     Response answer(const Request& request);
 
     PushSubscriptionStore& store() { return _store; }
 
-    static std::string productListDocument(
-        const std::vector<PushSubscriptionStore::Product>& products);
+    static std::string productListDocument(const std::vector<PushSubscriptionStore::Product>& products);
     static std::string resultDocument(const std::string& status, const std::string& message = {});
 
 private:

@@ -16,10 +16,7 @@ std::vector<PushSubscriptionStore::Product> velaProducts() {
         {1, "Nyheter", "", {{101, "Siste nytt"}, {102, "Store hendelser"}}},
         {2, "Sport", "", {{201, "Fotball"}, {202, "Vintersport"}, {203, "Sluttresultater"}}},
         {3, "Vær", "2031-03-31T23:59:59.000+0200", {{301, "Farevarsel"}}},
-        {4,
-         "Valg 2029",
-         "2029-09-10T23:59:59.000+0200",
-         {{401, "Valgresultater"}, {402, "Valgvake"}}},
+        {4, "Valg 2029", "2029-09-10T23:59:59.000+0200", {{401, "Valgresultater"}, {402, "Valgvake"}}},
         {5, "Sommer-OL 2024", "2024-08-11T23:59:59.000+0200", {{501, "Norske medaljer"}}},
     };
 }
@@ -35,8 +32,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 struct PushSubscriptionStore::Statement {
     Statement(sqlite3* database, const char* sql) {
         if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            platform::Log::line(std::string("Push store: cannot prepare: ") +
-                                sqlite3_errmsg(database));
+            platform::Log::line(std::string("Push store: cannot prepare: ") + sqlite3_errmsg(database));
             statement = nullptr;
         }
     }
@@ -45,8 +41,7 @@ struct PushSubscriptionStore::Statement {
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bind(int index, std::int64_t number) {
@@ -62,8 +57,7 @@ struct PushSubscriptionStore::Statement {
     sqlite3_stmt* statement = nullptr;
 };
 
-PushSubscriptionStore::PushSubscriptionStore(std::string databasePath)
-    : _path(std::move(databasePath)) {
+PushSubscriptionStore::PushSubscriptionStore(std::string databasePath) : _path(std::move(databasePath)) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(_path.c_str(), &_database, flags, nullptr) != SQLITE_OK) {
         platform::Log::line("Push store: cannot open " + _path + ": " + sqlite3_errmsg(_database));
@@ -76,9 +70,7 @@ PushSubscriptionStore::PushSubscriptionStore(std::string databasePath)
     seedWhenEmpty();
 }
 
-PushSubscriptionStore::~PushSubscriptionStore() {
-    sqlite3_close(_database);
-}
+PushSubscriptionStore::~PushSubscriptionStore() { sqlite3_close(_database); }
 
 bool PushSubscriptionStore::execute(const char* sql) {
     char* message = nullptr;
@@ -141,8 +133,7 @@ void PushSubscriptionStore::addProduct(const std::string& appId, const Product& 
     execute("COMMIT");
 }
 
-void PushSubscriptionStore::addProductLocked(const std::string& appId, const Product& product,
-                                             int position) {
+void PushSubscriptionStore::addProductLocked(const std::string& appId, const Product& product, int position) {
     Statement(_database,
               "INSERT OR REPLACE INTO product (product_id, app_id, name, expires, position) "
               "VALUES (?, ?, ?, ?, ?)")
@@ -154,10 +145,9 @@ void PushSubscriptionStore::addProductLocked(const std::string& appId, const Pro
         .run();
     int subscriptionPosition = 0;
     for (const Subscription& subscription : product.subscriptions) {
-        Statement(
-            _database,
-            "INSERT OR REPLACE INTO subscription (product_id, subscription_id, name, position) "
-            "VALUES (?, ?, ?, ?)")
+        Statement(_database,
+                  "INSERT OR REPLACE INTO subscription (product_id, subscription_id, name, position) "
+                  "VALUES (?, ?, ?, ?)")
             .bind(1, std::int64_t{product.productId})
             .bind(2, std::int64_t{subscription.subscriptionId})
             .bind(3, subscription.name)
@@ -166,39 +156,34 @@ void PushSubscriptionStore::addProductLocked(const std::string& appId, const Pro
     }
 }
 
-std::vector<PushSubscriptionStore::Product> PushSubscriptionStore::products(
-    const std::string& appId) {
+std::vector<PushSubscriptionStore::Product> PushSubscriptionStore::products(const std::string& appId) {
     std::lock_guard lock(_mutex);
     std::vector<Product> products;
     if (!_database) {
         return products;
     }
-    Statement rows(
-        _database,
-        "SELECT p.product_id, p.name, p.expires, s.subscription_id, s.name FROM product p "
-        "LEFT JOIN subscription s ON s.product_id = p.product_id "
-        "WHERE p.app_id = ? ORDER BY p.position, s.position");
+    Statement rows(_database,
+                   "SELECT p.product_id, p.name, p.expires, s.subscription_id, s.name FROM product p "
+                   "LEFT JOIN subscription s ON s.product_id = p.product_id "
+                   "WHERE p.app_id = ? ORDER BY p.position, s.position");
     rows.bind(1, appId);
     while (rows.step()) {
         auto productId = static_cast<std::uint32_t>(sqlite3_column_int64(rows.statement, 0));
         if (products.empty() || products.back().productId != productId) {
-            products.push_back(
-                {productId, columnText(rows.statement, 1), columnText(rows.statement, 2), {}});
+            products.push_back({productId, columnText(rows.statement, 1), columnText(rows.statement, 2), {}});
         }
         if (sqlite3_column_type(rows.statement, 3) != SQLITE_NULL) {
             products.back().subscriptions.push_back(
-                {static_cast<std::uint32_t>(sqlite3_column_int64(rows.statement, 3)),
-                 columnText(rows.statement, 4)});
+                {static_cast<std::uint32_t>(sqlite3_column_int64(rows.statement, 3)), columnText(rows.statement, 4)});
         }
     }
     return products;
 }
 
-std::vector<PushSubscriptionStore::Product> PushSubscriptionStore::deviceProducts(
-    const std::string& appId, const std::string& deviceId) {
+std::vector<PushSubscriptionStore::Product> PushSubscriptionStore::deviceProducts(const std::string& appId,
+                                                                                  const std::string& deviceId) {
     std::set<std::uint32_t> subscribed = subscribedProducts(deviceId);
-    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOn =
-        switchedOnNotifications(deviceId);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOn = switchedOnNotifications(deviceId);
     std::vector<Product> chosen;
     for (Product& product : products(appId)) {
         std::erase_if(product.subscriptions, [&](const Subscription& subscription) {
@@ -217,16 +202,13 @@ bool PushSubscriptionStore::productBelongsTo(const std::string& appId, std::uint
     return row.step();
 }
 
-bool PushSubscriptionStore::subscriptionExists(std::uint32_t productId,
-                                               std::uint32_t subscriptionId) {
-    Statement row(_database,
-                  "SELECT 1 FROM subscription WHERE product_id = ? AND subscription_id = ?");
+bool PushSubscriptionStore::subscriptionExists(std::uint32_t productId, std::uint32_t subscriptionId) {
+    Statement row(_database, "SELECT 1 FROM subscription WHERE product_id = ? AND subscription_id = ?");
     row.bind(1, std::int64_t{productId}).bind(2, std::int64_t{subscriptionId});
     return row.step();
 }
 
-PushSubscriptionStore::Outcome PushSubscriptionStore::subscribe(const std::string& deviceId,
-                                                                std::uint32_t productId) {
+PushSubscriptionStore::Outcome PushSubscriptionStore::subscribe(const std::string& deviceId, std::uint32_t productId) {
     std::lock_guard lock(_mutex);
     if (!_database) {
         return Outcome::Failed;
@@ -236,34 +218,37 @@ PushSubscriptionStore::Outcome PushSubscriptionStore::subscribe(const std::strin
     if (!product.step()) {
         return Outcome::UnknownProduct;
     }
-    bool stored =
-        Statement(_database,
-                  "INSERT OR IGNORE INTO device_product (device_id, product_id) VALUES (?, ?)")
-            .bind(1, deviceId)
-            .bind(2, std::int64_t{productId})
-            .run();
+    bool stored = Statement(_database, "INSERT OR IGNORE INTO device_product (device_id, product_id) VALUES (?, ?)")
+                      .bind(1, deviceId)
+                      .bind(2, std::int64_t{productId})
+                      .run();
     return stored ? Outcome::Done : Outcome::Failed;
 }
 
-PushSubscriptionStore::Outcome PushSubscriptionStore::addNotification(
-    const std::string& appId, const std::string& deviceId, std::uint32_t productId,
-    std::uint32_t subscriptionId) {
-    return changeNotification("INSERT OR IGNORE INTO device_notification "
-                              "(device_id, product_id, subscription_id) VALUES (?, ?, ?)",
-                              appId, deviceId, productId, subscriptionId);
+PushSubscriptionStore::Outcome PushSubscriptionStore::addNotification(const std::string& appId,
+                                                                      const std::string& deviceId,
+                                                                      std::uint32_t productId,
+                                                                      std::uint32_t subscriptionId) {
+    return changeNotification(
+        "INSERT OR IGNORE INTO device_notification "
+        "(device_id, product_id, subscription_id) VALUES (?, ?, ?)",
+        appId, deviceId, productId, subscriptionId);
 }
 
-PushSubscriptionStore::Outcome PushSubscriptionStore::removeNotification(
-    const std::string& appId, const std::string& deviceId, std::uint32_t productId,
-    std::uint32_t subscriptionId) {
-    return changeNotification("DELETE FROM device_notification "
-                              "WHERE device_id = ? AND product_id = ? AND subscription_id = ?",
-                              appId, deviceId, productId, subscriptionId);
+PushSubscriptionStore::Outcome PushSubscriptionStore::removeNotification(const std::string& appId,
+                                                                         const std::string& deviceId,
+                                                                         std::uint32_t productId,
+                                                                         std::uint32_t subscriptionId) {
+    return changeNotification(
+        "DELETE FROM device_notification "
+        "WHERE device_id = ? AND product_id = ? AND subscription_id = ?",
+        appId, deviceId, productId, subscriptionId);
 }
 
-PushSubscriptionStore::Outcome PushSubscriptionStore::changeNotification(
-    const char* sql, const std::string& appId, const std::string& deviceId,
-    std::uint32_t productId, std::uint32_t subscriptionId) {
+PushSubscriptionStore::Outcome PushSubscriptionStore::changeNotification(const char* sql, const std::string& appId,
+                                                                         const std::string& deviceId,
+                                                                         std::uint32_t productId,
+                                                                         std::uint32_t subscriptionId) {
     std::lock_guard lock(_mutex);
     if (!_database) {
         return Outcome::Failed;
@@ -303,9 +288,7 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> PushSubscriptionStore::switche
     if (!_database) {
         return notifications;
     }
-    Statement rows(
-        _database,
-        "SELECT product_id, subscription_id FROM device_notification WHERE device_id = ?");
+    Statement rows(_database, "SELECT product_id, subscription_id FROM device_notification WHERE device_id = ?");
     rows.bind(1, deviceId);
     while (rows.step()) {
         notifications.emplace(static_cast<std::uint32_t>(sqlite3_column_int64(rows.statement, 0)),

@@ -47,14 +47,13 @@ public:
 
     // Products are known by their id alone across applications.
     Outcome subscribe(const std::string& deviceId, std::uint32_t productId);
-    Outcome addNotification(const std::string& appId, const std::string& deviceId,
-                            std::uint32_t productId, std::uint32_t subscriptionId);
-    Outcome removeNotification(const std::string& appId, const std::string& deviceId,
-                               std::uint32_t productId, std::uint32_t subscriptionId);
+    Outcome addNotification(const std::string& appId, const std::string& deviceId, std::uint32_t productId,
+                            std::uint32_t subscriptionId);
+    Outcome removeNotification(const std::string& appId, const std::string& deviceId, std::uint32_t productId,
+                               std::uint32_t subscriptionId);
 
     std::set<std::uint32_t> subscribedProducts(const std::string& deviceId);
-    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOnNotifications(
-        const std::string& deviceId);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> switchedOnNotifications(const std::string& deviceId);
 
     void addProduct(const std::string& appId, const Product& product);
 
@@ -66,9 +65,8 @@ private:
     void seedWhenEmpty();
     bool productBelongsTo(const std::string& appId, std::uint32_t productId);
     bool subscriptionExists(std::uint32_t productId, std::uint32_t subscriptionId);
-    Outcome changeNotification(const char* sql, const std::string& appId,
-                               const std::string& deviceId, std::uint32_t productId,
-                               std::uint32_t subscriptionId);
+    Outcome changeNotification(const char* sql, const std::string& appId, const std::string& deviceId,
+                               std::uint32_t productId, std::uint32_t subscriptionId);
     void addProductLocked(const std::string& appId, const Product& product, int position);
 
     std::string _path;

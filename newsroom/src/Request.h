@@ -27,7 +27,7 @@ struct Request {
     std::size_t bodySize = 0;
     std::string body;  // empty for a multipart body: its parts hold it
     std::vector<Part> parts;
-    std::string partsError;  // why a multipart body cannot be read; empty when it can
+    std::string partsError;                              // why a multipart body cannot be read; empty when it can
     std::multimap<std::string, std::string> parameters;  // query and form fields, decoded
 
     std::string target() const { return query.empty() ? path : path + "?" + query; }

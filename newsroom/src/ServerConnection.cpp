@@ -61,7 +61,9 @@ public:
           _readTimeout(static_cast<int>(readTimeoutSeconds * 1000)),
           _writeTimeout(static_cast<int>(writeTimeoutSeconds * 1000)) {}
 
-    bool is_readable() const override { return _lineStart < _line.size() || hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout, _stopSignal); }
+    bool is_readable() const override {
+        return _lineStart < _line.size() || hasBuffered() || waitForSocket(_socket, POLLIN, _readTimeout, _stopSignal);
+    }
     bool is_writable() const override { return !_dropped && waitForSocket(_socket, POLLOUT, _writeTimeout); }
 
     ssize_t read(char* bytes, size_t size) override {

@@ -17,8 +17,7 @@ struct Entry {
 };
 
 const std::vector<Entry> tournaments = {{"17", "Morvik-serien", ""}, {"23", "Nordlandscupen", ""}};
-const std::vector<Entry> teams = {
-    {"42", "FC Morvik", "17"}, {"43", "Vela IL", "17"}, {"51", "Nord & Sør BK", "23"}};
+const std::vector<Entry> teams = {{"42", "FC Morvik", "17"}, {"43", "Vela IL", "17"}, {"51", "Nord & Sør BK", "23"}};
 const std::vector<Entry> players = {
     {"7", "Kari Nordmann", "42"}, {"9", "Kevin O'Neill", "42"}, {"11", "Ola Vik", "43"}, {"12", "Per Sør", "51"}};
 
@@ -60,8 +59,7 @@ std::string favouriteLink(const std::string& pair, const std::string& page, cons
            "\">Legg til i favoritter</a></p>\n";
 }
 
-std::string document(const std::string& title, const std::string& trackedPath, const std::string& body,
-                     bool showMore) {
+std::string document(const std::string& title, const std::string& trackedPath, const std::string& body, bool showMore) {
     std::string back = showMore ? "<p><a href=\"" + site + "showMore\">Tilbake</a></p>\n" : "";
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + PageTemplate::escapeHTML(title) +
            "</title></head>\n<body title=\"" + PageTemplate::escapeHTML(trackedPath) + "\">\n" + back + "<h1>" +
@@ -113,32 +111,30 @@ Response StatsSiteService::answer(const Request& request) {
         if (!team) {
             return notFound(showMore);
         }
-        return Response::withBody(document(team->name, "/fotball/lag/" + team->id,
-                                           favouriteLink("teamId=" + team->id, "Team", team->name) +
-                                               children(players, team->id, "Player", "playerId") + "<ul>\n" +
-                                               link("page=Team&teamId=" + team->id + "&progId=100001", "Se siste kamp") +
-                                               "</ul>\n",
-                                           showMore),
-                                  htmlType);
+        return Response::withBody(
+            document(team->name, "/fotball/lag/" + team->id,
+                     favouriteLink("teamId=" + team->id, "Team", team->name) +
+                         children(players, team->id, "Player", "playerId") + "<ul>\n" +
+                         link("page=Team&teamId=" + team->id + "&progId=100001", "Se siste kamp") + "</ul>\n",
+                     showMore),
+            htmlType);
     }
     if (page == "Player") {
         const Entry* player = find(players, request.parameter("playerId"));
         if (!player) {
             return notFound(showMore);
         }
-        return Response::withBody(
-            document(player->name, "/fotball/spiller/" + player->id,
-                     favouriteLink("playerId=" + player->id, "Player", player->name) + "<ul>\n" +
-                         link("page=Team&teamId=" + player->parent, "Laget") + "</ul>\n",
-                     showMore),
-            htmlType);
+        return Response::withBody(document(player->name, "/fotball/spiller/" + player->id,
+                                           favouriteLink("playerId=" + player->id, "Player", player->name) + "<ul>\n" +
+                                               link("page=Team&teamId=" + player->parent, "Laget") + "</ul>\n",
+                                           showMore),
+                                  htmlType);
     }
-    return Response::withBody(
-        document("Fotballstatistikk", "/fotball",
-                 children(tournaments, "", "Tournament", "tournamentId") + "<ul>\n" +
-                     link("page=default&liveProgId=82018", "Direkte: Vela Nyheter") + "</ul>\n",
-                 showMore),
-        htmlType);
+    return Response::withBody(document("Fotballstatistikk", "/fotball",
+                                       children(tournaments, "", "Tournament", "tournamentId") + "<ul>\n" +
+                                           link("page=default&liveProgId=82018", "Direkte: Vela Nyheter") + "</ul>\n",
+                                       showMore),
+                              htmlType);
 }
 
 }  // namespace newsroom

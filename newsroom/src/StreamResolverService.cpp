@@ -21,13 +21,11 @@ std::optional<std::int64_t> progIdFrom(const std::string& text) {
     return progId;
 }
 
-bool isWholeAddress(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-}
+bool isWholeAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
 
 std::string xmlAnswer(const std::string& element, const std::string& progId, const std::string& text) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " progId=\"" + PageTemplate::escapeHTML(progId) + "\">" +
-           PageTemplate::escapeHTML(text) + "</" + element + ">\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + element + " progId=\"" + PageTemplate::escapeHTML(progId) +
+           "\">" + PageTemplate::escapeHTML(text) + "</" + element + ">\n";
 }
 
 const std::string xmlType = "text/xml; charset=utf-8";
@@ -36,9 +34,8 @@ const std::string xmlType = "text/xml; charset=utf-8";
 
 std::shared_ptr<StreamResolverService> StreamResolverService::installIn(Newsroom& newsroom) {
     auto service = std::make_shared<StreamResolverService>(newsroom.contentDirectory());
-    newsroom.handle("GET", {hostName, resolvePath}, [service](const Request& request) {
-        return service->resolve(request);
-    });
+    newsroom.handle("GET", {hostName, resolvePath},
+                    [service](const Request& request) { return service->resolve(request); });
     return service;
 }
 

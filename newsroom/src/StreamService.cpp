@@ -46,7 +46,8 @@ double StreamService::playlistDuration(std::string_view playlist) {
 }
 
 Response StreamService::stream(const Request& request) const {
-    std::optional<ContentFolder::Document> document = ContentFolder(_contentDirectory).documentFor(hostName, request.path);
+    std::optional<ContentFolder::Document> document =
+        ContentFolder(_contentDirectory).documentFor(hostName, request.path);
     if (!document) {
         return Response::withBody("no such stream\n", "text/plain; charset=utf-8", 404);
     }

@@ -78,7 +78,7 @@ TipReceiverService::TipReceiverService(std::string dataDirectory) : _dataDirecto
 }
 
 std::shared_ptr<TipReceiverService> TipReceiverService::installIn(Newsroom& newsroom, const std::string& dataDirectory,
-                                                                   const std::string& host) {
+                                                                  const std::string& host) {
     auto service = std::make_shared<TipReceiverService>(dataDirectory);
     newsroom.handle("POST", Route{host, path}, [service](const Request& request) { return service->answer(request); });
     // The list of tips is the newsroom's own page, not the tip desk's: asked
@@ -204,7 +204,8 @@ std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
         for (const auto& entry : list.value.arrayRef()) {
             platform::Data nameBytes = entry["name"].data();
             platform::Data filenameBytes = entry["filename"].data();
-            auto content = platform::FileManager::contentsAtPath(platform::FileManager::join(folder, entry["file"].string()));
+            auto content = platform::FileManager::contentsAtPath(
+                platform::FileManager::join(folder, entry["file"].string()));
             platform::Data typeBytes = entry["contentType"].data();
             tip.parts.push_back({std::string(nameBytes.begin(), nameBytes.end()),
                                  std::string(filenameBytes.begin(), filenameBytes.end()),

@@ -25,9 +25,7 @@ Response twitterError(int status, int code, const std::string& message) {
     return jsonResponse({{"errors", nlohmann::json::array({{{"code", code}, {"message", message}}})}}, status);
 }
 
-Response formResponse(const std::string& body) {
-    return Response::withBody(body, "application/x-www-form-urlencoded");
-}
+Response formResponse(const std::string& body) { return Response::withBody(body, "application/x-www-form-urlencoded"); }
 
 Response redirect(const std::string& location) {
     Response response = Response::withBody("", "text/html; charset=utf-8", 302);
@@ -53,9 +51,8 @@ std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom) {
     auto service = std::make_shared<TwitterService>(newsroom.contentDirectory());
     auto route = [&](const char* method, const char* host, const char* path,
                      Response (TwitterService::*operation)(const Request&)) {
-        newsroom.handle(method, {host, path}, [service, operation](const Request& request) {
-            return ((*service).*operation)(request);
-        });
+        newsroom.handle(method, {host, path},
+                        [service, operation](const Request& request) { return ((*service).*operation)(request); });
     };
     route("POST", apiHost, "/oauth/request_token", &TwitterService::requestToken);
     route("POST", apiHost, "/oauth/access_token", &TwitterService::accessToken);
@@ -98,7 +95,9 @@ void TwitterService::addAccessToken(const std::string& token, const std::string&
     _accessTokens[token] = AccessToken{secret, consumerKey, screenName};
 }
 
-void TwitterService::addConsumer(const std::string& key, const std::string& secret) { _verifier.addConsumer(key, secret); }
+void TwitterService::addConsumer(const std::string& key, const std::string& secret) {
+    _verifier.addConsumer(key, secret);
+}
 
 void TwitterService::addAccount(const std::string& screenName, const std::string& password) {
     std::lock_guard lock(_mutex);
@@ -108,22 +107,24 @@ void TwitterService::addAccount(const std::string& screenName, const std::string
 std::string TwitterService::newSecret() { return platform::Crypto::hexString(platform::Crypto::randomBytes(20)); }
 
 OAuthVerifier::Verified TwitterService::verify(const Request& request) {
-    return _verifier.verify(request, [this, &request](const std::string& consumer,
-                                                      const std::string& token) -> std::optional<std::string> {
-        std::lock_guard lock(_mutex);
-        if (request.path == "/oauth/access_token") {
-            auto found = _requestTokens.find(token);
-            if (found != _requestTokens.end() && found->second.consumerKey == consumer) {
+    return _verifier.verify(
+        request,
+        [this, &request](const std::string& consumer, const std::string& token) -> std::optional<std::string> {
+            std::lock_guard lock(_mutex);
+            if (request.path == "/oauth/access_token") {
+                auto found = _requestTokens.find(token);
+                if (found != _requestTokens.end() && found->second.consumerKey == consumer) {
+                    return found->second.secret;
+                }
+                return std::nullopt;
+            }
+            auto found = _accessTokens.find(token);
+            if (found != _accessTokens.end() && found->second.consumerKey == consumer) {
                 return found->second.secret;
             }
             return std::nullopt;
-        }
-        auto found = _accessTokens.find(token);
-        if (found != _accessTokens.end() && found->second.consumerKey == consumer) {
-            return found->second.secret;
-        }
-        return std::nullopt;
-    }, static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
+        },
+        static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
 }
 
 Response TwitterService::refuse(const OAuthVerifier::Verified& verified) {
@@ -169,10 +170,11 @@ Response TwitterService::signInPage(const std::string& token, const std::string&
     }
     std::string page = PageTemplate::load(_contentDirectory, webHost, "/oauth/authorize.html");
     if (page.empty()) {
-        page = "<html><body><h1>{{application}}</h1><p>{{message}}</p>"
-               "<form method=\"post\" action=\"/oauth/authorize\"><input type=\"hidden\" name=\"oauth_token\" "
-               "value=\"{{oauth_token}}\"><input name=\"username\"><input type=\"password\" name=\"password\">"
-               "<input type=\"submit\" value=\"Authorize app\"></form></body></html>";
+        page =
+            "<html><body><h1>{{application}}</h1><p>{{message}}</p>"
+            "<form method=\"post\" action=\"/oauth/authorize\"><input type=\"hidden\" name=\"oauth_token\" "
+            "value=\"{{oauth_token}}\"><input name=\"username\"><input type=\"password\" name=\"password\">"
+            "<input type=\"submit\" value=\"Authorize app\"></form></body></html>";
     }
     return Response::withBody(
         PageTemplate::fill(page, {{"oauth_token", token}, {"application", application}, {"message", message}}),
@@ -249,9 +251,9 @@ Response TwitterService::accessToken(const Request& request) {
     std::string token = newSecret();
     std::string secret = newSecret();
     _accessTokens[token] = AccessToken{secret, verified.consumerKey, screenName};
-    return formResponse("oauth_token=" + token + "&oauth_token_secret=" + secret + "&user_id=" +
-                        std::to_string(std::hash<std::string>{}(screenName) % 1000000000) + "&screen_name=" +
-                        screenName);
+    return formResponse("oauth_token=" + token + "&oauth_token_secret=" + secret +
+                        "&user_id=" + std::to_string(std::hash<std::string>{}(screenName) % 1000000000) +
+                        "&screen_name=" + screenName);
 }
 
 Response TwitterService::updateStatus(const Request& request) {
@@ -307,7 +309,9 @@ void TwitterService::clear() {
 std::string TwitterService::reportJSON() const {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& status : statuses()) {
-        list.push_back({{"id", status.id}, {"screen_name", status.screenName}, {"text", status.text},
+        list.push_back({{"id", status.id},
+                        {"screen_name", status.screenName},
+                        {"text", status.text},
                         {"consumer", status.consumerKey}});
     }
     return dump({{"statuses", list}, {"refused", refusals()}});

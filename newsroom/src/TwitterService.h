@@ -83,7 +83,7 @@ private:
         std::string secret;
         std::string consumerKey;
         std::string callback;
-        std::string verifier;    // set once a user allowed it
+        std::string verifier;  // set once a user allowed it
         std::string screenName;
     };
     struct AccessToken {

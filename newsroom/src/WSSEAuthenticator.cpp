@@ -42,9 +42,7 @@ long daysFromCivil(long year, unsigned month, unsigned day) {
     return era * 146097 + static_cast<long>(dayOfEra) - 719468;
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -53,21 +51,18 @@ int daysInMonth(int year, int month) {
 
 }  // namespace
 
-WSSEAuthenticator::WSSEAuthenticator(std::map<std::string, std::string> passwords)
-    : _passwords(std::move(passwords)) {}
+WSSEAuthenticator::WSSEAuthenticator(std::map<std::string, std::string> passwords) : _passwords(std::move(passwords)) {}
 
 std::optional<WSSEAuthenticator::Token> WSSEAuthenticator::parseHeader(std::string_view header) {
     header = trimmed(header);
-    if (header.substr(0, scheme.size()) != scheme || header.size() == scheme.size() ||
-        header[scheme.size()] != ' ') {
+    if (header.substr(0, scheme.size()) != scheme || header.size() == scheme.size() || header[scheme.size()] != ' ') {
         return std::nullopt;
     }
     std::string_view rest = header.substr(scheme.size());
     std::map<std::string, std::string> fields;
     while (!(rest = trimmed(rest)).empty()) {
         std::size_t equals = rest.find('=');
-        if (equals == std::string_view::npos || equals + 1 >= rest.size() ||
-            rest[equals + 1] != '"') {
+        if (equals == std::string_view::npos || equals + 1 >= rest.size() || rest[equals + 1] != '"') {
             return std::nullopt;
         }
         std::string name(trimmed(rest.substr(0, equals)));
@@ -89,9 +84,8 @@ std::optional<WSSEAuthenticator::Token> WSSEAuthenticator::parseHeader(std::stri
     }
     Token token;
     for (auto [name, target] :
-         {std::pair{"Username", &token.username},
-          std::pair{"PasswordDigest", &token.passwordDigest}, std::pair{"Nonce", &token.nonce},
-          std::pair{"Created", &token.created}}) {
+         {std::pair{"Username", &token.username}, std::pair{"PasswordDigest", &token.passwordDigest},
+          std::pair{"Nonce", &token.nonce}, std::pair{"Created", &token.created}}) {
         auto found = fields.find(name);
         if (found == fields.end()) {
             return std::nullopt;
@@ -106,22 +100,21 @@ std::optional<WSSEAuthenticator::Token> WSSEAuthenticator::parseHeader(std::stri
 
 std::optional<platform::Date> WSSEAuthenticator::createdDate(std::string_view created) {
     // 2013-05-01T14:00:00Z
-    if (created.size() != 20 || created[4] != '-' || created[7] != '-' || created[10] != 'T' ||
-        created[13] != ':' || created[16] != ':' || created[19] != 'Z') {
+    if (created.size() != 20 || created[4] != '-' || created[7] != '-' || created[10] != 'T' || created[13] != ':' ||
+        created[16] != ':' || created[19] != 'Z') {
         return std::nullopt;
     }
     int year, month, day, hour, minute, second;
-    if (!readDigits(created, 0, 4, year) || !readDigits(created, 5, 2, month) ||
-        !readDigits(created, 8, 2, day) || !readDigits(created, 11, 2, hour) ||
-        !readDigits(created, 14, 2, minute) || !readDigits(created, 17, 2, second)) {
+    if (!readDigits(created, 0, 4, year) || !readDigits(created, 5, 2, month) || !readDigits(created, 8, 2, day) ||
+        !readDigits(created, 11, 2, hour) || !readDigits(created, 14, 2, minute) ||
+        !readDigits(created, 17, 2, second)) {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59) {
         return std::nullopt;
     }
-    double seconds = static_cast<double>(daysFromCivil(year, month, day)) * 86400 + hour * 3600 +
-                     minute * 60 + second;
+    double seconds = static_cast<double>(daysFromCivil(year, month, day)) * 86400 + hour * 3600 + minute * 60 + second;
     return platform::Date(seconds);
 }
 
@@ -133,8 +126,7 @@ std::string WSSEAuthenticator::digest(const std::string& password, const std::st
     EVP_Digest(input.data(), input.size(), hash, &hashLength, EVP_sha1(), nullptr);
     unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
     int encodedLength = EVP_EncodeBlock(encoded, hash, static_cast<int>(hashLength));
-    return std::string(reinterpret_cast<const char*>(encoded),
-                       static_cast<std::size_t>(encodedLength));
+    return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(encodedLength));
 }
 
 WSSEAuthenticator::Verdict WSSEAuthenticator::check(const std::string& header, platform::Date now) {

@@ -21,15 +21,7 @@ namespace newsroom {
 // clock. A nonce is accepted once per user within that window. Thread-safe.
 class WSSEAuthenticator {
 public:
-    enum class Verdict {
-        Accepted,
-        Missing,
-        Malformed,
-        UnknownUser,
-        WrongDigest,
-        OutOfWindow,
-        ReusedNonce
-    };
+    enum class Verdict { Accepted, Missing, Malformed, UnknownUser, WrongDigest, OutOfWindow, ReusedNonce };
 
     struct Token {
         std::string username;
@@ -49,8 +41,7 @@ public:
     static std::optional<Token> parseHeader(std::string_view header);
     // "yyyy-MM-ddTHH:mm:ssZ" read as if it were UTC; nothing for anything else.
     static std::optional<platform::Date> createdDate(std::string_view created);
-    static std::string digest(const std::string& password, const std::string& created,
-                              const std::string& nonce);
+    static std::string digest(const std::string& password, const std::string& created, const std::string& nonce);
 
 private:
     void forgetNoncesBefore(platform::Date moment);

@@ -9,9 +9,8 @@ namespace newsroom {
 
 std::shared_ptr<WeatherService> WeatherService::installIn(Newsroom& newsroom) {
     auto service = std::make_shared<WeatherService>();
-    newsroom.handle("GET", {hostName, forecastPath}, [service](const Request& request) {
-        return service->forecast(request);
-    });
+    newsroom.handle("GET", {hostName, forecastPath},
+                    [service](const Request& request) { return service->forecast(request); });
     return service;
 }
 

@@ -51,13 +51,10 @@ bool staysInside(const std::string& relativePath) {
     return true;
 }
 
-bool isRegularFile(const std::string& path) {
-    return FileManager::fileSize(path).has_value();
-}
+bool isRegularFile(const std::string& path) { return FileManager::fileSize(path).has_value(); }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -65,8 +62,7 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 std::shared_ptr<const Bundle> Bundle::mainBundle() {
     std::lock_guard lock(mainBundleMutex);
     if (!sharedMainBundle) {
-        sharedMainBundle = std::make_shared<const Bundle>(chosenResourcePath ? *chosenResourcePath
-                                                                             : locateResources());
+        sharedMainBundle = std::make_shared<const Bundle>(chosenResourcePath ? *chosenResourcePath : locateResources());
     }
     return sharedMainBundle;
 }
@@ -84,8 +80,7 @@ void Bundle::useDefaultMainBundle() {
 }
 
 std::string Bundle::locateResources() {
-    if (const char* fromEnvironment = std::getenv("VELA_RESOURCES");
-        fromEnvironment && *fromEnvironment) {
+    if (const char* fromEnvironment = std::getenv("VELA_RESOURCES"); fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
     std::string programFolder = executableFolder();
@@ -125,8 +120,7 @@ std::string Bundle::pathForResource(const std::string& name, const std::string& 
     return {};
 }
 
-std::optional<Data> Bundle::contentsOfResource(const std::string& name,
-                                               const std::string& type) const {
+std::optional<Data> Bundle::contentsOfResource(const std::string& name, const std::string& type) const {
     return contentsOfResource(name, type, "");
 }
 
@@ -139,14 +133,12 @@ std::optional<Data> Bundle::contentsOfResource(const std::string& name, const st
     return FileManager::contentsAtPath(path);
 }
 
-std::vector<std::string> Bundle::pathsForResourcesOfType(const std::string& type,
-                                                         const std::string& directory) const {
+std::vector<std::string> Bundle::pathsForResourcesOfType(const std::string& type, const std::string& directory) const {
     std::vector<std::string> paths;
     if (!directory.empty() && !staysInside(directory)) {
         return paths;
     }
-    std::string folder =
-        directory.empty() ? _resourcePath : FileManager::join(_resourcePath, directory);
+    std::string folder = directory.empty() ? _resourcePath : FileManager::join(_resourcePath, directory);
     for (const std::string& name : FileManager::contentsOfDirectory(folder)) {
         std::string path = FileManager::join(folder, name);
         if ((type.empty() || endsWith(name, "." + type)) && isRegularFile(path)) {

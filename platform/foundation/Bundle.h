@@ -35,8 +35,7 @@ public:
     // databases) are found in the build's generated resources folder when the
     // package's folder has no file of that name.
     std::string pathForResource(const std::string& name, const std::string& type) const;
-    std::string pathForResource(const std::string& name, const std::string& type,
-                                const std::string& directory) const;
+    std::string pathForResource(const std::string& name, const std::string& type, const std::string& directory) const;
 
     // The resource's bytes; nothing when it is missing or unreadable.
     std::optional<Data> contentsOfResource(const std::string& name, const std::string& type) const;
@@ -45,8 +44,7 @@ public:
 
     // Paths of every resource of the given type in `directory` (the top
     // folder when empty), sorted.
-    std::vector<std::string> pathsForResourcesOfType(const std::string& type,
-                                                     const std::string& directory = "") const;
+    std::vector<std::string> pathsForResourcesOfType(const std::string& type, const std::string& directory = "") const;
 
     // Images by name, as the toolkit asks for them: "placeholder" finds
     // placeholder.png (or .jpg, .jpeg, .gif), "logo.png" finds itself; in the

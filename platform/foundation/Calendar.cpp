@@ -12,8 +12,7 @@ namespace {
 std::unique_ptr<icu::Calendar> icuCalendar(const TimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(zone.name()))),
-        status);
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(zone.name()))), status);
     if (U_FAILURE(status)) {
         return nullptr;
     }
@@ -21,15 +20,11 @@ std::unique_ptr<icu::Calendar> icuCalendar(const TimeZone& zone) {
     return calendar;
 }
 
-UDate milliseconds(Date date) {
-    return date.timeIntervalSince1970() * 1000.0;
-}
+UDate milliseconds(Date date) { return date.timeIntervalSince1970() * 1000.0; }
 
 }  // namespace
 
-Calendar Calendar::currentCalendar() {
-    return Calendar(TimeZone::defaultTimeZone());
-}
+Calendar Calendar::currentCalendar() { return Calendar(TimeZone::defaultTimeZone()); }
 
 Calendar::Components Calendar::componentsFromDate(Date date) const {
     auto calendar = icuCalendar(_zone);
@@ -90,8 +85,6 @@ bool Calendar::isSameDay(Date date, Date other) const {
     return one.year == two.year && one.month == two.month && one.day == two.day;
 }
 
-bool Calendar::isEarlierDay(Date date, Date other) const {
-    return startOfDayForDate(date) < startOfDayForDate(other);
-}
+bool Calendar::isEarlierDay(Date date, Date other) const { return startOfDayForDate(date) < startOfDayForDate(other); }
 
 }  // namespace platform

@@ -28,26 +28,21 @@ Data Crypto::sha1(std::string_view bytes) {
     return digest;
 }
 
-Data Crypto::sha1(const Data& bytes) {
-    return sha1(viewOf(bytes));
-}
+Data Crypto::sha1(const Data& bytes) { return sha1(viewOf(bytes)); }
 
 Data Crypto::hmacSHA1(std::string_view key, std::string_view message) {
     Data digest(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
     if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest.data(),
-              &length)) {
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest.data(), &length)) {
         throw std::runtime_error("HMAC-SHA1 is not available");
     }
     digest.resize(length);
     return digest;
 }
 
-Data Crypto::hmacSHA1(const Data& key, const Data& message) {
-    return hmacSHA1(viewOf(key), viewOf(message));
-}
+Data Crypto::hmacSHA1(const Data& key, const Data& message) { return hmacSHA1(viewOf(key), viewOf(message)); }
 
 Data Crypto::randomBytes(std::size_t count) {
     Data bytes(count);

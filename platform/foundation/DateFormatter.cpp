@@ -17,8 +17,7 @@ namespace {
 constexpr const char* posixEnglish = "en_US_POSIX";
 
 icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 std::string utf8(const icu::UnicodeString& text) {
@@ -57,8 +56,7 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     return icu::DateFormat::kNone;
 }
 
-std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern,
-                                               const icu::Locale& locale) {
+std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern, const icu::Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), locale, status);
     if (U_FAILURE(status)) {
@@ -191,8 +189,7 @@ struct DateFormatter::Formatters {
         }
     }
 
-    static std::optional<Date> parse(const icu::DateFormat& format,
-                                     const icu::UnicodeString& text) {
+    static std::optional<Date> parse(const icu::DateFormat& format, const icu::UnicodeString& text) {
         icu::ParsePosition position(0);
         UDate parsed = format.parse(text, position);
         if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) {
@@ -280,9 +277,7 @@ void DateFormatter::setTimeZone(TimeZone zone) {
     forgetFormatters();
 }
 
-TimeZone DateFormatter::timeZone() const {
-    return _timeZone ? *_timeZone : TimeZone::defaultTimeZone();
-}
+TimeZone DateFormatter::timeZone() const { return _timeZone ? *_timeZone : TimeZone::defaultTimeZone(); }
 
 void DateFormatter::setLenient(bool lenient) {
     _lenient = lenient;
@@ -290,9 +285,7 @@ void DateFormatter::setLenient(bool lenient) {
     forgetFormatters();
 }
 
-void DateFormatter::forgetFormatters() {
-    _formatters.reset();
-}
+void DateFormatter::forgetFormatters() { _formatters.reset(); }
 
 // A lenient reader takes more than the exact forms, and styles are the
 // locale's own; both are left to ICU.
@@ -312,8 +305,8 @@ DateFormatter::Formatters& DateFormatter::formatters() const {
     auto built = std::make_unique<Formatters>();
     icu::Locale locale = icuLocale(_locale);
     if (_dateStyle != Style::None || _timeStyle != Style::None) {
-        built->writer.reset(icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle),
-                                                                    icuStyle(_timeStyle), locale));
+        built->writer.reset(
+            icu::DateFormat::createDateTimeInstance(icuStyle(_dateStyle), icuStyle(_timeStyle), locale));
     } else if (isInternetDatePattern(_pattern)) {
         icu::Locale english(posixEnglish);
         built->writer = patternFormat(_pattern, english);
@@ -371,8 +364,8 @@ std::optional<Date> DateFormatter::readWithICU(std::string_view candidate) const
             return date;
         }
     }
-    std::optional<std::string> normalised =
-        active.numericZoneReaders.empty() ? std::nullopt : InternetDateText::normalised(candidate);
+    std::optional<std::string> normalised = active.numericZoneReaders.empty() ? std::nullopt
+                                                                              : InternetDateText::normalised(candidate);
     if (!normalised) {
         return std::nullopt;
     }
@@ -396,18 +389,15 @@ std::string DateFormatter::stringFromDate(Date date) const {
     return U_FAILURE(status) ? std::string() : utf8(text);
 }
 
-std::string DateFormatter::currentLocaleIdentifier() {
-    return icu::Locale::getDefault().getName();
-}
+std::string DateFormatter::currentLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
 
 bool DateFormatter::isInternetDatePattern(std::string_view pattern) {
     std::string_view rest = withoutWeekday(pattern);
-    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) &&
-           takeAny(rest, {"yyyy ", "yy "}) && takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
-           (rest.empty() || (take(rest, " ") &&
-                             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ",
-                                            "Z", "xx", "XX"}) &&
-                             rest.empty()));
+    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && takeAny(rest, {"yyyy ", "yy "}) &&
+           takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
+           (rest.empty() ||
+            (take(rest, " ") &&
+             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ", "Z", "xx", "XX"}) && rest.empty()));
 }
 
 }  // namespace platform

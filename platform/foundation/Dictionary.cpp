@@ -9,9 +9,7 @@ namespace platform {
 
 namespace {
 
-bool keyLess(const Dictionary::value_type& entry, std::string_view key) {
-    return std::string_view(entry.first) < key;
-}
+bool keyLess(const Dictionary::value_type& entry, std::string_view key) { return std::string_view(entry.first) < key; }
 
 bool lessThanKey(std::string_view key, const Dictionary::value_type& entry) {
     return key < std::string_view(entry.first);
@@ -86,15 +84,11 @@ Value& Dictionary::at(std::string_view key) {
     return position->second;
 }
 
-const Value& Dictionary::at(std::string_view key) const {
-    return const_cast<Dictionary*>(this)->at(key);
-}
+const Value& Dictionary::at(std::string_view key) const { return const_cast<Dictionary*>(this)->at(key); }
 
 Value& Dictionary::operator[](std::string_view key) { return try_emplace(key).first->second; }
 
-Value& Dictionary::operator[](std::string&& key) {
-    return try_emplace(std::move(key)).first->second;
-}
+Value& Dictionary::operator[](std::string&& key) { return try_emplace(std::move(key)).first->second; }
 
 std::pair<Dictionary::iterator, bool> Dictionary::insert(value_type&& entry) {
     return try_emplace(std::move(entry.first), std::move(entry.second));
@@ -125,9 +119,8 @@ void Dictionary::adopt(Entries&& entries) {
         _entries = std::move(entries);
         return;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const value_type& a, const value_type& b) {
-        return a.first < b.first;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
     Entries kept;
     kept.reserve(entries.size());
     for (value_type& entry : entries) {

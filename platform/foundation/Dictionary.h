@@ -87,8 +87,7 @@ public:
         if (found) {
             return {position, false};
         }
-        return {insertAt(position, std::forward<Key>(key), std::forward<Arguments>(arguments)...),
-                true};
+        return {insertAt(position, std::forward<Key>(key), std::forward<Arguments>(arguments)...), true};
     }
     template <typename Key, typename... Arguments>
         requires std::convertible_to<const Key&, std::string_view>
@@ -100,8 +99,7 @@ public:
         requires std::convertible_to<const Key&, std::string_view>
     iterator emplace_hint(const_iterator hint, Key&& key, Arguments&&... arguments) {
         if (!belongsAt(hint, key)) {
-            return try_emplace(std::forward<Key>(key), std::forward<Arguments>(arguments)...)
-                .first;
+            return try_emplace(std::forward<Key>(key), std::forward<Arguments>(arguments)...).first;
         }
         return insertAt(hint, std::forward<Key>(key), std::forward<Arguments>(arguments)...);
     }
@@ -148,13 +146,11 @@ private:
         position = makeRoomAt(position);
         if (isEnd(position)) {
             // Keys added in order: no entry moves.
-            _entries.emplace_back(std::piecewise_construct,
-                                  std::forward_as_tuple(std::forward<Key>(key)),
+            _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)),
                                   std::forward_as_tuple(std::forward<Arguments>(arguments)...));
             return lastEntry();
         }
-        return _entries.emplace(position, std::piecewise_construct,
-                                std::forward_as_tuple(std::forward<Key>(key)),
+        return _entries.emplace(position, std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key)),
                                 std::forward_as_tuple(std::forward<Arguments>(arguments)...));
     }
     bool isEnd(const_iterator position) const;

@@ -43,11 +43,16 @@ struct FetchLimits {
 
     static constexpr std::size_t bytesFor(Kind kind) {
         switch (kind) {
-            case Kind::Feed: return feedBytes;
-            case Kind::Picture: return pictureBytes;
-            case Kind::Page: return pageBytes;
-            case Kind::Stream: return static_cast<std::size_t>(-1);  // played as it comes, never kept
-            case Kind::Document: break;
+            case Kind::Feed:
+                return feedBytes;
+            case Kind::Picture:
+                return pictureBytes;
+            case Kind::Page:
+                return pageBytes;
+            case Kind::Stream:
+                return static_cast<std::size_t>(-1);  // played as it comes, never kept
+            case Kind::Document:
+                break;
         }
         return documentBytes;
     }

@@ -29,9 +29,7 @@ bool reported(const Result& outcome, std::string* error) {
     return outcome.ok();
 }
 
-std::string lastSystemError() {
-    return std::error_code(errno, std::generic_category()).message();
-}
+std::string lastSystemError() { return std::error_code(errno, std::generic_category()).message(); }
 
 std::string parentFolder(const std::string& path) {
     std::string parent = fs::path(path).parent_path().string();
@@ -73,8 +71,7 @@ Done writeAtomicallyBytes(const std::string& path, const char* bytes, std::size_
     if (descriptor < 0) {
         return Done::failure("cannot create a file in " + folder + ": " + lastSystemError());
     }
-    bool written = writeAll(descriptor, bytes, length) && ::fchmod(descriptor, 0644) == 0 &&
-                   ::fsync(descriptor) == 0;
+    bool written = writeAll(descriptor, bytes, length) && ::fchmod(descriptor, 0644) == 0 && ::fsync(descriptor) == 0;
     std::string failure = written ? std::string() : lastSystemError();
     if (::close(descriptor) != 0 && written) {
         written = false;
@@ -162,8 +159,7 @@ std::optional<Date> FileManager::modificationDate(const std::string& path) {
     if (path.empty() || ::stat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return Date(static_cast<double>(status.st_mtim.tv_sec) +
-                static_cast<double>(status.st_mtim.tv_nsec) / 1e9);
+    return Date(static_cast<double>(status.st_mtim.tv_sec) + static_cast<double>(status.st_mtim.tv_nsec) / 1e9);
 }
 
 bool FileManager::setModificationDate(const std::string& path, Date date) {
@@ -173,8 +169,7 @@ bool FileManager::setModificationDate(const std::string& path, Date date) {
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(whole);
-    times[1].tv_nsec =
-        std::min(999999999L, static_cast<long>(std::lround((seconds - whole) * 1e9)));
+    times[1].tv_nsec = std::min(999999999L, static_cast<long>(std::lround((seconds - whole) * 1e9)));
     return !path.empty() && ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 

@@ -97,20 +97,12 @@ std::string Home::pathFromEnvironment() {
     return FileManager::join(dataHome, applicationFolderName);
 }
 
-std::string Home::documentsDirectory() {
-    return subfolder("Documents");
-}
+std::string Home::documentsDirectory() { return subfolder("Documents"); }
 
-std::string Home::libraryDirectory() {
-    return subfolder("Library");
-}
+std::string Home::libraryDirectory() { return subfolder("Library"); }
 
-std::string Home::preferencesDirectory() {
-    return subfolder("Library/Preferences");
-}
+std::string Home::preferencesDirectory() { return subfolder("Library/Preferences"); }
 
-std::string Home::cachesDirectory() {
-    return subfolder("Library/Caches");
-}
+std::string Home::cachesDirectory() { return subfolder("Library/Caches"); }
 
 }  // namespace platform

@@ -66,9 +66,7 @@ bool HostMap::setTarget(const std::string& hostAndPort) {
     return true;
 }
 
-bool HostMap::contains(const std::string& hostName) const {
-    return _hostNames.count(lowercased(hostName)) > 0;
-}
+bool HostMap::contains(const std::string& hostName) const { return _hostNames.count(lowercased(hostName)) > 0; }
 
 bool HostMap::isLoopback(const std::string& hostName) {
     std::string name = lowercased(hostName);

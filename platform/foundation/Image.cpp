@@ -72,8 +72,7 @@ std::shared_ptr<Image> boundedImage(int width, int height, std::vector<std::uint
 }  // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba, double scale)
-    : _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _rgba(std::move(rgba)),
-      _scale(scale > 0 ? scale : 1) {}
+    : _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _rgba(std::move(rgba)), _scale(scale > 0 ? scale : 1) {}
 
 // JPEG, PNG or GIF; none for a picture whose header declares more pixels
 // than FetchLimits allows, and one with a side longer than
@@ -151,15 +150,13 @@ void Image::forgetNamedImages() {
 Data Image::JPEGRepresentation(double quality) const {
     Data encoded;
     int stbQuality = std::clamp(static_cast<int>(quality * 100 + 0.5), 1, 100);
-    stbi_write_jpg_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(),
-                           stbQuality);
+    stbi_write_jpg_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(), stbQuality);
     return encoded;
 }
 
 Data Image::PNGRepresentation() const {
     Data encoded;
-    stbi_write_png_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(),
-                           _pixelWidth * 4);
+    stbi_write_png_to_func(appendToData, &encoded, _pixelWidth, _pixelHeight, 4, _rgba.data(), _pixelWidth * 4);
     return encoded;
 }
 

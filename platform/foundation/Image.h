@@ -49,8 +49,7 @@ public:
     // Drawing goes to whatever the user interface installs as the current
     // drawing; without one it does nothing.
     void drawInRect(double x, double y, double width, double height) const;
-    using DrawHandler =
-        std::function<void(const Image& image, double x, double y, double width, double height)>;
+    using DrawHandler = std::function<void(const Image& image, double x, double y, double width, double height)>;
     static void setDrawHandler(DrawHandler handler);
 
 private:

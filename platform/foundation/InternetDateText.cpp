@@ -16,11 +16,10 @@ struct ZoneName {
 
 // The zones of RFC 822 and those European and American feeds write.
 constexpr ZoneName zoneNames[] = {
-    {"UT", 0},       {"UTC", 0},      {"GMT", 0},      {"Z", 0},        {"WET", 0},     {"WEST", 60},
-    {"BST", 60},     {"IST", 60},     {"CET", 60},     {"CEST", 120},   {"MET", 60},    {"MEST", 120},
-    {"EET", 120},    {"EEST", 180},   {"MSK", 180},    {"EST", -300},   {"EDT", -240},  {"CST", -360},
-    {"CDT", -300},   {"MST", -420},   {"MDT", -360},   {"PST", -480},   {"PDT", -420},  {"AKST", -540},
-    {"AKDT", -480},  {"HST", -600},
+    {"UT", 0},     {"UTC", 0},    {"GMT", 0},     {"Z", 0},       {"WET", 0},    {"WEST", 60},  {"BST", 60},
+    {"IST", 60},   {"CET", 60},   {"CEST", 120},  {"MET", 60},    {"MEST", 120}, {"EET", 120},  {"EEST", 180},
+    {"MSK", 180},  {"EST", -300}, {"EDT", -240},  {"CST", -360},  {"CDT", -300}, {"MST", -420}, {"MDT", -360},
+    {"PST", -480}, {"PDT", -420}, {"AKST", -540}, {"AKDT", -480}, {"HST", -600},
 };
 
 std::string upper(std::string_view text) {

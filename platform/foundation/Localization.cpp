@@ -29,8 +29,7 @@ const StringsTable::Entries& tableLocked(const std::string& table, const std::st
         return found->second;
     }
     StringsTable::Entries entries;
-    std::string path =
-        bundle->pathForResource(table, "strings", language + ".lproj");
+    std::string path = bundle->pathForResource(table, "strings", language + ".lproj");
     if (!path.empty()) {
         std::string error;
         entries = StringsTable::load(path, &error);
@@ -110,8 +109,8 @@ void Localization::reload() {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Localization", SharedInstances::Stage::settings,
-                                                            [] { Localization::useLanguageFromEnvironment(); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "Localization", SharedInstances::Stage::settings, [] { Localization::useLanguageFromEnvironment(); });
 }  // namespace
 
 }  // namespace platform

@@ -32,8 +32,6 @@ public:
     static constexpr const char* tableName = "Localizable";
 };
 
-inline std::string localizedString(const std::string& key) {
-    return Localization::localizedString(key);
-}
+inline std::string localizedString(const std::string& key) { return Localization::localizedString(key); }
 
 }  // namespace platform

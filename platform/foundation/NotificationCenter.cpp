@@ -9,22 +9,18 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return center;
 }
 
-void NotificationCenter::addObserver(const std::shared_ptr<void>& observer, const std::string& name,
-                                     Handler handler, const std::shared_ptr<void>& sender) {
-    _observations.push_back(
-        {observer, observer.get(), name, sender, sender != nullptr, std::move(handler)});
+void NotificationCenter::addObserver(const std::shared_ptr<void>& observer, const std::string& name, Handler handler,
+                                     const std::shared_ptr<void>& sender) {
+    _observations.push_back({observer, observer.get(), name, sender, sender != nullptr, std::move(handler)});
 }
 
 void NotificationCenter::removeObserver(const void* observer) {
-    std::erase_if(_observations, [observer](const Observation& entry) {
-        return entry.observerAddress == observer;
-    });
+    std::erase_if(_observations, [observer](const Observation& entry) { return entry.observerAddress == observer; });
 }
 
 void NotificationCenter::removeObserver(const void* observer, const std::string& name) {
-    std::erase_if(_observations, [&](const Observation& entry) {
-        return entry.observerAddress == observer && entry.name == name;
-    });
+    std::erase_if(_observations,
+                  [&](const Observation& entry) { return entry.observerAddress == observer && entry.name == name; });
 }
 
 void NotificationCenter::postNotification(const Notification& notification) {
@@ -46,8 +42,7 @@ void NotificationCenter::postNotification(const Notification& notification) {
     }
 }
 
-void NotificationCenter::postNotificationName(const std::string& name,
-                                              const std::shared_ptr<void>& object,
+void NotificationCenter::postNotificationName(const std::string& name, const std::shared_ptr<void>& object,
                                               const Value& userInfo) {
     postNotification({name, object, userInfo});
 }

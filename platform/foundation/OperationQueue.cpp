@@ -72,9 +72,7 @@ OperationQueue::~OperationQueue() {
     }
 }
 
-void OperationQueue::postToMainLoop(std::function<void()> block) {
-    RunLoop::main().post(std::move(block));
-}
+void OperationQueue::postToMainLoop(std::function<void()> block) { RunLoop::main().post(std::move(block)); }
 
 void OperationQueue::addOperation(std::function<void()> operation) {
     RunLoop::main().beginActivity();

@@ -52,8 +52,7 @@ plist_t newDate(Date date) {
         microseconds = 0;
         whole = std::min(whole + 1, latestSeconds);
     }
-    return plist_new_date(static_cast<std::int32_t>(whole),
-                          static_cast<std::int32_t>(microseconds));
+    return plist_new_date(static_cast<std::int32_t>(whole), static_cast<std::int32_t>(microseconds));
 }
 
 Date dateOf(plist_t node) {
@@ -61,8 +60,7 @@ Date dateOf(plist_t node) {
     std::int32_t microseconds = 0;
     plist_get_date_val(node, &seconds, &microseconds);
     double fraction = microseconds / 1e6;
-    return Date::withTimeIntervalSinceReferenceDate(seconds < 0 ? seconds - fraction
-                                                                : seconds + fraction);
+    return Date::withTimeIntervalSinceReferenceDate(seconds < 0 ? seconds - fraction : seconds + fraction);
 }
 
 constexpr const char* unwritableText = "text an XML document cannot hold (a control character or no UTF-8)";
@@ -160,8 +158,7 @@ private:
 
     bool enterContainer() {
         if (++_depth > PropertyList::maximumDepth) {
-            fail("containers nested deeper than " + std::to_string(PropertyList::maximumDepth) +
-                 " levels");
+            fail("containers nested deeper than " + std::to_string(PropertyList::maximumDepth) + " levels");
             return false;
         }
         return true;
@@ -172,8 +169,7 @@ private:
         for (const std::string& step : _path) {
             where += step;
         }
-        _error = "cannot write " + what + " in a property list" +
-                 (where.empty() ? std::string() : " at " + where);
+        _error = "cannot write " + what + " in a property list" + (where.empty() ? std::string() : " at " + where);
         return nullptr;
     }
 
@@ -271,9 +267,7 @@ Value valueOf(plist_t node) {
     }
 }
 
-PropertyListReading failure(std::string reason) {
-    return PropertyListReading::failure(std::move(reason));
-}
+PropertyListReading failure(std::string reason) { return PropertyListReading::failure(std::move(reason)); }
 
 }  // namespace
 
@@ -286,8 +280,7 @@ PropertyListReading PropertyList::read(std::string_view bytes) {
     }
     bool binary = isBinary(bytes);
     if (!binary && bytes.substr(0, 6) == binaryHeader.substr(0, 6)) {
-        return failure("unknown binary property list version \"" + std::string(bytes.substr(0, 8)) +
-                       "\"");
+        return failure("unknown binary property list version \"" + std::string(bytes.substr(0, 8)) + "\"");
     }
     if (binary) {
         return PropertyListBinaryReader::read(bytes);
@@ -363,9 +356,7 @@ bool PropertyList::writeFile(const Value& value, const std::string& path, Format
     return written.ok();
 }
 
-bool PropertyList::isBinary(std::string_view bytes) {
-    return bytes.substr(0, binaryHeader.size()) == binaryHeader;
-}
+bool PropertyList::isBinary(std::string_view bytes) { return bytes.substr(0, binaryHeader.size()) == binaryHeader; }
 
 Value PropertyList::dictionaryWithContentsOfFile(const std::string& path) {
     PropertyListReading reading = readFile(path);

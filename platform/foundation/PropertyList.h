@@ -15,7 +15,9 @@ using PropertyListReading = Outcome<Value>;
 struct PropertyListWriting : Outcome<void> {
     Data bytes;
 
-    static PropertyListWriting success(Data bytes) { return PropertyListWriting{Outcome<void>::success(), std::move(bytes)}; }
+    static PropertyListWriting success(Data bytes) {
+        return PropertyListWriting{Outcome<void>::success(), std::move(bytes)};
+    }
     static PropertyListWriting failure(std::string reason) {
         return PropertyListWriting{Outcome<void>::failure(std::move(reason)), {}};
     }

@@ -85,8 +85,7 @@ bool PropertyListBinaryReader::readTrailer() {
     if (_offsetSize < 1 || _offsetSize > 8 || _referenceSize < 1 || _referenceSize > 8) {
         return false;
     }
-    if (_objectCount == 0 || _topObject >= _objectCount || offsetTable < headerLength ||
-        offsetTable > trailer) {
+    if (_objectCount == 0 || _topObject >= _objectCount || offsetTable < headerLength || offsetTable > trailer) {
         return false;
     }
     _offsetTable = static_cast<std::size_t>(offsetTable);
@@ -155,8 +154,8 @@ Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t p
             if (low != 3 || !fits(position, 8)) {
                 break;
             }
-            return Value(Date::withTimeIntervalSinceReferenceDate(
-                std::bit_cast<double>(loadBigEndian(_bytes + position, 8))));
+            return Value(
+                Date::withTimeIntervalSinceReferenceDate(std::bit_cast<double>(loadBigEndian(_bytes + position, 8))));
         case 0x4: {
             std::uint64_t count = 0;
             if (!readCount(marker, position, count) || !fits(position, count)) {
@@ -186,11 +185,10 @@ Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t p
     return refused("the property list holds a value of an unknown kind");
 }
 
-Value PropertyListBinaryReader::readContainer(std::uint64_t object, std::uint8_t marker,
-                                              std::size_t position, int depth) {
+Value PropertyListBinaryReader::readContainer(std::uint64_t object, std::uint8_t marker, std::size_t position,
+                                              int depth) {
     if (depth >= PropertyList::maximumDepth) {
-        return refused("the property list nests deeper than " +
-                       std::to_string(PropertyList::maximumDepth) + " levels");
+        return refused("the property list nests deeper than " + std::to_string(PropertyList::maximumDepth) + " levels");
     }
     if (_open[object]) {
         return refused("the binary property list contains itself");
@@ -226,8 +224,7 @@ Value PropertyListBinaryReader::readArray(std::size_t position, std::uint64_t co
 // The entries are made in their place in one block; keys in order (this
 // writer's, and libplist's of such dictionaries) are then taken as they are,
 // others sorted once.
-Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64_t count,
-                                               int depth) {
+Value PropertyListBinaryReader::readDictionary(std::size_t position, std::uint64_t count, int depth) {
     if (count > (_offsetTable - position) / _referenceSize / 2) {
         return refused(damagedObjects);
     }
@@ -288,8 +285,7 @@ const std::string* PropertyListBinaryReader::readKey(std::uint64_t object) {
 
 // ASCII (taken byte for byte) or UTF-16 big-endian text; `position` is just
 // after the marker. The text is made in its final place, with one allocation.
-std::string PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_t marker,
-                                               std::size_t position) {
+std::string PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_t marker, std::size_t position) {
     std::uint64_t count = 0;
     if (!readCount(marker, position, count)) {
         damaged(damagedObjects);
@@ -309,8 +305,7 @@ std::string PropertyListBinaryReader::readText(std::uint64_t object, std::uint8_
     return readUTF16(object, position, static_cast<std::size_t>(count));
 }
 
-std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t position,
-                                                std::size_t count) {
+std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_t position, std::size_t count) {
     RecentText& recent = _recentTexts[object % _recentTexts.size()];
     if (recent.object == object && recent.kept) {
         return recent.text;
@@ -336,8 +331,7 @@ std::string PropertyListBinaryReader::readUTF16(std::uint64_t object, std::size_
 }
 
 // A count of 15 or more follows its marker as an integer object.
-bool PropertyListBinaryReader::readCount(std::uint8_t marker, std::size_t& position,
-                                         std::uint64_t& count) const {
+bool PropertyListBinaryReader::readCount(std::uint8_t marker, std::size_t& position, std::uint64_t& count) const {
     count = marker & 0x0F;
     if (count != 0x0F) {
         return true;
@@ -364,8 +358,8 @@ bool PropertyListBinaryReader::offsetOf(std::uint64_t object, std::size_t& offse
     if (object >= _objectCount) {
         return false;
     }
-    std::uint64_t found =
-        loadBigEndian(_bytes + _offsetTable + static_cast<std::size_t>(object) * _offsetSize, _offsetSize);
+    std::uint64_t found = loadBigEndian(_bytes + _offsetTable + static_cast<std::size_t>(object) * _offsetSize,
+                                        _offsetSize);
     if (found < headerLength || found >= _offsetTable) {
         return false;
     }

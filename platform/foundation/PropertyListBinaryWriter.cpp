@@ -351,9 +351,8 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
 // keys in the same places, and often the same text under a key (a date, a
 // category): text that is the one the last dictionary had in its place is
 // that object, found without hashing.
-inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed,
-                                                std::string_view text, std::size_t place,
-                                                std::uint64_t& index) {
+inline bool PropertyListBinaryWriter::placedTextObject(std::vector<PlacedText>& placed, std::string_view text,
+                                                       std::size_t place, std::uint64_t& index) {
     if (place < placed.size() && placed[place].known && sameText(placed[place].text, text)) {
         index = placed[place].object;
         return true;
@@ -394,9 +393,8 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     std::size_t valueIndex = 0;
     for (const auto& [key, entry] : entries) {
         std::uint64_t item = 0;
-        bool numbered = entry.isString()
-                            ? placedTextObject(_lastValues, entry.stringRef(), valueIndex, item)
-                            : flatten(entry, item);
+        bool numbered = entry.isString() ? placedTextObject(_lastValues, entry.stringRef(), valueIndex, item)
+                                         : flatten(entry, item);
         if (!numbered) {
             failedAt("." + key);
             return false;
@@ -432,13 +430,13 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
 PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text, bool ascii) {
     if (ascii) {
         _objectBytes += markerBytes(text.size()) + text.size();
-        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
-                      static_cast<std::uint32_t>(text.size()), ObjectKind::ASCII};
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(text.size()),
+                      ObjectKind::ASCII};
     }
     if (std::optional<std::size_t> units = PropertyListUnicode::utf16Length(text)) {
         _objectBytes += markerBytes(*units) + 2 * *units;
-        return Object{text.data(), static_cast<std::uint32_t>(text.size()),
-                      static_cast<std::uint32_t>(*units), ObjectKind::UTF16};
+        return Object{text.data(), static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(*units),
+                      ObjectKind::UTF16};
     }
     const std::u16string& replaced = _replacedTexts.emplace_back(PropertyListUnicode::replacedUTF16(text));
     _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
@@ -456,8 +454,7 @@ bool PropertyListBinaryWriter::roomFor(std::size_t references) {
 
 bool PropertyListBinaryWriter::enterContainer() {
     if (++_depth > PropertyList::maximumDepth) {
-        return fail("containers nested deeper than " + std::to_string(PropertyList::maximumDepth) +
-                    " levels");
+        return fail("containers nested deeper than " + std::to_string(PropertyList::maximumDepth) + " levels");
     }
     return true;
 }
@@ -612,14 +609,13 @@ std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size
             return writeReferences(firstReference, 2 * value.count(), at);
         case Value::Kind::String:  // written as shared text
         case Value::Kind::None:
-        case Value::Kind::Null:    // refused while flattening
+        case Value::Kind::Null:  // refused while flattening
             break;
     }
     return at;
 }
 
-std::uint8_t* PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count,
-                                                        std::uint8_t* at) const {
+std::uint8_t* PropertyListBinaryWriter::writeReferences(std::size_t first, std::size_t count, std::uint8_t* at) const {
     const std::uint32_t* references = _references.data() + first;
     switch (_referenceSize) {
         case 1:

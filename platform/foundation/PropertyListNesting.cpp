@@ -39,8 +39,7 @@ public:
         if (_offsetSize < 1 || _offsetSize > 8 || _referenceSize < 1 || _referenceSize > 8) {
             return false;
         }
-        if (_objectCount == 0 || _topObject >= _objectCount || _offsetTable < headerLength ||
-            _offsetTable > trailer) {
+        if (_objectCount == 0 || _topObject >= _objectCount || _offsetTable < headerLength || _offsetTable > trailer) {
             return false;
         }
         return _objectCount <= (trailer - _offsetTable) / _offsetSize;
@@ -99,9 +98,7 @@ private:
         return type == 0xA || type == 0xB || type == 0xC || type == 0xD;
     }
 
-    std::uint8_t byteAt(std::size_t position) const {
-        return static_cast<std::uint8_t>(_bytes[position]);
-    }
+    std::uint8_t byteAt(std::size_t position) const { return static_cast<std::uint8_t>(_bytes[position]); }
 
     std::uint64_t bigEndian(std::size_t position, std::size_t length) const {
         std::uint64_t number = 0;
@@ -154,8 +151,8 @@ bool opensContainer(std::string_view text, std::size_t nameStart) {
     for (std::string_view name : {std::string_view("array"), std::string_view("dict")}) {
         if (startsWithAt(text, nameStart, name)) {
             std::size_t after = nameStart + name.size();
-            return after < text.size() && (text[after] == '>' || text[after] == '/' ||
-                                           std::isspace(static_cast<unsigned char>(text[after])));
+            return after < text.size() &&
+                   (text[after] == '>' || text[after] == '/' || std::isspace(static_cast<unsigned char>(text[after])));
         }
     }
     return false;
@@ -170,8 +167,7 @@ bool PropertyListNesting::isWithin(std::string_view bytes, int maximumDepth, std
     return xmlIsWithin(bytes, maximumDepth, reason);
 }
 
-bool PropertyListNesting::binaryIsWithin(std::string_view bytes, int maximumDepth,
-                                         std::string* reason) {
+bool PropertyListNesting::binaryIsWithin(std::string_view bytes, int maximumDepth, std::string* reason) {
     BinaryObjects objects(bytes);
     if (!objects.readTrailer()) {
         report(reason, "the binary property list's trailer is damaged");
@@ -197,8 +193,7 @@ bool PropertyListNesting::binaryIsWithin(std::string_view bytes, int maximumDept
             return false;
         }
         if (static_cast<int>(path.size()) + 1 > maximumDepth) {
-            report(reason, "the property list nests deeper than " + std::to_string(maximumDepth) +
-                               " levels");
+            report(reason, "the property list nests deeper than " + std::to_string(maximumDepth) + " levels");
             return false;
         }
         depthOf[object] = onPath;
@@ -240,8 +235,7 @@ bool PropertyListNesting::binaryIsWithin(std::string_view bytes, int maximumDept
     return true;
 }
 
-bool PropertyListNesting::xmlIsWithin(std::string_view bytes, int maximumDepth,
-                                      std::string* reason) {
+bool PropertyListNesting::xmlIsWithin(std::string_view bytes, int maximumDepth, std::string* reason) {
     int depth = 0;
     std::size_t position = 0;
     while ((position = bytes.find('<', position)) != std::string_view::npos) {
@@ -265,8 +259,7 @@ bool PropertyListNesting::xmlIsWithin(std::string_view bytes, int maximumDepth,
         if (opensContainer(bytes, position + (closing ? 2 : 1)) && !selfClosing) {
             depth += closing ? -1 : 1;
             if (depth > maximumDepth) {
-                report(reason, "the property list nests deeper than " +
-                                   std::to_string(maximumDepth) + " levels");
+                report(reason, "the property list nests deeper than " + std::to_string(maximumDepth) + " levels");
                 return false;
             }
         }

@@ -109,7 +109,12 @@ std::optional<std::size_t> PropertyListUnicode::utf16Length(std::string_view tex
             i += 2;
             continue;
         }
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             return std::nullopt;
         }
@@ -158,8 +163,8 @@ std::uint8_t* PropertyListUnicode::putUTF16(std::uint8_t* at, std::string_view t
             at = putUnit(at, (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
             i += 3;
         } else {
-            std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 |
-                                      (bytes[i + 2] & 0x3FU) << 6 | (bytes[i + 3] & 0x3FU);
+            std::uint32_t codePoint = (lead & 0x07) << 18 | (bytes[i + 1] & 0x3FU) << 12 | (bytes[i + 2] & 0x3FU) << 6 |
+                                      (bytes[i + 3] & 0x3FU);
             codePoint -= 0x10000;
             at = putUnit(at, 0xD800 | codePoint >> 10);
             at = putUnit(at, 0xDC00 | (codePoint & 0x3FF));
@@ -174,9 +179,8 @@ std::u16string PropertyListUnicode::replacedUTF16(std::string_view text) {
     std::u16string units(text.size(), u'\0');
     std::int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length,
-                         text.data(), static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr,
-                         &status);
+    u_strFromUTF8WithSub(units.data(), static_cast<std::int32_t>(units.size()), &length, text.data(),
+                         static_cast<std::int32_t>(text.size()), 0xFFFD, nullptr, &status);
     units.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
     return units;
 }

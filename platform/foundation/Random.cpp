@@ -49,8 +49,7 @@ std::uint32_t Random::uniform(std::uint32_t upperBound) {
 }
 
 void Random::seed(std::uint64_t seed) {
-    std::seed_seq sequence{static_cast<std::uint32_t>(seed),
-                           static_cast<std::uint32_t>(seed >> 32)};
+    std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
     auto engine = std::make_shared<std::mt19937>(sequence);
     auto engineMutex = std::make_shared<std::mutex>();
     setSource([engine, engineMutex] {
@@ -64,13 +63,11 @@ void Random::setSource(Source source) {
     testSource() = std::move(source);
 }
 
-void Random::useSystemSource() {
-    setSource({});
-}
+void Random::useSystemSource() { setSource({}); }
 
 namespace {
 [[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Random", SharedInstances::Stage::settings,
-                                                            [] { Random::useSystemSource(); });
+                                                                             [] { Random::useSystemSource(); });
 }  // namespace
 
 }  // namespace platform

@@ -57,9 +57,9 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
 
 void RunLoop::removeTimer(const Timer* timer) {
     auto& timers = _state->timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [timer](const auto& entry) { return entry.get() == timer; }),
-                 timers.end());
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(), [timer](const auto& entry) { return entry.get() == timer; }),
+        timers.end());
 }
 
 bool RunLoop::nextTimerDate(Date& date) const {
@@ -110,8 +110,7 @@ bool RunLoop::runDueTimers() {
             due.push_back(timer);
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const auto& a, const auto& b) { return a->fireDate() < b->fireDate(); });
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->fireDate() < b->fireDate(); });
     for (const auto& timer : due) {
         timer->fire();
     }

@@ -25,8 +25,7 @@ struct Placeholder {
 
 class Formatter {
 public:
-    Formatter(std::string_view pattern, const Array& arguments)
-        : _pattern(pattern), _arguments(arguments) {}
+    Formatter(std::string_view pattern, const Array& arguments) : _pattern(pattern), _arguments(arguments) {}
 
     std::string run() {
         while (_position < _pattern.size()) {
@@ -69,8 +68,7 @@ private:
             _output.push_back('%');
             return true;
         }
-        if (std::string_view("@dDiuUxXoOfFeEgGcCsSp").find(placeholder.conversion) ==
-            std::string_view::npos) {
+        if (std::string_view("@dDiuUxXoOfFeEgGcCsSp").find(placeholder.conversion) == std::string_view::npos) {
             return false;
         }
         const Value& argument = nextArgument(argumentIndex);
@@ -81,8 +79,7 @@ private:
     // "n$" after the percent sign picks argument n.
     std::optional<std::size_t> readPosition() {
         std::size_t digitsEnd = _position;
-        while (digitsEnd < _pattern.size() &&
-               std::isdigit(static_cast<unsigned char>(_pattern[digitsEnd]))) {
+        while (digitsEnd < _pattern.size() && std::isdigit(static_cast<unsigned char>(_pattern[digitsEnd]))) {
             ++digitsEnd;
         }
         if (digitsEnd == _position || digitsEnd >= _pattern.size() || _pattern[digitsEnd] != '$') {
@@ -90,8 +87,7 @@ private:
         }
         std::size_t number = 0;
         for (std::size_t i = _position; i < digitsEnd; ++i) {
-            number = std::min<std::size_t>(
-                number * 10 + static_cast<std::size_t>(_pattern[i] - '0'), 1u << 20);
+            number = std::min<std::size_t>(number * 10 + static_cast<std::size_t>(_pattern[i] - '0'), 1u << 20);
         }
         _position = digitsEnd + 1;
         return number == 0 ? std::nullopt : std::optional<std::size_t>(number - 1);
@@ -100,12 +96,10 @@ private:
     int readCount() {
         if (_position < _pattern.size() && _pattern[_position] == '*') {
             ++_position;
-            return static_cast<int>(
-                std::clamp<std::int64_t>(nextArgument(std::nullopt).integer(), -1, largestWidth));
+            return static_cast<int>(std::clamp<std::int64_t>(nextArgument(std::nullopt).integer(), -1, largestWidth));
         }
         int count = -1;
-        while (_position < _pattern.size() &&
-               std::isdigit(static_cast<unsigned char>(_pattern[_position]))) {
+        while (_position < _pattern.size() && std::isdigit(static_cast<unsigned char>(_pattern[_position]))) {
             count = std::min(largestWidth, std::max(count, 0) * 10 + (_pattern[_position++] - '0'));
         }
         return count;
@@ -137,8 +131,8 @@ private:
                 bool wide = placeholder.length.find('l') != std::string::npos ||
                             placeholder.length.find('q') != std::string::npos ||
                             placeholder.length.find('z') != std::string::npos ||
-                            placeholder.length.find('j') != std::string::npos ||
-                            placeholder.conversion == 'U' || placeholder.conversion == 'O';
+                            placeholder.length.find('j') != std::string::npos || placeholder.conversion == 'U' ||
+                            placeholder.conversion == 'O';
                 auto number = static_cast<unsigned long long>(argument.integer());
                 if (!wide) {
                     number = static_cast<std::uint32_t>(number);
@@ -159,8 +153,7 @@ private:
                 writeText(placeholder, characterText(argument));
                 return;
             default:
-                writeText(placeholder, argument.isNone() ? std::string("(null)")
-                                                         : StringFormat::objectText(argument));
+                writeText(placeholder, argument.isNone() ? std::string("(null)") : StringFormat::objectText(argument));
                 return;
         }
     }
@@ -205,8 +198,7 @@ private:
     }
 
     void writeText(const Placeholder& placeholder, std::string text) {
-        if (placeholder.precision >= 0 &&
-            static_cast<std::size_t>(placeholder.precision) < text.size()) {
+        if (placeholder.precision >= 0 && static_cast<std::size_t>(placeholder.precision) < text.size()) {
             text.resize(static_cast<std::size_t>(placeholder.precision));
         }
         std::size_t width = placeholder.width > 0 ? static_cast<std::size_t>(placeholder.width) : 0;

@@ -126,9 +126,7 @@ private:
         return false;
     }
 
-    bool startsWith(std::string_view prefix) const {
-        return _text.substr(_position, prefix.size()) == prefix;
-    }
+    bool startsWith(std::string_view prefix) const { return _text.substr(_position, prefix.size()) == prefix; }
 
     std::optional<std::string> readString() {
         if (_position >= _text.size()) {
@@ -158,8 +156,8 @@ private:
         std::size_t start = _position;
         while (_position < _text.size()) {
             char c = _text[_position];
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '$' &&
-                c != ':' && c != '/' && c != '-') {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '$' && c != ':' &&
+                c != '/' && c != '-') {
                 break;
             }
             ++_position;
@@ -206,8 +204,8 @@ private:
         }
         if (c >= '0' && c <= '7') {
             std::uint32_t number = static_cast<std::uint32_t>(c - '0');
-            for (int digits = 1; digits < 3 && _position < _text.size() &&
-                                 _text[_position] >= '0' && _text[_position] <= '7';
+            for (int digits = 1;
+                 digits < 3 && _position < _text.size() && _text[_position] >= '0' && _text[_position] <= '7';
                  ++digits) {
                 number = number * 8 + static_cast<std::uint32_t>(_text[_position++] - '0');
             }
@@ -235,18 +233,16 @@ private:
 
     std::uint32_t readHexDigits() {
         std::uint32_t number = 0;
-        for (int digits = 0; digits < 4 && _position < _text.size() &&
-                             std::isxdigit(static_cast<unsigned char>(_text[_position]));
+        for (int digits = 0;
+             digits < 4 && _position < _text.size() && std::isxdigit(static_cast<unsigned char>(_text[_position]));
              ++digits) {
-            char c =
-                static_cast<char>(std::tolower(static_cast<unsigned char>(_text[_position++])));
+            char c = static_cast<char>(std::tolower(static_cast<unsigned char>(_text[_position++])));
             number = number * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
         }
         return number;
     }
 
-    StringsTable::Entries& stop(StringsTable::Entries& entries, std::string* error,
-                                const std::string& reason) {
+    StringsTable::Entries& stop(StringsTable::Entries& entries, std::string* error, const std::string& reason) {
         if (error) {
             std::size_t end = std::min(_position, _text.size());
             long line = 1 + std::count(_text.begin(), _text.begin() + static_cast<long>(end), '\n');
@@ -276,8 +272,8 @@ StringsTable::Entries StringsTable::load(const std::string& path, std::string* e
         return {};
     }
     std::string reason;
-    Entries entries = parse(
-        std::string_view(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()), &reason);
+    Entries entries = parse(std::string_view(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size()),
+                            &reason);
     if (error) {
         *error = reason.empty() ? std::string() : path + ", " + reason;
     }

@@ -145,7 +145,9 @@ bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 class Measurer {
 public:
     explicit Measurer(const TextMeasurement::Font& font)
-        : _fonts(fonts()), _lock(_fonts.mutex), _metrics(_fonts.faces[font.bold ? 1 : 0]),
+        : _fonts(fonts()),
+          _lock(_fonts.mutex),
+          _metrics(_fonts.faces[font.bold ? 1 : 0]),
           _scale(font.pointSize / _metrics.unitsPerEm) {}
 
     double width(char32_t c) { return c == U'\n' ? 0 : _fonts.advance(_metrics, c) * _scale; }
@@ -168,7 +170,7 @@ private:
 
 struct Line {
     std::size_t begin;
-    std::size_t end;  // trailing spaces excluded
+    std::size_t end;   // trailing spaces excluded
     std::size_t next;  // where the following line starts
 };
 
@@ -181,8 +183,7 @@ std::size_t withoutTrailingSpaces(const std::u32string& text, std::size_t begin,
 
 // Greedy line breaking of the whole text; "\n" always ends a line. Spaces
 // where a line is broken belong to neither line.
-std::vector<Line> breakLines(const std::u32string& text, Measurer& measurer, double maxWidth,
-                             bool betweenWordsFirst) {
+std::vector<Line> breakLines(const std::u32string& text, Measurer& measurer, double maxWidth, bool betweenWordsFirst) {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (true) {
@@ -230,8 +231,7 @@ std::u32string shorten(const std::u32string& text, Measurer& measurer, double ma
     if (!alwaysMark && measurer.width(text, 0, text.size()) <= maxWidth + 1e-9) {
         return text;
     }
-    if (mode == LineBreakMode::Clip || mode == LineBreakMode::WordWrap ||
-        mode == LineBreakMode::CharacterWrap) {
+    if (mode == LineBreakMode::Clip || mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap) {
         std::size_t end = 0;
         double width = 0;
         while (end < text.size() && width + measurer.width(text[end]) <= maxWidth + 1e-9) {
@@ -290,9 +290,8 @@ TextMeasurement::Layout TextMeasurement::sizeWithFont(const std::string& text, c
     return layout;
 }
 
-TextMeasurement::Layout TextMeasurement::sizeWithFont(const std::string& text, const Font& font,
-                                                      double width, double height,
-                                                      LineBreakMode mode, int maximumLines) {
+TextMeasurement::Layout TextMeasurement::sizeWithFont(const std::string& text, const Font& font, double width,
+                                                      double height, LineBreakMode mode, int maximumLines) {
     Layout layout;
     if (text.empty()) {
         return layout;

@@ -29,9 +29,7 @@ std::string identifierOf(const icu::TimeZone& zone) {
     return text;
 }
 
-bool isUnknown(const icu::TimeZone& zone) {
-    return zone == icu::TimeZone::getUnknown();
-}
+bool isUnknown(const icu::TimeZone& zone) { return zone == icu::TimeZone::getUnknown(); }
 
 // ICU writes fixed offsets as "GMT+02:00"; "UTC+2" is read the same way.
 std::string icuSpelling(std::string_view name) {
@@ -47,8 +45,8 @@ std::optional<TimeZone> TimeZone::named(std::string_view name) {
     if (name.empty()) {
         return std::nullopt;
     }
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(icuSpelling(name)))));
+    std::unique_ptr<icu::TimeZone> zone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(icu::StringPiece(icuSpelling(name)))));
     if (!zone || isUnknown(*zone)) {
         return std::nullopt;
     }
@@ -58,15 +56,12 @@ std::optional<TimeZone> TimeZone::named(std::string_view name) {
 TimeZone TimeZone::forSecondsFromGMT(int seconds) {
     int minutes = std::abs(seconds) / 60;
     char name[16];
-    std::snprintf(name, sizeof name, "GMT%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60,
-                  minutes % 60);
+    std::snprintf(name, sizeof name, "GMT%c%02d:%02d", seconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
     std::optional<TimeZone> zone = named(name);
     return zone ? *zone : gmt();
 }
 
-TimeZone TimeZone::gmt() {
-    return TimeZone("GMT");
-}
+TimeZone TimeZone::gmt() { return TimeZone("GMT"); }
 
 TimeZone TimeZone::systemTimeZone() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
@@ -116,13 +111,11 @@ int TimeZone::secondsFromGMT(Date date) const {
     return U_FAILURE(status) ? 0 : (raw + daylight) / 1000;
 }
 
-int TimeZone::secondsFromGMT() const {
-    return secondsFromGMT(Clock::now());
-}
+int TimeZone::secondsFromGMT() const { return secondsFromGMT(Clock::now()); }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("TimeZone", SharedInstances::Stage::settings,
-                                                            [] { TimeZone::resetDefaultTimeZone(); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "TimeZone", SharedInstances::Stage::settings, [] { TimeZone::resetDefaultTimeZone(); });
 }  // namespace
 
 }  // namespace platform

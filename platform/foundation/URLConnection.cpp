@@ -102,9 +102,8 @@ void URLConnection::send(const URLRequest& request) {
     auto transfer = std::make_shared<URLTransfer>(request);
     if (auto error = transfer->prepare()) {
         // Reported on a later turn of the loop, like every other event.
-        RunLoop::main().post([self = shared_from_this(), number, error = *error] {
-            self->transferDidEnd(number, error);
-        });
+        RunLoop::main().post(
+            [self = shared_from_this(), number, error = *error] { self->transferDidEnd(number, error); });
         return;
     }
     auto self = shared_from_this();
@@ -112,9 +111,8 @@ void URLConnection::send(const URLRequest& request) {
         RunLoop::main().post([self, number, response] { self->transferDidRespond(number, response); });
     };
     transfer->onData = [self, number](const char* bytes, std::size_t length) {
-        RunLoop::main().post([self, number, data = Data(bytes, bytes + length)] {
-            self->transferDidReceive(number, data);
-        });
+        RunLoop::main().post(
+            [self, number, data = Data(bytes, bytes + length)] { self->transferDidReceive(number, data); });
     };
     _transfer = transfer;
     URLLoadingThread::shared().start(transfer, [self, number](std::optional<URLError> error) {

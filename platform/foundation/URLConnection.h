@@ -35,8 +35,8 @@ public:
     static Result sendSynchronousRequest(const URLRequest& request);
 
     // Starts loading at once.
-    static std::shared_ptr<URLConnection> connectionWithRequest(
-        const URLRequest& request, std::weak_ptr<URLConnectionDelegate> delegate);
+    static std::shared_ptr<URLConnection> connectionWithRequest(const URLRequest& request,
+                                                                std::weak_ptr<URLConnectionDelegate> delegate);
     // Starts when told to (start()).
     static std::shared_ptr<URLConnection> create(const URLRequest& request,
                                                  std::weak_ptr<URLConnectionDelegate> delegate);

@@ -24,12 +24,10 @@ public:
     // given one to follow it), or nothing to refuse it: the redirect answer
     // itself then arrives as the connection's response and body.
     virtual std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>& connection,
-                                                      const URLRequest& request,
-                                                      const URLResponse& redirectResponse) {
+                                                      const URLRequest& request, const URLResponse& redirectResponse) {
         return request;
     }
-    virtual void didReceiveResponse(const std::shared_ptr<URLConnection>& connection,
-                                    const URLResponse& response) {}
+    virtual void didReceiveResponse(const std::shared_ptr<URLConnection>& connection, const URLResponse& response) {}
     virtual void didReceiveData(const std::shared_ptr<URLConnection>& connection, const Data& data) {}
     virtual void didFinishLoading(const std::shared_ptr<URLConnection>& connection) {}
     virtual void didFailWithError(const std::shared_ptr<URLConnection>& connection, const URLError& error) {}

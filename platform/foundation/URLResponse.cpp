@@ -60,7 +60,11 @@ std::string URLResponse::textEncodingName() const {
 
 bool URLResponse::isRedirect() const {
     switch (_statusCode) {
-        case 301: case 302: case 303: case 307: case 308:
+        case 301:
+        case 302:
+        case 303:
+        case 307:
+        case 308:
             return _headers.has("Location");
         default:
             return false;

@@ -176,8 +176,7 @@ std::size_t URLTransfer::receiveBody(char* bytes, std::size_t size, std::size_t 
     return self->bodyBytes(bytes, size * count) ? size * count : 0;
 }
 
-int URLTransfer::reportProgress(void* transfer, long long, long long downloaded, long long,
-                                long long uploaded) {
+int URLTransfer::reportProgress(void* transfer, long long, long long downloaded, long long, long long uploaded) {
     auto* self = static_cast<URLTransfer*>(transfer);
     if (downloaded != self->_downloaded || uploaded != self->_uploaded) {
         self->_downloaded = downloaded;
@@ -276,8 +275,7 @@ double URLTransfer::timeoutSeconds() const {
 
 URLTransfer::Clock::time_point URLTransfer::idleDeadline() const {
     auto last = Clock::time_point(Clock::duration(_lastProgress.load()));
-    auto allowed = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(timeoutSeconds()));
+    auto allowed = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds()));
     return last + allowed;
 }
 

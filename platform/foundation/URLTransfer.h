@@ -65,8 +65,8 @@ public:
 private:
     static std::size_t receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
-    static int reportProgress(void* transfer, long long downloadTotal, long long downloaded,
-                              long long uploadTotal, long long uploaded);
+    static int reportProgress(void* transfer, long long downloadTotal, long long downloaded, long long uploadTotal,
+                              long long uploaded);
 
     bool headerLine(const std::string& line);
     bool headerBlockEnded();

@@ -43,14 +43,9 @@ void UserDefaults::resetStandardUserDefaults() {
     sharedDefaults().reset();
 }
 
-std::string UserDefaults::standardPath() {
-    return FileManager::join(Home::preferencesDirectory(), fileName);
-}
+std::string UserDefaults::standardPath() { return FileManager::join(Home::preferencesDirectory(), fileName); }
 
-UserDefaults::UserDefaults(std::string path)
-    : _path(std::move(path)), _values(Value::dictionary()) {
-    load();
-}
+UserDefaults::UserDefaults(std::string path) : _path(std::move(path)), _values(Value::dictionary()) { load(); }
 
 void UserDefaults::load() {
     if (!FileManager::fileExists(_path)) {
@@ -82,8 +77,8 @@ void UserDefaults::keepUnreadableFileAside(const std::string& reason) {
         return;
     }
     _writable = false;
-    Log::line("Unreadable user defaults " + _path + " (" + reason + ") could not be kept aside (" +
-              copied.error + "); starting with empty defaults that will not be saved");
+    Log::line("Unreadable user defaults " + _path + " (" + reason + ") could not be kept aside (" + copied.error +
+              "); starting with empty defaults that will not be saved");
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
@@ -101,8 +96,8 @@ void UserDefaults::setObject(const Value& value, const std::string& key) {
     updated.set(key, value);
     PropertyListWriting encoded = PropertyList::write(updated, PropertyList::Format::Binary);
     if (!encoded) {
-        Log::line("Attempt to set a non-property-list object " + value.description() + " for key " +
-                  key + " (" + encoded.error + ")");
+        Log::line("Attempt to set a non-property-list object " + value.description() + " for key " + key + " (" +
+                  encoded.error + ")");
         return;
     }
     _values = std::move(updated);
@@ -118,21 +113,13 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
     writeLocked();
 }
 
-std::int64_t UserDefaults::integerForKey(const std::string& key) const {
-    return objectForKey(key).integer();
-}
+std::int64_t UserDefaults::integerForKey(const std::string& key) const { return objectForKey(key).integer(); }
 
-bool UserDefaults::boolForKey(const std::string& key) const {
-    return objectForKey(key).flag();
-}
+bool UserDefaults::boolForKey(const std::string& key) const { return objectForKey(key).flag(); }
 
-double UserDefaults::doubleForKey(const std::string& key) const {
-    return objectForKey(key).real();
-}
+double UserDefaults::doubleForKey(const std::string& key) const { return objectForKey(key).real(); }
 
-std::string UserDefaults::stringForKey(const std::string& key) const {
-    return objectForKey(key).string();
-}
+std::string UserDefaults::stringForKey(const std::string& key) const { return objectForKey(key).string(); }
 
 Value UserDefaults::arrayForKey(const std::string& key) const {
     Value value = objectForKey(key);
@@ -156,21 +143,13 @@ void UserDefaults::setInteger(std::int64_t number, const std::string& key) {
     setObject(Value(static_cast<long long>(number)), key);
 }
 
-void UserDefaults::setBool(bool flag, const std::string& key) {
-    setObject(Value(flag), key);
-}
+void UserDefaults::setBool(bool flag, const std::string& key) { setObject(Value(flag), key); }
 
-void UserDefaults::setDouble(double number, const std::string& key) {
-    setObject(Value(number), key);
-}
+void UserDefaults::setDouble(double number, const std::string& key) { setObject(Value(number), key); }
 
-void UserDefaults::setString(const std::string& text, const std::string& key) {
-    setObject(Value(text), key);
-}
+void UserDefaults::setString(const std::string& text, const std::string& key) { setObject(Value(text), key); }
 
-void UserDefaults::setDate(Date date, const std::string& key) {
-    setObject(Value(date), key);
-}
+void UserDefaults::setDate(Date date, const std::string& key) { setObject(Value(date), key); }
 
 Value UserDefaults::dictionaryRepresentation() const {
     std::lock_guard lock(_mutex);

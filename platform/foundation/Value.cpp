@@ -51,8 +51,7 @@ bool flagFromText(const std::string& text) {
         return false;
     }
     char first = text[position];
-    return first == 'Y' || first == 'y' || first == 'T' || first == 't' ||
-           (first >= '1' && first <= '9');
+    return first == 'Y' || first == 'y' || first == 'T' || first == 't' || (first >= '1' && first <= '9');
 }
 
 std::string decimalText(double number) {
@@ -239,9 +238,7 @@ Data Value::data() const {
 
 Date Value::date() const { return isDate() ? std::get<Date>(_storage) : Date(); }
 
-const std::string& Value::stringRef() const {
-    return isString() ? std::get<std::string>(_storage) : emptyString;
-}
+const std::string& Value::stringRef() const { return isString() ? std::get<std::string>(_storage) : emptyString; }
 
 const Data& Value::dataRef() const { return isData() ? std::get<Data>(_storage) : emptyData; }
 
@@ -274,9 +271,7 @@ const Value& Value::operator[](std::string_view key) const {
     return found == entries.end() ? noneValue : found->second;
 }
 
-bool Value::has(std::string_view key) const {
-    return isDictionary() && std::get<Dictionary>(_storage).contains(key);
-}
+bool Value::has(std::string_view key) const { return isDictionary() && std::get<Dictionary>(_storage).contains(key); }
 
 void Value::remove(std::string_view key) {
     if (isDictionary()) {

@@ -48,8 +48,7 @@ public:
     Value(Date date) : _storage(date) {}
     Value(Array items) : _storage(std::move(items)) {}
     Value(Dictionary entries) : _storage(std::move(entries)) {}
-    Value(std::initializer_list<Dictionary::value_type> entries)
-        : _storage(Dictionary(entries)) {}
+    Value(std::initializer_list<Dictionary::value_type> entries) : _storage(Dictionary(entries)) {}
 
     static Value null() { return Value(Null{}); }
     static Value array(std::initializer_list<Value> items = {}) { return Value(Array(items)); }
@@ -94,9 +93,7 @@ public:
     const Value& operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
     const Value& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     bool has(std::string_view key) const;
-    void set(std::string_view key, Value value) {
-        mutableDictionary().insert_or_assign(key, std::move(value));
-    }
+    void set(std::string_view key, Value value) { mutableDictionary().insert_or_assign(key, std::move(value)); }
     void remove(std::string_view key);
 
     // Array access: none for an index out of range or a value that is no array.
@@ -114,9 +111,7 @@ public:
     std::string description() const;
 
 private:
-    std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, Data, Date, Array,
-                 Dictionary>
-        _storage;
+    std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, Data, Date, Array, Dictionary> _storage;
 };
 
 // Dictionary's members that need Value complete.

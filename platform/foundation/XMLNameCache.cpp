@@ -17,8 +17,8 @@ void assignQualifiedName(std::string& name, const xmlChar* prefix, const xmlChar
 
 }  // namespace
 
-const std::string& XMLNameCache::nameMetFirst(xmlDictPtr dictionary, const xmlChar* prefix,
-                                              const xmlChar* localName, std::string& spare) {
+const std::string& XMLNameCache::nameMetFirst(xmlDictPtr dictionary, const xmlChar* prefix, const xmlChar* localName,
+                                              std::string& spare) {
     if (!isOwned(dictionary, prefix) || !isOwned(dictionary, localName)) {
         assignQualifiedName(spare, prefix, localName);
         return spare;

@@ -47,8 +47,8 @@ private:
                    reinterpret_cast<std::uintptr_t>(prefix) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<std::size_t>(mix >> 32);
     }
-    const std::string& nameMetFirst(xmlDictPtr dictionary, const xmlChar* prefix,
-                                    const xmlChar* localName, std::string& spare);
+    const std::string& nameMetFirst(xmlDictPtr dictionary, const xmlChar* prefix, const xmlChar* localName,
+                                    std::string& spare);
     static bool isOwned(xmlDictPtr dictionary, const xmlChar* text);
     // Kept at most half full, so that a search always ends at an empty slot.
     void insert(const Slot& slot);

@@ -127,9 +127,8 @@ struct XMLParser::Session : XMLAttributes::Source {
             return;
         }
         value.assign(original);
-        xmlChar* decoded =
-            xmlStringLenDecodeEntities(context, reinterpret_cast<const xmlChar*>(value.data()),
-                                       static_cast<int>(value.size()), XML_SUBSTITUTE_REF, 0, 0, 0);
+        xmlChar* decoded = xmlStringLenDecodeEntities(context, reinterpret_cast<const xmlChar*>(value.data()),
+                                                      static_cast<int>(value.size()), XML_SUBSTITUTE_REF, 0, 0, 0);
         if (decoded) {
             value.assign(reinterpret_cast<const char*>(decoded));
             xmlFree(decoded);
@@ -154,16 +153,14 @@ struct XMLParser::Session : XMLAttributes::Source {
         }
         for (int index = 0; index < attributeCount; ++index) {
             const xmlChar** attribute = attributeData + 5 * index;
-            std::string_view original =
-                view(attribute[3], static_cast<int>(attribute[4] - attribute[3]));
+            std::string_view original = view(attribute[3], static_cast<int>(attribute[4] - attribute[3]));
             std::string& value = attributes.add(name(attribute[1], attribute[0]), original);
             decodeAttributeValue(value, original);
         }
     }
 
     void fill(XMLAttributes&) override {
-        collectAttributes(pendingNamespaceCount, pendingNamespaces, pendingAttributeCount,
-                          pendingAttributeData);
+        collectAttributes(pendingNamespaceCount, pendingNamespaces, pendingAttributeCount, pendingAttributeData);
     }
 
     // Without namespace processing the declarations are reported as attributes.
@@ -234,9 +231,9 @@ struct XMLParser::Session : XMLAttributes::Source {
         }
     }
 
-    static void startElement(void* userData, const xmlChar* localName, const xmlChar* prefix,
-                             const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
-                             int attributeCount, int /*defaulted*/, const xmlChar** attributeData) {
+    static void startElement(void* userData, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                             int namespaceCount, const xmlChar** namespaces, int attributeCount, int /*defaulted*/,
+                             const xmlChar** attributeData) {
         Session& session = of(userData);
         if (!session.listening()) {
             return;
@@ -249,15 +246,13 @@ struct XMLParser::Session : XMLAttributes::Source {
         }
         session.promiseAttributes(namespaceCount, namespaces, attributeCount, attributeData);
         session.assignNames(localName, prefix, uri);
-        session.delegate->didStartElement(session.parser, *session.elementName,
-                                          *session.namespaceURI, *session.qualifiedName,
-                                          session.attributes);
+        session.delegate->didStartElement(session.parser, *session.elementName, *session.namespaceURI,
+                                          *session.qualifiedName, session.attributes);
         // libxml2's attribute arrays end with this callback.
         session.attributes.clear();
     }
 
-    static void endElement(void* userData, const xmlChar* localName, const xmlChar* prefix,
-                           const xmlChar* uri) {
+    static void endElement(void* userData, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
         Session& session = of(userData);
         if (!session.listening()) {
             return;
@@ -295,8 +290,7 @@ struct XMLParser::Session : XMLAttributes::Source {
         Session& session = of(userData);
         if (session.listening()) {
             session.scratch.assign(view(target));
-            session.delegate->foundProcessingInstruction(session.parser, session.scratch,
-                                                         view(data));
+            session.delegate->foundProcessingInstruction(session.parser, session.scratch, view(data));
         }
     }
 
@@ -307,9 +301,8 @@ struct XMLParser::Session : XMLAttributes::Source {
         xmlSAX2InternalSubset(of(userData).context, name, externalID, systemID);
     }
 
-    static void entityDeclaration(void* userData, const xmlChar* name, int type,
-                                  const xmlChar* publicID, const xmlChar* systemID,
-                                  xmlChar* content) {
+    static void entityDeclaration(void* userData, const xmlChar* name, int type, const xmlChar* publicID,
+                                  const xmlChar* systemID, xmlChar* content) {
         xmlSAX2EntityDecl(of(userData).context, name, type, publicID, systemID, content);
     }
 

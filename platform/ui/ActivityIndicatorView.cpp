@@ -8,7 +8,8 @@ double sideOf(ActivityIndicatorView::Style style) {
 }
 }  // namespace
 
-ActivityIndicatorView::ActivityIndicatorView(Style style) : View(Rect(0, 0, sideOf(style), sideOf(style))), _style(style) {
+ActivityIndicatorView::ActivityIndicatorView(Style style)
+    : View(Rect(0, 0, sideOf(style), sideOf(style))), _style(style) {
     setHidden(true);
     setOpaque(false);
 }

@@ -228,8 +228,8 @@ void Application::reset() {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Application", SharedInstances::Stage::application,
-                                                            [] { Application::sharedApplication()->reset(); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "Application", SharedInstances::Stage::application, [] { Application::sharedApplication()->reset(); });
 }  // namespace
 
 }  // namespace platform

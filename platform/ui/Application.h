@@ -50,11 +50,11 @@ public:
 
     // Life cycle.
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const Value& launchOptions = {});
-    void resignActive();     // will resign active
-    void enterBackground();  // (will resign active,) did enter background
-    void enterForeground();  // will enter foreground, did become active
-    void becomeActive();     // did become active (after an interruption)
-    void terminate();        // will terminate
+    void resignActive();          // will resign active
+    void enterBackground();       // (will resign active,) did enter background
+    void enterForeground();       // will enter foreground, did become active
+    void becomeActive();          // did become active (after an interruption)
+    void terminate();             // will terminate
     void receiveMemoryWarning();  // the delegate, the notification, then every screen
     void receiveRemoteNotification(const Value& userInfo);
     void receiveLocalNotification(const Value& notification);

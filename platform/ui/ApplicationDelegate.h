@@ -28,8 +28,7 @@ public:
     virtual void didReceiveRemoteNotification(Application& application, const Value& userInfo) {}
     virtual void didReceiveLocalNotification(Application& application, const Value& notification) {}
     virtual void didRegisterForRemoteNotificationsWithDeviceToken(Application& application, const Data& token) {}
-    virtual void didFailToRegisterForRemoteNotificationsWithError(Application& application,
-                                                                  const std::string& error) {}
+    virtual void didFailToRegisterForRemoteNotificationsWithError(Application& application, const std::string& error) {}
     virtual bool handleOpenURL(Application& application, const std::string& url) { return false; }
     virtual bool openURL(Application& application, const std::string& url, const std::string& sourceApplication,
                          const Value& annotation) {

@@ -29,29 +29,52 @@ BarButtonItem::BarButtonItem(std::shared_ptr<View> customView) : _customView(std
 
 std::string BarButtonItem::nameOfSystemItem(SystemItem item) {
     switch (item) {
-        case SystemItem::Done: return "Done";
-        case SystemItem::Cancel: return "Cancel";
-        case SystemItem::Edit: return "Edit";
-        case SystemItem::Save: return "Save";
-        case SystemItem::Add: return "Add";
-        case SystemItem::FlexibleSpace: return "flexible space";
-        case SystemItem::FixedSpace: return "fixed space";
-        case SystemItem::Compose: return "Compose";
-        case SystemItem::Reply: return "Reply";
-        case SystemItem::Action: return "Action";
-        case SystemItem::Organize: return "Organize";
-        case SystemItem::Bookmarks: return "Bookmarks";
-        case SystemItem::Search: return "Search";
-        case SystemItem::Refresh: return "Refresh";
-        case SystemItem::Stop: return "Stop";
-        case SystemItem::Camera: return "Camera";
-        case SystemItem::Trash: return "Trash";
-        case SystemItem::Play: return "Play";
-        case SystemItem::Pause: return "Pause";
-        case SystemItem::Rewind: return "Rewind";
-        case SystemItem::FastForward: return "FastForward";
-        case SystemItem::Undo: return "Undo";
-        case SystemItem::Redo: return "Redo";
+        case SystemItem::Done:
+            return "Done";
+        case SystemItem::Cancel:
+            return "Cancel";
+        case SystemItem::Edit:
+            return "Edit";
+        case SystemItem::Save:
+            return "Save";
+        case SystemItem::Add:
+            return "Add";
+        case SystemItem::FlexibleSpace:
+            return "flexible space";
+        case SystemItem::FixedSpace:
+            return "fixed space";
+        case SystemItem::Compose:
+            return "Compose";
+        case SystemItem::Reply:
+            return "Reply";
+        case SystemItem::Action:
+            return "Action";
+        case SystemItem::Organize:
+            return "Organize";
+        case SystemItem::Bookmarks:
+            return "Bookmarks";
+        case SystemItem::Search:
+            return "Search";
+        case SystemItem::Refresh:
+            return "Refresh";
+        case SystemItem::Stop:
+            return "Stop";
+        case SystemItem::Camera:
+            return "Camera";
+        case SystemItem::Trash:
+            return "Trash";
+        case SystemItem::Play:
+            return "Play";
+        case SystemItem::Pause:
+            return "Pause";
+        case SystemItem::Rewind:
+            return "Rewind";
+        case SystemItem::FastForward:
+            return "FastForward";
+        case SystemItem::Undo:
+            return "Undo";
+        case SystemItem::Redo:
+            return "Redo";
     }
     return "";
 }

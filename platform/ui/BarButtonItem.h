@@ -19,8 +19,29 @@ class BarButtonItem : public Object {
 public:
     enum class Style { Plain, Bordered, Done };
     enum class SystemItem {
-        Done, Cancel, Edit, Save, Add, FlexibleSpace, FixedSpace, Compose, Reply, Action, Organize,
-        Bookmarks, Search, Refresh, Stop, Camera, Trash, Play, Pause, Rewind, FastForward, Undo, Redo
+        Done,
+        Cancel,
+        Edit,
+        Save,
+        Add,
+        FlexibleSpace,
+        FixedSpace,
+        Compose,
+        Reply,
+        Action,
+        Organize,
+        Bookmarks,
+        Search,
+        Refresh,
+        Stop,
+        Camera,
+        Trash,
+        Play,
+        Pause,
+        Rewind,
+        FastForward,
+        Undo,
+        Redo
     };
 
     BarButtonItem(const std::string& title, Style style, TargetAction action);
@@ -48,9 +69,7 @@ public:
     const TargetAction& action() const { return _action; }
     void setAction(TargetAction action) { _action = std::move(action); }
 
-    bool isSpace() const {
-        return _systemItem == SystemItem::FlexibleSpace || _systemItem == SystemItem::FixedSpace;
-    }
+    bool isSpace() const { return _systemItem == SystemItem::FlexibleSpace || _systemItem == SystemItem::FixedSpace; }
     // What a reader sees on it: the title, the system item's name ("Refresh"),
     // "image:NAME" or the custom view's kind.
     std::string displayTitle() const;

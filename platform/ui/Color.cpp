@@ -9,9 +9,7 @@
 namespace platform {
 
 namespace {
-int byteOf(double component) {
-    return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
-}
+int byteOf(double component) { return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
 }  // namespace
 
 Color Color::colorWithPatternImage(std::shared_ptr<Image> image) {

@@ -18,8 +18,7 @@ void Device::setOrientation(DeviceOrientation orientation) {
     }
     _orientation = orientation;
     if (isGeneratingDeviceOrientationNotifications()) {
-        NotificationCenter::defaultCenter().postNotificationName(OrientationDidChangeNotification,
-                                                                 sharedAs<Device>());
+        NotificationCenter::defaultCenter().postNotificationName(OrientationDidChangeNotification, sharedAs<Device>());
     }
 }
 
@@ -40,7 +39,7 @@ void Device::reset() {
 
 namespace {
 [[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Device", SharedInstances::Stage::hardware,
-                                                            [] { Device::currentDevice()->reset(); });
+                                                                             [] { Device::currentDevice()->reset(); });
 }  // namespace
 
 }  // namespace platform

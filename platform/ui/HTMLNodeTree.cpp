@@ -14,14 +14,12 @@ namespace platform {
 
 namespace {
 
-constexpr int parseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                             HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+constexpr int parseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                             HTML_PARSE_IGNORE_ENC;
 
-const std::set<std::string> voidElements = {"area",  "base",   "br",    "col",  "embed",
-                                            "hr",    "img",    "input", "link", "meta",
-                                            "param", "source", "track", "wbr"};
-const std::set<std::string> rawTextElements = {"script",  "style",    "xmp",      "iframe",
-                                               "noembed", "noframes", "plaintext"};
+const std::set<std::string> voidElements = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                            "input", "link", "meta", "param", "source", "track", "wbr"};
+const std::set<std::string> rawTextElements = {"script", "style", "xmp", "iframe", "noembed", "noframes", "plaintext"};
 const std::set<std::string> blockElements = {
     "address",    "article", "aside",  "blockquote", "dd",   "div", "dl", "dt",    "fieldset",
     "figcaption", "figure",  "footer", "form",       "h1",   "h2",  "h3", "h4",    "h5",
@@ -43,13 +41,10 @@ bool isKnownEncoding(const std::string& name) {
 }  // namespace
 
 std::string HTMLNodeTree::nameOf(const xmlNode* node) {
-    return node && node->name ? HTMLText::lowered(reinterpret_cast<const char*>(node->name))
-                              : std::string();
+    return node && node->name ? HTMLText::lowered(reinterpret_cast<const char*>(node->name)) : std::string();
 }
 
-bool HTMLNodeTree::isRawTextElement(const std::string& name) {
-    return rawTextElements.count(name) > 0;
-}
+bool HTMLNodeTree::isRawTextElement(const std::string& name) { return rawTextElements.count(name) > 0; }
 
 std::string HTMLNodeTree::ownedText(unsigned char* text) {
     if (!text) {
@@ -74,12 +69,12 @@ std::unique_ptr<HTMLNodeTree> HTMLNodeTree::parse(std::string_view html, const s
                              ? std::string("<html><head></head><body></body></html>")
                              : std::string(html);
     std::replace(source.begin(), source.end(), '\0', ' ');
-    tree->document = htmlReadMemory(source.data(), static_cast<int>(source.size()), URL.c_str(),
-                                    charset.c_str(), parseOptions);
+    tree->document = htmlReadMemory(source.data(), static_cast<int>(source.size()), URL.c_str(), charset.c_str(),
+                                    parseOptions);
     if (!tree->document) {
         const char* empty = "<html><head></head><body></body></html>";
-        tree->document = htmlReadMemory(empty, static_cast<int>(std::strlen(empty)), URL.c_str(),
-                                        "UTF-8", parseOptions);
+        tree->document = htmlReadMemory(empty, static_cast<int>(std::strlen(empty)), URL.c_str(), "UTF-8",
+                                        parseOptions);
     }
     tree->addMissingSkeleton();
     return tree;
@@ -115,9 +110,7 @@ HTMLNodeTree::Node HTMLNodeTree::nodeOf(Element element) const {
     return _nodes[static_cast<std::size_t>(element) - 1];
 }
 
-HTMLNodeTree::Node HTMLNodeTree::root() const {
-    return document ? xmlDocGetRootElement(document) : nullptr;
-}
+HTMLNodeTree::Node HTMLNodeTree::root() const { return document ? xmlDocGetRootElement(document) : nullptr; }
 
 // Every page has <html> with <head> and <body>, however little the parser made of it.
 void HTMLNodeTree::addMissingSkeleton() {
@@ -181,12 +174,10 @@ void HTMLNodeTree::serialize(const xmlNode* node, std::string& out) const {
         case XML_ELEMENT_NODE: {
             std::string name = nameOf(node);
             out += "<" + name;
-            for (const xmlAttr* attribute = node->properties; attribute;
-                 attribute = attribute->next) {
-                std::string value =
-                    ownedText(xmlNodeListGetString(node->doc, attribute->children, 1));
-                out += " " + HTMLText::lowered(reinterpret_cast<const char*>(attribute->name)) +
-                       "=\"" + HTMLText::escapedText(value, true) + "\"";
+            for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+                std::string value = ownedText(xmlNodeListGetString(node->doc, attribute->children, 1));
+                out += " " + HTMLText::lowered(reinterpret_cast<const char*>(attribute->name)) + "=\"" +
+                       HTMLText::escapedText(value, true) + "\"";
             }
             out += ">";
             if (voidElements.count(name)) {
@@ -204,9 +195,7 @@ void HTMLNodeTree::serialize(const xmlNode* node, std::string& out) const {
             return;
         }
         case XML_COMMENT_NODE:
-            out += "<!--" +
-                   std::string(node->content ? reinterpret_cast<const char*>(node->content) : "") +
-                   "-->";
+            out += "<!--" + std::string(node->content ? reinterpret_cast<const char*>(node->content) : "") + "-->";
             return;
         default:
             return;
@@ -221,14 +210,13 @@ void HTMLNodeTree::serializeChildren(const xmlNode* node, std::string& out) cons
 
 void HTMLNodeTree::appendParsedFragment(Node parent, const std::string& html) {
     std::string wrapped = "<html><body>" + html + "</body></html>";
-    htmlDocPtr fragment = htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr,
-                                         "UTF-8", parseOptions);
+    htmlDocPtr fragment = htmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+                                         parseOptions);
     if (!fragment) {
         return;
     }
     xmlNodePtr fragmentBody = nullptr;
-    for (xmlNodePtr node = xmlDocGetRootElement(fragment); node && !fragmentBody;
-         node = node->next) {
+    for (xmlNodePtr node = xmlDocGetRootElement(fragment); node && !fragmentBody; node = node->next) {
         for (xmlNodePtr child = node->children; child; child = child->next) {
             if (nameOf(child) == "body") {
                 fragmentBody = child;
@@ -258,8 +246,7 @@ std::vector<std::string> HTMLNodeTree::textLines(Node from, std::size_t maximum)
         current.clear();
     };
     std::function<void(xmlNodePtr)> walk = [&](xmlNodePtr node) {
-        for (xmlNodePtr child = node->children; child && lines.size() < maximum;
-             child = child->next) {
+        for (xmlNodePtr child = node->children; child && lines.size() < maximum; child = child->next) {
             if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
                 current += child->content ? reinterpret_cast<const char*>(child->content) : "";
                 continue;

@@ -11,9 +11,7 @@ std::string HTMLText::lowered(std::string text) {
     return text;
 }
 
-bool HTMLText::isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool HTMLText::isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 std::string HTMLText::collapsedWhitespace(const std::string& text) {
     std::string result;
@@ -61,19 +59,16 @@ std::vector<std::string> HTMLText::classNames(const std::string& text) {
 }
 
 std::string HTMLText::declaredCharset(std::string_view html) {
-    std::string head =
-        lowered(std::string(html.substr(0, std::min<std::size_t>(html.size(), 2048))));
+    std::string head = lowered(std::string(html.substr(0, std::min<std::size_t>(html.size(), 2048))));
     std::size_t at = head.find("charset=");
     while (at != std::string::npos) {
         std::size_t start = at + 8;
-        while (start < head.size() &&
-               (head[start] == '"' || head[start] == '\'' || isSpace(head[start]))) {
+        while (start < head.size() && (head[start] == '"' || head[start] == '\'' || isSpace(head[start]))) {
             ++start;
         }
         std::size_t end = start;
-        while (end < head.size() &&
-               (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
-                head[end] == '_' || head[end] == ':' || head[end] == '.')) {
+        while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
+                                     head[end] == '_' || head[end] == ':' || head[end] == '.')) {
             ++end;
         }
         if (end > start && head.rfind("<meta", at) != std::string::npos) {

@@ -66,7 +66,9 @@ private:
 // The camera: what it sees and its shutter.
 class CameraScreen : public ViewController {
 public:
-    explicit CameraScreen(std::function<void()> shoot) : _shoot(std::move(shoot)) { setTitle(platformString("Camera")); }
+    explicit CameraScreen(std::function<void()> shoot) : _shoot(std::move(shoot)) {
+        setTitle(platformString("Camera"));
+    }
     void loadView() override {
         auto view = std::make_shared<View>(Rect(0, 0, 320, 416));
         view->setBackgroundColor(Color::blackColor());

@@ -28,8 +28,6 @@ std::shared_ptr<Image> ImageView::displayedImage() const {
     return _image;
 }
 
-Size ImageView::sizeThatFits(Size) const {
-    return _image ? Size{_image->width(), _image->height()} : Size{};
-}
+Size ImageView::sizeThatFits(Size) const { return _image ? Size{_image->width(), _image->height()} : Size{}; }
 
 }  // namespace platform

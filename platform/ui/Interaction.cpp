@@ -86,10 +86,14 @@ std::shared_ptr<ViewController> descend(std::shared_ptr<ViewController> controll
 
 DeviceOrientation interfaceToDevice(InterfaceOrientation orientation) {
     switch (orientation) {
-        case InterfaceOrientation::Portrait: return DeviceOrientation::Portrait;
-        case InterfaceOrientation::PortraitUpsideDown: return DeviceOrientation::PortraitUpsideDown;
-        case InterfaceOrientation::LandscapeLeft: return DeviceOrientation::LandscapeRight;
-        case InterfaceOrientation::LandscapeRight: return DeviceOrientation::LandscapeLeft;
+        case InterfaceOrientation::Portrait:
+            return DeviceOrientation::Portrait;
+        case InterfaceOrientation::PortraitUpsideDown:
+            return DeviceOrientation::PortraitUpsideDown;
+        case InterfaceOrientation::LandscapeLeft:
+            return DeviceOrientation::LandscapeRight;
+        case InterfaceOrientation::LandscapeRight:
+            return DeviceOrientation::LandscapeLeft;
     }
     return DeviceOrientation::Portrait;
 }

@@ -23,7 +23,7 @@ bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '
 bool isNamePart(unsigned char c) { return isNameStart(c) || std::isdigit(c); }
 
 // Words after which a "/" starts a regular expression rather than dividing.
-const std::set<std::string_view> wordsBeforeExpression = {"return", "typeof", "instanceof", "in", "of",  "new",
+const std::set<std::string_view> wordsBeforeExpression = {"return", "typeof", "instanceof", "in",   "of", "new",
                                                           "delete", "void",   "throw",      "case", "do", "else"};
 
 class Scanner {

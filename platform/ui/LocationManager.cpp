@@ -150,8 +150,8 @@ void LocationManager::resetSimulation() {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("LocationManager", SharedInstances::Stage::hardware,
-                                                            [] { LocationManager::resetSimulation(); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "LocationManager", SharedInstances::Stage::hardware, [] { LocationManager::resetSimulation(); });
 }  // namespace
 
 }  // namespace platform

@@ -124,8 +124,8 @@ void MailComposeViewController::loadView() {
     auto item = _form->navigationItem();
     item->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Cancel, TargetAction::block(bindWeak(weak, &MailComposeViewController::cancel))));
-    auto sendItem = std::make_shared<BarButtonItem>("Send", BarButtonItem::Style::Done,
-                                                    TargetAction::block(bindWeak(weak, &MailComposeViewController::send)));
+    auto sendItem = std::make_shared<BarButtonItem>(
+        "Send", BarButtonItem::Style::Done, TargetAction::block(bindWeak(weak, &MailComposeViewController::send)));
     item->setRightBarButtonItem(sendItem);
 }
 
@@ -244,8 +244,9 @@ void MailComposeViewController::finish(MailComposeResult result, const std::opti
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("MailComposeViewController", SharedInstances::Stage::hardware,
-                                                            [] { MailComposeViewController::setCanSendMail(true); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "MailComposeViewController", SharedInstances::Stage::hardware,
+    [] { MailComposeViewController::setCanSendMail(true); });
 }  // namespace
 
 }  // namespace platform

@@ -59,8 +59,7 @@ std::string joined(const std::vector<std::string>& items) {
 
 std::string rfc822Date(Date date) {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::time_t seconds = static_cast<std::time_t>(date.timeIntervalSince1970());
     std::tm parts{};
     gmtime_r(&seconds, &parts);

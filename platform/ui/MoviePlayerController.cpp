@@ -20,9 +20,7 @@ namespace {
 // The movie's picture: black, and in screen dumps the stream and how far it is.
 class MovieView : public View {
 public:
-    explicit MovieView(MoviePlayerController& player) : _player(&player) {
-        setBackgroundColor(Color::blackColor());
-    }
+    explicit MovieView(MoviePlayerController& player) : _player(&player) { setBackgroundColor(Color::blackColor()); }
     void forgetPlayer() { _player = nullptr; }
 
     std::string kindName() const override { return "movie player"; }
@@ -31,7 +29,7 @@ public:
             return "movie player";
         }
         std::string state = _player->playbackState() == MoviePlayerController::PlaybackState::Playing ? "playing"
-                            : _player->isPreparing()                                                 ? "loading"
+                            : _player->isPreparing()                                                  ? "loading"
                                                                                                       : "stopped";
         return "movie player " + _player->contentURL() + " (" + state + ")";
     }

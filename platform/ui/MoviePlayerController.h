@@ -73,8 +73,8 @@ public:
     void setShouldAutoplay(bool autoplay) { _shouldAutoplay = autoplay; }
 
     // What the reader does (tests and the program).
-    void pressDone();   // the player's Done button: finishes with UserExited
-    void playToEnd();   // the whole stream has been watched, now
+    void pressDone();  // the player's Done button: finishes with UserExited
+    void playToEnd();  // the whole stream has been watched, now
 
     struct StreamLoad;
 

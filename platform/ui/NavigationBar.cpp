@@ -61,7 +61,8 @@ void NavigationBar::layoutSubviews() {
         }
     }
     for (const auto& placed : _placedViews) {
-        bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& entry) { return entry.first == placed; });
+        bool stays = std::any_of(wanted.begin(), wanted.end(),
+                                 [&](const auto& entry) { return entry.first == placed; });
         if (!stays && placed->superview().get() == this) {
             placed->removeFromSuperview();
         }

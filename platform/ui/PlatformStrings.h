@@ -17,8 +17,6 @@ public:
     static std::string text(const std::string& key);
 };
 
-inline std::string platformString(const std::string& key) {
-    return PlatformStrings::text(key);
-}
+inline std::string platformString(const std::string& key) { return PlatformStrings::text(key); }
 
 }  // namespace platform

@@ -44,8 +44,8 @@ void PresentedAlerts::clear() {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("PresentedAlerts", SharedInstances::Stage::shown,
-                                                            [] { PresentedAlerts::clear(); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "PresentedAlerts", SharedInstances::Stage::shown, [] { PresentedAlerts::clear(); });
 }  // namespace
 
 }  // namespace platform

@@ -29,8 +29,8 @@ Data picture(int width, int height) {
 // An MPEG-4 file's type box followed by a media box of the same bytes every
 // time (no player reads it here; the tip carries it as it is).
 Data movieBytes(std::size_t size) {
-    Data bytes = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0,
-                            'i', 's', 'o', 'm', 'm', 'p', '4', '1'};
+    Data bytes = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm',
+                  0, 0, 2, 0,  'i', 's', 'o', 'm', 'm', 'p', '4', '1'};
     std::size_t mediaSize = size - bytes.size();
     for (int shift : {24, 16, 8, 0}) {
         bytes.push_back(static_cast<std::uint8_t>(mediaSize >> shift));

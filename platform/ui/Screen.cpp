@@ -23,7 +23,7 @@ void Screen::reset() {
 
 namespace {
 [[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("Screen", SharedInstances::Stage::hardware,
-                                                            [] { Screen::mainScreen()->reset(); });
+                                                                             [] { Screen::mainScreen()->reset(); });
 }  // namespace
 
 }  // namespace platform

@@ -55,18 +55,24 @@ void describeImage(json& out, const char* key, const std::shared_ptr<Image>& ima
 
 const char* alignmentName(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return "left";
-        case TextAlignment::Center: return "center";
-        case TextAlignment::Right: return "right";
+        case TextAlignment::Left:
+            return "left";
+        case TextAlignment::Center:
+            return "center";
+        case TextAlignment::Right:
+            return "right";
     }
     return "left";
 }
 
 const char* barStyleName(BarStyle style) {
     switch (style) {
-        case BarStyle::Default: return "default";
-        case BarStyle::Black: return "black";
-        case BarStyle::BlackTranslucent: return "black translucent";
+        case BarStyle::Default:
+            return "default";
+        case BarStyle::Black:
+            return "black";
+        case BarStyle::BlackTranslucent:
+            return "black translucent";
     }
     return "default";
 }
@@ -87,7 +93,7 @@ void describeKind(View& view, json& out) {
         out["text"] = label->text();
         out["lines"] = label->textLayout().lines;
         out["textColor"] = (label->isHighlighted() && label->highlightedTextColor() ? *label->highlightedTextColor()
-                                                                                     : label->textColor())
+                                                                                    : label->textColor())
                                .description();
         out["font"] = label->font().description();
         out["alignment"] = alignmentName(label->textAlignment());
@@ -159,9 +165,8 @@ void describeKind(View& view, json& out) {
     } else if (auto tabs = dynamic_cast<TabBar*>(&view)) {
         json items = json::array();
         for (const auto& item : tabs->items()) {
-            json described = {{"title", item->title()},
-                              {"badge", item->badgeValue()},
-                              {"selected", item == tabs->selectedItem()}};
+            json described = {
+                {"title", item->title()}, {"badge", item->badgeValue()}, {"selected", item == tabs->selectedItem()}};
             describeImage(described, "image", item->image());
             items.push_back(described);
         }
@@ -264,9 +269,12 @@ json describeAlerts() {
 
 const char* statusBarStyleName(StatusBarStyle style) {
     switch (style) {
-        case StatusBarStyle::Default: return "default";
-        case StatusBarStyle::BlackTranslucent: return "black translucent";
-        case StatusBarStyle::BlackOpaque: return "black opaque";
+        case StatusBarStyle::Default:
+            return "default";
+        case StatusBarStyle::BlackTranslucent:
+            return "black translucent";
+        case StatusBarStyle::BlackOpaque:
+            return "black opaque";
     }
     return "default";
 }
@@ -284,7 +292,8 @@ std::string ScreenJSON::describe(const std::shared_ptr<Window>& window) {
     json out;
     out["screen"] = {{"width", screen->bounds().width()}, {"height", screen->bounds().height()}};
     DeviceOrientation orientation = Device::currentDevice()->orientation();
-    out["orientation"] = orientation == DeviceOrientation::LandscapeLeft || orientation == DeviceOrientation::LandscapeRight
+    out["orientation"] = orientation == DeviceOrientation::LandscapeLeft ||
+                                 orientation == DeviceOrientation::LandscapeRight
                              ? "landscape"
                              : "portrait";
     bool interfaceLandscape = false;

@@ -282,14 +282,22 @@ public:
                 text += " (spinner)";
             }
             if (auto toggle = std::dynamic_pointer_cast<Switch>(shown)) {
-                text += std::string(" switch:") + (toggle->isOn() ? "on" : "off") + (toggle->isEnabled() ? "" : " (disabled)");
+                text += std::string(" switch:") + (toggle->isOn() ? "on" : "off") +
+                        (toggle->isEnabled() ? "" : " (disabled)");
             }
         }
         switch (cell.accessoryType()) {
-            case TableViewCell::AccessoryType::DisclosureIndicator: text += " >"; break;
-            case TableViewCell::AccessoryType::DetailDisclosureButton: text += " (>)"; break;
-            case TableViewCell::AccessoryType::Checkmark: text += " \u2713"; break;
-            case TableViewCell::AccessoryType::None: break;
+            case TableViewCell::AccessoryType::DisclosureIndicator:
+                text += " >";
+                break;
+            case TableViewCell::AccessoryType::DetailDisclosureButton:
+                text += " (>)";
+                break;
+            case TableViewCell::AccessoryType::Checkmark:
+                text += " \u2713";
+                break;
+            case TableViewCell::AccessoryType::None:
+                break;
         }
         if (cell.isSelected()) {
             text += " [selected]";
@@ -350,9 +358,11 @@ public:
         }
         if (auto field = dynamic_cast<TextField*>(&view)) {
             if (field->text().empty()) {
-                return "text field" + (field->placeholder().empty() ? "" : " placeholder " + quoted(field->placeholder()));
+                return "text field" +
+                       (field->placeholder().empty() ? "" : " placeholder " + quoted(field->placeholder()));
             }
-            return "text field " + quoted(field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text());
+            return "text field " +
+                   quoted(field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text());
         }
         if (auto textView = dynamic_cast<TextView*>(&view)) {
             return "text view " + quoted(textView->text());

@@ -16,9 +16,7 @@ public:
     explicit TabBar(const Rect& frame) : View(frame) {}
 
     const std::vector<std::shared_ptr<TabBarItem>>& items() const { return _items; }
-    void setItems(std::vector<std::shared_ptr<TabBarItem>> items, bool animated = false) {
-        _items = std::move(items);
-    }
+    void setItems(std::vector<std::shared_ptr<TabBarItem>> items, bool animated = false) { _items = std::move(items); }
     const std::shared_ptr<TabBarItem>& selectedItem() const { return _selectedItem; }
     void setSelectedItem(std::shared_ptr<TabBarItem> item) { _selectedItem = std::move(item); }
     const std::optional<Color>& tintColor() const { return _tintColor; }

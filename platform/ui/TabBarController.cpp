@@ -74,8 +74,9 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
         adopt(*this, *controller);
     }
     auto selection = _selected;
-    bool stillThere = selection && (selection == _moreNavigationController ||
-                                    std::find(_controllers.begin(), _controllers.end(), selection) != _controllers.end());
+    bool stillThere = selection &&
+                      (selection == _moreNavigationController ||
+                       std::find(_controllers.begin(), _controllers.end(), selection) != _controllers.end());
     if (!stillThere) {
         selection = _controllers.empty() ? nullptr : _controllers.front();
     }
@@ -240,8 +241,7 @@ void TabBarController::show(std::shared_ptr<ViewController> selection, bool anim
             newContent->beginAppearanceTransition(true, animated);
         }
         _content = newContent;
-        if (oldContent && oldContent->isViewLoaded() && isViewLoaded() &&
-            oldContent->view()->superview() == view()) {
+        if (oldContent && oldContent->isViewLoaded() && isViewLoaded() && oldContent->view()->superview() == view()) {
             oldContent->view()->removeFromSuperview();
         }
         layoutContainer();

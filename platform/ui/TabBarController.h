@@ -99,7 +99,7 @@ private:
     std::shared_ptr<ViewController> _moreList;
     std::shared_ptr<TabBar> _tabBar;
 
-    std::weak_ptr<ViewController> _lentFrom;   // the tab whose screens the More stack shows
+    std::weak_ptr<ViewController> _lentFrom;    // the tab whose screens the More stack shows
     std::shared_ptr<ViewController> _lentRoot;  // its first screen
     bool _takingBack = false;
 

@@ -19,8 +19,8 @@ public:
     }
     virtual void didSelectViewController(TabBarController& tabBarController,
                                          const std::shared_ptr<ViewController>& viewController) {}
-    virtual void willBeginCustomizingViewControllers(TabBarController& tabBarController,
-                                                     const std::vector<std::shared_ptr<ViewController>>& viewControllers) {}
+    virtual void willBeginCustomizingViewControllers(
+        TabBarController& tabBarController, const std::vector<std::shared_ptr<ViewController>>& viewControllers) {}
     virtual void willEndCustomizingViewControllers(TabBarController& tabBarController,
                                                    const std::vector<std::shared_ptr<ViewController>>& viewControllers,
                                                    bool changed) {}

@@ -13,8 +13,20 @@ class Image;
 // A tab's entry in the tab bar: title, icon, tag and badge.
 class TabBarItem : public Object {
 public:
-    enum class SystemItem { More, Favorites, Featured, TopRated, Recents, Contacts, History, Bookmarks, Search,
-                            Downloads, MostRecent, MostViewed };
+    enum class SystemItem {
+        More,
+        Favorites,
+        Featured,
+        TopRated,
+        Recents,
+        Contacts,
+        History,
+        Bookmarks,
+        Search,
+        Downloads,
+        MostRecent,
+        MostViewed
+    };
 
     TabBarItem(const std::string& title, std::shared_ptr<Image> image, int tag)
         : _title(title), _image(std::move(image)), _tag(tag) {}
@@ -34,18 +46,30 @@ public:
 
     static std::string nameOfSystemItem(SystemItem item) {
         switch (item) {
-            case SystemItem::More: return "More";
-            case SystemItem::Favorites: return "Favorites";
-            case SystemItem::Featured: return "Featured";
-            case SystemItem::TopRated: return "Top Rated";
-            case SystemItem::Recents: return "Recents";
-            case SystemItem::Contacts: return "Contacts";
-            case SystemItem::History: return "History";
-            case SystemItem::Bookmarks: return "Bookmarks";
-            case SystemItem::Search: return "Search";
-            case SystemItem::Downloads: return "Downloads";
-            case SystemItem::MostRecent: return "Most Recent";
-            case SystemItem::MostViewed: return "Most Viewed";
+            case SystemItem::More:
+                return "More";
+            case SystemItem::Favorites:
+                return "Favorites";
+            case SystemItem::Featured:
+                return "Featured";
+            case SystemItem::TopRated:
+                return "Top Rated";
+            case SystemItem::Recents:
+                return "Recents";
+            case SystemItem::Contacts:
+                return "Contacts";
+            case SystemItem::History:
+                return "History";
+            case SystemItem::Bookmarks:
+                return "Bookmarks";
+            case SystemItem::Search:
+                return "Search";
+            case SystemItem::Downloads:
+                return "Downloads";
+            case SystemItem::MostRecent:
+                return "Most Recent";
+            case SystemItem::MostViewed:
+                return "Most Viewed";
         }
         return "";
     }

@@ -25,7 +25,9 @@ double TableViewDelegate::heightForFooterInSection(TableView& tableView, int sec
 }
 
 TableView::TableView(const Rect& frame, Style style)
-    : ScrollView(frame), _style(style), _sectionHeaderHeight(style == Style::Plain ? 22 : 10),
+    : ScrollView(frame),
+      _style(style),
+      _sectionHeaderHeight(style == Style::Plain ? 22 : 10),
       _sectionFooterHeight(style == Style::Plain ? 22 : 10) {
     setBackgroundColor(style == Style::Plain ? Color::whiteColor() : Color::groupTableViewBackgroundColor());
     setContentSize(Size{frame.width(), 0});

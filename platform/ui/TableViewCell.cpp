@@ -23,10 +23,14 @@ std::shared_ptr<Label> makeLabel(const Font& font, const Color& color, TextAlign
 
 double accessoryWidth(TableViewCell::AccessoryType type) {
     switch (type) {
-        case TableViewCell::AccessoryType::None: return 0;
-        case TableViewCell::AccessoryType::DisclosureIndicator: return 20;
-        case TableViewCell::AccessoryType::Checkmark: return 20;
-        case TableViewCell::AccessoryType::DetailDisclosureButton: return 33;
+        case TableViewCell::AccessoryType::None:
+            return 0;
+        case TableViewCell::AccessoryType::DisclosureIndicator:
+            return 20;
+        case TableViewCell::AccessoryType::Checkmark:
+            return 20;
+        case TableViewCell::AccessoryType::DetailDisclosureButton:
+            return 33;
     }
     return 0;
 }

@@ -18,14 +18,17 @@ public:
 
     template <class T>
     TargetAction(const std::shared_ptr<T>& target, void (T::*operation)())
-        : _target(target), _address(target.get()), _hasTarget(true),
-          _call([operation](void* object, const std::shared_ptr<Object>&) {
-              (static_cast<T*>(object)->*operation)();
-          }) {}
+        : _target(target),
+          _address(target.get()),
+          _hasTarget(true),
+          _call(
+              [operation](void* object, const std::shared_ptr<Object>&) { (static_cast<T*>(object)->*operation)(); }) {}
 
     template <class T, class Sender>
     TargetAction(const std::shared_ptr<T>& target, void (T::*operation)(const std::shared_ptr<Sender>&))
-        : _target(target), _address(target.get()), _hasTarget(true),
+        : _target(target),
+          _address(target.get()),
+          _hasTarget(true),
           _call([operation](void* object, const std::shared_ptr<Object>& sender) {
               (static_cast<T*>(object)->*operation)(std::dynamic_pointer_cast<Sender>(sender));
           }) {}

@@ -17,8 +17,16 @@ class TextField : public Control {
 public:
     enum class BorderStyle { None, Line, Bezel, RoundedRect };
     enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
-    enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad,
-                              EmailAddress };
+    enum class KeyboardType {
+        Default,
+        ASCIICapable,
+        NumbersAndPunctuation,
+        URL,
+        NumberPad,
+        PhonePad,
+        NamePhonePad,
+        EmailAddress
+    };
 
     TextField() = default;
     explicit TextField(const Rect& frame) : Control(frame) {}

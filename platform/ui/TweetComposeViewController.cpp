@@ -139,8 +139,8 @@ void TweetComposeViewController::updateCounter() {
 void TweetComposeViewController::loadView() {
     NavigationController::loadView();
     std::weak_ptr<TweetComposeViewController> weak = sharedAs<TweetComposeViewController>();
-    std::static_pointer_cast<TweetSheet>(viewControllers().front())->textChanged =
-        bindWeak(weak, &TweetComposeViewController::updateCounter);
+    std::static_pointer_cast<TweetSheet>(viewControllers().front())->textChanged = bindWeak(
+        weak, &TweetComposeViewController::updateCounter);
     auto item = viewControllers().front()->navigationItem();
     item->setLeftBarButtonItem(std::make_shared<BarButtonItem>(
         BarButtonItem::SystemItem::Cancel, TargetAction::block(bindWeak(weak, &TweetComposeViewController::cancel))));
@@ -213,8 +213,9 @@ void TweetComposeViewController::finish(Result result) {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("TweetComposeViewController", SharedInstances::Stage::hardware,
-                                                            [] { TweetComposeViewController::setCanSendTweet(true); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "TweetComposeViewController", SharedInstances::Stage::hardware,
+    [] { TweetComposeViewController::setCanSendTweet(true); });
 }  // namespace
 
 }  // namespace platform

@@ -35,9 +35,7 @@ std::string base64(const Data& bytes) {
 }
 
 // The address without query or fragment, as the signature base string wants it.
-std::string baseURI(const std::string& URL) {
-    return URL.substr(0, std::min(URL.find('?'), URL.find('#')));
-}
+std::string baseURI(const std::string& URL) { return URL.substr(0, std::min(URL.find('?'), URL.find('#'))); }
 
 // Hears one status update and hands the outcome over once.
 class StatusUpdateLoad : public URLConnectionDelegate {
@@ -111,12 +109,9 @@ std::string TwitterAccount::percentEncode(const std::string& text) {
 std::string TwitterAccount::authorizationHeader(const std::string& method, const std::string& URL,
                                                 const std::string& status, const std::string& nonce,
                                                 const std::string& timestamp) const {
-    std::vector<std::pair<std::string, std::string>> protocol{{"oauth_consumer_key", consumerKey},
-                                                              {"oauth_nonce", nonce},
-                                                              {"oauth_signature_method", "HMAC-SHA1"},
-                                                              {"oauth_timestamp", timestamp},
-                                                              {"oauth_token", token},
-                                                              {"oauth_version", "1.0"}};
+    std::vector<std::pair<std::string, std::string>> protocol{
+        {"oauth_consumer_key", consumerKey}, {"oauth_nonce", nonce}, {"oauth_signature_method", "HMAC-SHA1"},
+        {"oauth_timestamp", timestamp},      {"oauth_token", token}, {"oauth_version", "1.0"}};
     std::vector<std::pair<std::string, std::string>> all;
     for (const auto& [name, value] : protocol) {
         all.emplace_back(percentEncode(name), percentEncode(value));

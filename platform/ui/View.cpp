@@ -82,9 +82,7 @@ void View::setHidden(bool hidden) { _hidden = hidden; }
 
 void View::setBackgroundColor(const Color& color) { _backgroundColor = color; }
 
-std::shared_ptr<View> View::superview() const {
-    return _superview ? _superview->sharedAs<View>() : nullptr;
-}
+std::shared_ptr<View> View::superview() const { return _superview ? _superview->sharedAs<View>() : nullptr; }
 
 void View::addSubview(const std::shared_ptr<View>& view) {
     MainThread::check("View::addSubview");
@@ -300,8 +298,7 @@ std::shared_ptr<View> View::currentFirstResponder() { return firstResponderSlot(
 
 void View::setCurrentFirstResponder(const std::shared_ptr<View>& view) { firstResponderSlot() = view; }
 
-void View::animateWithDuration(double, const std::function<void()>& animations,
-                               std::function<void(bool)> completion) {
+void View::animateWithDuration(double, const std::function<void()>& animations, std::function<void(bool)> completion) {
     if (animations) {
         animations();
     }
@@ -319,8 +316,8 @@ void View::layoutAndDisplayAllWindows() {
 }
 
 namespace {
-[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset("FirstResponder", SharedInstances::Stage::shown,
-                                                            [] { View::setCurrentFirstResponder(nullptr); });
+[[maybe_unused]] const bool resetRegistered = SharedInstances::registerReset(
+    "FirstResponder", SharedInstances::Stage::shown, [] { View::setCurrentFirstResponder(nullptr); });
 }  // namespace
 
 }  // namespace platform

@@ -54,9 +54,7 @@ std::shared_ptr<View> ViewController::view() {
 
 void ViewController::setView(std::shared_ptr<View> view) { _view = std::move(view); }
 
-void ViewController::loadView() {
-    _view = std::make_shared<View>(Screen::mainScreen()->applicationFrame());
-}
+void ViewController::loadView() { _view = std::make_shared<View>(Screen::mainScreen()->applicationFrame()); }
 
 void ViewController::didReceiveMemoryWarning() {
     if (!_view || _view->window()) {

@@ -18,13 +18,11 @@ void WebDocumentLoad::cancel() {
 }
 
 std::optional<URLRequest> WebDocumentLoad::willSendRequest(const std::shared_ptr<URLConnection>&,
-                                                           const URLRequest& request,
-                                                           const URLResponse&) {
+                                                           const URLRequest& request, const URLResponse&) {
     return _events.redirect ? _events.redirect(request) : std::nullopt;
 }
 
-void WebDocumentLoad::didReceiveResponse(const std::shared_ptr<URLConnection>&,
-                                         const URLResponse& answer) {
+void WebDocumentLoad::didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& answer) {
     _response = answer;
     _body.clear();
 }
@@ -39,8 +37,7 @@ void WebDocumentLoad::didFinishLoading(const std::shared_ptr<URLConnection>&) {
     }
 }
 
-void WebDocumentLoad::didFailWithError(const std::shared_ptr<URLConnection>&,
-                                       const URLError& error) {
+void WebDocumentLoad::didFailWithError(const std::shared_ptr<URLConnection>&, const URLError& error) {
     if (_events.failed) {
         _events.failed(Error::fromURLError(error));
     }

@@ -22,8 +22,7 @@ public:
     struct Events {
         // The address to go on with, none to stop.
         std::function<std::optional<URLRequest>(const URLRequest& request)> redirect;
-        std::function<void(const std::string& body, const std::optional<URLResponse>& response)>
-            arrived;
+        std::function<void(const std::string& body, const std::optional<URLResponse>& response)> arrived;
         std::function<void(const Error& error)> failed;
     };
 
@@ -31,11 +30,9 @@ public:
 
     void cancel();
 
-    std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>&,
-                                              const URLRequest& request,
+    std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>&, const URLRequest& request,
                                               const URLResponse&) override;
-    void didReceiveResponse(const std::shared_ptr<URLConnection>&,
-                            const URLResponse& answer) override;
+    void didReceiveResponse(const std::shared_ptr<URLConnection>&, const URLResponse& answer) override;
     void didReceiveData(const std::shared_ptr<URLConnection>&, const Data& data) override;
     void didFinishLoading(const std::shared_ptr<URLConnection>&) override;
     void didFailWithError(const std::shared_ptr<URLConnection>&, const URLError& error) override;

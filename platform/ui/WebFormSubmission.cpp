@@ -17,8 +17,8 @@ int WebFormSubmission::findForm(const HTMLDocument& document, const std::string&
     return 0;
 }
 
-std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(
-    const HTMLDocument& document, int form, const Value& fields) {
+std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(const HTMLDocument& document, int form,
+                                                                          const Value& fields) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int control : document.elementsByTagName("*", form)) {
         std::string tag = document.tagName(control);
@@ -27,14 +27,11 @@ std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(
             continue;
         }
         if (tag == "input") {
-            std::string type =
-                WebText::lowered(document.attribute(control, "type").value_or("text"));
-            if (type == "submit" || type == "button" || type == "image" || type == "reset" ||
-                type == "file") {
+            std::string type = WebText::lowered(document.attribute(control, "type").value_or("text"));
+            if (type == "submit" || type == "button" || type == "image" || type == "reset" || type == "file") {
                 continue;
             }
-            if ((type == "checkbox" || type == "radio") &&
-                !document.attribute(control, "checked")) {
+            if ((type == "checkbox" || type == "radio") && !document.attribute(control, "checked")) {
                 continue;
             }
             std::string fallback = type == "checkbox" || type == "radio" ? "on" : "";
@@ -50,9 +47,9 @@ std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(
                 }
             }
             if (chosen != 0) {
-                pairs.emplace_back(name,
-                                   document.attribute(chosen, "value")
-                                       .value_or(WebText::collapsed(document.textContent(chosen))));
+                pairs.emplace_back(
+                    name,
+                    document.attribute(chosen, "value").value_or(WebText::collapsed(document.textContent(chosen))));
             }
         }
     }
@@ -60,8 +57,7 @@ std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(
         return pairs;
     }
     for (const auto& [name, value] : fields.dictionaryRef()) {
-        auto existing = std::find_if(pairs.begin(), pairs.end(),
-                                     [&](const auto& pair) { return pair.first == name; });
+        auto existing = std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == name; });
         if (existing != pairs.end()) {
             existing->second = value.string();
         } else {
@@ -74,8 +70,7 @@ std::vector<std::pair<std::string, std::string>> WebFormSubmission::pairs(
 URLRequest WebFormSubmission::request(const HTMLDocument& document, int form, const Value& fields) {
     std::string encoded;
     for (const auto& [name, value] : pairs(document, form, fields)) {
-        encoded += (encoded.empty() ? "" : "&") + WebText::formEncoded(name) + "=" +
-                   WebText::formEncoded(value);
+        encoded += (encoded.empty() ? "" : "&") + WebText::formEncoded(name) + "=" + WebText::formEncoded(value);
     }
     std::string action = document.resolveURL(document.attribute(form, "action").value_or(""));
     if (WebText::lowered(document.attribute(form, "method").value_or("get")) == "post") {

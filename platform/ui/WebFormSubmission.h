@@ -20,8 +20,8 @@ public:
 
     // The name/value pairs the form's controls submit, in document order,
     // with `fields` (a dictionary) filled in over them or added after.
-    static std::vector<std::pair<std::string, std::string>> pairs(const HTMLDocument& document,
-                                                                  int form, const Value& fields);
+    static std::vector<std::pair<std::string, std::string>> pairs(const HTMLDocument& document, int form,
+                                                                  const Value& fields);
 
     // The request: a POST with a form-encoded body for method "post", else a
     // GET of the action with the pairs as its query.

@@ -20,9 +20,7 @@ public:
     bool isEmpty() const { return _index < 0; }
     int index() const { return _index; }  // of the page shown; -1 before any
     bool canGoBack() const { return _index > 0; }
-    bool canGoForward() const {
-        return _index >= 0 && _index + 1 < static_cast<int>(_entries.size());
-    }
+    bool canGoForward() const { return _index >= 0 && _index + 1 < static_cast<int>(_entries.size()); }
     bool holds(int index) const { return index >= 0 && index < static_cast<int>(_entries.size()); }
     const Entry& entry(int index) const { return _entries[static_cast<std::size_t>(index)]; }
 

@@ -23,8 +23,7 @@ std::vector<std::string> WebPageResources::addresses(const HTMLDocument& documen
         auto relation = document.attribute(link, "rel");
         auto address = document.attribute(link, "href");
         if (relation && address &&
-            WebText::lowered(WebText::collapsed(*relation)).find("stylesheet") !=
-                std::string::npos) {
+            WebText::lowered(WebText::collapsed(*relation)).find("stylesheet") != std::string::npos) {
             found.push_back(*address);
         }
     }

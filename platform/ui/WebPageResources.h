@@ -13,8 +13,7 @@ class WebPageResources {
 public:
     // External scripts (of `scriptElements`, those in JavaScript), then
     // pictures, then style sheets, each in document order.
-    static std::vector<std::string> addresses(const HTMLDocument& document,
-                                              const std::vector<int>& scriptElements);
+    static std::vector<std::string> addresses(const HTMLDocument& document, const std::vector<int>& scriptElements);
 
     // The frames' addresses: each is a navigation of its own.
     static std::vector<std::string> frameAddresses(const HTMLDocument& document);

@@ -28,9 +28,9 @@ class HTMLDocument;
 class WebScriptContext {
 public:
     struct Host {
-        std::function<std::string()> location;               // the page's address
+        std::function<std::string()> location;                 // the page's address
         std::function<void(const std::string& URL)> navigate;  // a script assigned the location
-        std::function<void()> reload;                        // location.reload()
+        std::function<void()> reload;                          // location.reload()
         std::string userAgent;
     };
 

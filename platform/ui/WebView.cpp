@@ -32,12 +32,18 @@ Error interruptedError(const std::string& URL) { return Error::fromURLError(URLE
 
 std::string nameOfNavigationType(WebViewNavigationType type) {
     switch (type) {
-        case WebViewNavigationType::LinkClicked: return "link clicked";
-        case WebViewNavigationType::FormSubmitted: return "form submitted";
-        case WebViewNavigationType::BackForward: return "back/forward";
-        case WebViewNavigationType::Reload: return "reload";
-        case WebViewNavigationType::FormResubmitted: return "form resubmitted";
-        case WebViewNavigationType::Other: return "other";
+        case WebViewNavigationType::LinkClicked:
+            return "link clicked";
+        case WebViewNavigationType::FormSubmitted:
+            return "form submitted";
+        case WebViewNavigationType::BackForward:
+            return "back/forward";
+        case WebViewNavigationType::Reload:
+            return "reload";
+        case WebViewNavigationType::FormResubmitted:
+            return "form resubmitted";
+        case WebViewNavigationType::Other:
+            return "other";
     }
     return "other";
 }
@@ -56,7 +62,10 @@ struct WebView::Page {
 struct WebView::Navigation {
     Navigation(URLRequest request, WebViewNavigationType type, std::optional<std::string> html = std::nullopt,
                int historyIndex = -1, bool replacesEntry = false)
-        : request(std::move(request)), type(type), html(std::move(html)), historyIndex(historyIndex),
+        : request(std::move(request)),
+          type(type),
+          html(std::move(html)),
+          historyIndex(historyIndex),
           replacesEntry(replacesEntry) {}
 
     URLRequest request;
@@ -69,7 +78,8 @@ struct WebView::Navigation {
 WebView::WebView() : WebView(Rect()) {}
 
 WebView::WebView(const Rect& frame)
-    : View(frame), _scrollView(std::make_shared<ScrollView>(Rect(0, 0, frame.size.width, frame.size.height))),
+    : View(frame),
+      _scrollView(std::make_shared<ScrollView>(Rect(0, 0, frame.size.width, frame.size.height))),
       _loopTurnLimit(WebScriptContext::defaultLoopTurnLimit) {
     _scrollView->setContentSize(frame.size);
     addSubview(_scrollView);
@@ -399,16 +409,16 @@ void WebView::loadSubresources(int generation) {
         return;
     }
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    _resources = WebResourceLoader::load(
-        requests, [weak, generation, localBodies](const std::map<std::string, Data>& fetched) {
-            auto view = weak.lock();
-            if (!view) {
-                return;
-            }
-            std::map<std::string, Data> bodies = fetched;
-            bodies.insert(localBodies.begin(), localBodies.end());
-            view->runScriptsAndFinish(generation, bodies);
-        });
+    _resources = WebResourceLoader::load(requests,
+                                         [weak, generation, localBodies](const std::map<std::string, Data>& fetched) {
+                                             auto view = weak.lock();
+                                             if (!view) {
+                                                 return;
+                                             }
+                                             std::map<std::string, Data> bodies = fetched;
+                                             bodies.insert(localBodies.begin(), localBodies.end());
+                                             view->runScriptsAndFinish(generation, bodies);
+                                         });
 }
 
 void WebView::runScriptsAndFinish(int generation, const std::map<std::string, Data>& bodies) {
@@ -505,8 +515,8 @@ bool WebView::activateLink(int anchor) {
         page->scripts->evaluate(WebText::percentDecoded(href.substr(11)), "link");
         return true;
     }
-    navigate(Navigation{URLRequest(page->document->resolveURL(href)), WebViewNavigationType::LinkClicked,
-                        std::nullopt, -1});
+    navigate(
+        Navigation{URLRequest(page->document->resolveURL(href)), WebViewNavigationType::LinkClicked, std::nullopt, -1});
     return true;
 }
 

@@ -95,9 +95,7 @@ void Window::makeKeyAndVisible() {
     setNeedsLayout();
 }
 
-bool Window::isKeyWindow() const {
-    return Application::sharedApplication()->keyWindow().get() == this;
-}
+bool Window::isKeyWindow() const { return Application::sharedApplication()->keyWindow().get() == this; }
 
 std::shared_ptr<ViewController> Window::topViewController() const {
     return _modal.empty() ? _rootViewController : _modal.back();

@@ -44,16 +44,15 @@ TEST_P(EndlessAnswerJourneyTest, FinishesOnTheFailurePathKeepingTheStoredCopy) {
     EXPECT_NE(afterwards.find(example.kept), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EndlessAnswerJourneyTest, ::testing::ValuesIn(endlessCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.screen)) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, EndlessAnswerJourneyTest, ::testing::ValuesIn(endlessCases), [](const auto& info) {
+    std::string name;
+    for (char c : std::string(info.param.screen)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+});
 
 // The More Apps list fetches its feed while the tab opens: it shows no rows
 // rather than waiting for the end of an answer that has none.

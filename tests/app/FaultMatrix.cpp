@@ -71,9 +71,7 @@ std::string cell(const std::string& text) {
     return escaped;
 }
 
-std::filesystem::path matrixDocument() {
-    return std::filesystem::path(VELA_SOURCE_DIR) / "docs" / "fault-matrix.md";
-}
+std::filesystem::path matrixDocument() { return std::filesystem::path(VELA_SOURCE_DIR) / "docs" / "fault-matrix.md"; }
 
 std::string heading() {
     std::string text =
@@ -214,8 +212,8 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
     };
     std::vector<Row> faultRows;
     for (std::size_t index = 0; index < std::size(serverFaults); ++index) {
-        faultRows.push_back({serverFaults[index], screen.visit,
-                             index < screen.expected.size() ? screen.expected[index] : ""});
+        faultRows.push_back(
+            {serverFaults[index], screen.visit, index < screen.expected.size() ? screen.expected[index] : ""});
     }
     EXPECT_TRUE(screen.anotherKind && screen.endless) << "every screen meets another kind and an endless answer";
     for (const auto& [fault, outcome] : {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
@@ -230,9 +228,9 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         const ServerFault& fault = row.fault;
         SCOPED_TRACE(screen.title + " × " + fault.label);
         TemporaryHome home;
-        std::filesystem::copy(stocked.path(), home.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            stocked.path(), home.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         home.restart();
         // A document stored again unchanged carries a new time; only a
         // fetch that succeeded may do that.
@@ -330,7 +328,9 @@ std::string firstLineWith(const std::string& shown, const std::string& text) {
     return "";
 }
 
-std::string listShown(const std::string& shown) { return "no alert; " + std::to_string(rowsIn(shown)) + " rows listed"; }
+std::string listShown(const std::string& shown) {
+    return "no alert; " + std::to_string(rowsIn(shown)) + " rows listed";
+}
 
 std::string pageShown(const std::string& shown) {
     std::string line = firstLineWith(shown, "web view ");
@@ -351,7 +351,8 @@ std::string webPageShown(const std::string& shown) {
     if (!notice.empty() || !headline.empty()) {
         const std::string titled = "no alert; the page ";
         std::string title = page.rfind(titled, 0) == 0 ? page.substr(titled.size()) : "an untitled page";
-        return "no alert; the stored copy of " + title + (notice.empty() ? ", its time as the heading" : ", with the notice");
+        return "no alert; the stored copy of " + title +
+               (notice.empty() ? ", its time as the heading" : ", with the notice");
     }
     if (page == "no alert; the page \"The page could not be loaded\"") {
         return page + (has(shown, "text \"Try again\"") ? " with \"Try again\"" : " without a way to try again");

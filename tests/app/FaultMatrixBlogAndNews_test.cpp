@@ -36,8 +36,12 @@ class BlogThumbnailFaults : public FaultMatrixTest {};
 
 // The Kultur list was never opened: its thumbnails come from the server now.
 TEST_F(BlogThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest thumbnails{"Blog thumbnails of an article list", "static.vela.test/blogg/*", stockBlogLists,
-                               "tab Blog; row 1 1; dump", listShown, {}};
+    ScreenUnderTest thumbnails{"Blog thumbnails of an article list",
+                               "static.vela.test/blogg/*",
+                               stockBlogLists,
+                               "tab Blog; row 1 1; dump",
+                               listShown,
+                               {}};
     thumbnails.filesFolder = "Kultur";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in Kultur";
     thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,

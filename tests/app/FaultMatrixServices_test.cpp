@@ -10,7 +10,7 @@ namespace {
 std::string pushChoicesShown(const std::string& shown) {
     if (firstLineWith(shown, "section \"").empty()) {
         return has(shown, "\nspinner\n") ? "no alert; the screen's spinner turns, no products"
-                                          : "no alert; no products, no spinner";
+                                         : "no alert; no products, no spinner";
     }
     std::string fotball = firstLineWith(shown, "row \"Fotball\"");
     std::string vintersport = firstLineWith(shown, "row \"Vintersport\"");

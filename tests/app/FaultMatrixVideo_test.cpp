@@ -16,7 +16,6 @@ std::string playerShown(const std::string& shown) {
 // answer.
 const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; dump";
 
-
 }  // namespace
 
 class VideoClipListFaults : public FaultMatrixTest {};
@@ -40,8 +39,11 @@ class VideoThumbnailFaults : public FaultMatrixTest {};
 
 // The "Siste" list was never opened: its thumbnails come from the server now.
 TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest thumbnails{"Video thumbnails of a clip list", "static.vela.test/video/*", stockVideo,
-                               "tab Video; row 1 4; dump", listShown,
+    ScreenUnderTest thumbnails{"Video thumbnails of a clip list",
+                               "static.vela.test/video/*",
+                               stockVideo,
+                               "tab Video; row 1 4; dump",
+                               listShown,
                                {}};
     thumbnails.filesFolder = "video_Siste";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
@@ -55,7 +57,9 @@ class VideoDetailsPictureFaults : public FaultMatrixTest {};
 // Row 8 of the "Arkiv" list was never on screen, so its details fetch the
 // picture themselves, waiting for it before they show.
 TEST_F(VideoDetailsPictureFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    ScreenUnderTest details{"Video details of a clip never shown in its list", "static.vela.test/video/*", stockVideo,
+    ScreenUnderTest details{"Video details of a clip never shown in its list",
+                            "static.vela.test/video/*",
+                            stockVideo,
                             "tab Video; row 1 5; accessory 0 8; dump",
                             [](const std::string& shown) {
                                 std::string clip = firstLineWith(shown, "row \"3. September\"");

@@ -40,8 +40,9 @@ class LostAnswerJourneyTest : public ProgramJourneyTest, public ::testing::WithP
 TEST_P(LostAnswerJourneyTest, TheChoiceIsShownAsUnknownUntilTheServiceTells) {
     ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK", {GetParam().fault}), 0) << errors.str();
     EXPECT_TRUE(shows("row \"Siste nytt\" (spinner)\n")) << output.str();
-    EXPECT_TRUE(shows("alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications "
-                      "could not be checked. Please try again later.\" [OK]"));
+    EXPECT_TRUE(
+        shows("alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications "
+              "could not be checked. Please try again later.\" [OK]"));
     EXPECT_EQ(output.str().find("Siste nytt\" switch"), std::string::npos) << "no guess";
     ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
     EXPECT_TRUE(shows(GetParam().atTheNextLaunch)) << output.str();
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, LostAnswerJourneyTest,
 // registration switches on every running product's notifications, and the
 // screen shows them.
 TEST_F(FrameJourneyTest, ThePushScreenFollowsTheDeviceTokenAndTheFirstRegistration) {
-    ASSERT_EQ(run("tab Push-notifications; token <a1b2c3d4 e5f60718>; wait 2; tab News; tab Push-notifications; dump"), 0)
+    ASSERT_EQ(run("tab Push-notifications; token <a1b2c3d4 e5f60718>; wait 2; tab News; tab Push-notifications; dump"),
+              0)
         << errors.str();
     EXPECT_TRUE(shows("    row \"Siste nytt\" switch:on\n    row \"Store hendelser\" switch:on\n")) << output.str();
     EXPECT_TRUE(shows("    row \"Fotball\" switch:on\n    row \"Vintersport\" switch:on\n"));

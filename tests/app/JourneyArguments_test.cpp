@@ -45,14 +45,8 @@ TEST(JourneyArgumentsTest, SectionAndRowAreTwoCountingNumbersAndNothingMore) {
         SectionAndRow expected;
     };
     const Case cases[] = {
-        {"0 2", std::pair{0, 2}},
-        {"  1\t3  ", std::pair{1, 3}},
-        {"0", std::nullopt},
-        {"0 2 4", std::nullopt},
-        {"0 -2", std::nullopt},
-        {"a 2", std::nullopt},
-        {"0 2.5", std::nullopt},
-        {"", std::nullopt},
+        {"0 2", std::pair{0, 2}}, {"  1\t3  ", std::pair{1, 3}}, {"0", std::nullopt},     {"0 2 4", std::nullopt},
+        {"0 -2", std::nullopt},   {"a 2", std::nullopt},         {"0 2.5", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -32,8 +32,7 @@ protected:
 
 TEST_F(JourneyTabCommandsTest, AMovedTabKeepsItsPlaceAfterARelaunch) {
     ASSERT_EQ(run("customize; dump"), 0) << errors.str();
-    EXPECT_EQ(output.str().rfind("navigation bar \"Configure\"\n  right \"Done\"\n", 0), 0u)
-        << output.str();
+    EXPECT_EQ(output.str().rfind("navigation bar \"Configure\"\n  right \"Done\"\n", 0), 0u) << output.str();
 
     ASSERT_EQ(run("customize; move-tab About 0; move-tab Blog 0; done; dump"), 0) << errors.str();
     EXPECT_EQ(tabBarShown(), "tab bar: Blog | About | News | Video | [More]");
@@ -43,15 +42,13 @@ TEST_F(JourneyTabCommandsTest, AMovedTabKeepsItsPlaceAfterARelaunch) {
     EXPECT_EQ(withoutSelection(tabBarShown()), "tab bar: Blog | About | News | Video | More")
         << "the new order is read back at launch";
     ASSERT_EQ(run("tab More; dump"), 0) << errors.str();
-    EXPECT_NE(output.str().find("row \"Programs\""), std::string::npos)
-        << "a tab moved out of the bar is listed";
+    EXPECT_NE(output.str().find("row \"Programs\""), std::string::npos) << "a tab moved out of the bar is listed";
 }
 
 TEST_F(JourneyTabCommandsTest, LeavingTheSheetWithoutMovingKeepsTheOrder) {
     ASSERT_EQ(run("tab About; customize; done; dump"), 0) << errors.str();
     EXPECT_EQ(tabBarShown(), "tab bar: News | Video | Programs | Live | [More]");
-    EXPECT_EQ(output.str().rfind("navigation bar \"More\"\n", 0), 0u)
-        << "customising starts from the More list";
+    EXPECT_EQ(output.str().rfind("navigation bar \"More\"\n", 0), 0u) << "customising starts from the More list";
 }
 
 TEST_F(JourneyTabCommandsTest, InNorwegianTheSheetIsReachedAndLeftTheSameWay) {
@@ -64,8 +61,7 @@ TEST_F(JourneyTabCommandsTest, InNorwegianTheSheetIsReachedAndLeftTheSameWay) {
 
 TEST_F(JourneyTabCommandsTest, WhatCannotBeMovedIsSaid) {
     const std::pair<std::string, std::string> cases[] = {
-        {"move-tab Blog 1",
-         "vela-morvik: move-tab Blog 1: the tabs are not being customised (customize first)\n"},
+        {"move-tab Blog 1", "vela-morvik: move-tab Blog 1: the tabs are not being customised (customize first)\n"},
         {"done", "vela-morvik: done: the tabs are not being customised\n"},
         {"customize; customize", "vela-morvik: customize: the tabs are being customised already\n"},
         {"customize; move-tab Blog",
@@ -74,8 +70,7 @@ TEST_F(JourneyTabCommandsTest, WhatCannotBeMovedIsSaid) {
         {"customize; move-tab Blog -1",
          "vela-morvik: move-tab Blog -1: give the tab's title and its new position, "
          "counting from 0 (move-tab Blog 1)\n"},
-        {"customize; move-tab Blog 11",
-         "vela-morvik: move-tab Blog 11: there are 11 tabs; the last position is 10\n"},
+        {"customize; move-tab Blog 11", "vela-morvik: move-tab Blog 11: there are 11 tabs; the last position is 10\n"},
         {"customize; move-tab Nowhere 1",
          "vela-morvik: move-tab Nowhere 1: no tab is called \"Nowhere\" (the tabs: News, Video, "
          "Programs, Live, Blog, "
@@ -86,6 +81,5 @@ TEST_F(JourneyTabCommandsTest, WhatCannotBeMovedIsSaid) {
         EXPECT_EQ(errors.str(), message) << journey;
     }
     EXPECT_EQ(run("dump"), 0);
-    EXPECT_EQ(withoutSelection(tabBarShown()), "tab bar: News | Video | Programs | Live | More")
-        << "nothing was moved";
+    EXPECT_EQ(withoutSelection(tabBarShown()), "tab bar: News | Video | Programs | Live | More") << "nothing was moved";
 }

@@ -84,9 +84,11 @@ TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
         std::string journey;
         std::string message;
     } cases[] = {
-        {"tab Nowhere; dump", "vela-morvik: tab Nowhere: no tab \"Nowhere\" (the tabs are News, Video, Programs, Live, "
-                              "Blog, Tip us, Weather, More Apps, Feedback, Push-notifications, About)\n"},
-        {"tap Nothing here", "vela-morvik: tap Nothing here: nothing on the screen that can be tapped shows \"Nothing here\"\n"},
+        {"tab Nowhere; dump",
+         "vela-morvik: tab Nowhere: no tab \"Nowhere\" (the tabs are News, Video, Programs, Live, "
+         "Blog, Tip us, Weather, More Apps, Feedback, Push-notifications, About)\n"},
+        {"tap Nothing here",
+         "vela-morvik: tap Nothing here: nothing on the screen that can be tapped shows \"Nothing here\"\n"},
         {"row 0 3", "vela-morvik: row 0 3: there is no list on screen\n"},
         {"tab More; row 0 x", "vela-morvik: row 0 x: give a section and a row, counting from 0 (row 0 2)\n"},
         {"tab More; row 0 1 2", "vela-morvik: row 0 1 2: give a section and a row, counting from 0 (row 0 2)\n"},
@@ -102,12 +104,14 @@ TEST_F(MorvikProgramTest, ACommandThatCannotBeDoneStopsTheJourneyWithAReason) {
         {"token abc", "vela-morvik: token abc: a device token is whole bytes of hexadecimal digits, like a1b2c3d4\n"},
         {"type hello", "vela-morvik: type hello: there is no text field on screen to type into\n"},
         {"fly", "vela-morvik: fly: unknown command \"fly\" (help lists the commands)\n"},
-        {"wait 1e12", "vela-morvik: wait 1e12: 1e+12 seconds is more than the 31622400 (a year) that can pass at once\n"},
+        {"wait 1e12",
+         "vela-morvik: wait 1e12: 1e+12 seconds is more than the 31622400 (a year) that can pass at once\n"},
         {"background 31622401",
          "vela-morvik: background 31622401: 31622401 seconds is more than the 31622400 (a year) that can pass at once\n"},
-        {"tab Blog; pull 1e12", "vela-morvik: pull 1e12: a drag of 1e+12 points is longer than the 10000 a finger can drag\n"},
-        {"push " + nestedPayload(65), "vela-morvik: push " + nestedPayload(65) +
-                                          ": the payload's arrays and objects nest deeper than 64 levels\n"},
+        {"tab Blog; pull 1e12",
+         "vela-morvik: pull 1e12: a drag of 1e+12 points is longer than the 10000 a finger can drag\n"},
+        {"push " + nestedPayload(65),
+         "vela-morvik: push " + nestedPayload(65) + ": the payload's arrays and objects nest deeper than 64 levels\n"},
         {"push " + nestedPayload(200000), "vela-morvik: push " + nestedPayload(200000) +
                                               ": the payload's arrays and objects nest deeper than 64 levels\n"},
     };
@@ -200,9 +204,10 @@ TEST_F(MorvikProgramTest, AReaderAtTheTerminalTypesCommandsUntilTheInputEnds) {
     EXPECT_NE(text.find("tab bar: [News] | Video | Programs | Live | More\n(help lists the commands)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\n  right \"Refresh\"\n"
-                        "table plain\n  section \"Siste klipp\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("vela-morvik> navigation bar \"Video\"\n  left image:velamorvik_navlogo.png\n  right \"Refresh\"\n"
+                  "table plain\n  section \"Siste klipp\"\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("vela-morvik> back: there is no back button on screen\n"), std::string::npos)
         << "the reader is told, and carries on";

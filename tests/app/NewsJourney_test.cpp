@@ -80,12 +80,15 @@ TEST_F(NewsJourneyTest, CommandsThatCannotBeDoneSayWhy) {
         std::string journey;
         std::string message;
     } cases[] = {
-        {"location north", "vela-morvik: location north: give the position in decimal degrees (location 69.65 18.96) "
-                           "or location denied\n"},
-        {"location 91 10", "vela-morvik: location 91 10: give the position in decimal degrees (location 69.65 18.96) "
-                           "or location denied\n"},
-        {"picker Været", "vela-morvik: picker Været: the wheel has no category \"Været\" (it has Headlines, Innenriks, "
-                         "Utenriks, Sport, Kultur, Økonomi)\n"},
+        {"location north",
+         "vela-morvik: location north: give the position in decimal degrees (location 69.65 18.96) "
+         "or location denied\n"},
+        {"location 91 10",
+         "vela-morvik: location 91 10: give the position in decimal degrees (location 69.65 18.96) "
+         "or location denied\n"},
+        {"picker Været",
+         "vela-morvik: picker Været: the wheel has no category \"Været\" (it has Headlines, Innenriks, "
+         "Utenriks, Sport, Kultur, Økonomi)\n"},
         {"tab Video; weather", "vela-morvik: weather: there is no weather reading on screen\n"},
     };
     for (const auto& c : cases) {

@@ -17,10 +17,11 @@ class ProgramsJourneyTest : public ProgramJourneyTest {};
 TEST_F(ProgramsJourneyTest, TheFlickedBroadcastPlaysToItsEndAndACategoryListsItsProgrammes) {
     ASSERT_EQ(run("tab Programs; dump; swipe left; flicker play; dump; play-end; dump; back; row 1 5; dump"), 0)
         << errors.str();
-    EXPECT_TRUE(shows("navigation bar \"Programs\"\n  left image:velamorvik_navlogo.png\n  right \"Refresh\"\n"
-                      "table plain\n  section \"Latest broadcasts\"\n"
-                      "    row \"Morvik i dag 4. september\" \"Distriktsnytt 4. september\" \"Sportsrevyen 4. september\"\n"
-                      "  section \"Programlist\"\n    row \"Morvik i dag\" >\n"))
+    EXPECT_TRUE(
+        shows("navigation bar \"Programs\"\n  left image:velamorvik_navlogo.png\n  right \"Refresh\"\n"
+              "table plain\n  section \"Latest broadcasts\"\n"
+              "    row \"Morvik i dag 4. september\" \"Distriktsnytt 4. september\" \"Sportsrevyen 4. september\"\n"
+              "  section \"Programlist\"\n    row \"Morvik i dag\" >\n"))
         << output.str();
     EXPECT_TRUE(shows("movie player http://stream.vela.test/program/200006.m3u8 (playing)\n")) << output.str();
     EXPECT_TRUE(shows("navigation bar \"Siste sendinger\"\n  back \"Programs\"\n")) << output.str();
@@ -81,7 +82,8 @@ TEST_F(ProgramsJourneyTest, TheStoredProgrammesStayWhenTheNewsroomFails) {
     EXPECT_TRUE(shows("  section \"Latest broadcasts\"\n")) << output.str();
 
     ASSERT_EQ(run("tab Programs; pull 80; dump; alert OK", {"api.vela.test/ondemand/*=garbage"}), 0) << errors.str();
-    EXPECT_TRUE(shows("alert \"Error loading content\": \"The server is not responding, Please try again later\" [OK]\n"))
+    EXPECT_TRUE(
+        shows("alert \"Error loading content\": \"The server is not responding, Please try again later\" [OK]\n"))
         << output.str();
     EXPECT_TRUE(shows("    row \"Morvik i dag\" >\n")) << output.str();
 }

@@ -130,7 +130,8 @@ TEST_F(SharingJourneyTest, TheDetailsEmailIsCountedAsItsShareTypesSentEvent) {
             << errors.str();
         std::string screen = output.str();
         EXPECT_TRUE(contains(screen, "alert \"\": \"Mail sent\" [OK]")) << screen;
-        EXPECT_TRUE(contains(screen, "    row \"Facebook\" \"Twitter\" \"E-mail\"\n")) << "back on the details:\n" << screen;
+        EXPECT_TRUE(contains(screen, "    row \"Facebook\" \"Twitter\" \"E-mail\"\n")) << "back on the details:\n"
+                                                                                       << screen;
         EXPECT_TRUE(contains(screen, c.tabBar)) << screen;
 
         expectedEvents.push_back(c.event);

@@ -36,9 +36,12 @@ std::string bytesOf(const fs::path& path) {
 
 std::string cellText(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_NULL: return "NULL";
-        case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(statement, column));
-        case SQLITE_FLOAT: return std::to_string(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return std::to_string(sqlite3_column_double(statement, column));
         default: {
             const void* bytes = sqlite3_column_blob(statement, column);
             int length = sqlite3_column_bytes(statement, column);
@@ -129,8 +132,8 @@ void StoredContent::addPreferences(const std::string& preferencesPath, const std
         if (("," + ignoredKeys + ",").find("," + key + ",") != std::string::npos) {
             continue;
         }
-        platform::PropertyListWriting written =
-            platform::PropertyList::write(value, platform::PropertyList::Format::XML);
+        platform::PropertyListWriting written = platform::PropertyList::write(value,
+                                                                              platform::PropertyList::Format::XML);
         entries["preferences#" + key] = std::string(written.bytes.begin(), written.bytes.end());
     }
 }

@@ -53,13 +53,16 @@ TEST(StoredContentTest, SeesEveryChangeToWhatWasStoredButNotWhatWasAdded) {
         std::string seen;
         std::string seenWithoutTimes;
     } cases[] = {
-        {"a row added and the tab noted", [&] {
+        {"a row added and the tab noted",
+         [&] {
              execute(database, "INSERT INTO xmlobject(name, object, timestamp) VALUES('Siste', 'third', 3);");
              writePreferences(home.preferencesPath(),
-                              platform::Value(platform::Dictionary{{"activeTab", platform::Value(3)},
-                                                                   {"pushNotificationsSettled", platform::Value(std::string("2/201"))}}));
+                              platform::Value(platform::Dictionary{
+                                  {"activeTab", platform::Value(3)},
+                                  {"pushNotificationsSettled", platform::Value(std::string("2/201"))}}));
              std::ofstream(documents + "/Video/b.jpg") << "another";
-         }, "", ""},
+         },
+         "", ""},
         {"a row stored again at a later time",
          [&] { execute(database, "UPDATE xmlobject SET timestamp = 9 WHERE name = 'Video';"); },
          "cache.sqlite#xmlobject#1 changed\n", ""},
@@ -69,11 +72,14 @@ TEST(StoredContentTest, SeesEveryChangeToWhatWasStoredButNotWhatWasAdded) {
          "cache.sqlite#xmlobject#2 is gone\n", "cache.sqlite#xmlobject#2 is gone\n"},
         {"a picture rewritten", [&] { std::ofstream(documents + "/Video/a.jpg") << "garbage"; },
          "Video/a.jpg changed\n", "Video/a.jpg changed\n"},
-        {"a picture removed", [&] { std::filesystem::remove(documents + "/Video/a.jpg"); },
-         "Video/a.jpg is gone\n", "Video/a.jpg is gone\n"},
-        {"a choice forgotten", [&] {
-             writePreferences(home.preferencesPath(), platform::Value(platform::Dictionary{{"activeTab", platform::Value(1)}}));
-         }, "preferences#pushNotificationsSettled is gone\n", "preferences#pushNotificationsSettled is gone\n"},
+        {"a picture removed", [&] { std::filesystem::remove(documents + "/Video/a.jpg"); }, "Video/a.jpg is gone\n",
+         "Video/a.jpg is gone\n"},
+        {"a choice forgotten",
+         [&] {
+             writePreferences(home.preferencesPath(),
+                              platform::Value(platform::Dictionary{{"activeTab", platform::Value(1)}}));
+         },
+         "preferences#pushNotificationsSettled is gone\n", "preferences#pushNotificationsSettled is gone\n"},
     };
     for (const Case& c : cases) {
         const StoredContent before = stored();

@@ -28,7 +28,8 @@ protected:
 }  // namespace
 
 TEST_F(TipUsJourneyTest, ASecondTapWhileTheTipIsSentIsTakenByTheOverlay) {
-    EXPECT_EQ(run("tab Tip us; tip name Dobbel; tap Send tip; tap Send tip; wait 1; alert OK; dump"), 0) << errors.str();
+    EXPECT_EQ(run("tab Tip us; tip name Dobbel; tap Send tip; tap Send tip; wait 1; alert OK; dump"), 0)
+        << errors.str();
     EXPECT_EQ(errors.str(),
               "vela-morvik: tap Send tip: \"Send tip\" is behind what covers the screen, which takes the tap\n");
     EXPECT_EQ(tipsStored(), 1u);

@@ -21,7 +21,8 @@ TEST_F(VideoJourneyTest, ACategorysClipPlaysToItsEndAndItsDetailsShareByEmail) {
                   "type venn@morvik.test; send; dump; alert OK"),
               0)
         << errors.str();
-    EXPECT_TRUE(shows("  section \"Siste klipp\"\n    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
+    EXPECT_TRUE(shows("  section \"Siste klipp\"\n    row \"Storm over Nordsjøen stanser 4 plattformer\""))
+        << output.str();
     EXPECT_TRUE(shows("navigation bar \"Distrikt\"\n  back \"Video\"\n  right \"Refresh\"\n")) << output.str();
     EXPECT_TRUE(shows("movie player http://stream.vela.test/klipp/100343.m3u8 (playing)\n")) << output.str();
     EXPECT_TRUE(shows("  section\n    row \"Facebook\" \"Twitter\" \"E-mail\"\n")) << output.str();
@@ -41,7 +42,8 @@ TEST_F(VideoJourneyTest, TheNextLaunchShowsTheStoredListsWithoutTheNewsroom) {
 
     // Reloading with the newsroom down says so and keeps what is shown.
     ASSERT_EQ(run("tab Video; pull 80; dump; alert OK", {"api.vela.test/*=down"}), 0) << errors.str();
-    EXPECT_TRUE(shows("alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]\n"))
+    EXPECT_TRUE(
+        shows("alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]\n"))
         << output.str();
     EXPECT_TRUE(shows("    row \"Storm over Nordsjøen stanser 4 plattformer\"")) << output.str();
 }

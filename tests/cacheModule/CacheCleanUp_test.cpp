@@ -148,9 +148,8 @@ TEST_F(CacheTest, FolderNamesNeverLeaveTheDocumentsFolder) {
         std::string name;
         bool keepsItsName;
     };
-    for (const Case& c : {Case{"Nyheter", true}, Case{"Children's", true}, Case{"Blåbær", true},
-                          Case{".hidden", true}, Case{"../x", false}, Case{"..", false},
-                          Case{".", false}, Case{"", false}, Case{"a/b", false},
+    for (const Case& c : {Case{"Nyheter", true}, Case{"Children's", true}, Case{"Blåbær", true}, Case{".hidden", true},
+                          Case{"../x", false}, Case{"..", false}, Case{".", false}, Case{"", false}, Case{"a/b", false},
                           Case{"/etc", false}, Case{std::string(300, 'a'), false}}) {
         SCOPED_TRACE(c.name);
         std::string folder = Cache::folderPathForName(c.name);
@@ -350,8 +349,7 @@ TEST_F(CacheExpiryTest, TheServerTimeIsReadInWholeSeconds) {
     EXPECT_EQ(cache->getTimeInterval(), static_cast<std::int64_t>(startTime) - 3600);
 
     EXPECT_EQ(makeCache()->getTimeInterval(), Cache::unknownServerTime);
-    EXPECT_EQ(makeCache(NewsroomFixture::URL(host, "/nowhere.xml"))->getTimeInterval(),
-              Cache::unknownServerTime);
+    EXPECT_EQ(makeCache(NewsroomFixture::URL(host, "/nowhere.xml"))->getTimeInterval(), Cache::unknownServerTime);
     EXPECT_EQ(Cache::unknownServerTime, 2147483647);
 }
 

@@ -24,7 +24,6 @@ using platform::Date;
 using platform::FileManager;
 using platform::Value;
 
-
 // 2012-05-01 10:00:00 UTC
 constexpr double startTime = 1335866400;
 
@@ -34,7 +33,9 @@ inline Value sampleDocument(const std::string& title) {
               {"link", "http://m.vela.test/nyheter/1234.html"},
               {"pubDate", Value(Date(startTime - 60))},
               {"image", "http://static.vela.test/bilder/1234_122x90.jpg"}},
-        Value{{"title", "Ferja innstilt"}, {"rank", 2}, {"bytes", Value(Data{0, 1, 2})},
+        Value{{"title", "Ferja innstilt"},
+              {"rank", 2},
+              {"bytes", Value(Data{0, 1, 2})},
               {"tags", Value::array({"nyheter", "vær"})}},
     });
 }
@@ -43,11 +44,9 @@ inline Value sampleDocument(const std::string& title) {
 // are still found among the build's generated resources.
 class TemporaryPackage {
 public:
-    TemporaryPackage(const TemporaryHome& home, const Value& cacheDefines)
-        : _path(home.path() + "/package") {
+    TemporaryPackage(const TemporaryHome& home, const Value& cacheDefines) : _path(home.path() + "/package") {
         FileManager::createDirectory(_path);
-        platform::PropertyList::writeFile(cacheDefines, _path + "/cache.plist",
-                                          platform::PropertyList::Format::XML);
+        platform::PropertyList::writeFile(cacheDefines, _path + "/cache.plist", platform::PropertyList::Format::XML);
         platform::Bundle::setMainBundlePath(_path);
     }
     ~TemporaryPackage() { platform::Bundle::useDefaultMainBundle(); }
@@ -67,7 +66,6 @@ inline Value definesWith(std::initializer_list<std::pair<const std::string, Valu
 
 class CacheTest : public ::testing::Test {
 protected:
-
     std::shared_ptr<Cache> makeCache(const std::string& address = {}) {
         auto cache = Cache::withString(address);
         EXPECT_TRUE(cache);

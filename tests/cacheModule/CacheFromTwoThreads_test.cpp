@@ -34,9 +34,9 @@ Value listOf(int generation) {
     Value items = Value::array();
     for (int index = 0; index < itemsPerList; ++index) {
         items.append(Value{{"title", "Sak " + std::to_string(index)},
-                              {"generation", generation},
-                              {"image", "http://static.vela.test/bilder/" + std::to_string(generation) + "_" +
-                                            std::to_string(index) + ".jpg"}});
+                           {"generation", generation},
+                           {"image", "http://static.vela.test/bilder/" + std::to_string(generation) + "_" +
+                                         std::to_string(index) + ".jpg"}});
     }
     return items;
 }

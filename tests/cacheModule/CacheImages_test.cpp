@@ -83,8 +83,7 @@ TEST_F(CacheImagesTest, StoresEachItemsFileNameAndWritesOnlyKnownExtensions) {
     }
     ASSERT_TRUE(cache->addToCacheWithArray(items, "Nyheter", images));
 
-    EXPECT_EQ(filesIn("Nyheter"),
-              (std::vector<std::string>{"a_122x90.jpg", "b.png", "e.gif", "f.jpeg"}));
+    EXPECT_EQ(filesIn("Nyheter"), (std::vector<std::string>{"a_122x90.jpg", "b.png", "e.gif", "f.jpeg"}));
     auto bytesOf = [&](const std::string& name) {
         return FileManager::contentsAtPath(folder("Nyheter/" + name)).value_or(Data());
     };
@@ -100,8 +99,8 @@ TEST_F(CacheImagesTest, StoresEachItemsFileNameAndWritesOnlyKnownExtensions) {
         filenames.push_back(entry["filename"].string());
         EXPECT_TRUE(entry.has("filename"));
     }
-    EXPECT_EQ(filenames, (std::vector<std::string>{"a_122x90.jpg", "b.png", "c.JPG", "d.b.jpg",
-                                                   "e.gif", "f.jpeg", "g.webp", "", ""}));
+    EXPECT_EQ(filenames, (std::vector<std::string>{"a_122x90.jpg", "b.png", "c.JPG", "d.b.jpg", "e.gif", "f.jpeg",
+                                                   "g.webp", "", ""}));
 }
 
 // The file names are added for the stored copy only: the caller's items come
@@ -110,8 +109,7 @@ TEST_F(CacheImagesTest, StoresEachItemsFileNameAndWritesOnlyKnownExtensions) {
 TEST_F(CacheImagesTest, TheCallersItemsKeepTheirKeys) {
     Value own = item("http://static.vela.test/own.jpg");
     own.set("filename", "earlier.jpg");
-    const Value items = Value::array({item("http://static.vela.test/bilder/a.jpg"), own, Value("no story"),
-                                      item("")});
+    const Value items = Value::array({item("http://static.vela.test/bilder/a.jpg"), own, Value("no story"), item("")});
     const Value expectedFileNames = Value::array({"a.jpg", "own.jpg", Value(), ""});
     for (bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace);
@@ -140,8 +138,7 @@ TEST_F(CacheImagesTest, TheCallersItemsKeepTheirKeys) {
 
 TEST_F(CacheImagesTest, AnInsertStartsTheFolderAfresh) {
     placeFile(folder("Sport/old.jpg"), 0);
-    ASSERT_TRUE(cache->addToCacheWithArray(Value::array({item("http://x.test/new.jpg")}), "Sport",
-                                           {picture(1)}));
+    ASSERT_TRUE(cache->addToCacheWithArray(Value::array({item("http://x.test/new.jpg")}), "Sport", {picture(1)}));
     EXPECT_EQ(filesIn("Sport"), std::vector<std::string>{"new.jpg"});
 }
 
@@ -149,8 +146,7 @@ TEST_F(CacheImagesTest, AnUpdateOverwritesItsFilesAndDropsLeftoversOfEarlierVers
     placeFile(folder("Sport/kept.jpg"), 0, "old bytes");
     placeFile(folder("Sport/recent.jpg"), 60);
     placeFile(folder("Sport/leftover.jpg"), 61);
-    ASSERT_TRUE(cache->updateCacheWithArray(Value::array({item("http://x.test/kept.jpg")}), "Sport",
-                                            {picture(1)}));
+    ASSERT_TRUE(cache->updateCacheWithArray(Value::array({item("http://x.test/kept.jpg")}), "Sport", {picture(1)}));
     EXPECT_EQ(filesIn("Sport"), (std::vector<std::string>{"kept.jpg", "recent.jpg"}));
     EXPECT_TRUE(startsWith(FileManager::contentsAtPath(folder("Sport/kept.jpg")).value(), {0xFF, 0xD8}));
 }
@@ -169,9 +165,8 @@ TEST_F(CacheImagesTest, AddImageWritesOnlyNewFilesWithAKnownExtension) {
         bool answer;
         bool written;
     };
-    for (const Case& c : {Case{"", false, false}, Case{"noextension", false, false},
-                          Case{"taken.jpg", false, true}, Case{"clip.webp", true, false},
-                          Case{"clip.jpg", true, true}, Case{"clip.png", true, true},
+    for (const Case& c : {Case{"", false, false}, Case{"noextension", false, false}, Case{"taken.jpg", false, true},
+                          Case{"clip.webp", true, false}, Case{"clip.jpg", true, true}, Case{"clip.png", true, true},
                           Case{"Clip.JPG", true, false}}) {
         SCOPED_TRACE(c.filename);
         EXPECT_EQ(cache->addImage(picture(3), c.filename, "Video"), c.answer);
@@ -247,8 +242,7 @@ TEST_F(CacheImagesTest, WithoutAnyLimitOnlyTheAgePassRuns) {
     defines.remove("maximumImages");
     std::string package = home.path() + "/package";
     FileManager::createDirectory(package);
-    platform::PropertyList::writeFile(defines, package + "/cache.plist",
-                                      platform::PropertyList::Format::XML);
+    platform::PropertyList::writeFile(defines, package + "/cache.plist", platform::PropertyList::Format::XML);
     platform::Bundle::setMainBundlePath(package);
     auto unlimited = Cache::create();
     platform::Bundle::useDefaultMainBundle();
@@ -264,8 +258,7 @@ TEST_F(CacheImagesTest, WithoutAnyLimitOnlyTheAgePassRuns) {
 
 TEST_F(CacheImagesTest, ImagesOfAnOddNameStayInsideTheDocumentsFolder) {
     const std::string outside = home.path() + "/x";
-    ASSERT_TRUE(cache->addToCacheWithArray(Value::array({item("http://x.test/a.jpg")}), "../x",
-                                           {picture(1)}));
+    ASSERT_TRUE(cache->addToCacheWithArray(Value::array({item("http://x.test/a.jpg")}), "../x", {picture(1)}));
     EXPECT_FALSE(FileManager::fileExists(outside));
     std::string inside = Cache::folderPathForName("../x");
     EXPECT_TRUE(FileManager::fileExists(inside + "/a.jpg"));

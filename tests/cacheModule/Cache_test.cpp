@@ -145,17 +145,17 @@ TEST_F(CacheTest, KeepsTheDocumentItFoundThroughItsOwnChanges) {
         auto cache = makeCache();
         ASSERT_TRUE(cache->hasDataWithString("Nyheter"));
         switch (change) {
-        case Change::Update:
-            ASSERT_TRUE(cache->updateCacheWithArray(sampleDocument("second"), "Nyheter"));
-            break;
-        case Change::Delete:
-            cache->deleteObject("Nyheter");
-            break;
-        case Change::CleanUp:
-            Clock::advance(cache->defines()["maxAgeObjects"].real() + 1);
-            cache->cleanCacheWithType("xmlobject");
-            Clock::setNow(Date(startTime));
-            break;
+            case Change::Update:
+                ASSERT_TRUE(cache->updateCacheWithArray(sampleDocument("second"), "Nyheter"));
+                break;
+            case Change::Delete:
+                cache->deleteObject("Nyheter");
+                break;
+            case Change::CleanUp:
+                Clock::advance(cache->defines()["maxAgeObjects"].real() + 1);
+                cache->cleanCacheWithType("xmlobject");
+                Clock::setNow(Date(startTime));
+                break;
         }
         auto fresh = makeCache();
         Value inTheTable = fresh->hasDataWithString("Nyheter") ? fresh->getValue("object", "Nyheter") : Value();
@@ -170,8 +170,8 @@ TEST_F(CacheTest, IsTooOldOnlyPastTheMaximumAge) {
         double age;
         bool tooOld;
     };
-    for (Case c : {Case{0, false}, Case{299, false}, Case{300, false}, Case{300.9, false},
-                   Case{301, true}, Case{86400, true}}) {
+    for (Case c :
+         {Case{0, false}, Case{299, false}, Case{300, false}, Case{300.9, false}, Case{301, true}, Case{86400, true}}) {
         SCOPED_TRACE(c.age);
         Clock::setNow(Date(startTime + c.age));
         auto cache = makeCache();
@@ -238,16 +238,16 @@ TEST_F(CacheTest, NamesFromFeedsAreStoredAndFoundAsTheyAre) {
     ASSERT_EQ(rows.size(), names.size() - 1);
     for (const Value& row : rows) {
         bool updated = row["name"] == Value("Children's");
-        EXPECT_EQ(row["secondsSinceEpoch"], Value(updated ? 1335866410 : 1335866400))
-            << row["name"].string();
+        EXPECT_EQ(row["secondsSinceEpoch"], Value(updated ? 1335866410 : 1335866400)) << row["name"].string();
         EXPECT_NE(row["name"], Value("x' OR '1'='1"));
     }
 }
 
 TEST_F(CacheTest, ADamagedStoredDocumentReadsAsNothing) {
-    ASSERT_TRUE(runRaw("INSERT INTO xmlobject(name, object, secondsSinceEpoch) VALUES"
-                       "('bytes', x'DEADBEEF00', 1), ('cut', x'62706C6973743030D0', 1), "
-                       "('missing', NULL, 1)"));
+    ASSERT_TRUE(
+        runRaw("INSERT INTO xmlobject(name, object, secondsSinceEpoch) VALUES"
+               "('bytes', x'DEADBEEF00', 1), ('cut', x'62706C6973743030D0', 1), "
+               "('missing', NULL, 1)"));
     for (const char* name : {"bytes", "cut", "missing"}) {
         SCOPED_TRACE(name);
         auto cache = makeCache();
@@ -256,8 +256,7 @@ TEST_F(CacheTest, ADamagedStoredDocumentReadsAsNothing) {
         EXPECT_FALSE(cache->getValue("object", name));
         std::vector<std::string> lines = log.lines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back().rfind("Error converting from binary to mutable array: ", 0), 0u)
-            << lines.back();
+        EXPECT_EQ(lines.back().rfind("Error converting from binary to mutable array: ", 0), 0u) << lines.back();
     }
     LogCapture log;
     auto cache = makeCache();
@@ -267,8 +266,8 @@ TEST_F(CacheTest, ADamagedStoredDocumentReadsAsNothing) {
 }
 
 TEST_F(CacheTest, AStoredValueInAnotherFormatIsStillRead) {
-    platform::PropertyListWriting xml =
-        platform::PropertyList::write(sampleDocument("xml"), platform::PropertyList::Format::XML);
+    platform::PropertyListWriting xml = platform::PropertyList::write(sampleDocument("xml"),
+                                                                      platform::PropertyList::Format::XML);
     ASSERT_TRUE(xml);
     ASSERT_TRUE(runRaw("INSERT INTO xmlobject(name, object, secondsSinceEpoch) VALUES('xml', ?, 1)",
                        {Database::blobEntry(1, xml.bytes)}));
@@ -323,11 +322,9 @@ TEST_F(CacheTest, APagesResourcesAreStoredBesideItAndThePagePointsAtThem) {
               "<img src=\"\">\n"
               "</body></html>");
     const std::string folder = home.documentsDirectory() + "/7";
-    EXPECT_EQ(FileManager::contentsOfDirectory(folder),
-              (std::vector<std::string>{"a.jpg", "app.js", "site.css"}));
+    EXPECT_EQ(FileManager::contentsOfDirectory(folder), (std::vector<std::string>{"a.jpg", "app.js", "site.css"}));
     EXPECT_EQ(FileManager::contentsAtPath(folder + "/site.css"),
-              Data(std::string_view("body { color: red }").begin(),
-                   std::string_view("body { color: red }").end()));
+              Data(std::string_view("body { color: red }").begin(), std::string_view("body { color: red }").end()));
 
     // Stored files are not fetched again.
     server->clearRequests();

@@ -28,9 +28,7 @@ TEST(RegexTest, CapturesOfTheApplicationsPatterns) {
          "http://img.test/images/2012/pic.jpg",
          {"http://img.test/images/2012/pic.jpg", "pic.jpg", "g"}},
         // "$" also matches before a final line break, which stays out of the match.
-        {fileNamePattern,
-         "http://img.test/a/b\ncd.jpg\n",
-         {"http://img.test/a/b\ncd.jpg", "b\ncd.jpg", "g"}},
+        {fileNamePattern, "http://img.test/a/b\ncd.jpg\n", {"http://img.test/a/b\ncd.jpg", "b\ncd.jpg", "g"}},
         {fileNamePattern, "http://img.test/folder/", {"http://img.test/folder/", "", ""}},
         {fileNamePattern, "no-slash-here.jpg", {}},
         {extensionPattern, "archive.tar.gz", {"archive.tar.gz", "tar.gz"}},
@@ -38,12 +36,8 @@ TEST(RegexTest, CapturesOfTheApplicationsPatterns) {
         {extensionPattern, "no extension", {}},
         {notHexPattern, "<0a1b 2c3d>", {"<"}},
         {notHexPattern, "0123456789abcdef", {}},
-        {tournamentPattern,
-         "http://stats.test/table?tournamentId=230&season=2012",
-         {"tournamentId=230&", "230", "&"}},
-        {tournamentPattern,
-         "http://stats.test/table?season=2012&tournamentId=17",
-         {"tournamentId=17", "17", ""}},
+        {tournamentPattern, "http://stats.test/table?tournamentId=230&season=2012", {"tournamentId=230&", "230", "&"}},
+        {tournamentPattern, "http://stats.test/table?season=2012&tournamentId=17", {"tournamentId=17", "17", ""}},
         {tournamentPattern, "http://stats.test/table?season=2012", {}},
     };
     for (const Case& c : cases) {
@@ -97,8 +91,7 @@ TEST(RegexTest, ReplaceAll) {
         const char* expected;
     };
     const Case cases[] = {
-        {notHexPattern, "<0a1b2c3d 4e5f6789 0a1b2c3d 4e5f6789>", "",
-         "0a1b2c3d4e5f67890a1b2c3d4e5f6789"},
+        {notHexPattern, "<0a1b2c3d 4e5f6789 0a1b2c3d 4e5f6789>", "", "0a1b2c3d4e5f67890a1b2c3d4e5f6789"},
         {"(\\w+)@(\\w+)", "ola@vela and kari@tv", "$2 at $1", "vela at ola and tv at kari"},
         {"\\.jpg", "a.jpg b.jpg", "_thumb.jpg", "a_thumb.jpg b_thumb.jpg"},
         {"cost", "cost", "\\$5", "$5"},
@@ -118,8 +111,7 @@ TEST(RegexTest, FirstCaptureAndSplit) {
     EXPECT_FALSE(tournament.firstCapture("?other=5").has_value());
     EXPECT_FALSE(tournament.firstCapture("?tournamentId=5", 3).has_value());
 
-    EXPECT_EQ(Regex::compile(",\\s*").split("a, b,c,"),
-              (std::vector<std::string>{"a", "b", "c", ""}));
+    EXPECT_EQ(Regex::compile(",\\s*").split("a, b,c,"), (std::vector<std::string>{"a", "b", "c", ""}));
     EXPECT_EQ(Regex::compile(",").split("alone"), (std::vector<std::string>{"alone"}));
 }
 

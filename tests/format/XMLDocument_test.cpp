@@ -154,11 +154,11 @@ TEST(XMLDocumentTest, DeclaredEntitiesStayReferences) {
 }
 
 TEST(XMLDocumentTest, ExternalEntitiesAreNeverRead) {
-    std::filesystem::path secret =
-        std::filesystem::temp_directory_path() / ("vela-xml-secret-" + std::to_string(getpid()));
+    std::filesystem::path secret = std::filesystem::temp_directory_path() /
+                                   ("vela-xml-secret-" + std::to_string(getpid()));
     std::ofstream(secret) << "SECRET-CONTENT";
-    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE doc [ <!ENTITY ext SYSTEM \"file://" +
-                       secret.string() + "\"> ]>\n<doc>before &ext; after</doc>";
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE doc [ <!ENTITY ext SYSTEM \"file://" + secret.string() +
+                       "\"> ]>\n<doc>before &ext; after</doc>";
     std::optional<XMLDocument> document = XMLDocument::parse(text);
     std::filesystem::remove(secret);
     ASSERT_TRUE(document.has_value());
@@ -175,8 +175,8 @@ TEST(XMLDocumentTest, BrokenDocumentsYieldWhatCouldBeBuilt) {
 }
 
 TEST(XMLDocumentTest, UnparseableBytesGiveNothingAndAReason) {
-    for (std::string bytes : {std::string(), std::string("not xml at all"),
-                              std::string("\x89PNG\r\n\x1a\n\0\0", 10), std::string("   ")}) {
+    for (std::string bytes :
+         {std::string(), std::string("not xml at all"), std::string("\x89PNG\r\n\x1a\n\0\0", 10), std::string("   ")}) {
         SCOPED_TRACE(bytes);
         std::string reason;
         EXPECT_FALSE(XMLDocument::parse(bytes, &reason).has_value());

@@ -10,8 +10,7 @@ using platform::Date;
 namespace {
 
 Date localTime(int year, int month, int day, int hour, int minute) {
-    return *platform::Calendar::currentCalendar().dateFromComponents(
-        {year, month, day, hour, minute, 0});
+    return *platform::Calendar::currentCalendar().dateFromComponents({year, month, day, hour, minute, 0});
 }
 
 // Runs the test in another device time zone and restores the system's.
@@ -36,8 +35,7 @@ TEST(GXDateAdditionsTest, MidnightSeparatesDays) {
     EXPECT_TRUE(GXDateAdditions::isEarlierDayThanDate(lastMinute, nextMorning));
     EXPECT_FALSE(GXDateAdditions::isEarlierDayThanDate(nextMorning, lastMinute));
     // Later in the month but an earlier month still comes first.
-    EXPECT_TRUE(GXDateAdditions::isEarlierDayThanDate(localTime(2012, 4, 30, 12, 0),
-                                                      localTime(2012, 5, 1, 12, 0)));
+    EXPECT_TRUE(GXDateAdditions::isEarlierDayThanDate(localTime(2012, 4, 30, 12, 0), localTime(2012, 5, 1, 12, 0)));
 }
 
 TEST(GXDateAdditionsTest, DaysFollowTheDeviceTimeZone) {

@@ -121,8 +121,8 @@ TEST_F(GXIconDownloaderTest, AFailureIsSilentAndAnAnswerThatIsNoPictureGivesNone
 TEST_F(GXIconDownloaderTest, ACancelledOrDroppedDownloadTellsNobody) {
     server->setFault({"static.vela.test", picturePath}, Fault::held());
     auto cancelled = start(pictureAddress, "a");
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !server->requestsFor("static.vela.test", picturePath).empty(); },
-                                         10));
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return !server->requestsFor("static.vela.test", picturePath).empty(); }, 10));
     cancelled->cancelDownload();
     auto dropped = start(pictureAddress, "b");
     dropped.reset();

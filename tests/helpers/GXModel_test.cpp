@@ -81,7 +81,9 @@ protected:
         made->setURLString(address);
         return made;
     }
-    int requestsFor(const std::string& path) { return static_cast<int>(server->requestsFor("api.vela.test", path).size()); }
+    int requestsFor(const std::string& path) {
+        return static_cast<int>(server->requestsFor("api.vela.test", path).size());
+    }
     static void runUntilIdle() { ASSERT_TRUE(RunLoop::main().runUntilIdle(20)); }
 
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
@@ -227,7 +229,8 @@ TEST_F(GXModelTest, AModelsFirstLoadCancelsItsIdleDownloaderWhichCountsAsAStop) 
 }
 
 TEST_F(GXModelTest, APictureKeyRunsOneDownloadAtATime) {
-    auto shipped = platform::FileManager::contentsAtPath(platform::Bundle::mainBundle()->pathForResource("next", "png"));
+    auto shipped = platform::FileManager::contentsAtPath(
+        platform::Bundle::mainBundle()->pathForResource("next", "png"));
     ASSERT_TRUE(shipped);
     server.writeDocument("static.vela.test", "/bilde.png", std::string(shipped->begin(), shipped->end()));
     auto pictures = std::make_shared<RecordingModel>();

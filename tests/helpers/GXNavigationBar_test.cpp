@@ -59,8 +59,8 @@ TEST_F(GXNavigationBarTest, TheBackgroundImageIsSetFromSystemFiveOn) {
         const char* version;
         bool setsBackground;
     };
-    for (const Case& c : {Case{"4.3", false}, Case{"4.3.5", false}, Case{"5.0", true}, Case{"5.1", true},
-                          Case{"10.0", true}}) {
+    for (const Case& c :
+         {Case{"4.3", false}, Case{"4.3.5", false}, Case{"5.0", true}, Case{"5.1", true}, Case{"10.0", true}}) {
         Device::currentDevice()->setSystemVersion(c.version);
         GXNavigationBar bar;
         draw(bar);
@@ -82,9 +82,9 @@ TEST(GXSystemVersionTest, ComparesVersionTextsNumerically) {
         const char* right;
         int order;
     };
-    for (const Case& c : {Case{"5.0", "5.0", 0}, Case{"5.1", "5.0", 1}, Case{"4.3", "5.0", -1},
-                          Case{"10.0", "5.0", 1}, Case{"4.10", "4.9", 1}, Case{"5.0.1", "5.0", 1},
-                          Case{"5", "5.0", -1}, Case{"05.0", "5.0", 0}, Case{"", "5.0", -1}}) {
+    for (const Case& c : {Case{"5.0", "5.0", 0}, Case{"5.1", "5.0", 1}, Case{"4.3", "5.0", -1}, Case{"10.0", "5.0", 1},
+                          Case{"4.10", "4.9", 1}, Case{"5.0.1", "5.0", 1}, Case{"5", "5.0", -1}, Case{"05.0", "5.0", 0},
+                          Case{"", "5.0", -1}}) {
         int order = GXSystemVersion::compareVersions(c.left, c.right);
         EXPECT_EQ((order > 0) - (order < 0), c.order) << c.left << " against " << c.right;
     }

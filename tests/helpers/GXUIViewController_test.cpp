@@ -149,8 +149,8 @@ TEST_F(GXUIViewControllerTest, TasksRunTheScreensOwnOperationsWithTheirObjects) 
     screen->setTask(&TaskScreen::open);
     screen->setTask(&TaskScreen::compare, Value(1), Value(2));
     screen->setTask(&TaskScreen::compare, Value("only"));
-    EXPECT_EQ(screen->calls, (std::vector<std::string>{"reload", "open story", "open none", "compare 1 2",
-                                                       "compare only none"}));
+    EXPECT_EQ(screen->calls,
+              (std::vector<std::string>{"reload", "open story", "open none", "compare 1 2", "compare only none"}));
 
     // An operation of another screen class is not this screen's to run.
     screen->setTask(&OtherScreen::reload);

@@ -69,8 +69,7 @@ TEST(GXURLBuilderTest, AssemblesEveryPartInOrder) {
     builder.setMark("top");
     builder.setValue("a b&c", "q");  // written exactly as given
     EXPECT_EQ(builder.string(), "http://reader:pw@host.test:8080/page?q=a b&c#top");
-    EXPECT_EQ(builder.description(),
-              "<GXURLBuilder: 'http://reader:pw@host.test:8080/page?q=a b&c#top'>");
+    EXPECT_EQ(builder.description(), "<GXURLBuilder: 'http://reader:pw@host.test:8080/page?q=a b&c#top'>");
 
     builder.setPassword("");
     builder.setPort(std::nullopt);

@@ -21,9 +21,7 @@ const char* const document = R"(<items>
 <item url="http://www.vela.test/2"><title>Second</title></item>
 </items>)";
 
-Value items() {
-    return nodeArrayFromXMLData(std::string_view(document), "/items/item");
-}
+Value items() { return nodeArrayFromXMLData(std::string_view(document), "/items/item"); }
 
 TEST(GXXPathQueryTest, CollectsRegisteredNodeAndAttributeContents) {
     Value item = items()[0];

@@ -42,16 +42,13 @@ TEST(XPathNodeQueryTest, ReadsFeedItemsIntoNodeDictionaries) {
                         {{"nodeName", "link"}, {"nodeContent", "http://www.vela.test/a/1"}},
                         {{"nodeName", "description"},
                          {"nodeContent", ""},
-                         {"nodeChildArray",
-                          Value::array({{{"nodeContent", "<p>Some <b>bold</b> text</p> "}}})}},
+                         {"nodeChildArray", Value::array({{{"nodeContent", "<p>Some <b>bold</b> text</p> "}}})}},
                         {{"nodeName", "guid"},
                          {"nodeContent", "1"},
-                         {"nodeAttributeArray",
-                          Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}}})}},
+                         {"nodeAttributeArray", Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}}})}},
                         {{"nodeName", "thumbnail"},
                          {"nodeAttributeArray",
-                          Value::array({{{"attributeName", "url"},
-                                         {"nodeContent", "http://img.vela.test/1.jpg"}}})}},
+                          Value::array({{{"attributeName", "url"}, {"nodeContent", "http://img.vela.test/1.jpg"}}})}},
                         {{"nodeName", "comment"}, {"nodeContent", " checked "}},
                     })}};
     Value second = {{"nodeName", "item"},
@@ -75,58 +72,46 @@ struct NodeCase {
 TEST(XPathNodeQueryTest, NodeKinds) {
     const NodeCase cases[] = {
         {"mixed content runs trimmed texts together", "<r><p> x <b>y</b> z </p></r>", "/r/p",
-         Value::array(
-             {{{"nodeName", "p"},
-               {"nodeContent", "xz"},
-               {"nodeChildArray", Value::array({{{"nodeName", "b"}, {"nodeContent", "y"}}})}}})},
+         Value::array({{{"nodeName", "p"},
+                        {"nodeContent", "xz"},
+                        {"nodeChildArray", Value::array({{{"nodeName", "b"}, {"nodeContent", "y"}}})}}})},
         {"only a CDATA section", "<d><![CDATA[ <i>a</i> ]]></d>", "/d",
-         Value::array({{{"nodeName", "d"},
-                        {"nodeChildArray", Value::array({{{"nodeContent", " <i>a</i> "}}})}}})},
+         Value::array({{{"nodeName", "d"}, {"nodeChildArray", Value::array({{{"nodeContent", " <i>a</i> "}}})}}})},
         {"processing instruction", "<r><?target  some data ?></r>", "/r",
          Value::array({{{"nodeName", "r"},
-                        {"nodeChildArray", Value::array({{{"nodeName", "target"},
-                                                          {"nodeContent", "some data "}}})}}})},
-        {"predefined and character entities are replaced", "<t>Fish &amp; chips &#229; &lt;3</t>",
-         "/t", Value::array({{{"nodeName", "t"}, {"nodeContent", "Fish & chips å <3"}}})},
-        {"declared entity becomes a child",
-         "<!DOCTYPE r [<!ENTITY who \"World\">]><r>Hello &who;!</r>", "/r",
+                        {"nodeChildArray", Value::array({{{"nodeName", "target"}, {"nodeContent", "some data "}}})}}})},
+        {"predefined and character entities are replaced", "<t>Fish &amp; chips &#229; &lt;3</t>", "/t",
+         Value::array({{{"nodeName", "t"}, {"nodeContent", "Fish & chips å <3"}}})},
+        {"declared entity becomes a child", "<!DOCTYPE r [<!ENTITY who \"World\">]><r>Hello &who;!</r>", "/r",
          Value::array({{{"nodeName", "r"},
                         {"nodeContent", "Hello!"},
-                        {"nodeChildArray",
-                         Value::array({{{"nodeName", "who"}, {"nodeContent", "World"}}})}}})},
+                        {"nodeChildArray", Value::array({{{"nodeName", "who"}, {"nodeContent", "World"}}})}}})},
         {"attribute value is trimmed", "<g id=\" 42 \" empty=\"\"/>", "/g",
          Value::array({{{"nodeName", "g"},
-                        {"nodeAttributeArray",
-                         Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}},
-                                       {{"attributeName", "empty"}, {"nodeContent", ""}}})}}})},
-        {"only an attribute's first child counts",
-         "<!DOCTYPE r [<!ENTITY e \"E\">]><r a=\" x &e; y\"/>", "/r",
+                        {"nodeAttributeArray", Value::array({{{"attributeName", "id"}, {"nodeContent", "42"}},
+                                                             {{"attributeName", "empty"}, {"nodeContent", ""}}})}}})},
+        {"only an attribute's first child counts", "<!DOCTYPE r [<!ENTITY e \"E\">]><r a=\" x &e; y\"/>", "/r",
          Value::array({{{"nodeName", "r"},
-                        {"nodeAttributeArray",
-                         Value::array({{{"attributeName", "a"}, {"nodeContent", "x"}}})}}})},
-        {"selected attribute", "<r id=\" 7 \"/>", "/r/@id",
-         Value::array({{{"nodeName", "id"}, {"nodeContent", "7"}}})},
+                        {"nodeAttributeArray", Value::array({{{"attributeName", "a"}, {"nodeContent", "x"}}})}}})},
+        {"selected attribute", "<r id=\" 7 \"/>", "/r/@id", Value::array({{{"nodeName", "id"}, {"nodeContent", "7"}}})},
         {"selected text keeps its white space", "<r> a <b/> c </r>", "/r/text()",
-         Value::array({{{"nodeName", "text"}, {"nodeContent", " a "}},
-                       {{"nodeName", "text"}, {"nodeContent", " c "}}})},
-        {"document node", "<r/>", "/",
-         Value::array({{{"nodeChildArray", Value::array({{{"nodeName", "r"}}})}}})},
+         Value::array(
+             {{{"nodeName", "text"}, {"nodeContent", " a "}}, {{"nodeName", "text"}, {"nodeContent", " c "}}})},
+        {"document node", "<r/>", "/", Value::array({{{"nodeChildArray", Value::array({{{"nodeName", "r"}}})}}})},
         {"declared prefix is dropped", "<r xmlns:m=\"urn:m\"><m:t>x</m:t></r>", "/r/*",
          Value::array({{{"nodeName", "t"}, {"nodeContent", "x"}}})},
         {"undeclared prefix stays in the name", "<r><m:t>x</m:t></r>", "/r/*",
          Value::array({{{"nodeName", "m:t"}, {"nodeContent", "x"}}})},
-        {"default namespace hides un-prefixed paths", "<r xmlns=\"urn:d\"><t/></r>", "/r/t",
-         Value::array()},
+        {"default namespace hides un-prefixed paths", "<r xmlns=\"urn:d\"><t/></r>", "/r/t", Value::array()},
         {"no match", "<r/>", "/r/nothing", Value::array()},
         {"namespace nodes", "<r xmlns:m=\"urn:m\"/>", "/r/namespace::m",
          Value::array({{{"nodeName", "m"}, {"nodeContent", "urn:m"}}})},
         {"declared encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>bl\xe5</r>", "/r",
          Value::array({{{"nodeName", "r"}, {"nodeContent", "blå"}}})},
         {"broken document is recovered", "<r><a>1</a><b>2</r>", "/r/*",
-         Value::array({{{"nodeName", "a"}, {"nodeContent", "1"}},
-                       {{"nodeName", "b"}, {"nodeContent", "2"}}})},
-        {"undeclared entity and bare ampersand are dropped by recovery", "<r>a &foo; &amp b</r>",
-         "/r", Value::array({{{"nodeName", "r"}, {"nodeContent", "a   b"}}})},
+         Value::array({{{"nodeName", "a"}, {"nodeContent", "1"}}, {{"nodeName", "b"}, {"nodeContent", "2"}}})},
+        {"undeclared entity and bare ampersand are dropped by recovery", "<r>a &foo; &amp b</r>", "/r",
+         Value::array({{{"nodeName", "r"}, {"nodeContent", "a   b"}}})},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -162,23 +147,20 @@ TEST(XPathNodeQueryTest, FailuresAreLoggedAndAnsweredWithNothing) {
 TEST(XPathNodeQueryTest, ReadsDataBytes) {
     std::string text = "<r><t>x</t></r>";
     platform::Data bytes(text.begin(), text.end());
-    EXPECT_EQ(nodeArrayFromXMLData(bytes, "/r/t"),
-              Value::array({{{"nodeName", "t"}, {"nodeContent", "x"}}}));
+    EXPECT_EQ(nodeArrayFromXMLData(bytes, "/r/t"), Value::array({{{"nodeName", "t"}, {"nodeContent", "x"}}}));
 }
 
 TEST(XPathNodeQueryTest, WorksOnParsedDocumentsAndSingleNodes) {
     std::string text = "<r> a <b>c</b> d </r>";
     xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), "", nullptr, 1);
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(nodeArrayFromDocument(document, "//b"),
-              Value::array({{{"nodeName", "b"}, {"nodeContent", "c"}}}));
+    EXPECT_EQ(nodeArrayFromDocument(document, "//b"), Value::array({{{"nodeName", "b"}, {"nodeContent", "c"}}}));
 
     xmlNode* firstText = xmlDocGetRootElement(document)->children;
     Value parent = {{"nodeContent", "before"}};
     EXPECT_TRUE(nodeDictionaryForNode(firstText, &parent).isNone());
     EXPECT_EQ(parent, (Value{{"nodeContent", "beforea"}}));
-    EXPECT_EQ(nodeDictionaryForNode(firstText, nullptr),
-              (Value{{"nodeName", "text"}, {"nodeContent", " a "}}));
+    EXPECT_EQ(nodeDictionaryForNode(firstText, nullptr), (Value{{"nodeName", "text"}, {"nodeContent", " a "}}));
     EXPECT_TRUE(nodeDictionaryForNode(nullptr, nullptr).isNone());
     xmlFreeDoc(document);
 

@@ -29,9 +29,10 @@ TEST_F(NewsServicesTest, TheWeatherReadingDependsOnThePosition) {
     EXPECT_EQ(oslo.response->statusCode(), 200);
     EXPECT_EQ(oslo.response->MIMEType(), "text/xml");
     EXPECT_EQ(text(oslo.data), WeatherService::documentFor({2, 11}));
-    EXPECT_TRUE(contains(text(oslo.data), "<DsWOD>\n  <pointforecast>\n    <symbol>2</symbol>\n"
-                                          "    <temperature>11</temperature>\n"
-                                          "    <LINK>http://wap.vela.test/vaer</LINK>"));
+    EXPECT_TRUE(contains(text(oslo.data),
+                         "<DsWOD>\n  <pointforecast>\n    <symbol>2</symbol>\n"
+                         "    <temperature>11</temperature>\n"
+                         "    <LINK>http://wap.vela.test/vaer</LINK>"));
 
     struct Case {
         double latitude, longitude;
@@ -42,8 +43,8 @@ TEST_F(NewsServicesTest, TheWeatherReadingDependsOnThePosition) {
         EXPECT_EQ(reading.symbol, c.symbol) << c.latitude;
         EXPECT_EQ(reading.temperature, c.temperature) << c.latitude;
     }
-    for (const std::string query : {"", "lat=59.9", "lat=abc&lon=10", "lat=91&lon=10", "lat=59.9&lon=10x",
-                                    "lat=nan&lon=1", "lat=1e400&lon=1"}) {
+    for (const std::string query :
+         {"", "lat=59.9", "lat=abc&lon=10", "lat=91&lon=10", "lat=59.9&lon=10x", "lat=nan&lon=1", "lat=1e400&lon=1"}) {
         EXPECT_EQ(statusOf("http://weather.vela.test/forecast.xml?" + query), 400) << query;
     }
 }

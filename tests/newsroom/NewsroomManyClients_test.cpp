@@ -50,7 +50,8 @@ TEST(NewsroomManyClientsTest, ClientsAreAnsweredAtOnceWhileTheServedContentChang
                 auto document = fetch("http://a.vela.test/doc.txt", "GET", 60);
                 auto hit = fetch(hitURL(client, request), "GET", 60);
                 answers[client].push_back(
-                    (document.error ? "error" : std::to_string(document.response->statusCode()) + " " + text(document.data)) +
+                    (document.error ? "error"
+                                    : std::to_string(document.response->statusCode()) + " " + text(document.data)) +
                     (hit.error ? " error" : " " + std::to_string(hit.response->statusCode())));
             }
             ++finished;

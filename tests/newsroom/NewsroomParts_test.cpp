@@ -69,15 +69,17 @@ TEST(HTTPDateTest, WritesHeaderDatesAndReadsListDates) {
     EXPECT_EQ(date->timeIntervalSince1970(), 1346752800);
     EXPECT_EQ(HTTPDate::format(*date), "Tue, 04 Sep 2012 10:00:00 GMT");
     EXPECT_EQ(HTTPDate::format(platform::Date(0)), "Thu, 01 Jan 1970 00:00:00 GMT");
-    for (const char* bad : {"2012-09-04", "2012-09-04T10:00:00", "2012-13-04T10:00:00Z", "2012-09-04T10:00:00Zjunk", ""}) {
+    for (const char* bad :
+         {"2012-09-04", "2012-09-04T10:00:00", "2012-13-04T10:00:00Z", "2012-09-04T10:00:00Zjunk", ""}) {
         EXPECT_FALSE(HTTPDate::parseISO8601(bad)) << bad;
     }
 }
 
 TEST(FaultTest, NamesReadBack) {
-    for (const Fault& fault : {Fault::down(), Fault::slow(1500), Fault::serverError(), Fault::cutOff(), Fault::truncated(),
-                               Fault::garbage(), Fault::noLastModified(), Fault::held(), Fault::redirectLoop(), Fault::wrongKind(), Fault{}, Fault::serverError().after(3),
-                               Fault::slow(20).after(1), Fault::down().after(12)}) {
+    for (const Fault& fault :
+         {Fault::down(), Fault::slow(1500), Fault::serverError(), Fault::cutOff(), Fault::truncated(), Fault::garbage(),
+          Fault::noLastModified(), Fault::held(), Fault::redirectLoop(), Fault::wrongKind(), Fault{},
+          Fault::serverError().after(3), Fault::slow(20).after(1), Fault::down().after(12)}) {
         EXPECT_EQ(Fault::parse(fault.name()), fault) << fault.name();
     }
     EXPECT_EQ(Fault::parse("slow:1500:after:2"), Fault::slow(1500).after(2));

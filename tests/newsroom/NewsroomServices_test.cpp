@@ -38,8 +38,14 @@ TEST_F(NewsroomServicesTest, TheResolverAnswersTheStreamOfAKnownIdAnd404Otherwis
         << text(live.data);
 
     const std::pair<std::string, int> cases[] = {
-        {"progId=100001", 200}, {"progId=200005", 200}, {"progId=999999", 404}, {"progId=0", 404},
-        {"progId=abc", 400},    {"progId=82018x", 400}, {"", 400},              {"progId=", 400},
+        {"progId=100001", 200},
+        {"progId=200005", 200},
+        {"progId=999999", 404},
+        {"progId=0", 404},
+        {"progId=abc", 400},
+        {"progId=82018x", 400},
+        {"", 400},
+        {"progId=", 400},
     };
     for (const auto& [query, status] : cases) {
         EXPECT_EQ(statusOf("http://resolver.vela.test/resolve?" + query), status) << query;
@@ -80,8 +86,9 @@ TEST(StreamResolverTableTest, NoTableKnowsNoStream) {
     NewsroomFixture empty{NewsroomFixture::TemporaryContent{}};
     EXPECT_EQ(statusOf("http://resolver.vela.test/resolve?progId=82018"), 404);
     empty.writeDocument("resolver.vela.test", "/streams.txt", "82018 /live.m3u8\n");
-    EXPECT_NE(text(fetch("http://resolver.vela.test/resolve?progId=82018").data).find("http://stream.vela.test/live.m3u8"),
-              std::string::npos)
+    EXPECT_NE(
+        text(fetch("http://resolver.vela.test/resolve?progId=82018").data).find("http://stream.vela.test/live.m3u8"),
+        std::string::npos)
         << "the table is read for every request";
 }
 
@@ -145,15 +152,15 @@ TEST_F(NewsroomServicesTest, TheCollectorKeepsWellFormedHitsOnce) {
 
 TEST_F(NewsroomServicesTest, TheCollectorRefusesHitsLackingWhatTheirTypeNeeds) {
     const std::string queries[] = {
-        "hit=1&type=pageview&path=%2Fa&time=1",                     // no account
-        "account=UA-1&type=pageview&path=%2Fa&time=1",              // no hit id
-        "account=UA-1&hit=1&type=pageview&path=&time=1",            // no path
-        "account=UA-1&hit=1&type=pageview&path=%2Fa",               // no time
-        "account=UA-1&hit=1&type=pageview&path=%2Fa&time=soon",     // a time that is no number
-        "account=UA-1&hit=1&type=pageview&path=%2Fa&time=inf",      // nor this
-        "account=UA-1&hit=1&type=event&action=a&value=1&time=1",    // no category
+        "hit=1&type=pageview&path=%2Fa&time=1",                       // no account
+        "account=UA-1&type=pageview&path=%2Fa&time=1",                // no hit id
+        "account=UA-1&hit=1&type=pageview&path=&time=1",              // no path
+        "account=UA-1&hit=1&type=pageview&path=%2Fa",                 // no time
+        "account=UA-1&hit=1&type=pageview&path=%2Fa&time=soon",       // a time that is no number
+        "account=UA-1&hit=1&type=pageview&path=%2Fa&time=inf",        // nor this
+        "account=UA-1&hit=1&type=event&action=a&value=1&time=1",      // no category
         "account=UA-1&hit=1&type=event&category=c&value=1.5&time=1",  // a value that is no whole number
-        "account=UA-1&hit=1&type=screenview&path=%2Fa&time=1",      // an unknown type
+        "account=UA-1&hit=1&type=screenview&path=%2Fa&time=1",        // an unknown type
     };
     for (const auto& query : queries) {
         EXPECT_EQ(statusOf(collect + query), 400) << query;
@@ -163,7 +170,8 @@ TEST_F(NewsroomServicesTest, TheCollectorRefusesHitsLackingWhatTheirTypeNeeds) {
 
 TEST_F(NewsroomServicesTest, WhatTheCollectorKeptCanBeReadAndClearedFromOutside) {
     ASSERT_EQ(statusOf(collect + "account=UA-1&hit=a-1&type=pageview&path=%2Fsplash&time=1"), 200);
-    ASSERT_EQ(statusOf(collect + "account=UA-1&hit=a-2&type=event&category=c&action=&label=%C3%B8&value=3&time=2"), 200);
+    ASSERT_EQ(statusOf(collect + "account=UA-1&hit=a-2&type=event&category=c&action=&label=%C3%B8&value=3&time=2"),
+              200);
     server->setFault({"*", "*"}, newsroom::Fault::down());
 
     auto report = fetch(control("analytics"));
@@ -171,8 +179,9 @@ TEST_F(NewsroomServicesTest, WhatTheCollectorKeptCanBeReadAndClearedFromOutside)
     EXPECT_EQ(report.response->MIMEType(), "application/json");
     auto json = nlohmann::json::parse(text(report.data));
     ASSERT_EQ(json["hits"].size(), 2u);
-    EXPECT_EQ(json["hits"][0], (nlohmann::json{{"hit", "a-1"}, {"account", "UA-1"}, {"type", "pageview"},
-                                               {"path", "/splash"}, {"time", 1.0}}));
+    EXPECT_EQ(json["hits"][0],
+              (nlohmann::json{
+                  {"hit", "a-1"}, {"account", "UA-1"}, {"type", "pageview"}, {"path", "/splash"}, {"time", 1.0}}));
     EXPECT_EQ(json["hits"][1]["label"], "ø");
     EXPECT_EQ(json["hits"][1]["value"], 3);
 

@@ -92,7 +92,8 @@ TEST_F(NewsroomTest, HeadAnswersLikeGetWithoutTheBody) {
 }
 
 TEST_F(NewsroomTest, MissingDocumentsAndHostsAre404) {
-    for (const std::string URL : {"http://a.vela.test/missing.txt", "http://a.vela.test/", "http://c.vela.test/doc.txt"}) {
+    for (const std::string URL :
+         {"http://a.vela.test/missing.txt", "http://a.vela.test/", "http://c.vela.test/doc.txt"}) {
         server.mapHost("c.vela.test");
         auto result = fetch(URL);
         ASSERT_FALSE(result.error) << URL;
@@ -103,9 +104,15 @@ TEST_F(NewsroomTest, MissingDocumentsAndHostsAre404) {
 
 TEST_F(NewsroomTest, ServesEachKindOfDocumentWithItsMediaType) {
     const std::pair<std::string, std::string> cases[] = {
-        {"/f.xml", "text/xml"},        {"/f.rss", "application/rss+xml"}, {"/f.html", "text/html"},
-        {"/f.jpg", "image/jpeg"},      {"/f.png", "image/png"},           {"/f.gif", "image/gif"},
-        {"/f.js", "application/javascript"}, {"/f.css", "text/css"},     {"/f.json", "application/json"},
+        {"/f.xml", "text/xml"},
+        {"/f.rss", "application/rss+xml"},
+        {"/f.html", "text/html"},
+        {"/f.jpg", "image/jpeg"},
+        {"/f.png", "image/png"},
+        {"/f.gif", "image/gif"},
+        {"/f.js", "application/javascript"},
+        {"/f.css", "text/css"},
+        {"/f.json", "application/json"},
         {"/f.plist", "application/x-plist"},
     };
     for (const auto& [path, type] : cases) {
@@ -289,7 +296,8 @@ TEST_F(NewsroomTest, TheLogKeepsMethodHostPathQueryHeadersAndBodySize) {
 
 TEST_F(NewsroomTest, TheQueryIsEverythingAfterTheFirstQuestionMark) {
     server->handle("GET", {"a.vela.test", "/api/*"}, [](const newsroom::Request& request) {
-        return newsroom::Response::withBody("q=" + request.parameter("q") + " wf=" + request.parameter("wf"), "text/plain");
+        return newsroom::Response::withBody("q=" + request.parameter("q") + " wf=" + request.parameter("wf"),
+                                            "text/plain");
     });
     struct Case {
         std::string target;
@@ -319,21 +327,18 @@ TEST_F(NewsroomTest, TheQueryIsEverythingAfterTheFirstQuestionMark) {
 TEST_F(NewsroomTest, EndpointsAnswerBeforeDocumentsAndTheMostSpecificWins) {
     using newsroom::Request;
     using newsroom::Response;
-    server->handle("GET", {"a.vela.test", "/doc.txt"}, [](const Request&) {
-        return Response::withBody("live", "text/plain");
-    });
+    server->handle("GET", {"a.vela.test", "/doc.txt"},
+                   [](const Request&) { return Response::withBody("live", "text/plain"); });
     server->handle("GET", {"a.vela.test", "/api/*"}, [](const Request& request) {
         return Response::withBody("any " + request.parameter("q"), "text/plain");
     });
-    server->handle("GET", {"a.vela.test", "/api/special"}, [](const Request&) {
-        return Response::withBody("special", "text/plain");
-    });
+    server->handle("GET", {"a.vela.test", "/api/special"},
+                   [](const Request&) { return Response::withBody("special", "text/plain"); });
     server->handle("POST", {"*", "/submit"}, [](const Request& request) {
         return Response::withBody(request.host + " " + request.body, "text/plain", 201);
     });
-    server->handle("GET", {"a.vela.test", "/broken"}, [](const Request&) -> Response {
-        throw std::runtime_error("endpoint fault");
-    });
+    server->handle("GET", {"a.vela.test", "/broken"},
+                   [](const Request&) -> Response { throw std::runtime_error("endpoint fault"); });
     EXPECT_EQ(text(fetch("http://a.vela.test/doc.txt").data), "live");
     EXPECT_EQ(text(fetch("http://a.vela.test/api/search?q=%C3%A6").data), "any \xC3\xA6");
     EXPECT_EQ(text(fetch("http://a.vela.test/api/special").data), "special");

@@ -24,8 +24,7 @@ namespace {
 using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
 
 std::string makeTemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vela-push-service-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vela-push-service-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     return made ? made : "";
 }
@@ -57,8 +56,8 @@ protected:
         std::string number = std::to_string(++nonce);
         std::string created = "2013-05-01T14:00:00Z";
         return "UsernameToken Username=\"aaaa\", PasswordDigest=\"" +
-               WSSEAuthenticator::digest("zvkqt", created, number) + "\", Nonce=\"" + number +
-               "\", Created=\"" + created + "\"";
+               WSSEAuthenticator::digest("zvkqt", created, number) + "\", Nonce=\"" + number + "\", Created=\"" +
+               created + "\"";
     }
 
     URLConnection::Result send(const std::string& query, const std::optional<std::string>& header) {
@@ -86,8 +85,7 @@ TEST_F(PushSubscriptionServiceTest, RefusesRequestsWithoutAValidHeader) {
 
     auto refusedTampered = send(query, tampered);
     EXPECT_EQ(status(refusedTampered), 401);
-    EXPECT_EQ(refusedTampered.response->valueForHTTPHeaderField("WWW-Authenticate"),
-              "WSSE profile=\"UsernameToken\"");
+    EXPECT_EQ(refusedTampered.response->valueForHTTPHeaderField("WWW-Authenticate"), "WSSE profile=\"UsernameToken\"");
     EXPECT_NE(body(refusedTampered).find("<status>unauthorized</status>"), std::string::npos);
     EXPECT_EQ(status(send(query, std::nullopt)), 401);
     EXPECT_EQ(status(send(query, "UsernameToken nonsense")), 401);
@@ -118,28 +116,23 @@ TEST_F(PushSubscriptionServiceTest, ListsTheApplicationsProducts) {
     ASSERT_EQ(status(answer), 200);
     EXPECT_EQ(answer.response->MIMEType(), "text/xml");
     std::string document = body(answer);
-    for (const char* expected :
-         {R"(<product id="1" name="Nyheter">)", R"(<subscription id="101" name="Siste nytt"/>)",
-          R"(<product id="2" name="Sport">)",
-          R"(<product id="3" name="Vær" expires="2031-03-31T23:59:59.000+0200">)"}) {
+    for (const char* expected : {R"(<product id="1" name="Nyheter">)", R"(<subscription id="101" name="Siste nytt"/>)",
+                                 R"(<product id="2" name="Sport">)",
+                                 R"(<product id="3" name="Vær" expires="2031-03-31T23:59:59.000+0200">)"}) {
         EXPECT_NE(document.find(expected), std::string::npos) << expected << "\n" << document;
     }
 
-    EXPECT_EQ(body(send("type=listappsub&appid=other.app&version=1")).find("<product "),
-              std::string::npos);
+    EXPECT_EQ(body(send("type=listappsub&appid=other.app&version=1")).find("<product "), std::string::npos);
 }
 
 TEST_F(PushSubscriptionServiceTest, RecordsSubscriptionsAndNotificationsPerDevice) {
-    EXPECT_NE(
-        body(send("type=createsub&version=1&productid=2&deviceid=d1")).find("<status>ok</status>"),
-        std::string::npos);
+    EXPECT_NE(body(send("type=createsub&version=1&productid=2&deviceid=d1")).find("<status>ok</status>"),
+              std::string::npos);
     for (const char* subscription : {"201", "203"}) {
-        EXPECT_EQ(
-            status(send(
-                std::string("type=addnotification&appid=test.vela.morvik&version=1&productid=2&"
-                            "subscriptionid=") +
-                subscription + "&deviceid=d1")),
-            200);
+        EXPECT_EQ(status(send(std::string("type=addnotification&appid=test.vela.morvik&version=1&productid=2&"
+                                          "subscriptionid=") +
+                              subscription + "&deviceid=d1")),
+                  200);
     }
     send(
         "type=addnotification&appid=test.vela.morvik&version=1&productid=1&subscriptionid=101&"

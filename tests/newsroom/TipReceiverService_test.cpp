@@ -172,7 +172,8 @@ TEST_F(TipReceiverServiceTest, EveryStoredListIsWellFormedWhateverTheSenderWrote
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         std::string list = FileManager::join(FileManager::join(service->tipsFolder(), name), "tip.plist");
-        xmlDocPtr document = xmlReadFile(list.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        xmlDocPtr document = xmlReadFile(list.c_str(), nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         EXPECT_NE(document, nullptr) << "not well-formed XML";
         xmlFreeDoc(document);
         EXPECT_TRUE(PropertyList::readFile(list)) << PropertyList::readFile(list).error;
@@ -196,8 +197,8 @@ TEST_F(TipReceiverServiceTest, TipsSentAtOnceAreAllKeptUnderNumbersOfTheirOwn) {
         threads.emplace_back([&, sender] {
             for (int tip = 0; tip < tipsEach; ++tip) {
                 std::string name = std::to_string(sender) + "-" + std::to_string(tip);
-                if (post(textPart("name", name) + textPart("app", "a") + filePart("photo", "p.jpg", name) + closing()) ==
-                    200) {
+                if (post(textPart("name", name) + textPart("app", "a") + filePart("photo", "p.jpg", name) +
+                         closing()) == 200) {
                     ++accepted;
                 }
             }
@@ -220,7 +221,8 @@ TEST_F(TipReceiverServiceTest, TipsSentAtOnceAreAllKeptUnderNumbersOfTheirOwn) {
 
 TEST_F(TipReceiverServiceTest, TheListOfTipsIsOnlyOnTheNewsroomsOwnAddress) {
     ASSERT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + closing()), 200);
-    auto throughTipsHost = URLConnection::sendSynchronousRequest(URLRequest("http://tips.vela.test/_newsroom/tips", 10));
+    auto throughTipsHost = URLConnection::sendSynchronousRequest(
+        URLRequest("http://tips.vela.test/_newsroom/tips", 10));
     ASSERT_TRUE(throughTipsHost.response);
     EXPECT_EQ(throughTipsHost.response->statusCode(), 404);
     std::string shown(throughTipsHost.data.begin(), throughTipsHost.data.end());

@@ -10,7 +10,8 @@ using namespace platform;
 
 class ShareEmailTest : public ShareTest {
 protected:
-    std::shared_ptr<MailComposeViewController> composerPresentedBy(const std::shared_ptr<ViewController>& screen) const {
+    std::shared_ptr<MailComposeViewController> composerPresentedBy(
+        const std::shared_ptr<ViewController>& screen) const {
         return std::dynamic_pointer_cast<MailComposeViewController>(screen->presentedViewController());
     }
 };
@@ -21,7 +22,8 @@ TEST_F(ShareEmailTest, TheBodyLeadsToTheLinkInTheWordsOfItsShareType) {
         const char* leadIn;
     } cases[] = {{"Video", "Watch video at"}, {"Program", "Watch the broadcast at"}, {"Nyheter", "Read more at"}};
     for (const auto& c : cases) {
-        share->setValuesForSharing("Storm i nord", "Vinden tok taket.", "http://vela.link/v/7", "", 7, "Vær", c.shareType);
+        share->setValuesForSharing("Storm i nord", "Vinden tok taket.", "http://vela.link/v/7", "", 7, "Vær",
+                                   c.shareType);
         EXPECT_EQ(share->emailBody(),
                   std::string("Vinden tok taket.\n\n") + c.leadIn + " http://vela.link/v/7\n\nShared via Vela Morvik")
             << c.shareType;
@@ -54,8 +56,9 @@ TEST_F(ShareEmailTest, ASharedArticleIsSentFromThePresenterAndTracked) {
     EXPECT_EQ(message.subject, "Ferja er innstilt");
     EXPECT_TRUE(message.toRecipients.empty());
     EXPECT_FALSE(message.isHTML);
-    EXPECT_EQ(message.body,
-              "Ferja mellom Morvik og Holm går ikke i dag.\n\nRead more at http://vela.link/a/1\n\nShared via Vela Morvik");
+    EXPECT_EQ(
+        message.body,
+        "Ferja mellom Morvik og Holm går ikke i dag.\n\nRead more at http://vela.link/a/1\n\nShared via Vela Morvik");
 
     ASSERT_TRUE(Interaction::type(composer->toField(), "venn@morvik.test"));
     ASSERT_TRUE(composer->send());

@@ -67,7 +67,8 @@ TEST_F(ShareFacebookTest, TheFirstShareSignsInKeepsTheLoginAndOpensTheFeedDialog
 TEST_F(ShareFacebookTest, AStoredLoginGoesStraightToTheFeedDialogEvenInANewProcess) {
     shareArticle();
     chooseFacebook();
-    ASSERT_TRUE(dialogOnScreen()->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
+    ASSERT_TRUE(
+        dialogOnScreen()->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
     settle();
     dialogOnScreen()->cancel();
 
@@ -98,7 +99,8 @@ TEST_F(ShareFacebookTest, AnExpiredLoginSignsInAgainAndARefusedSignInShowsNothin
 TEST_F(ShareFacebookTest, ASessionTheServiceEndedIsForgotten) {
     shareArticle();
     chooseFacebook();
-    ASSERT_TRUE(dialogOnScreen()->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
+    ASSERT_TRUE(
+        dialogOnScreen()->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
     settle();
     dialogOnScreen()->cancel();
     server.services().facebook->revokeTokens();

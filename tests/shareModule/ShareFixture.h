@@ -88,8 +88,8 @@ protected:
 
     // An article with a 20-character short link.
     void shareArticle(const std::string& title = "Ferja er innstilt") {
-        share->setValuesForSharing(title, " Ferja mellom Morvik og Holm går ikke i dag.\n", "http://vela.link/a/1", "http://static.vela.test/nyheter/bilder/1001.jpg",
-                                   1001, "Innenriks", "Nyheter");
+        share->setValuesForSharing(title, " Ferja mellom Morvik og Holm går ikke i dag.\n", "http://vela.link/a/1",
+                                   "http://static.vela.test/nyheter/bilder/1001.jpg", 1001, "Innenriks", "Nyheter");
     }
 
     // "title: message [button]" of the alert on top, or empty.

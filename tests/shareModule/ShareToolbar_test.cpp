@@ -33,8 +33,8 @@ class ShareToolbarTest : public ShareTest {};
 
 TEST_F(ShareToolbarTest, TheThreeToolbarsHoldTheirItemsInTheSharingTint) {
     auto plain = share->getToolbar();
-    EXPECT_EQ(titlesOf(*plain), (std::vector<std::string>{"flexible space", "flexible space", "Action", "flexible space",
-                                                          "flexible space"}));
+    EXPECT_EQ(titlesOf(*plain), (std::vector<std::string>{"flexible space", "flexible space", "Action",
+                                                          "flexible space", "flexible space"}));
     EXPECT_EQ(plain->tintColor(), Color(0, 51 / 255.0, 102 / 255.0, 1));
     EXPECT_EQ(plain->barStyle(), BarStyle::Default);
 
@@ -93,8 +93,8 @@ TEST_F(ShareToolbarTest, TheShareButtonOffersTheChannelsOverTheTabs) {
 }
 
 TEST_F(ShareToolbarTest, ValuesAreTrimmedAndOnlyVideosAreSharedAsVideos) {
-    share->setValuesForSharing("  Storm i nord\n", "\tVinden tok taket ", " http://vela.link/v/7\n", " http://static.vela.test/v.jpg ",
-                               7, " Vær ", "Video");
+    share->setValuesForSharing("  Storm i nord\n", "\tVinden tok taket ", " http://vela.link/v/7\n",
+                               " http://static.vela.test/v.jpg ", 7, " Vær ", "Video");
     EXPECT_EQ(share->subject(), "Storm i nord");
     EXPECT_EQ(share->content(), "Vinden tok taket");
     EXPECT_EQ(share->shortURL(), "http://vela.link/v/7");
@@ -112,12 +112,15 @@ TEST(ShareButtonTest, EachSelectorNameCallsItsShareOperation) {
     struct Case {
         const char* selector;
         std::vector<std::string> calls;
-    } cases[] = {{"ShareOnFacebook", {"facebook"}}, {"ShareOnTwitter", {"twitter"}}, {"ShareOnMail", {"mail"}},
-                 {"ShareOnMyspace", {}}, {"shareOnMail", {}}};
+    } cases[] = {{"ShareOnFacebook", {"facebook"}},
+                 {"ShareOnTwitter", {"twitter"}},
+                 {"ShareOnMail", {"mail"}},
+                 {"ShareOnMyspace", {}},
+                 {"shareOnMail", {}}};
     for (const auto& c : cases) {
         holder->calls.clear();
-        auto button = std::make_shared<ShareButton>(Rect(0, 0, 90, 30), "Facebook", "btn_share_facebook.png", c.selector,
-                                                    holder);
+        auto button = std::make_shared<ShareButton>(Rect(0, 0, 90, 30), "Facebook", "btn_share_facebook.png",
+                                                    c.selector, holder);
         button->tapped();
         EXPECT_EQ(holder->calls, c.calls) << c.selector;
     }

@@ -38,7 +38,8 @@ protected:
         auto screen = signInScreen();
         ASSERT_TRUE(screen) << "the first share asks the reader to sign in";
         settle();
-        ASSERT_TRUE(screen->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
+        ASSERT_TRUE(
+            screen->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
         settle();
     }
 };

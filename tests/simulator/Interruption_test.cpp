@@ -8,7 +8,7 @@
 namespace {
 
 bool handledByDefault(int signal) {
-    struct sigaction current {};
+    struct sigaction current{};
     ::sigaction(signal, nullptr, &current);
     return current.sa_handler == SIG_DFL;
 }

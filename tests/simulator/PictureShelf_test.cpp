@@ -8,9 +8,7 @@ using platform::Image;
 
 namespace {
 
-std::shared_ptr<Image> redPixel() {
-    return std::make_shared<Image>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
-}
+std::shared_ptr<Image> redPixel() { return std::make_shared<Image>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255}); }
 
 std::string fileNameOf(const std::string& address) { return address.substr(address.rfind('/') + 1); }
 

@@ -82,7 +82,8 @@ TEST_F(SimulatorActionsTest, BadRequestsAreRefusedWithTheirReasonBeforeAnythingI
         {R"({"action": "drag", "x": 10, "y": 10, "dx": 0, "dy": 1e12})", "a finger can drag"},
         {R"({"action": "drag", "x": 10, "y": 10, "dx": -1e300, "dy": 0})", "a finger can drag"},
         // Nesting that would end the program on its stack.
-        {R"({"action": "push", "json": ")" + nestedArrays(10000) + "\"}", "push notification's arrays and objects nest"},
+        {R"({"action": "push", "json": ")" + nestedArrays(10000) + "\"}",
+         "push notification's arrays and objects nest"},
         {R"({"action": "push", "json": "{\"d\": )" + nestedArrays(65) + "}\"}", "nest deeper than 64"},
         {R"({"action": "tap", "x": )" + nestedArrays(200000) + "}", "request's arrays and objects nest"},
     };

@@ -55,8 +55,8 @@ TEST_F(SimulatorFilesTest, ServesPackagePicturesByNameAndNothingElseFromThePacka
     auto picture = files.bundleImage("tab_blog.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->contentType, "image/png");
-    for (const char* name : {"hosts.plist", "../resources/tab_blog.png", "en.lproj/Localizable.strings",
-                             "missing.png", "/etc/hostname.png", ""}) {
+    for (const char* name : {"hosts.plist", "../resources/tab_blog.png", "en.lproj/Localizable.strings", "missing.png",
+                             "/etc/hostname.png", ""}) {
         EXPECT_FALSE(files.bundleImage(name)) << name;
     }
 }

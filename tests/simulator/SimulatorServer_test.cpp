@@ -49,7 +49,8 @@ protected:
             *handOver, pictures,
             SimulatorServer::Application{[this, note] {
                                              note();
-                                             return SimulatorServer::Reply{200, "{\"screen\": {}}", webResourcesOnScreen};
+                                             return SimulatorServer::Reply{200, "{\"screen\": {}}",
+                                                                           webResourcesOnScreen};
                                          },
                                          [this, note](const std::string& body) {
                                              note();
@@ -203,10 +204,10 @@ TEST_F(SimulatorServerTest, RequestsFromAnotherOriginOrHostAreRefusedWithoutReac
 }
 
 TEST_F(SimulatorServerTest, NoFileOutsideThePageThePackagesPicturesAndTheFontsIsServed) {
-    for (const char* path : {"/page/..%2F..%2F..%2FCMakeLists.txt", "/page/../../CMakeLists.txt",
-                             "/bundle/..%2Fhosts.plist", "/bundle/hosts.plist", "/fonts/..%2F..%2Fetc%2Fpasswd",
-                             "/picture/1.png", "/etc/passwd", "/web-resource?url=http%3A%2F%2F127.0.0.1%3A1%2F",
-                             "/web-resource?url=file%3A%2F%2F%2Fetc%2Fpasswd"}) {
+    for (const char* path :
+         {"/page/..%2F..%2F..%2FCMakeLists.txt", "/page/../../CMakeLists.txt", "/bundle/..%2Fhosts.plist",
+          "/bundle/hosts.plist", "/fonts/..%2F..%2Fetc%2Fpasswd", "/picture/1.png", "/etc/passwd",
+          "/web-resource?url=http%3A%2F%2F127.0.0.1%3A1%2F", "/web-resource?url=file%3A%2F%2F%2Fetc%2Fpasswd"}) {
         auto answer = send([path](httplib::Client& client) { return client.Get(path); });
         ASSERT_TRUE(answer) << path;
         EXPECT_TRUE(answer->status == 404 || answer->status == 400) << path << " " << answer->status;
@@ -268,21 +269,21 @@ TEST_F(SimulatorServerTest, BodiesBeyondTheLimitAreRefusedWith413WithoutReaching
     limits.largestBody = 1024;
     start(limits);
     const std::string tooLarge = "{\"action\": \"type\", \"text\": \"" + std::string(2000, 'x') + "\"}";
-    auto declared = send([&](httplib::Client& client) { return client.Post("/api/action", tooLarge, "application/json"); });
+    auto declared = send(
+        [&](httplib::Client& client) { return client.Post("/api/action", tooLarge, "application/json"); });
     ASSERT_TRUE(declared);
     EXPECT_EQ(declared->status, 413);
     auto chunked = send([&](httplib::Client& client) {
-        return client.Post(
-            "/api/action",
-            httplib::ContentProviderWithoutLength([&](std::size_t offset, httplib::DataSink& sink) {
-                if (offset < 4096) {
-                    sink.write(tooLarge.data(), 256);
-                } else {
-                    sink.done();
-                }
-                return true;
-            }),
-            "application/json");
+        return client.Post("/api/action",
+                           httplib::ContentProviderWithoutLength([&](std::size_t offset, httplib::DataSink& sink) {
+                               if (offset < 4096) {
+                                   sink.write(tooLarge.data(), 256);
+                               } else {
+                                   sink.done();
+                               }
+                               return true;
+                           }),
+                           "application/json");
     });
     ASSERT_TRUE(chunked);
     EXPECT_EQ(chunked->status, 413);
@@ -294,7 +295,8 @@ TEST_F(SimulatorServerTest, BodiesBeyondTheLimitAreRefusedWith413WithoutReaching
     EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
 
     const std::string withinLimit = "{\"action\": \"type\", \"text\": \"" + std::string(900, 'x') + "\"}";
-    auto taken = send([&](httplib::Client& client) { return client.Post("/api/action", withinLimit, "application/json"); });
+    auto taken = send(
+        [&](httplib::Client& client) { return client.Post("/api/action", withinLimit, "application/json"); });
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->status, 400);
     EXPECT_EQ(lastAction, withinLimit);

@@ -37,10 +37,10 @@ TEST(WebPageReferencesTest, TheDocumentsSourcesAndLinksAreFoundInEveryWayOfQuoti
         "<body><img SRC=bilde.jpg alt=\"src=ikke.png\"><img\nsrc = \"a.png?x=1&amp;y=2\">"
         "<p data-src=\"no.png\">A picture</p>"
         "<a href=\"http://blogg.vela.test/innlegg\">blog</a></body></html>";
-    EXPECT_EQ(WebPageReferences::of(html, "http://m.vela.test/artikkel/1.html"),
-              (std::vector<std::string>{"http://m.vela.test/css/mobil.css", "http://m.vela.test/artikkel/bilde.jpg",
-                                        "http://m.vela.test/artikkel/a.png?x=1&y=2",
-                                        "http://blogg.vela.test/innlegg"}));
+    EXPECT_EQ(
+        WebPageReferences::of(html, "http://m.vela.test/artikkel/1.html"),
+        (std::vector<std::string>{"http://m.vela.test/css/mobil.css", "http://m.vela.test/artikkel/bilde.jpg",
+                                  "http://m.vela.test/artikkel/a.png?x=1&y=2", "http://blogg.vela.test/innlegg"}));
 }
 
 TEST(WebPageReferencesTest, APathIsReadDecodedAndWithoutItsDotSegments) {

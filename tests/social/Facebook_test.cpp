@@ -108,7 +108,10 @@ TEST_F(FacebookTest, OnlyTheApplicationsOwnAddressesAreTakenAsSignIns) {
         {"http://m.facebook.test/", false, {}, false},
         {"fb" + appId + "://authorize/#access_token=abc%2Bd&expires_in=3600", true, {"login"}, true},
         {"fb" + appId + "://authorize#access_token=forever&expires_in=0", true, {"login"}, true},
-        {"fb" + appId + "://authorize?error_reason=user_denied&error=access_denied", true, {"no login, cancelled"}, false},
+        {"fb" + appId + "://authorize?error_reason=user_denied&error=access_denied",
+         true,
+         {"no login, cancelled"},
+         false},
         {"fb" + appId + "://authorize?error=server_error&error_reason=busy", true, {"no login"}, false},
     };
     for (const auto& c : cases) {
@@ -188,8 +191,8 @@ TEST_F(FacebookTest, GraphRequestsAnswerJSONAndAnInvalidTokenEndsTheSession) {
     EXPECT_FALSE(delegate->loaded["id"].string().empty());
 
     delegate->heard.clear();
-    facebook->requestWithGraphPath("me/feed", Value{{"message", "Rett fra appen"}, {"link", "http://vela.link.test/a/7"}},
-                                   "POST", delegate);
+    facebook->requestWithGraphPath(
+        "me/feed", Value{{"message", "Rett fra appen"}, {"link", "http://vela.link.test/a/7"}}, "POST", delegate);
     settle();
     EXPECT_EQ(delegate->heard, std::vector<std::string>{"request loaded"});
     EXPECT_NE(delegate->loaded["id"].string().find('_'), std::string::npos);
@@ -228,7 +231,8 @@ TEST(FacebookJSONTest, AnswersAreReadIntoValuesAndParametersWrittenAsJSON) {
 
 TEST(FBRequestTest, ErrorsInAnswersAreRead) {
     std::optional<Value> result;
-    auto error = FBRequest::errorInAnswer(400, R"({"error": {"message": "Bad token", "type": "OAuthException", "code": 190}})", result);
+    auto error = FBRequest::errorInAnswer(
+        400, R"({"error": {"message": "Bad token", "type": "OAuthException", "code": 190}})", result);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), 190);
     EXPECT_EQ(error->localizedDescription(), "Bad token");

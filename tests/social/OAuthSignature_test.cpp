@@ -17,8 +17,7 @@ TEST(FormEncodingTest, OnlyUnreservedCharactersStayAsTheyAre) {
 TEST(FormEncodingTest, PairsRoundTripAndOddPiecesAreRead) {
     FormEncoding::Pairs pairs = {{"status", "Ferja er innstilt & mer"}, {"empty", ""}, {"ø", "1+1=2"}};
     EXPECT_EQ(FormEncoding::decode(FormEncoding::encode(pairs)), pairs);
-    EXPECT_EQ(FormEncoding::decode("a=1&&b&c=x%2"),
-              (FormEncoding::Pairs{{"a", "1"}, {"b", ""}, {"c", "x%2"}}));
+    EXPECT_EQ(FormEncoding::decode("a=1&&b&c=x%2"), (FormEncoding::Pairs{{"a", "1"}, {"b", ""}, {"c", "x%2"}}));
     EXPECT_EQ(FormEncoding::decode("q=two+words%21"), (FormEncoding::Pairs{{"q", "two words!"}}));
     EXPECT_EQ(FormEncoding::value(FormEncoding::decode("a=1&a=2"), "a"), "1");
 }
@@ -47,8 +46,8 @@ TEST(OAuthSignatureTest, BaseStringURIDropsDefaultPortsQueryAndFragment) {
 }
 
 TEST(OAuthSignatureTest, ParametersAreSortedByEncodedNameThenValue) {
-    FormEncoding::Pairs parameters = {{"b5", "=%3D"}, {"a3", "a"}, {"c@", ""}, {"a2", "r b"},
-                                      {"c2", ""},     {"a3", "2 q"}};
+    FormEncoding::Pairs parameters = {{"b5", "=%3D"}, {"a3", "a"}, {"c@", ""},
+                                      {"a2", "r b"},  {"c2", ""},  {"a3", "2 q"}};
     EXPECT_EQ(OAuthSignature::normalizedParameters(parameters), "a2=r%20b&a3=2%20q&a3=a&b5=%3D%253D&c%40=&c2=");
 }
 
@@ -89,7 +88,9 @@ TEST(OAuthRequestTest, APostCarriesItsParametersInTheBodyAndTheProtocolInTheHead
 TEST(OAuthRequestTest, EveryRequestHasAFreshNonceAndTheSignatureFollowsTheSecrets) {
     OAuthRequest first("POST", "http://api.twitter.test/oauth/request_token", {"key", "secret"});
     OAuthRequest second("POST", "http://api.twitter.test/oauth/request_token", {"key", "secret"});
-    auto nonceOf = [](const OAuthRequest& request) { return FormEncoding::value(request.protocolParameters(), "oauth_nonce"); };
+    auto nonceOf = [](const OAuthRequest& request) {
+        return FormEncoding::value(request.protocolParameters(), "oauth_nonce");
+    };
     EXPECT_NE(nonceOf(first), nonceOf(second));
     EXPECT_EQ(nonceOf(first).size(), 32u);
 

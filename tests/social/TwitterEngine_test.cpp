@@ -37,7 +37,8 @@ struct RecordingTwitterDelegate : TwitterEngineDelegate, OAuthTwitterControllerD
     }
     void requestSucceeded(const std::string& identifier) override { heard.push_back("succeeded " + identifier); }
     void requestFailed(const std::string& identifier, const Error& error) override {
-        heard.push_back("failed " + identifier + " " + std::to_string(error.code()) + " " + error.localizedDescription());
+        heard.push_back("failed " + identifier + " " + std::to_string(error.code()) + " " +
+                        error.localizedDescription());
     }
     void authenticatedWithUsername(OAuthTwitterController&, const std::string& username) override {
         heard.push_back("authenticated " + username);
@@ -115,7 +116,8 @@ TEST_F(TwitterEngineTest, AWrongPasswordKeepsTheReaderOnTheSignInPage) {
     EXPECT_NE(controller->webView()->currentHTML().find("did not match our records"), std::string::npos);
     EXPECT_FALSE(engine->isAuthorized());
 
-    EXPECT_TRUE(controller->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
+    EXPECT_TRUE(
+        controller->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
     settle();
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"store morvikleser", "authenticated morvikleser"}));
 }
@@ -168,9 +170,9 @@ TEST_F(TwitterEngineTest, StatusesTheServiceRefusesAreReportedAsFailures) {
     settle();
     std::string again = engine->sendUpdate("Stormen er over");
     settle();
-    EXPECT_EQ(delegate->heard, (std::vector<std::string>{"failed " + tooLong + " 403 Status is over 140 characters.",
-                                                         "succeeded " + first,
-                                                         "failed " + again + " 403 Status is a duplicate."}));
+    EXPECT_EQ(delegate->heard,
+              (std::vector<std::string>{"failed " + tooLong + " 403 Status is over 140 characters.",
+                                        "succeeded " + first, "failed " + again + " 403 Status is a duplicate."}));
 
     // A client nobody signed in to sends nothing.
     delegate->heard.clear();

@@ -20,7 +20,9 @@ const OAuthToken token{"stand-in-test-token", "stand-in-test-secret"};
 const std::string statusAddress = "http://api.twitter.test/1/statuses/update.json";
 constexpr long long now = 1'340'000'000;  // the fixture's frozen clock
 
-std::string standInBodyOf(const URLConnection::Result& result) { return std::string(result.data.begin(), result.data.end()); }
+std::string standInBodyOf(const URLConnection::Result& result) {
+    return std::string(result.data.begin(), result.data.end());
+}
 
 int statusCodeOf(const URLConnection::Result& result) { return result.response ? result.response->statusCode() : 0; }
 
@@ -60,8 +62,8 @@ TEST_F(TwitterStandInTest, OnlyTimestampsWithinFiveMinutesOfTheServiceClockAreAc
         {std::to_string(now + 301), false},
         {"1", false},
         {"9999999999", false},
-        {"978307200", false},                      // 2001
-        {"99999999999999999999999999", false},     // past any integer
+        {"978307200", false},                   // 2001
+        {"99999999999999999999999999", false},  // past any integer
     };
     std::vector<std::string> expectedPosts;
     int number = 0;
@@ -126,7 +128,8 @@ TEST_F(TwitterStandInTest, TheStatusIsTakenOnlyFromParametersTheSignatureCovers)
     auto result = URLConnection::sendSynchronousRequest(
         withUnsignedBody(nothingSigned.signedRequest(), "status=Falsk%20melding"));
     EXPECT_EQ(statusCodeOf(result), 403);
-    EXPECT_NE(standInBodyOf(result).find("Missing required parameter: status."), std::string::npos) << standInBodyOf(result);
+    EXPECT_NE(standInBodyOf(result).find("Missing required parameter: status."), std::string::npos)
+        << standInBodyOf(result);
 
     OAuthRequest signedInQuery("POST", statusAddress + "?status=Fra%20adressen", standInConsumer, token);
     result = URLConnection::sendSynchronousRequest(

@@ -41,9 +41,7 @@ NewsroomFixture::~NewsroomFixture() {
     }
 }
 
-std::string NewsroomFixture::URL(const std::string& host, const std::string& path) {
-    return "http://" + host + path;
-}
+std::string NewsroomFixture::URL(const std::string& host, const std::string& path) { return "http://" + host + path; }
 
 void NewsroomFixture::mapHost(const std::string& host) {
     platform::HostMap map = platform::HostMap::current();

@@ -23,8 +23,7 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
-TemporaryHome::TemporaryHome()
-    : _path(makeTemporaryFolder()), _previousHome(platform::Home::path()) {
+TemporaryHome::TemporaryHome() : _path(makeTemporaryFolder()), _previousHome(platform::Home::path()) {
     platform::Home::setPath(_path);
     platform::UserDefaults::resetStandardUserDefaults();
 }
@@ -35,13 +34,9 @@ TemporaryHome::~TemporaryHome() {
     platform::FileManager::removeItem(_path);
 }
 
-std::string TemporaryHome::documentsDirectory() const {
-    return platform::Home::documentsDirectory();
-}
+std::string TemporaryHome::documentsDirectory() const { return platform::Home::documentsDirectory(); }
 
-std::string TemporaryHome::preferencesPath() const {
-    return platform::UserDefaults::standardPath();
-}
+std::string TemporaryHome::preferencesPath() const { return platform::UserDefaults::standardPath(); }
 
 void TemporaryHome::restart() const {
     platform::Home::setPath(_path);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "newsroom/src/AnalyticsCollector.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/EventRecorder.h"
@@ -34,7 +33,8 @@ class GANTrackerTest : public ::testing::Test {
 protected:
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
-    TestEnvironment environment{launchTime.timeIntervalSince1970()};  // after the newsroom: it ends while the newsroom is there
+    TestEnvironment environment{
+        launchTime.timeIntervalSince1970()};  // after the newsroom: it ends while the newsroom is there
     std::shared_ptr<GANTracker> tracker = std::make_shared<GANTracker>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 

@@ -92,13 +92,14 @@ TEST_F(ArticleListViewControllerTest, TheFirstAppearanceLoadsTheFeedAndStoresIt)
     EXPECT_EQ(titles(storedList()), titles(list->articleList()));
     EXPECT_FALSE(list->waitingDisplays().isLoadingShown());
     EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
-    EXPECT_EQ(ScreenText::describe(), "navigation bar \"Politikk\"\n"
-                                      "  left image:velamorvik_navlogo.png\n"
-                                      "  right \"Refresh\"\n"
-                                      "table plain\n"
-                                      "  section\n"
-                                      "    row \"Bystyret sa ja\" \"3 minutes ago\" >\n"
-                                      "    row \"Ny skole i Morvik\" \"1 hour ago\" >\n");
+    EXPECT_EQ(ScreenText::describe(),
+              "navigation bar \"Politikk\"\n"
+              "  left image:velamorvik_navlogo.png\n"
+              "  right \"Refresh\"\n"
+              "table plain\n"
+              "  section\n"
+              "    row \"Bystyret sa ja\" \"3 minutes ago\" >\n"
+              "    row \"Ny skole i Morvik\" \"1 hour ago\" >\n");
 
     // Shown again, it keeps what it has.
     auto other = ArticleListViewController::create("http://" + blogHost + "/annet.rss", "Annet", blogDefines(), "");
@@ -134,9 +135,9 @@ TEST_F(ArticleListViewControllerTest, TheStoredListServesWhileFreshOrUnchanged) 
     };
     // Stored at noon; at most 300 seconds is fresh; the server's copy is from 11:00 unless changed.
     const Step steps[] = {
-        {300, noon - 3600, false, 0},   // exactly the maximum age: fresh, no question asked
-        {1, noon - 3600, false, 1},     // older, but the server's copy has not changed
-        {60, noon + 200, true, 2},      // the server's copy changed after it was stored
+        {300, noon - 3600, false, 0},  // exactly the maximum age: fresh, no question asked
+        {1, noon - 3600, false, 1},    // older, but the server's copy has not changed
+        {60, noon + 200, true, 2},     // the server's copy changed after it was stored
     };
     int gets = 1;
     for (const Step& step : steps) {

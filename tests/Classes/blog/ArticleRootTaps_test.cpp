@@ -114,9 +114,10 @@ TEST_F(ArticleRootViewControllerTest, HeadlineThumbnailsAreFetchedOnceAndStored)
                        {"Uten bilde", "77101", "default"}},
                       twoCategories));
     auto root = showFrontPage();
-    auto withPicture = std::dynamic_pointer_cast<ArticleTableViewCell>(root->tableView()->cellForRowAtIndexPath({0, 0}));
-    auto withoutPicture =
-        std::dynamic_pointer_cast<ArticleTableViewCell>(root->tableView()->cellForRowAtIndexPath({0, 1}));
+    auto withPicture = std::dynamic_pointer_cast<ArticleTableViewCell>(
+        root->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto withoutPicture = std::dynamic_pointer_cast<ArticleTableViewCell>(
+        root->tableView()->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(withPicture && withoutPicture);
     ASSERT_TRUE(withPicture->imgView()->image());
     EXPECT_EQ(withPicture->imgView()->image()->pixelWidth(), 4);

@@ -52,7 +52,11 @@ TEST_F(ArticleRootViewControllerTest, TheDocumentGivesOneOrTwoSections) {
          twoHeadlines,
          twoCategories,
          {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
-        {"a header without headlines", "Siste", {}, twoCategories, {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
+        {"a header without headlines",
+         "Siste",
+         {},
+         twoCategories,
+         {"section", "row \"Politikk\" >", "row \"Kultur\" >"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +64,8 @@ TEST_F(ArticleRootViewControllerTest, TheDocumentGivesOneOrTwoSections) {
         publish(frontPage(c.header, c.headlines, c.categories));
         auto root = showFrontPage();
         EXPECT_EQ(sectionLines(), c.lines);
-        EXPECT_EQ(root->tableView()->numberOfSections(), c.header && !c.headlines.empty() && !c.categories.empty() ? 2 : 1);
+        EXPECT_EQ(root->tableView()->numberOfSections(),
+                  c.header && !c.headlines.empty() && !c.categories.empty() ? 2 : 1);
     }
 }
 
@@ -76,8 +81,7 @@ TEST_F(ArticleRootViewControllerTest, TheCategoriesSectionIsTitledByTheModule) {
 
 TEST_F(ArticleRootViewControllerTest, RowsHaveTheirHeightsTemplatesAndIcons) {
     server.writeDocument("static.vela.test", iconPath, pictureBytes());
-    publish(frontPage("Siste",
-                      {{"Med mal", "1", "blogg"}, {"Uten mal", "2", ""}, {"Liste", "3", "blog-list"}},
+    publish(frontPage("Siste", {{"Med mal", "1", "blogg"}, {"Uten mal", "2", ""}, {"Liste", "3", "blog-list"}},
                       {{"Politikk", "http://static.vela.test" + iconPath},
                        {"Kultur", ""},
                        {"Pakke", "http://static.vela.test/ikoner/placeholder.png"}}));

@@ -19,9 +19,9 @@ TEST(ArticleSearchTest, TheTextIsEscapedAsLatin1) {
         {"a+b/c", "a%2Bb%2Fc"},
         {"a-b_c.d~e", "a-b_c.d~e"},
         {"", ""},
-        {"€", "%E2%82%AC"},                     // not in Latin-1: its UTF-8 bytes
-        {"\xF8l", "%F8l"},                      // a byte that is no UTF-8 stays what it is
-        {"\xC3", "%C3"},                        // a sequence cut short
+        {"€", "%E2%82%AC"},  // not in Latin-1: its UTF-8 bytes
+        {"\xF8l", "%F8l"},   // a byte that is no UTF-8 stays what it is
+        {"\xC3", "%C3"},     // a sequence cut short
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ArticleSearch::percentEscapedLatin1(c.text), c.escaped) << c.text;

@@ -65,11 +65,12 @@ public:
 };
 
 Value articleBlogDefines() {
-    return Value{{"moduleTitle", "Blog"},
-                 {"shortURL", "http://vela.link.test/a/"},
-                 {"iPhoneParameter", "?wf=iphoneApp"},
-                 {"URLRewriteRules",
-                  Value::array({Value{{"search", "http://blogg.vela.test/"}, {"replace", "http://m.vela.test/blogg/"}}})}};
+    return Value{
+        {"moduleTitle", "Blog"},
+        {"shortURL", "http://vela.link.test/a/"},
+        {"iPhoneParameter", "?wf=iphoneApp"},
+        {"URLRewriteRules",
+         Value::array({Value{{"search", "http://blogg.vela.test/"}, {"replace", "http://m.vela.test/blogg/"}}})}};
 }
 
 Value story(int number, const std::string& title, const std::string& category) {
@@ -95,8 +96,7 @@ std::string articleAddress(int number) {
 }
 
 std::string articlePage(const std::string& title) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-           "</title></head><body><h1>" + title +
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" + title +
            "</h1>"
            "<p><a href=\"http://m.vela.test/blogg/morvik/sak-3.html\">Les også</a></p>"
            "<p><a href=\"http://m.vela.test/blogg/morvik/sak-2.html?wf=iphoneApp\">Les mer i appen</a></p>"
@@ -145,9 +145,9 @@ protected:
         window->makeKeyAndVisible();
 
         const Value& shown = list[index];
-        page = std::make_shared<ArticleViewController>(
-            articleAddress(index), list, index, shown["title"].string(), shown["summary"].string(), "",
-            Value(77100 + index), "Kultur", articleBlogDefines(), "");
+        page = std::make_shared<ArticleViewController>(articleAddress(index), list, index, shown["title"].string(),
+                                                       shown["summary"].string(), "", Value(77100 + index), "Kultur",
+                                                       articleBlogDefines(), "");
         page->setTitle("Kultur");
         blogTab->pushViewController(page, false);
         Interaction::settle();
@@ -185,8 +185,8 @@ TEST_F(ArticleViewControllerTest, PreviousAndNextAreOnlyEnabledWhereThereIsAStor
         bool previous;
         bool next;
     };
-    for (const Case& c : {Case{3, 0, false, true}, Case{3, 2, true, false}, Case{1, 0, false, false},
-                          Case{3, 1, true, true}}) {
+    for (const Case& c :
+         {Case{3, 0, false, true}, Case{3, 2, true, false}, Case{1, 0, false, false}, Case{3, 1, true, true}}) {
         SCOPED_TRACE("story " + std::to_string(c.index) + " of " + std::to_string(c.count));
         showPage(stories(c.count), c.index);
         auto control = page->segmentedControl();
@@ -215,7 +215,8 @@ TEST_F(ArticleViewControllerTest, TheFirstAppearanceLoadsTheArticleAndReportsIts
     EXPECT_FALSE(waiting());
     EXPECT_FALSE(page->segmentedLocked());
     EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
-    EXPECT_EQ(pageViews(), (std::vector<std::string>{"/splash/Blog/id/77101%20-%20Nytt%20bibliotek%20p%C3%A5%20S%C3%B8rb%C3%B8"}));
+    EXPECT_EQ(pageViews(),
+              (std::vector<std::string>{"/splash/Blog/id/77101%20-%20Nytt%20bibliotek%20p%C3%A5%20S%C3%B8rb%C3%B8"}));
 
     // Coming back to the page does not load it again.
     blogTab->pushViewController(std::make_shared<ViewController>(), false);
@@ -310,8 +311,11 @@ TEST_F(ArticleViewControllerTest, MobileSiteLinksAreLoadedInTheirApplicationForm
     const Case cases[] = {
         {"Les mer i appen", {base + "sak-2.html?wf=iphoneApp"}, "sak-2.html", "wf=iphoneApp", "Sak 2"},
         {"Les også", {base + "sak-3.html", base + "sak-3.html?wf=iphoneApp"}, "sak-3.html", "wf=iphoneApp", "Sak 3"},
-        {"Søk etter ferje", {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"}, "sok.html",
-         "q=ferje?wf=iphoneApp", "Søk"},
+        {"Søk etter ferje",
+         {base + "sok.html?q=ferje", base + "sok.html?q=ferje?wf=iphoneApp"},
+         "sok.html",
+         "q=ferje?wf=iphoneApp",
+         "Søk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);

@@ -125,7 +125,7 @@ TEST_F(NewsroomBlogContentTest, TheSearchFindsPostsByEveryWordInAnyCase) {
     };
     const Case cases[] = {
         {ArticleSearch::percentEscapedLatin1("Grønnes"), {"grønnes"}, 5},  // as the application asks
-        {"Gr%C3%B8nnes", {"grønnes"}, 5},                                   // UTF-8 is understood too
+        {"Gr%C3%B8nnes", {"grønnes"}, 5},                                  // UTF-8 is understood too
         {ArticleSearch::percentEscapedLatin1("GRØNNES if"), {"grønnes", "if"}, 2},
         {"gr%F8nnes+if", {"grønnes", "if"}, 2},
     };

@@ -95,8 +95,7 @@ TEST_F(LandscapePageFlickerTest, PlayingFromAPageClosesTheFlickerAndEndsOnThatPa
 
     auto player = std::dynamic_pointer_cast<MoviePlayerViewController>(videoRoot()->presentedViewController());
     ASSERT_TRUE(player) << "the flicker gave way to the player" << screen();
-    EXPECT_NE(player->moviePlayer()->contentURL().find(videoRoot()->headlineItems()[2]->progId),
-              std::string::npos);
+    EXPECT_NE(player->moviePlayer()->contentURL().find(videoRoot()->headlineItems()[2]->progId), std::string::npos);
     player->moviePlayer()->playToEnd();
     settle();
     EXPECT_NE(screen().find(videoRoot()->headlineItems()[2]->title), std::string::npos) << screen();

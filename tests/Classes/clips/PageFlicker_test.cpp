@@ -265,7 +265,8 @@ TEST_F(PageFlickerTest, PictureAddressesAreRewrittenToThePageSize) {
     const std::vector<Case> cases = {
         {"http://static.vela.test/klipp/1_122x90.jpg", true, "http://static.vela.test/klipp/1_568x320.jpg"},
         {"http://static.vela.test/klipp/1_122x90.jpg", false, "http://static.vela.test/klipp/1_246x138.jpg"},
-        {"http://static.vela.test/a_122x90.jpg/1_122x90.jpg", true, "http://static.vela.test/a_568x320.jpg/1_568x320.jpg"},
+        {"http://static.vela.test/a_122x90.jpg/1_122x90.jpg", true,
+         "http://static.vela.test/a_568x320.jpg/1_568x320.jpg"},
         {"http://static.vela.test/klipp/1.png", true, "http://static.vela.test/klipp/1.png"},
     };
     for (const auto& test : cases) {
@@ -279,8 +280,8 @@ TEST_F(PageFlickerTest, PictureAddressesAreRewrittenToThePageSize) {
 TEST_F(PageFlickerTest, TheFirstPageFetchesItsPictureAtOnceAndOthersWhenShown) {
     server.writeDocument(pictureHost, "/klipp/1_568x320.jpg", flickerPictureBytes());
     server.writeDocument(pictureHost, "/klipp/2_568x320.jpg", flickerPictureBytes());
-    auto screen = flicker({clip(1, "http://static.vela.test/klipp/1_122x90.jpg"),
-                           clip(2, "http://static.vela.test/klipp/2_122x90.jpg")});
+    auto screen = flicker(
+        {clip(1, "http://static.vela.test/klipp/1_122x90.jpg"), clip(2, "http://static.vela.test/klipp/2_122x90.jpg")});
     auto first = screen->pages()[0];
     auto second = screen->pages()[1];
     EXPECT_TRUE(first->spinner()->isAnimating()) << "the spinner turns while the picture loads";

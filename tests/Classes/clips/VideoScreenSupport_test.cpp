@@ -33,8 +33,8 @@ TEST_F(VideoScreenSupportTest, OnlyDecimalProgrammeIdsAreTaken) {
 }
 
 TEST_F(VideoScreenSupportTest, RecordsTakeTheirIdFromTheKeyTheirDocumentUses) {
-    Value stories = Value::array({Value{{"title", "Klipp"}, {"guid", "100001"}, {"progId", "200001"},
-                                        {"image", "http://static.vela.test/a.jpg"}}});
+    Value stories = Value::array({Value{
+        {"title", "Klipp"}, {"guid", "100001"}, {"progId", "200001"}, {"image", "http://static.vela.test/a.jpg"}}});
     auto headline = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", true);
     auto clip = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", false);
     ASSERT_EQ(headline.size(), 1u);

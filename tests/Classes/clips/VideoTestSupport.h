@@ -69,7 +69,8 @@ inline std::string rootDocument(const std::optional<std::string>& header, const 
 }
 
 inline std::string clipFeed(const std::vector<Clip>& clips) {
-    std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Klipp</title>\n";
+    std::string feed =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Klipp</title>\n";
     for (const Clip& clip : clips) {
         feed += "<item><title>" + clip.title + "</title><link>http://webtv.vela.test/klipp/" + clip.id +
                 "</link><description>Om " + clip.title + "</description><pubDate>" +

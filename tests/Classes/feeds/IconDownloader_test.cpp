@@ -65,8 +65,8 @@ public:
 
     void appImageDidLoad(const IndexPath& indexPath) override {
         auto found = imageDownloadsInProgress.find(indexPath);
-        redrawn.push_back({indexPath, found != imageDownloadsInProgress.end() ? found->second->article()->image
-                                                                              : nullptr});
+        redrawn.push_back(
+            {indexPath, found != imageDownloadsInProgress.end() ? found->second->article()->image : nullptr});
         if (found != imageDownloadsInProgress.end()) {
             imageDownloadsInProgress.erase(found);  // the downloader's last reference goes here
         }
@@ -149,11 +149,11 @@ TEST_F(IconDownloaderTest, APictureGoesOnTheArticleIntoTheImageFolderAndItsRowIs
 }
 
 TEST_F(IconDownloaderTest, AClipGetsThePictureInItsModulesSizeAndItsRowIsRedrawn) {
-    auto clip = std::make_shared<Video>(Video::withStory(
-        platform::Value{{"title", "Ras stengte veien"},
-                        {"progId", "100042"},
-                        {"image", "http://static.vela.test/video/morvik/100042.jpg"}},
-        "_246x138.jpg"));
+    auto clip = std::make_shared<Video>(
+        Video::withStory(platform::Value{{"title", "Ras stengte veien"},
+                                         {"progId", "100042"},
+                                         {"image", "http://static.vela.test/video/morvik/100042.jpg"}},
+                         "_246x138.jpg"));
     auto download = std::make_shared<VideoIconDownloader>(cache, "Nyheter");
     download->setVideo(clip);
     download->setIndexPathInTableView(IndexPath::indexPathForRow(0, 1));
@@ -275,8 +275,8 @@ TEST_F(IconDownloaderTest, AClipThatCannotBeFetchedShowsThePlaceholder) {
 TEST_F(IconDownloaderTest, ACancelledOrDroppedDownloadNeverCallsItsDelegate) {
     server->setFault({staticHost, articlePicturePath}, Fault::held());
     auto requestArrived = [&] {
-        return RunLoop::main().runUntil(
-            [&] { return server->requestsFor(staticHost, articlePicturePath).size() > 0; }, 10);
+        return RunLoop::main().runUntil([&] { return server->requestsFor(staticHost, articlePicturePath).size() > 0; },
+                                        10);
     };
     auto article = articleWithPicture(articlePicture);
 

@@ -38,7 +38,8 @@ std::vector<std::string> feedsIn(const std::string& contentDirectory, const std:
 bool isVideoTabOwnFeed(const std::string& address) {
     for (const char* name : {"/arkiv.rss", "/distrikt.rss", "/sommer.rss"}) {
         std::string ending(name);
-        if (address.size() >= ending.size() && address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
+        if (address.size() >= ending.size() &&
+            address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
             return true;
         }
     }

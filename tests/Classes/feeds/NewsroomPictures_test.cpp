@@ -49,7 +49,8 @@ std::vector<std::string> pictureFeedsIn(const std::string& contentDirectory, con
 bool isVideoTabsOwnFeed(const std::string& address) {
     for (const char* name : {"/arkiv.rss", "/distrikt.rss", "/sommer.rss"}) {
         std::string ending(name);
-        if (address.size() >= ending.size() && address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
+        if (address.size() >= ending.size() &&
+            address.compare(address.size() - ending.size(), ending.size(), ending) == 0) {
             return true;
         }
     }
@@ -136,8 +137,8 @@ TEST_F(NewsroomPicturesTest, EveryClipHasItsPictureInEverySizeAndAStream) {
     ASSERT_EQ(ids.size(), 96u);
     for (const std::string& id : ids) {
         for (const std::string& postfix : clipPostfixes) {
-            expectPicture(Video::imageAddressWithPostfix("http://static.vela.test/video/morvik/" + id + ".jpg",
-                                                         postfix));
+            expectPicture(
+                Video::imageAddressWithPostfix("http://static.vela.test/video/morvik/" + id + ".jpg", postfix));
         }
         auto resolved = URLConnection::sendSynchronousRequest(
             URLRequest("http://resolver.vela.test/resolve?progId=" + id, 10));
@@ -147,9 +148,8 @@ TEST_F(NewsroomPicturesTest, EveryClipHasItsPictureInEverySizeAndAStream) {
 }
 
 TEST_F(NewsroomPicturesTest, AHeadRequestAnswersWithTheModificationTimeAndNoBody) {
-    for (const char* path :
-         {"/blogg/morvik/77100_122x90.jpg", "/nyheter/bilder/124259_122x90.jpg", "/video/morvik/100096.jpg",
-          "/video/morvik/100001_246x138.jpg"}) {
+    for (const char* path : {"/blogg/morvik/77100_122x90.jpg", "/nyheter/bilder/124259_122x90.jpg",
+                             "/video/morvik/100096.jpg", "/video/morvik/100001_246x138.jpg"}) {
         SCOPED_TRACE(path);
         URLRequest request("http://static.vela.test" + std::string(path), 10);
         request.setHTTPMethod("HEAD");

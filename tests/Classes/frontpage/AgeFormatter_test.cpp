@@ -32,14 +32,10 @@ TEST_F(AgeFormatterTest, AgesFollowTheSharedRuleWhateverTheMonthSpellingAndZone)
         const char* age;
     };
     const Case cases[] = {
-        {"Tue, 04 Sep 2012 11:59:00 GMT", "1 minute ago"},
-        {"Tue, 04 Sept 2012 13:30:00 +0200", "30 minutes ago"},
-        {"Tue, 04 Sept 2012 11:45:00 +0100", "1 hour ago"},
-        {"Tue, 04 Sep 2012 07:00:00 GMT", "5 hours ago"},
-        {"Tue, 04 Sep 2012 01:00:00 +0200", "Today"},
-        {"Mon, 03 Sep 2012 08:00:00 -0500", "Yesterday"},
-        {"Sat, 01 Sept 2012 12:00:00 GMT", "1. September"},
-        {"ikke en dato", ""},
+        {"Tue, 04 Sep 2012 11:59:00 GMT", "1 minute ago"},  {"Tue, 04 Sept 2012 13:30:00 +0200", "30 minutes ago"},
+        {"Tue, 04 Sept 2012 11:45:00 +0100", "1 hour ago"}, {"Tue, 04 Sep 2012 07:00:00 GMT", "5 hours ago"},
+        {"Tue, 04 Sep 2012 01:00:00 +0200", "Today"},       {"Mon, 03 Sep 2012 08:00:00 -0500", "Yesterday"},
+        {"Sat, 01 Sept 2012 12:00:00 GMT", "1. September"}, {"ikke en dato", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);

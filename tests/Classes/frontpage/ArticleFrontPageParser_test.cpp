@@ -58,18 +58,18 @@ Grønnes er vedtatt
     EXPECT_EQ(page.itemHeader, " Siste fra bloggen ") << "the header keeps its text as written";
     ASSERT_EQ(page.headlines.count(), 1u);
     EXPECT_EQ(page.headlines[0], (Value{{"title", "Budsjettet forGrønnes er vedtatt"},
-                                       {"link", "http://blogg.vela.test/morvik/budsjettet-77100.html"},
-                                       {"summary", "Eldreomsorgen får mer & skolene også."},
-                                       {"date", "Tue, 04 Sep 2012 11:30:00 GMT"},
-                                       {"guid", "77100"},
-                                       {"category", "Politikk"},
-                                       {"template", "blogg"},
-                                       {"image", "http://static.vela.test/a.jpghttp://static.vela.test/b.jpg"}}));
+                                        {"link", "http://blogg.vela.test/morvik/budsjettet-77100.html"},
+                                        {"summary", "Eldreomsorgen får mer & skolene også."},
+                                        {"date", "Tue, 04 Sep 2012 11:30:00 GMT"},
+                                        {"guid", "77100"},
+                                        {"category", "Politikk"},
+                                        {"template", "blogg"},
+                                        {"image", "http://static.vela.test/a.jpghttp://static.vela.test/b.jpg"}}));
     ASSERT_EQ(page.categories.count(), 2u);
     EXPECT_EQ(page.categories[0], (Value{{"cat_name", "Næringsliv"},
-                                        {"cat_url", "http://blogg.vela.test/morvik/kategori/naeringsliv.rss"},
-                                        {"cat_image", ""},
-                                        {"cat_template", "blogg-list"}}));
+                                         {"cat_url", "http://blogg.vela.test/morvik/kategori/naeringsliv.rss"},
+                                         {"cat_image", ""},
+                                         {"cat_template", "blogg-list"}}));
     EXPECT_EQ(page.categories[1],
               (Value{{"cat_name", "Sport"}, {"cat_url", ""}, {"cat_image", ""}, {"cat_template", ""}}))
         << "every key is there, empty when the document lacks the element";

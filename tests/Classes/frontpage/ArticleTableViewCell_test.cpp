@@ -62,10 +62,10 @@ TEST_F(ArticleTableViewCellTest, AgeTextsCountMinutesThenHoursThenDays) {
         {90 * 60, "1 hour ago", "1 time siden"},
         {2 * 3600, "2 hours ago", "2 timer siden"},
         {5 * 3600 + 59 * 60, "5 hours ago", "5 timer siden"},
-        {6 * 3600, "Today", "I dag"},                  // 08:00 today
-        {14 * 3600 - 1, "Today", "I dag"},             // a second after midnight
-        {14 * 3600 + 1, "Yesterday", "I går"},         // a second before midnight
-        {38 * 3600 - 1, "Yesterday", "I går"},         // early yesterday
+        {6 * 3600, "Today", "I dag"},           // 08:00 today
+        {14 * 3600 - 1, "Today", "I dag"},      // a second after midnight
+        {14 * 3600 + 1, "Yesterday", "I går"},  // a second before midnight
+        {38 * 3600 - 1, "Yesterday", "I går"},  // early yesterday
         {38 * 3600 + 60, "2. September", "2. september"},
         {30 * 86400.0, "5. August", "5. august"},
     };
@@ -111,9 +111,9 @@ TEST_F(ArticleTableViewCellTest, DatesFromTheFutureCountAsNewAndUnreadableDatesS
 TEST_F(ArticleTableViewCellTest, FeedDatesInEveryFormFeedsWriteGiveTheirAge) {
     // 14:00 in Oslo, 12:00 UTC: each was published at 13:30 in Oslo.
     auto cell = cellWithTemplate("default");
-    for (const char* date : {"Tue, 04 Sep 2012 13:30:00 CEST", "Tue, 04 Sept 2012 13:30:00 CEST",
-                             "Tue, 04 Sep 2012 11:30:00 GMT", "Tue, 04 Sep 2012 13:30:00 +0200",
-                             "Tue, 04 Sept 2012 07:30:00 EDT", "Tue, 4 Sep 2012 13:30:00 +02:00"}) {
+    for (const char* date :
+         {"Tue, 04 Sep 2012 13:30:00 CEST", "Tue, 04 Sept 2012 13:30:00 CEST", "Tue, 04 Sep 2012 11:30:00 GMT",
+          "Tue, 04 Sep 2012 13:30:00 +0200", "Tue, 04 Sept 2012 07:30:00 EDT", "Tue, 4 Sep 2012 13:30:00 +02:00"}) {
         EXPECT_EQ(cell->timeSincePublished(date), "30 minutes ago") << date;
     }
 }
@@ -134,8 +134,8 @@ TEST_F(ArticleTableViewCellTest, TheTemplateChoosesTheLayoutOnce) {
          Rect(4, 4, 43, 65), Rect(5, 20, 40, 40)},
         {"blog-list", ArticleTableViewCell::Layout::BlogList, Rect(4, 10, 290, 60), Rect(4, 0, 290, 15), std::nullopt,
          std::nullopt},
-        {"blog", ArticleTableViewCell::Layout::Wide, Rect(126, 10, 155, 60), Rect(126, 0, 170, 15),
-         Rect(4, 4, 116, 65), Rect(40, 20, 44, 44)},
+        {"blog", ArticleTableViewCell::Layout::Wide, Rect(126, 10, 155, 60), Rect(126, 0, 170, 15), Rect(4, 4, 116, 65),
+         Rect(40, 20, 44, 44)},
         {"default", ArticleTableViewCell::Layout::Wide, Rect(126, 10, 155, 60), Rect(126, 0, 170, 15),
          Rect(4, 4, 116, 65), Rect(40, 20, 44, 44)},
         {"", ArticleTableViewCell::Layout::Wide, Rect(126, 10, 155, 60), Rect(126, 0, 170, 15), Rect(4, 4, 116, 65),
@@ -189,10 +189,8 @@ TEST_F(ArticleTableViewCellTest, BlogTemplatesPutTheCategoryBeforeTheAge) {
         const char* dateLine;
     };
     const Case cases[] = {
-        {"blogg", "Politikk", "Politikk, 30 minutes ago"},
-        {"blogg-list", "", ", 30 minutes ago"},
-        {"blogg", std::nullopt, "30 minutes ago"},
-        {"default", "Politikk", "30 minutes ago"},
+        {"blogg", "Politikk", "Politikk, 30 minutes ago"}, {"blogg-list", "", ", 30 minutes ago"},
+        {"blogg", std::nullopt, "30 minutes ago"},         {"default", "Politikk", "30 minutes ago"},
         {"blog-list", "Politikk", "30 minutes ago"},
     };
     for (const Case& c : cases) {

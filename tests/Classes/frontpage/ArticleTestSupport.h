@@ -65,7 +65,8 @@ struct Story {
 
 // An RSS feed of blog posts linking to the blog host.
 inline std::string rssFeed(const std::vector<Story>& stories) {
-    std::string feed = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Blogg</title>\n";
+    std::string feed =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Blogg</title>\n";
     for (const Story& story : stories) {
         feed += "<item><title>" + story.title + "</title><link>http://blogg.vela.test/morvik/post-" + story.guid +
                 ".html</link><description>Om " + story.title + "</description><pubDate>" +

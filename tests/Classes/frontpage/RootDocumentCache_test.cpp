@@ -27,7 +27,9 @@ class RootDocumentCacheTest : public ::testing::Test {
 protected:
     RootDocumentCache documentCache() { return RootDocumentCache(Cache::withString(rootAddress), "Video"); }
 
-    int getsOf(const std::string& path) { return static_cast<int>(server->requestsFor("static.vela.test", path).size()); }
+    int getsOf(const std::string& path) {
+        return static_cast<int>(server->requestsFor("static.vela.test", path).size());
+    }
 
     TemporaryHome home;
     NewsroomFixture server{NewsroomFixture::TemporaryContent{}};
@@ -47,9 +49,9 @@ TEST_F(RootDocumentCacheTest, TheStoredCopyIsTakenWhileFreshOrUnchangedOnTheServ
         RootDocumentCache::Decision decision;
     };
     const Step steps[] = {
-        {300, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},     // as old as the maximum age
-        {1, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},       // older, unchanged
-        {0, cacheNoon + 100, RootDocumentCache::Decision::fetchReplacing},    // older, changed on the server
+        {300, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},   // as old as the maximum age
+        {1, cacheNoon - 3600, RootDocumentCache::Decision::storedCopy},     // older, unchanged
+        {0, cacheNoon + 100, RootDocumentCache::Decision::fetchReplacing},  // older, changed on the server
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.advance);

@@ -37,12 +37,13 @@ protected:
 };
 
 TEST_F(ArticleCategoriesModelTest, TheFrontPageComesFirstThenTheCategoriesInDocumentOrder) {
-    server->writeDocument("publish.vela.test", documentPath,
-                          "<?xml version=\"1.0\"?><document_root><categories>"
-                          "<category><name>Sport</name><url>http://www.vela.test/rss/sport.rss?images=e</url></category>"
-                          "<category><url>http://api.vela.test/a?images=e&amp;b=1?images=e</url><name>Kultur &amp; underholdning</name></category>"
-                          "</categories><categories><category><name>Ikke lest</name><url>x</url></category></categories>"
-                          "</document_root>");
+    server->writeDocument(
+        "publish.vela.test", documentPath,
+        "<?xml version=\"1.0\"?><document_root><categories>"
+        "<category><name>Sport</name><url>http://www.vela.test/rss/sport.rss?images=e</url></category>"
+        "<category><url>http://api.vela.test/a?images=e&amp;b=1?images=e</url><name>Kultur &amp; underholdning</name></category>"
+        "</categories><categories><category><name>Ikke lest</name><url>x</url></category></categories>"
+        "</document_root>");
     auto model = load();
     const auto& categories = model->getCategories();
     ASSERT_EQ(categories.size(), 4u) << "every category element under /document_root/categories";

@@ -30,7 +30,9 @@ using news_test::NewsScreenTest;
 
 struct Opener : HeaderViewDelegate {
     std::vector<std::string> opened;
-    void weatherClickedFromHeaderViewWithURLString(const std::string& urlString) override { opened.push_back(urlString); }
+    void weatherClickedFromHeaderViewWithURLString(const std::string& urlString) override {
+        opened.push_back(urlString);
+    }
 };
 
 Value definesWith(const Value& header) {
@@ -62,8 +64,11 @@ TEST_F(HeaderViewTest, OnlyThePresenceOfShowWeatherTurnsTheReadingOn) {
     struct Case {
         Value header;
         bool weather;
-    } cases[] = {{weatherHeader(true), true}, {weatherHeader(false), true}, {weatherHeader("NO"), true},
-                 {Value{{"weatherXMLURL", "x"}}, false}, {Value(), false}};
+    } cases[] = {{weatherHeader(true), true},
+                 {weatherHeader(false), true},
+                 {weatherHeader("NO"), true},
+                 {Value{{"weatherXMLURL", "x"}}, false},
+                 {Value(), false}};
     for (const auto& c : cases) {
         auto header = make(definesWith(c.header));
         EXPECT_EQ(header->showsWeather(), c.weather) << c.header.description();
@@ -142,7 +147,8 @@ TEST_F(HeaderViewTest, ADenialReadsOsloAndOtherFailuresKeepWaiting) {
     EXPECT_EQ(forecasts(), 0);
     EXPECT_EQ(header->textTreeLine(), "weather (waiting)");
 
-    header->didFailWithError(manager, platform::Error(LocationManager::ErrorDomain, LocationManager::DeniedError, "denied"));
+    header->didFailWithError(manager,
+                             platform::Error(LocationManager::ErrorDomain, LocationManager::DeniedError, "denied"));
     settle();
     auto requests = server->newsroom().requestsFor("weather.vela.test", "/forecast.xml");
     ASSERT_EQ(requests.size(), 1u);
@@ -190,8 +196,8 @@ TEST_F(HeaderViewTest, AReadingIsReadFromTheFirstPointForecast) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
-        auto reading = HeaderView::readingOf(platform::Data(c.document.begin(), c.document.end()), "Oslo: ",
-                                             "http://wap.vela.test/vaer");
+        auto reading = HeaderView::readingOf(platform::Data(c.document.begin(), c.document.end()),
+                                             "Oslo: ", "http://wap.vela.test/vaer");
         ASSERT_EQ(reading.has_value(), c.reading.has_value()) << c.document;
         if (reading) {
             EXPECT_EQ(reading->symbolName, c.reading->symbolName) << c.document;

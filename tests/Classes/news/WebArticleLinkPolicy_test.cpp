@@ -14,8 +14,8 @@ using ArticleAction = WebArticleLinkPolicy::ArticleAction;
 namespace {
 
 WebArticleLinkPolicy::Hosts hosts() {
-    return {"vela.test",         "m.vela.test",     "blogg.vela.test", "politikk.vela.test", "live.vela.test",
-            "direkte.vela.test", "login.vela.test", "webtv.vela.test"};
+    return {"vela.test",      "m.vela.test",       "blogg.vela.test", "politikk.vela.test",
+            "live.vela.test", "direkte.vela.test", "login.vela.test", "webtv.vela.test"};
 }
 
 TEST(WebArticleLinkPolicyTest, TheDeploymentsHostsAndDomain) {
@@ -42,7 +42,8 @@ TEST(WebArticleLinkPolicyTest, EachRootRuleCatchesItsOwnAddressesInOrder) {
         {"", page, false, Action::Refuse, ""},
         {"about:blank#top", link, false, Action::Refuse, ""},
         // 3: the page itself opens the blog, politics or live site.
-        {"http://blogg.vela.test/morvik/", page, false, Action::PushArticleWithParent, "http://blogg.vela.test/morvik/"},
+        {"http://blogg.vela.test/morvik/", page, false, Action::PushArticleWithParent,
+         "http://blogg.vela.test/morvik/"},
         {"http://live.vela.test/valg", page, false, Action::PushArticleWithParent, "http://live.vela.test/valg"},
         // ... but the reader's own tap on the blog is a page of the domain (4).
         {"http://blogg.vela.test/morvik/", link, false, Action::LoadApplicationForm,
@@ -56,10 +57,13 @@ TEST(WebArticleLinkPolicyTest, EachRootRuleCatchesItsOwnAddressesInOrder) {
          "http://m.vela.test/nyheter/sak-124100.html"},
         // 6: another site, tapped or opened.
         {"http://www.met.test/", link, false, Action::PushArticleWithoutParent, "http://www.met.test/"},
-        {"http://www.met.test/side.html", page, false, Action::PushArticleWithoutParent, "http://www.met.test/side.html"},
+        {"http://www.met.test/side.html", page, false, Action::PushArticleWithoutParent,
+         "http://www.met.test/side.html"},
         // 7: the reader's tap on an article, and pages already in their application form.
-        {"http://m.vela.test/nyheter/sak-124100.html", link, false, Action::Load, "http://m.vela.test/nyheter/sak-124100.html"},
-        {"http://m.vela.test/nyheter?wf=iphoneApp", page, false, Action::Load, "http://m.vela.test/nyheter?wf=iphoneApp"},
+        {"http://m.vela.test/nyheter/sak-124100.html", link, false, Action::Load,
+         "http://m.vela.test/nyheter/sak-124100.html"},
+        {"http://m.vela.test/nyheter?wf=iphoneApp", page, false, Action::Load,
+         "http://m.vela.test/nyheter?wf=iphoneApp"},
     };
     for (const auto& c : cases) {
         auto decision = policy.decideForRoot(c.address, c.type, c.articleOnTop);
@@ -85,7 +89,7 @@ TEST(WebArticleLinkPolicyTest, AnArticleLinksTitleBecomesTheCategoryNameWithPlus
         {"http://m.vela.test/sak-1.html?title=Uten+og", std::nullopt},  // "&title=" only
         {"http://m.vela.test/sak-1.html?x=1&title=", std::string()},
         {"http://m.vela.test/sak-1.html?x=1&title=%E2%28", std::nullopt},  // not UTF-8
-        {"http://m.vela.test/sak-1.html?x=1&title=50%", std::nullopt},      // a broken escape
+        {"http://m.vela.test/sak-1.html?x=1&title=50%", std::nullopt},     // a broken escape
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WebArticleLinkPolicy::categoryNameOf(c.address), c.name) << c.address;

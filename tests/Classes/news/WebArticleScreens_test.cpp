@@ -75,7 +75,8 @@ TEST_F(WebArticleScreensTest, TheFrontPageShowsUnderTheCategoryStrip) {
     EXPECT_EQ(root->titleLabel()->text(), "News");
     EXPECT_EQ(getsOf("publish.vela.test", "/dyn-Vela/do/iphone"), 1);
 
-    EXPECT_EQ(stripTitles(), (std::vector<std::string>{"Headlines", "Innenriks", "Utenriks", "Sport", "Kultur", "Økonomi"}));
+    EXPECT_EQ(stripTitles(),
+              (std::vector<std::string>{"Headlines", "Innenriks", "Utenriks", "Sport", "Kultur", "Økonomi"}));
     double x = 0;
     for (const auto& category : root->articleCategoryViews()) {
         double width = ArticleCategoryView::titleWidth(category->categoryNameLabel()->text());
@@ -312,8 +313,9 @@ TEST_F(WebArticleScreensTest, SharingAnArticleHandsOverItsPageTitleLeadAndShortL
     ASSERT_TRUE(article);
     int shown = 0, hidden = 0;
     auto counter = std::make_shared<int>(0);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        counter, WebArticleViewController::HideWebArticleNotification, [&](const platform::Notification&) { ++hidden; });
+    platform::NotificationCenter::defaultCenter().addObserver(counter,
+                                                              WebArticleViewController::HideWebArticleNotification,
+                                                              [&](const platform::Notification&) { ++hidden; });
     platform::NotificationCenter::defaultCenter().addObserver(
         counter, WebArticleViewController::ShowWebArticleNotification, [&](const platform::Notification&) { ++shown; });
 
@@ -348,11 +350,12 @@ protected:
 };
 
 TEST_F(OddCategoriesTest, ACategoryAddressWithOddCharactersIsLoadedAsWritten) {
-    server->writeDocument("publish.vela.test", "/dyn-Vela/do/iphone.xml",
-                          "<document_root><categories>"
-                          "<category><name>Vær &amp; føre</name><url>http://www.vela.test/rss/vær og \"føre\".rss?images=e&amp;x=&lt;1&gt;</url></category>"
-                          "<category><name></name><url></url></category>"
-                          "</categories></document_root>");
+    server->writeDocument(
+        "publish.vela.test", "/dyn-Vela/do/iphone.xml",
+        "<document_root><categories>"
+        "<category><name>Vær &amp; føre</name><url>http://www.vela.test/rss/vær og \"føre\".rss?images=e&amp;x=&lt;1&gt;</url></category>"
+        "<category><name></name><url></url></category>"
+        "</categories></document_root>");
     showRoot();
     ASSERT_EQ(stripTitles(), (std::vector<std::string>{"Headlines", "Vær & føre", ""}));
     EXPECT_EQ(root->addressForCategory(root->articleCategories()[1].URLString),

@@ -11,7 +11,8 @@ namespace {
 
 const std::string wholePage =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Været</title>\n</head>\n"
-    "<body>\n<p>Sol og 14\xc2\xb0" "C i Bergen.</p>\n</body>\n</html>\n";
+    "<body>\n<p>Sol og 14\xc2\xb0"
+    "C i Bergen.</p>\n</body>\n</html>\n";
 
 std::string firstHalf(const std::string& text) { return text.substr(0, text.size() / 2); }
 

@@ -21,7 +21,9 @@ class StoredPageNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::TimeZone::setDefault("Europe/Oslo"); }
 
-    std::string folder(int pageId) const { return "file://" + home.documentsDirectory() + "/" + std::to_string(pageId) + "/"; }
+    std::string folder(int pageId) const {
+        return "file://" + home.documentsDirectory() + "/" + std::to_string(pageId) + "/";
+    }
 
     TemporaryHome home;
     TestEnvironment environment;
@@ -54,7 +56,8 @@ TEST_F(StoredPageNoticeTest, TheStoredCopyReadsItsFilesAndSaysFromWhenInTheReade
         EXPECT_EQ(StoredPageNotice::storedCopy(page, c.emphasis),
                   "<html><head><link rel=\"stylesheet\" href=\"" + folder(7) + "site.css\"><script src='" + folder(7) +
                       "artikler.js'></script></head><BODY class=\"forside\">\n" + c.notice + "\n<img src=\"" +
-                      folder(7) + "124100_122x90.jpg\"><a href=\"/nyheter/77/side.html\">77/</a>"
+                      folder(7) +
+                      "124100_122x90.jpg\"><a href=\"/nyheter/77/side.html\">77/</a>"
                       "<img src=\"http://static.vela.test/17/a.jpg\"></BODY></html>")
             << c.language;
     }

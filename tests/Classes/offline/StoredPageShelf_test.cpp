@@ -19,7 +19,9 @@ namespace {
 // cache.plist's "maximumPages".
 constexpr int maximumPages = 50;
 
-std::string addressOf(int page) { return "http://m.vela.test/nyheter/side-" + std::to_string(page) + ".html?wf=iphoneApp"; }
+std::string addressOf(int page) {
+    return "http://m.vela.test/nyheter/side-" + std::to_string(page) + ".html?wf=iphoneApp";
+}
 std::string pageText(int page) {
     return "<html><head><title>Side " + std::to_string(page) + "</title></head><body></body></html>";
 }

@@ -114,7 +114,8 @@ TEST_F(StoredWebPagesTest, AStoredFrontPageShowsOfflineWithItsPicturesAndItsBrid
     EXPECT_EQ(root->getCount(), "12");
     EXPECT_EQ(root->getNext("124100"), "124101");
     EXPECT_EQ(root->getPrev("124101"), "124100");
-    EXPECT_EQ(root->getURL("124101"), "http://m.vela.test/nyheter/ferja-til-kvalsund-innstilt-i-sterk-vind-124101.html");
+    EXPECT_EQ(root->getURL("124101"),
+              "http://m.vela.test/nyheter/ferja-til-kvalsund-innstilt-i-sterk-vind-124101.html");
 
     // Its link leads to the stored article, which steps on through the bridge.
     auto article = openFirstArticle();
@@ -123,7 +124,8 @@ TEST_F(StoredWebPagesTest, AStoredFrontPageShowsOfflineWithItsPicturesAndItsBrid
     EXPECT_EQ(article->theWebView()->title(), firstArticleTitle);
     EXPECT_EQ(firstLine(*article->theWebView()), noticeAtNoon);
     ASSERT_EQ(pictureFiles(*article->theWebView()).size(), 1u);
-    EXPECT_EQ(fileText(pictureFiles(*article->theWebView()).front()), newsroomPicture("/nyheter/bilder/124100_122x90.jpg"));
+    EXPECT_EQ(fileText(pictureFiles(*article->theWebView()).front()),
+              newsroomPicture("/nyheter/bilder/124100_122x90.jpg"));
     EXPECT_TRUE(article->overlay()->isHidden());
     auto segments = article->previousNextArticleSegmentedControl();
     ASSERT_TRUE(segments);
@@ -144,12 +146,9 @@ TEST_F(StoredWebPagesTest, NoFailedLoadReplacesTheStoredPage) {
         const char* what;
         newsroom::Fault fault;
     } cases[] = {
-        {"down", newsroom::Fault::down()},
-        {"500", newsroom::Fault::serverError()},
-        {"cut off", newsroom::Fault::cutOff()},
-        {"half a page", newsroom::Fault::truncated()},
-        {"garbage", newsroom::Fault::garbage()},
-        {"redirect loop", newsroom::Fault::redirectLoop()},
+        {"down", newsroom::Fault::down()},       {"500", newsroom::Fault::serverError()},
+        {"cut off", newsroom::Fault::cutOff()},  {"half a page", newsroom::Fault::truncated()},
+        {"garbage", newsroom::Fault::garbage()}, {"redirect loop", newsroom::Fault::redirectLoop()},
     };
     for (const Case& c : cases) {
         platform::Clock::advance(60);
@@ -168,7 +167,8 @@ TEST_F(StoredWebPagesTest, NoFailedLoadReplacesTheStoredPage) {
     article->reloadWebView();
     settle();
     EXPECT_EQ(firstLine(*article->theWebView()), "Innenriks") << "the page itself again";
-    EXPECT_EQ(StoredPageShelf::find(firstArticle)->storedAt, static_cast<std::int64_t>(platform::Clock::now().timeIntervalSince1970()))
+    EXPECT_EQ(StoredPageShelf::find(firstArticle)->storedAt,
+              static_cast<std::int64_t>(platform::Clock::now().timeIntervalSince1970()))
         << "stored again when it loaded";
 }
 

@@ -10,8 +10,7 @@
 #include "platform/foundation/TimeZone.h"
 
 PushServiceFixture::PushServiceFixture() : _previousHostMap(platform::HostMap::current()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vela-push-data-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vela-push-data-XXXXXX").string();
     if (char* made = ::mkdtemp(pattern.data())) {
         _dataDirectory = made;
     } else {
@@ -24,8 +23,7 @@ PushServiceFixture::PushServiceFixture() : _previousHostMap(platform::HostMap::c
     if (!_newsroom->start()) {
         ADD_FAILURE() << "the newsroom did not start";
     }
-    platform::HostMap::setCurrent(
-        platform::HostMap(_newsroom->hostNames(), "127.0.0.1", _newsroom->port()));
+    platform::HostMap::setCurrent(platform::HostMap(_newsroom->hostNames(), "127.0.0.1", _newsroom->port()));
 }
 
 PushServiceFixture::~PushServiceFixture() {
@@ -39,9 +37,8 @@ PushServiceFixture::~PushServiceFixture() {
 
 std::vector<newsroom::Request> PushServiceFixture::serviceRequests(const std::string& type) {
     std::vector<newsroom::Request> found;
-    for (const auto& request :
-         _newsroom->requestsFor(newsroom::PushSubscriptionService::defaultHost,
-                                newsroom::PushSubscriptionService::path)) {
+    for (const auto& request : _newsroom->requestsFor(newsroom::PushSubscriptionService::defaultHost,
+                                                      newsroom::PushSubscriptionService::path)) {
         if (type.empty() || request.parameter("type") == type) {
             found.push_back(request);
         }

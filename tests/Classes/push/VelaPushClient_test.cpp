@@ -90,8 +90,7 @@ TEST_F(VelaPushClientTest, HeaderCarriesUserDigestNonceAndLocalTimeMarkedZ) {
 TEST_F(VelaPushClientTest, NonceIsTheRandomNumberInDecimal) {
     for (std::uint32_t number : {0u, 7u, 4294967295u}) {
         Random::setSource([number] { return number; });
-        EXPECT_EQ(readHeader(VelaPushClient::authenticationHeaderWithUsername("u", "p")).nonce,
-                  std::to_string(number));
+        EXPECT_EQ(readHeader(VelaPushClient::authenticationHeaderWithUsername("u", "p")).nonce, std::to_string(number));
     }
 }
 
@@ -118,8 +117,7 @@ TEST_F(VelaPushClientTest, RequestSentAtNoonUTCInUTCPlus2CarriesTheDevicesLocalT
     HeaderFields header = readHeader(requests[0].headers.value("X-WSSE"));
     EXPECT_EQ(header.created, "2013-05-01T14:00:00Z");
     EXPECT_EQ(header.username, "aaaa");
-    EXPECT_EQ(header.digest,
-              VelaPushClient::digestWithPassword("zvkqt", header.created, header.nonce));
+    EXPECT_EQ(header.digest, VelaPushClient::digestWithPassword("zvkqt", header.created, header.nonce));
 }
 
 TEST_F(VelaPushClientTest, TwoRequestsInTheSameSecondCarryDifferentNoncesAndDigests) {
@@ -152,10 +150,8 @@ TEST_F(VelaPushClientTest, EveryOperationSendsItsParameters) {
         return requests.size() == 1 ? requests[0].parameters
                                     : Parameters{{"requests", std::to_string(requests.size())}};
     };
-    EXPECT_EQ(parametersOf("createsub"), (Parameters{{"type", "createsub"},
-                                                     {"version", "1"},
-                                                     {"productid", "2"},
-                                                     {"deviceid", "a1b2c3d4"}}));
+    EXPECT_EQ(parametersOf("createsub"),
+              (Parameters{{"type", "createsub"}, {"version", "1"}, {"productid", "2"}, {"deviceid", "a1b2c3d4"}}));
     EXPECT_EQ(parametersOf("addnotification"), (Parameters{{"type", "addnotification"},
                                                            {"appid", "test.vela.morvik"},
                                                            {"version", "1"},
@@ -168,13 +164,11 @@ TEST_F(VelaPushClientTest, EveryOperationSendsItsParameters) {
                                                               {"productid", "2"},
                                                               {"subscriptionid", "202"},
                                                               {"deviceid", "a1b2c3d4"}}));
-    EXPECT_EQ(
-        parametersOf("listappsub"),
-        (Parameters{{"type", "listappsub"}, {"appid", "test.vela.morvik"}, {"version", "1"}}));
-    EXPECT_EQ(parametersOf("listusersub"), (Parameters{{"type", "listusersub"},
-                                                       {"appid", "test.vela.morvik"},
-                                                       {"version", "1"},
-                                                       {"deviceid", "a1b2c3d4"}}));
+    EXPECT_EQ(parametersOf("listappsub"),
+              (Parameters{{"type", "listappsub"}, {"appid", "test.vela.morvik"}, {"version", "1"}}));
+    EXPECT_EQ(parametersOf("listusersub"),
+              (Parameters{
+                  {"type", "listusersub"}, {"appid", "test.vela.morvik"}, {"version", "1"}, {"deviceid", "a1b2c3d4"}}));
 }
 
 TEST_F(VelaPushClientTest, DefaultNotificationRequestsAreBuiltButNotSent) {
@@ -184,14 +178,11 @@ TEST_F(VelaPushClientTest, DefaultNotificationRequestsAreBuiltButNotSent) {
     RunLoop::main().runUntilIdle(30);
 
     EXPECT_TRUE(push.serviceRequests().empty());
-    for (const auto& [request, type] :
-         {std::pair{on, "adddefaultnotification"}, {off, "removedefaultnotification"}}) {
-        EXPECT_EQ(
-            request.URL().rfind("http://push.vela.test/MobileMessaging-war/ipsubscription?", 0), 0u)
+    for (const auto& [request, type] : {std::pair{on, "adddefaultnotification"}, {off, "removedefaultnotification"}}) {
+        EXPECT_EQ(request.URL().rfind("http://push.vela.test/MobileMessaging-war/ipsubscription?", 0), 0u)
             << request.URL();
-        for (const std::string& pair :
-             {"type=" + std::string(type), std::string("appid=test.vela.morvik"),
-              std::string("version=1"), std::string("deviceid=a1b2")}) {
+        for (const std::string& pair : {"type=" + std::string(type), std::string("appid=test.vela.morvik"),
+                                        std::string("version=1"), std::string("deviceid=a1b2")}) {
             EXPECT_NE(request.URL().find(pair), std::string::npos) << request.URL();
         }
         EXPECT_FALSE(request.valueForHTTPHeaderField("X-WSSE").empty());
@@ -304,8 +295,7 @@ TEST_F(VelaPushClientTest, ListAnsweredWithoutAProductDocumentGivesNoProducts) {
 }
 
 TEST_F(VelaPushClientTest, RequestsRefusedByTheServiceAreReportedAsNotTaken) {
-    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
-                             newsroom::Fault::serverError());
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::serverError());
     EXPECT_FALSE(client->addNotification(subscription(2, 201)));
     EXPECT_FALSE(client->subscribeToProduct(VelaPushProduct(2, "Sport")));
     push.newsroom().clearFaults();

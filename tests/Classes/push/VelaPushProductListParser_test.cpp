@@ -25,12 +25,10 @@ std::string summary(const VelaPushProductList& products) {
     }
     std::string text;
     for (const auto& product : *products) {
-        text += (text.empty() ? "" : " ") + std::to_string(product.productId) + ":" + product.name +
-                "[";
+        text += (text.empty() ? "" : " ") + std::to_string(product.productId) + ":" + product.name + "[";
         for (std::size_t index = 0; index < product.subscriptions.size(); ++index) {
             const auto& subscription = product.subscriptions[index];
-            text += (index ? "," : "") + std::to_string(subscription.subscriptionId) + ":" +
-                    subscription.name;
+            text += (index ? "," : "") + std::to_string(subscription.subscriptionId) + ":" + subscription.name;
             if (subscription.productId != product.productId) {
                 text += "(pid " + std::to_string(subscription.productId) + ")";
             }
@@ -70,21 +68,19 @@ const Case cases[] = {
      R"(</product></answer>)",
      "7:A[70:B]"},
     {"a product without an id gets 0", R"(<l><product name="Nameless"/></l>)", "0:Nameless[]"},
-    {"a non-numeric id reads 0",
-     R"(<l><product id="abc" name="A"><subscription id="x1" name="S"/></product></l>)", "0:A[0:S]"},
-    {"an id followed by other text keeps its digits", R"(<l><product id="12b" name="A"/></l>)",
-     "12:A[]"},
+    {"a non-numeric id reads 0", R"(<l><product id="abc" name="A"><subscription id="x1" name="S"/></product></l>)",
+     "0:A[0:S]"},
+    {"an id followed by other text keeps its digits", R"(<l><product id="12b" name="A"/></l>)", "12:A[]"},
     {"a subscription outside any product is dropped",
      R"(<l><subscription id="5" name="Stray"/><product id="1" name="A"><subscription id="6" name="Own"/></product>)"
      R"(<subscription id="7" name="After"/></l>)",
      "1:A[6:Own]"},
-    {"entities in names are decoded", R"(<l><product id="1" name="Sport &amp; spill"/></l>)",
-     "1:Sport & spill[]"},
+    {"entities in names are decoded", R"(<l><product id="1" name="Sport &amp; spill"/></l>)", "1:Sport & spill[]"},
     {"a document that breaks off keeps the products read before",
      R"(<l><product id="1" name="A"><subscription id="11" name="S"/></product><product id="2" name="B"><subscr)",
      "1:A[11:S]"},
-    {"a malformed element ends the reading there",
-     R"(<l><product id="1" name="A"/><product id="2" name="B"></l>)", "1:A[]"},
+    {"a malformed element ends the reading there", R"(<l><product id="1" name="A"/><product id="2" name="B"></l>)",
+     "1:A[]"},
     {"an empty answer never starts a document", "", "none"},
     {"a document without products", R"(<productlist/>)", ""},
 };
@@ -98,8 +94,8 @@ TEST(VelaPushProductListParserTest, ReadsProductListDocuments) {
 }
 
 TEST(VelaPushProductListParserTest, AnErrorPageGivesNoProducts) {
-    for (const char* page : {"Internal Server Error", "<html><body><p>Not found<br></body></html>",
-                             "\x89PNG\r\n\x1a\n\x00\x01"}) {
+    for (const char* page :
+         {"Internal Server Error", "<html><body><p>Not found<br></body></html>", "\x89PNG\r\n\x1a\n\x00\x01"}) {
         Parsed parsed = parse(page);
         EXPECT_EQ(parsed.calls, 1) << page;
         EXPECT_TRUE(!parsed.products || parsed.products->empty()) << page;
@@ -136,12 +132,11 @@ TEST(VelaPushProductListParserTest, ReadingWholeDocumentsOnlyAnswersOnlyAWholeDo
 }
 
 TEST(VelaPushProductListParserTest, ExpiryIsReadWithMillisecondsAndOffset) {
-    Parsed parsed =
-        parse(R"(<l><product id="1" name="A" expires="2013-05-01T12:00:00.000+0200"/>)"
-              R"(<product id="2" name="B"/><product id="3" name="C" expires="next week"/>)"
-              R"(<product id="4" name="D" expires="2013-05-01T12:00:00+0200"/>)"
-              R"(<product id="5" name="E" expires="2013-05-01T12:00:00.00)" +
-              std::string(200, '2') + R"(0+0200"/></l>)");
+    Parsed parsed = parse(R"(<l><product id="1" name="A" expires="2013-05-01T12:00:00.000+0200"/>)"
+                          R"(<product id="2" name="B"/><product id="3" name="C" expires="next week"/>)"
+                          R"(<product id="4" name="D" expires="2013-05-01T12:00:00+0200"/>)"
+                          R"(<product id="5" name="E" expires="2013-05-01T12:00:00.00)" +
+                          std::string(200, '2') + R"(0+0200"/></l>)");
     ASSERT_EQ(summary(parsed.products), "1:A[] 2:B[] 3:C[] 4:D[] 5:E[]");
     ASSERT_TRUE(parsed.products->at(0).expires.has_value());
     EXPECT_EQ(parsed.products->at(0).expires->timeIntervalSince1970(), 1367402400);  // 10:00 UTC
@@ -177,10 +172,8 @@ TEST(VelaPushRecordsTest, EqualityAndDescriptions) {
     EXPECT_EQ(football, same);
     EXPECT_NE(football, VelaPushSubscription(3, 201, "Fotball")) << "same id in another product";
     EXPECT_NE(football, VelaPushSubscription(2, 202, "Fotball"));
-    EXPECT_EQ(football.description(),
-              "<Subscription id = 201, name = 'Fotball', pid = 2, isActive = 0>");
-    EXPECT_EQ(same.description(),
-              "<Subscription id = 201, name = 'Football', pid = 2, isActive = 1>");
+    EXPECT_EQ(football.description(), "<Subscription id = 201, name = 'Fotball', pid = 2, isActive = 0>");
+    EXPECT_EQ(same.description(), "<Subscription id = 201, name = 'Football', pid = 2, isActive = 1>");
 
     EXPECT_FALSE(sport.hasActiveSubscriptions());
     sport.subscriptions = {football, same};

@@ -251,12 +251,11 @@ TEST_F(PushProductListScreenTest, ASwitchTurnedWhileTheLastChangeIsSentWaitsItsT
 struct LostChange {
     const char* what;
     newsroom::Fault fault;
-    int row;                 // in Nyheter: 0 Siste nytt (off), 1 Store hendelser (on)
-    bool onAtTheService;     // afterwards
+    int row;              // in Nyheter: 0 Siste nytt (off), 1 Store hendelser (on)
+    bool onAtTheService;  // afterwards
 };
 
-class PushChangeLostTest : public PushProductListScreenTest,
-                           public ::testing::WithParamInterface<LostChange> {};
+class PushChangeLostTest : public PushProductListScreenTest, public ::testing::WithParamInterface<LostChange> {};
 
 TEST_P(PushChangeLostTest, TheSwitchShowsWhatTheServiceHoldsNeverAGuess) {
     const LostChange& c = GetParam();
@@ -363,7 +362,8 @@ TEST_F(PushProductListScreenTest, AfterARefusalTheSwitchShowsTheServicesAnswerAt
 
 TEST_F(PushProductListScreenTest, AProductWhoseTimeIsOverIsNotOffered) {
     // The clock stands at 2013-05-01 12:00 UTC.
-    push.store().addProduct("test.vela.morvik", {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
+    push.store().addProduct("test.vela.morvik",
+                            {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
     push.store().addProduct("test.vela.morvik", {7, "Mai 2013", "2013-05-31T23:59:59.000+0200", {{701, "17. mai"}}});
     show();
     settle();
@@ -469,8 +469,9 @@ TEST_F(PushProductListScreenTest, UnreadableRecordsOfTheListAreDroppedAndTheRest
         "<product name=\"Uten id\"><subscription id=\"7\" name=\"Sju\"/></product>"
         "<product id=\"2\" name=\"Sport\"><subscription id=\"201\" name=\"Fotball\"/></product>"
         "</products>";
-    auto parser = std::make_shared<VelaPushProductListParser>(VelaPushProductListAction(
-        std::weak_ptr<VelaPushProductListViewController>(screen), &VelaPushProductListViewController::didReceiveProductList));
+    auto parser = std::make_shared<VelaPushProductListParser>(
+        VelaPushProductListAction(std::weak_ptr<VelaPushProductListViewController>(screen),
+                                  &VelaPushProductListViewController::didReceiveProductList));
     parser->parseData(Data(document.begin(), document.end()));
     settle();
 

@@ -34,14 +34,12 @@ TEST(VelaPushDeviceTokenTest, PrintedTokenBecomesItsLowerCaseHexadecimalDigits) 
         {"a1-b2\n", "a1b2"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VelaPushRegistration::deviceIdFromTokenDescription(c.printed), c.deviceId)
-            << c.printed;
+        EXPECT_EQ(VelaPushRegistration::deviceIdFromTokenDescription(c.printed), c.deviceId) << c.printed;
     }
 }
 
 TEST(VelaPushDeviceTokenTest, TokenIsPrintedInGroupsOfFourBytes) {
-    EXPECT_EQ(VelaPushRegistration::deviceTokenDescription({0xa1, 0xb2, 0xc3, 0xd4, 0x05, 0x06}),
-              "<a1b2c3d4 0506>");
+    EXPECT_EQ(VelaPushRegistration::deviceTokenDescription({0xa1, 0xb2, 0xc3, 0xd4, 0x05, 0x06}), "<a1b2c3d4 0506>");
     std::string printed = VelaPushRegistration::deviceTokenDescription(deviceToken());
     EXPECT_EQ(printed.size(), 2 + 64 + 7u);
     EXPECT_EQ(printed.front(), '<');
@@ -118,7 +116,8 @@ TEST_F(VelaPushRegistrationTest, FirstLaunchSubscribesToEverythingAndLaterLaunch
 
 TEST_F(VelaPushRegistrationTest, AProductWhoseTimeIsOverIsNotSubscribed) {
     // The clock stands at 2013-05-01 12:00 UTC.
-    push.store().addProduct("test.vela.morvik", {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
+    push.store().addProduct("test.vela.morvik",
+                            {6, "Påske 2013", "2013-04-01T23:59:59.000+0200", {{601, "Påskefjellet"}}});
     push.store().addProduct("test.vela.morvik", {7, "Mai 2013", "2013-05-31T23:59:59.000+0200", {{701, "17. mai"}}});
     launchWithToken(deviceToken());
 
@@ -143,8 +142,7 @@ TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
     delegate->registration = std::make_shared<VelaPushRegistration>(client);
 
     EXPECT_TRUE(delegate->registration->didRegisterWithDeviceTokenDescription(
-        "<a1b2c3d4 e5f60718>",
-        VelaPushProductListAction(delegate, &Delegate::registerForPushProducts)));
+        "<a1b2c3d4 e5f60718>", VelaPushProductListAction(delegate, &Delegate::registerForPushProducts)));
     RunLoop::main().runUntilIdle(10);
 
     EXPECT_EQ(delegate->answers, 1);
@@ -153,8 +151,7 @@ TEST_F(VelaPushRegistrationTest, DelegateCanBeTheTargetOfTheProductList) {
 }
 
 TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
-    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
-                             newsroom::Fault::serverError());
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::serverError());
     launchWithToken(deviceToken());
     EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
 
@@ -177,8 +174,7 @@ TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
 TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatIsLeft) {
     // The service answers the list, the first product and two of its
     // notifications, then goes down (the requests that fail never reach it).
-    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"},
-                             newsroom::Fault::down().after(4));
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::down().after(4));
     launchWithToken(deviceToken());
     const std::string deviceId = client->deviceId();
     EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey("isRegisteredForPush"));
@@ -194,8 +190,8 @@ TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatI
     auto registration = std::make_shared<VelaPushRegistration>(client);
     const auto wentThrough = *switchedOnFirst.begin();
     Pairs notYetOn;
-    std::set_difference(everything.begin(), everything.end(), switchedOnFirst.begin(),
-                        switchedOnFirst.end(), std::inserter(notYetOn, notYetOn.end()));
+    std::set_difference(everything.begin(), everything.end(), switchedOnFirst.begin(), switchedOnFirst.end(),
+                        std::inserter(notYetOn, notYetOn.end()));
     const auto neverOn = *notYetOn.rbegin();
     push.newsroom().clearFaults();
     for (const auto& [productId, subscriptionId] : {wentThrough, neverOn}) {
@@ -214,24 +210,20 @@ TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatI
     Pairs expected = everything;
     expected.erase(wentThrough);
     expected.erase(neverOn);
-    EXPECT_EQ(push.store().switchedOnNotifications(deviceId), expected)
-        << "the reader's choices stand";
+    EXPECT_EQ(push.store().switchedOnNotifications(deviceId), expected) << "the reader's choices stand";
     for (const auto& request : push.serviceRequests("createsub")) {
         EXPECT_NE(request.parameter("productid"), "1") << "product 1 was subscribed to before";
     }
     Pairs sentAgain;
     for (const auto& request : push.serviceRequests("addnotification")) {
-        sentAgain.emplace(std::stoul(request.parameter("productid")),
-                          std::stoul(request.parameter("subscriptionid")));
+        sentAgain.emplace(std::stoul(request.parameter("productid")), std::stoul(request.parameter("subscriptionid")));
     }
-    EXPECT_EQ(sentAgain.size(), everything.size() - 3)
-        << "only what had not gone through, less the reader's choice";
+    EXPECT_EQ(sentAgain.size(), everything.size() - 3) << "only what had not gone through, less the reader's choice";
     for (const auto& pair : switchedOnFirst) {
         EXPECT_FALSE(sentAgain.count(pair)) << pair.first << "/" << pair.second;
     }
     EXPECT_FALSE(sentAgain.count(neverOn));
-    EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey(
-        VelaPushRegistration::settledNotificationsKey))
+    EXPECT_FALSE(UserDefaults::standardUserDefaults()->objectForKey(VelaPushRegistration::settledNotificationsKey))
         << "a finished registration keeps no progress";
 
     push.newsroom().clearRequests();

@@ -33,28 +33,30 @@ using news_test::NewsScreenTest;
 const std::string feedURL = "http://www.vela.test/apps/iphone.rss";
 
 Value moduleDefines() {
-    return Value{{"rootXMLURL", feedURL}, {"moduleTitle", "More Apps"}, {"highlightRed", 0},
-                 {"highlightGreen", 102}, {"highlightBlue", 204}};
+    return Value{{"rootXMLURL", feedURL},
+                 {"moduleTitle", "More Apps"},
+                 {"highlightRed", 0},
+                 {"highlightGreen", 102},
+                 {"highlightBlue", 204}};
 }
 
 Data bytes(const std::string& text) { return Data(text.begin(), text.end()); }
 
 std::string feedWithItems(const std::string& items) {
-    return "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Apper</title>" + items +
-           "</channel></rss>";
+    return "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Apper</title>" + items + "</channel></rss>";
 }
 
 TEST(MoreAppsModelTest, EveryChildOfAnItemIsKeptUnderItsName) {
-    Value apps = MoreAppsModel::appsFromFeed(bytes(feedWithItems(
-        "<item>\n"
-        "  <title>Vela Sport</title>\n"
-        "  <description>Resultater</description>\n"
-        "  <guid>test.vela.velasport</guid>\n"
-        "  <link> <![CDATA[http://apps.store.test/sport]]> </link>\n"
-        "  <enclosure url=\" http://static.vela.test/sport.png \" type=\"image/png\"/>\n"
-        "  <pris>Gratis</pris>\n"
-        "  <!--utvalgt-->\n"
-        "</item>")));
+    Value apps = MoreAppsModel::appsFromFeed(
+        bytes(feedWithItems("<item>\n"
+                            "  <title>Vela Sport</title>\n"
+                            "  <description>Resultater</description>\n"
+                            "  <guid>test.vela.velasport</guid>\n"
+                            "  <link> <![CDATA[http://apps.store.test/sport]]> </link>\n"
+                            "  <enclosure url=\" http://static.vela.test/sport.png \" type=\"image/png\"/>\n"
+                            "  <pris>Gratis</pris>\n"
+                            "  <!--utvalgt-->\n"
+                            "</item>")));
     ASSERT_EQ(apps.count(), 1u);
     const Value& entry = apps[0];
     EXPECT_EQ(entry["title"].string(), "Vela Sport");
@@ -87,17 +89,18 @@ TEST(MoreAppsModelTest, WhatAnItemLacksOrWritesOtherwiseIsLeftOut) {
 }
 
 TEST(MoreAppsModelTest, ThisApplicationIsNotListedAndAnUnreadableFeedListsNothing) {
-    Value apps = MoreAppsModel::appsFromFeed(bytes(feedWithItems(
-        "<item><title>Morvik</title><guid>test.vela.morvik</guid></item>"
-        "<item><title>Andre Morvik</title><guid>no.annen.test.vela.morvik</guid></item>"
-        "<item><title>Morvik HD</title><guid>test.vela.morvik.hd</guid></item>")));
+    Value apps = MoreAppsModel::appsFromFeed(
+        bytes(feedWithItems("<item><title>Morvik</title><guid>test.vela.morvik</guid></item>"
+                            "<item><title>Andre Morvik</title><guid>no.annen.test.vela.morvik</guid></item>"
+                            "<item><title>Morvik HD</title><guid>test.vela.morvik.hd</guid></item>")));
     ASSERT_EQ(apps.count(), 1u);
     EXPECT_EQ(apps[0]["title"].string(), "Morvik HD");
 
     // A feed that breaks off, wherever it breaks, is no list: not even the
     // apps it held whole before the break.
-    const std::string whole = feedWithItems("<item><title>Hel</title><guid>a.b.hel</guid></item>"
-                                            "<item><title>Halv</title><guid>a.b.halv</guid></item>");
+    const std::string whole = feedWithItems(
+        "<item><title>Hel</title><guid>a.b.hel</guid></item>"
+        "<item><title>Halv</title><guid>a.b.halv</guid></item>");
     ASSERT_EQ(MoreAppsModel::appsFromFeed(bytes(whole)).count(), 2u);
     for (const char* breakBefore : {"</channel>", "</item><item><title>Halv", "<guid>a.b.halv", "</rss>"}) {
         std::string brokenOff = whole.substr(0, whole.find(breakBefore));
@@ -194,9 +197,9 @@ TEST_F(MoreAppsScreenTest, ChoosingAnAppOpensItWhenInstalledAndItsStorePageOther
         int row;
         const char* opened;  // "" for nothing
     } cases[] = {
-        {0, "velasport://"},                                             // installed
-        {1, "http://apps.store.test/no/app/vela-vaer/id400100102"},      // not installed
-        {3, "http://apps.store.test/no/app/vela-radio/id400100104"},     // no "guid"
+        {0, "velasport://"},                                          // installed
+        {1, "http://apps.store.test/no/app/vela-vaer/id400100102"},   // not installed
+        {3, "http://apps.store.test/no/app/vela-radio/id400100104"},  // no "guid"
         {4, ""},  // not installed, and its link is plain text instead of CDATA: nothing to open
     };
     for (const Case& c : cases) {
@@ -256,8 +259,8 @@ TEST_F(MoreAppsScreenTest, AScreenGoneBeforeItsFeedComesIsForgotten) {
     server->newsroom().setFault(feedRoute, newsroom::Fault::held());
     auto screen = std::make_shared<MoreAppsViewController>(moduleDefines(), platform::TableView::Style::Grouped);
     screen->view();
-    ASSERT_TRUE(platform::RunLoop::main().runUntil(
-        [&] { return getsOf("www.vela.test", "/apps/iphone.rss") == 1; }, 30));
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return getsOf("www.vela.test", "/apps/iphone.rss") == 1; }, 30));
     std::weak_ptr<MoreAppsViewController> watched = screen;
     screen.reset();
     EXPECT_TRUE(watched.expired()) << "the waiting fetch does not keep the screen";
@@ -271,7 +274,8 @@ class MoreAppsFaultTest : public MoreAppsScreenTest {};
 TEST_F(MoreAppsFaultTest, AFeedThatCannotBeHadListsNothing) {
     const char* faults[] = {"500", "garbage", "down", "cut-off", "truncated"};
     for (const char* name : faults) {
-        server->newsroom().setFault(newsroom::Route::parse("www.vela.test/apps/iphone.rss"), *newsroom::Fault::parse(name));
+        server->newsroom().setFault(newsroom::Route::parse("www.vela.test/apps/iphone.rss"),
+                                    *newsroom::Fault::parse(name));
         auto screen = showScreen();
         EXPECT_EQ(screen->apps().count(), 0u) << name;
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);

@@ -66,7 +66,8 @@ TEST(StatsLinksTest, ShowMoreAndRandAlwaysLandInTheQueryExactlyOnce) {
         {"http://fotball.stats.test/?page=default", "/", Value{{"page", "default"}}},
         {"http://fotball.stats.test/?page=Team&teamId=42&fromFav=true", "/",
          Value{{"page", "Team"}, {"teamId", "42"}, {"fromFav", "true"}}},
-        {"http://fotball.stats.test/?page=default&showMore=showMore&showMore=showMore", "/", Value{{"page", "default"}}},
+        {"http://fotball.stats.test/?page=default&showMore=showMore&showMore=showMore", "/",
+         Value{{"page", "default"}}},
     };
     for (const auto& c : cases) {
         for (bool underMore : {true, false}) {
@@ -136,8 +137,10 @@ TEST_F(FavouritesTest, AFavouriteRoundTripsThroughThePreparedDatabase) {
     auto screen = std::make_shared<FavouriteViewController>(defines());
     show(screen);
     const std::string name = "Kevin O'Neill'); DROP TABLE favourite; --";
-    screen->setFavouriteCandidate(
-        Value{{"favText", name}, {"type", "3"}, {"url", "?page=Player&playerId=9'&fromFav=true"}, {"uniqueId", "playerId=9'"}});
+    screen->setFavouriteCandidate(Value{{"favText", name},
+                                        {"type", "3"},
+                                        {"url", "?page=Player&playerId=9'&fromFav=true"},
+                                        {"uniqueId", "playerId=9'"}});
     screen->favouriteQuestion();
     EXPECT_EQ(alertMessage(), "Do you want to add " + name + " to your favourites?");
     EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 2);
@@ -165,7 +168,9 @@ TEST_F(FavouritesTest, AFavouriteRoundTripsThroughThePreparedDatabase) {
 TEST_F(FavouritesTest, AnsweringNoStoresNothing) {
     auto screen = std::make_shared<FavouriteViewController>(defines());
     show(screen);
-    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"}, {"type", "2"}, {"url", "?page=Team&teamId=42&fromFav=true"},
+    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"},
+                                        {"type", "2"},
+                                        {"url", "?page=Team&teamId=42&fromFav=true"},
                                         {"uniqueId", "teamId=42"}});
     screen->favouriteQuestion();
     ASSERT_TRUE(pressAlert("No"));

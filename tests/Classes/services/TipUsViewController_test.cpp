@@ -134,8 +134,8 @@ TEST_F(TipUsViewControllerTest, APhotoPickedAfterAVideoIsSentInsteadOfIt) {
     ASSERT_TRUE(Interaction::type(screen->nameField(), "Kari"));
     pick(SampleMedia::movie);
     EXPECT_EQ(screen->type(), "video");
-    EXPECT_EQ(screen->videoURL(), "file://" + FileManager::join(ImagePickerController::sampleMediaDirectory(),
-                                                                SampleMedia::movie));
+    EXPECT_EQ(screen->videoURL(),
+              "file://" + FileManager::join(ImagePickerController::sampleMediaDirectory(), SampleMedia::movie));
     sendTip();
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tips()[0].part("video")->content.size(), SampleMedia::movieSize);
@@ -241,13 +241,10 @@ TEST(TipUsLayoutTest, PreviewFramesAndKeyboardDistances) {
         bool landscape;
         int distance;
     } cases[] = {
-        {20, false, 0},     // above a fifth of the height: clamped to 0
-        {64 + 80, false, 0},
-        {64 + 200, false, 108},  // half way between a fifth and four fifths: half the keyboard
-        {64 + 400, false, 216},  // below four fifths: clamped to the whole keyboard
-        {900, false, 216},
-        {900, true, 162},
-        {64 + 205, false, 112},  // 112.5 cut to a whole number
+        {20, false, 0},                                  // above a fifth of the height: clamped to 0
+        {64 + 80, false, 0},    {64 + 200, false, 108},  // half way between a fifth and four fifths: half the keyboard
+        {64 + 400, false, 216},                          // below four fifths: clamped to the whole keyboard
+        {900, false, 216},      {900, true, 162},       {64 + 205, false, 112},  // 112.5 cut to a whole number
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TipUsViewController::keyboardDistance(c.centre, 64, 400, c.landscape), c.distance) << c.centre;

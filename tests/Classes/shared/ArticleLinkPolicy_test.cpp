@@ -11,20 +11,28 @@ using Action = ArticleLinkPolicy::Action;
 using Decision = ArticleLinkPolicy::Decision;
 
 ArticleLinkPolicy::Hosts testHosts() {
-    return {"apps.store.test", "webtv.vela.test",        "wap.vela.test",
-            "m.vela.test",     "fotball.stats.test",     "www.fotball.stats.test"};
+    return {"apps.store.test", "webtv.vela.test",    "wap.vela.test",
+            "m.vela.test",     "fotball.stats.test", "www.fotball.stats.test"};
 }
 
 std::string nameOf(Action action) {
     switch (action) {
-        case Action::OpenInStore: return "store";
-        case Action::PlayProgramme: return "programme";
-        case Action::OpenStatisticsStart: return "statistics start";
-        case Action::OpenLiveMatches: return "live matches";
-        case Action::OpenStatistics: return "statistics";
-        case Action::OpenStatisticsPage: return "statistics page";
-        case Action::LoadApplicationForm: return "application form";
-        case Action::Follow: return "follow";
+        case Action::OpenInStore:
+            return "store";
+        case Action::PlayProgramme:
+            return "programme";
+        case Action::OpenStatisticsStart:
+            return "statistics start";
+        case Action::OpenLiveMatches:
+            return "live matches";
+        case Action::OpenStatistics:
+            return "statistics";
+        case Action::OpenStatisticsPage:
+            return "statistics page";
+        case Action::LoadApplicationForm:
+            return "application form";
+        case Action::Follow:
+            return "follow";
     }
     return "?";
 }
@@ -42,13 +50,17 @@ TEST(ArticleLinkPolicyTest, TheFirstMatchingRuleDecides) {
         Decision expected;
     };
     const Case cases[] = {
-        {"http://apps.store.test/no/app/velamorvik/id123", {Action::OpenInStore, "itms-apps://apps.store.test/no/app/velamorvik/id123", 0}},
+        {"http://apps.store.test/no/app/velamorvik/id123",
+         {Action::OpenInStore, "itms-apps://apps.store.test/no/app/velamorvik/id123", 0}},
         {"https://apps.store.test/app/id9", {Action::OpenInStore, "itms-apps://apps.store.test/app/id9", 0}},
-        {"http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=100001", {Action::PlayProgramme, "", 100001}},
-        {"http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=4242&autoplay=1", {Action::PlayProgramme, "", 4242}},
+        {"http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=100001",
+         {Action::PlayProgramme, "", 100001}},
+        {"http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=4242&autoplay=1",
+         {Action::PlayProgramme, "", 4242}},
         {"http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=klipp", {Action::PlayProgramme, "", 0}},
         // Only from the start of the link: elsewhere it is an ordinary link.
-        {"http://m.vela.test/go?to=http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=7&wf=iphoneApp", {Action::Follow, "", 0}},
+        {"http://m.vela.test/go?to=http://webtv.vela.test/webtv/mobile/general/showContent.do?progId=7&wf=iphoneApp",
+         {Action::Follow, "", 0}},
         // The dots of the host are no wildcards.
         {"http://webtvXvela.test/webtv/mobile/general/showContent.do?progId=7", {Action::Follow, "", 0}},
         {"http://wap.vela.test/sport/fd3.do", {Action::OpenStatisticsStart, "?page=default", 0}},
@@ -62,9 +74,12 @@ TEST(ArticleLinkPolicyTest, TheFirstMatchingRuleDecides) {
          {Action::OpenStatisticsPage, "?page=&teamId=&tournamentId=12&seasonId=2012&matchId=&playerId=", 0}},
         {"http://fotball.stats.test/element.do?tournamentId=12", {Action::Follow, "", 0}},
         // A mobile-site page with statistics parameters is a statistics page first.
-        {"http://m.vela.test/sport?tournamentId=1&seasonId=2", {Action::OpenStatisticsPage, "?page=&teamId=&tournamentId=1&seasonId=2&matchId=&playerId=", 0}},
-        {"http://m.vela.test/blogg/sak-1.html", {Action::LoadApplicationForm, "http://m.vela.test/blogg/sak-1.html?wf=iphoneApp", 0}},
-        {"http://m.vela.test/sok?q=ferje", {Action::LoadApplicationForm, "http://m.vela.test/sok?q=ferje?wf=iphoneApp", 0}},
+        {"http://m.vela.test/sport?tournamentId=1&seasonId=2",
+         {Action::OpenStatisticsPage, "?page=&teamId=&tournamentId=1&seasonId=2&matchId=&playerId=", 0}},
+        {"http://m.vela.test/blogg/sak-1.html",
+         {Action::LoadApplicationForm, "http://m.vela.test/blogg/sak-1.html?wf=iphoneApp", 0}},
+        {"http://m.vela.test/sok?q=ferje",
+         {Action::LoadApplicationForm, "http://m.vela.test/sok?q=ferje?wf=iphoneApp", 0}},
         {"http://m.vela.test/blogg/sak-1.html?wf=iphoneApp", {Action::Follow, "", 0}},
         {"http://www.vela.test/nyheter/sak.html", {Action::Follow, "", 0}},
         {"mailto:tips@vela.test", {Action::Follow, "", 0}},
@@ -81,7 +96,8 @@ TEST(ArticleLinkPolicyTest, TheStoreIsRecognisedByThePageTheRequestBelongsTo) {
               (Decision{Action::OpenInStore, "itms-apps://apps.store.test/app/id9", 0}));
     EXPECT_EQ(policy.decide("http://apps.store.test/app/id9", "http://m.vela.test/blogg/sak-1.html?wf=iphoneApp"),
               (Decision{Action::Follow, "", 0}));
-    EXPECT_EQ(policy.decide("http://m.vela.test/blogg/sak-1.html", std::nullopt), (Decision{Action::OpenInStore, "", 0}))
+    EXPECT_EQ(policy.decide("http://m.vela.test/blogg/sak-1.html", std::nullopt),
+              (Decision{Action::OpenInStore, "", 0}))
         << "a request that names no page is stopped, with nothing to open";
 }
 

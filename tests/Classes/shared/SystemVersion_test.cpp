@@ -10,8 +10,8 @@ TEST(SystemVersionTest, VersionsCompareAsNumbersPartByPart) {
         const char* other;
         int order;
     } cases[] = {
-        {"5.0", "5.0", 0},   {"5", "5.0.0", 0},  {"5.1", "5.0", 1},  {"4.3.5", "5.0", -1},
-        {"10.0", "9.1", 1},  {"5.10", "5.9", 1}, {"", "0", 0},       {"6.0b2", "6.0", 0},
+        {"5.0", "5.0", 0},  {"5", "5.0.0", 0},  {"5.1", "5.0", 1}, {"4.3.5", "5.0", -1},
+        {"10.0", "9.1", 1}, {"5.10", "5.9", 1}, {"", "0", 0},      {"6.0b2", "6.0", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SystemVersion::compare(c.version, c.other), c.order) << c.version << " vs " << c.other;

@@ -104,8 +104,8 @@ TEST_F(VelaStreamResolverTest, EachAnswerGoesToTheReceiverNamedWhenAsking) {
     EXPECT_EQ(receiver->answers, (std::vector<Answer>{{liveStream, 82018, true}}));
     std::sort(statistics->answers.begin(), statistics->answers.end(),
               [](const Answer& a, const Answer& b) { return a.progId < b.progId; });
-    EXPECT_EQ(statistics->answers, (std::vector<Answer>{{"http://stream.vela.test/klipp/100002.m3u8", 100002, true},
-                                                        {"", 424242, true}}));
+    EXPECT_EQ(statistics->answers,
+              (std::vector<Answer>{{"http://stream.vela.test/klipp/100002.m3u8", 100002, true}, {"", 424242, true}}));
 }
 
 TEST_F(VelaStreamResolverTest, AReceiverThatHasGoneHearsNothing) {

@@ -96,8 +96,9 @@ TEST(ApplicationPackageTest, TheOtherPropertyListsHaveEveryKey) {
         std::vector<std::string> keys;
     } files[] = {
         {"defines", {"useCache", "header", "frame"}},
-        {"cache", {"databaseName", "maxAgePages", "maximumPages", "maxAgeObjects", "maximumImages", "maxAgeImages",
-                   "placeholderImageName", "pagesURL", "useDatabase"}},
+        {"cache",
+         {"databaseName", "maxAgePages", "maximumPages", "maxAgeObjects", "maximumImages", "maxAgeImages",
+          "placeholderImageName", "pagesURL", "useDatabase"}},
         {"articleModule", {"rootObjectMaxAge", "nodeObjectMaxAge"}},
         {"videoModule", {"rootObjectMaxAge", "nodeObjectMaxAge", "cacheMaxImagesRoot", "imagePostfix"}},
         {"onDemandModule", {"rootObjectMaxAge", "cacheMaxImagesRoot", "imagePostfix"}},

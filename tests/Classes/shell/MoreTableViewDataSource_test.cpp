@@ -43,8 +43,9 @@ TEST_F(MoreListTest, EveryTabUnderMoreShowsInTheApplicationsLook) {
     ASSERT_EQ(table->numberOfRowsInSection(0), 7);
 
     const char* titles[] = {"Blog", "Tip us", "Weather", "More Apps", "Feedback", "Push-notifications", "About"};
-    const char* icons[] = {"tab_blog.png",      "tab_tipsoss.png", "tab_weather.png", "tab_flereapps.png",
-                           "tab_feedback-support.png", "tab_push.png",    "tab_info.png"};
+    const char* icons[] = {"tab_blog.png",      "tab_tipsoss.png",          "tab_weather.png",
+                           "tab_flereapps.png", "tab_feedback-support.png", "tab_push.png",
+                           "tab_info.png"};
     for (int row = 0; row < 7; ++row) {
         table->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::Middle, false);
         settle();

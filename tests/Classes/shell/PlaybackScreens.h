@@ -22,8 +22,10 @@ public:
 
     void moviePlayBackDidFinish(const platform::Notification& notification) override {
         std::string line =
-            "finished " + notification.userInfo[platform::MoviePlayerController::PlaybackDidFinishReasonUserInfoKey].string();
-        if (auto error = platform::Error::fromValue(notification.userInfo[platform::MoviePlayerController::ErrorUserInfoKey])) {
+            "finished " +
+            notification.userInfo[platform::MoviePlayerController::PlaybackDidFinishReasonUserInfoKey].string();
+        if (auto error = platform::Error::fromValue(
+                notification.userInfo[platform::MoviePlayerController::ErrorUserInfoKey])) {
             line += " " + error->localizedDescription();
         }
         finished.push_back(line);

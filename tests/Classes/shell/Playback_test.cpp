@@ -199,7 +199,8 @@ TEST_F(PlaybackTest, TappingTheOverlayCancelsAndClosesThePlayer) {
     EXPECT_FALSE(networkActivity());
     EXPECT_FALSE(app->playerBackgroundView()->superview());
     EXPECT_TRUE(clipScreen->finished.empty()) << "a cancelled clip is no finished clip";
-    EXPECT_EQ(app->movieViewController()->moviePlayer()->playbackState(), MoviePlayerController::PlaybackState::Stopped);
+    EXPECT_EQ(app->movieViewController()->moviePlayer()->playbackState(),
+              MoviePlayerController::PlaybackState::Stopped);
     server->clearFaults();
 }
 

@@ -16,9 +16,11 @@ TEST(TabBarOrderTest, SavedOrderWinsAndNewTabsFollowInDefaultOrder) {
         {Value("news,video"), tabs, false},
         {Value::array({"push", "blog", "live", "video", "news"}), {"push", "blog", "live", "video", "news"}, false},
         {Value::array({"live", "news"}), {"live", "news", "video", "blog", "push"}, true},
-        {Value::array({"stats", "blog", "video", "news", "live", "push"}), {"blog", "video", "news", "live", "push"},
+        {Value::array({"stats", "blog", "video", "news", "live", "push"}),
+         {"blog", "video", "news", "live", "push"},
          false},
-        {Value::array({"blog", "blog", 7, "news", "video", "live", "push"}), {"blog", "news", "video", "live", "push"},
+        {Value::array({"blog", "blog", 7, "news", "video", "live", "push"}),
+         {"blog", "news", "video", "live", "push"},
          false},
         {Value::array({"stats"}), tabs, true},
     };

@@ -241,10 +241,9 @@ TEST_F(TableRefreshViewControllerTest, AHeaderWithoutTextsShowsTheLocalisedDefau
         const char* refresh;
         const char* never;
     };
-    for (const Case& c : {Case{"en", "Pull down to refresh", "Release to refresh", "Table is refreshing...",
-                               "Last Updated: Never"},
-                          Case{"nb", "Dra ned for å oppdatere", "Slipp for å oppdatere", "Oppdaterer...",
-                               "Sist oppdatert: Aldri"}}) {
+    for (const Case& c :
+         {Case{"en", "Pull down to refresh", "Release to refresh", "Table is refreshing...", "Last Updated: Never"},
+          Case{"nb", "Dra ned for å oppdatere", "Slipp for å oppdatere", "Oppdaterer...", "Sist oppdatert: Aldri"}}) {
         Localization::setLanguage(c.language);
         auto screen = showStories();
         auto table = screen->tableView();

@@ -76,9 +76,9 @@ protected:
 
     // Seven tabs: four in the bar, three under More.
     void showTabs() {
-        roots = {std::make_shared<PlainScreen>("Tip us"), std::make_shared<ListScreen>("More Apps"),
+        roots = {std::make_shared<PlainScreen>("Tip us"),  std::make_shared<ListScreen>("More Apps"),
                  std::make_shared<RefreshScreen>("Video"), std::make_shared<LiveScreen>(),
-                 std::make_shared<RefreshScreen>("Blog"), std::make_shared<PlainScreen>("Weather"),
+                 std::make_shared<RefreshScreen>("Blog"),  std::make_shared<PlainScreen>("Weather"),
                  std::make_shared<ListScreen>("About")};
         std::vector<std::shared_ptr<ViewController>> navigations;
         for (const auto& root : roots) {

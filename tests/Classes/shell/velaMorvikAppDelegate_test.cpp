@@ -32,11 +32,12 @@ using namespace platform;
 
 namespace {
 
-const std::vector<std::string> defaultOrder = {
-    "articleNavigationController", "videoNavigationController",    "onDemandNavigationController", "Live",
-    "blogNavigationController",    "tipUs",                        "weatherNavigationController",
-    "moreAppsNavigationController", "feedbackViewController",      "push",
-    "aboutNavigationController"};
+const std::vector<std::string> defaultOrder = {"articleNavigationController",  "videoNavigationController",
+                                               "onDemandNavigationController", "Live",
+                                               "blogNavigationController",     "tipUs",
+                                               "weatherNavigationController",  "moreAppsNavigationController",
+                                               "feedbackViewController",       "push",
+                                               "aboutNavigationController"};
 const std::string liveStream = "http://stream.vela.test/live/vela-nyheter.m3u8";
 
 Value orderValue(const std::vector<std::string>& identifiers) {
@@ -147,11 +148,16 @@ TEST_F(AppDelegateTest, SavedOrderIsRestoredAndTabsMissingFromItAreAppendedAndSa
     storeValue("tabBarOrder", orderValue(saved));
     launch();
 
-    std::vector<std::string> expected = {"blogNavigationController",     "Live",
-                                         "articleNavigationController",  "videoNavigationController",
-                                         "onDemandNavigationController", "tipUs",
-                                         "weatherNavigationController",  "moreAppsNavigationController",
-                                         "feedbackViewController",       "aboutNavigationController",
+    std::vector<std::string> expected = {"blogNavigationController",
+                                         "Live",
+                                         "articleNavigationController",
+                                         "videoNavigationController",
+                                         "onDemandNavigationController",
+                                         "tipUs",
+                                         "weatherNavigationController",
+                                         "moreAppsNavigationController",
+                                         "feedbackViewController",
+                                         "aboutNavigationController",
                                          "push"};
     EXPECT_EQ(tabIdentifiers(), expected) << "unknown names skipped, each tab once, the new tab at the end";
     EXPECT_EQ(strings(storedValue("tabBarOrder")), expected);
@@ -202,16 +208,23 @@ TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatI
         std::string newsArticle;
         std::vector<std::string> programmesAsked;  // of the stream resolver, besides the live channel
     } cases[] = {
-        {Value{{"d", "v"}, {"artikkelid", 12345}}, "videoNavigationController", "http://m.vela.test/a/12345?wf=iphoneApp", {}},
-        {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}}, "articleNavigationController",
-         "http://m.vela.test/a/777?wf=iphoneApp", {}},
+        {Value{{"d", "v"}, {"artikkelid", 12345}},
+         "videoNavigationController",
+         "http://m.vela.test/a/12345?wf=iphoneApp",
+         {}},
+        {Value{{"d", "a"}, {"artikkelid", "777"}, {"progid", 5}},
+         "articleNavigationController",
+         "http://m.vela.test/a/777?wf=iphoneApp",
+         {}},
         {Value{{"d", "s"}, {"progid", 200001}}, "onDemandNavigationController", "", {"progId=200001"}},
         {Value{{"d", "s"}, {"progid", "200002"}}, "onDemandNavigationController", "", {"progId=200002"}},
         // Asked for at once wherever the reader lands, the Programs tab never shown.
         {Value{{"progid", 200012}}, "articleNavigationController", "", {"progId=200012"}},
         {Value{{"d", "v"}, {"progid", "200013"}}, "videoNavigationController", "", {"progId=200013"}},
         {Value{{"artikkelid", ""}, {"progid", ""}, {"url", "http://m.vela.test/sport/"}},
-         "articleNavigationController", "http://m.vela.test/sport/", {}},
+         "articleNavigationController",
+         "http://m.vela.test/sport/",
+         {}},
         {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", "", {}},
     };
     for (const auto& c : cases) {
@@ -319,8 +332,8 @@ TEST_F(AppDelegateTest, QuittingRemembersTheTabUnlessItIsOneNotToReopen) {
         bool underMore;
         Value activeTabAfterwards;
     } cases[] = {
-        {"News", false, 0},     {"Video", false, 1},   {"Programs", false, 7}, {"Live", false, 7},
-        {"Weather", true, 7},   {"Tip us", true, 7},   {"Blog", true, 4},      {"About", true, 10},
+        {"News", false, 0},   {"Video", false, 1}, {"Programs", false, 7}, {"Live", false, 7},
+        {"Weather", true, 7}, {"Tip us", true, 7}, {"Blog", true, 4},      {"About", true, 10},
     };
     for (const auto& c : cases) {
         launch();
@@ -494,7 +507,8 @@ TEST_F(AppDelegateTest, ChoosingFeedbackOpensTheFeedbackEmail) {
     EXPECT_TRUE(share->modalEmail());
     EXPECT_EQ(share->parentVC(), app->tabBarController());
     EXPECT_EQ(app->currentViewController(), share);
-    auto composer = std::dynamic_pointer_cast<MailComposeViewController>(app->tabBarController()->presentedViewController());
+    auto composer = std::dynamic_pointer_cast<MailComposeViewController>(
+        app->tabBarController()->presentedViewController());
     ASSERT_TRUE(composer) << screen();
     auto message = composer->message();
     EXPECT_EQ(message.subject, "Tilbakemelding Vela Morvik");
@@ -545,10 +559,10 @@ TEST(PushDestinationTest, CodesNameTheirTabsAndEverythingElseNews) {
         const char* code;
         const char* tab;
     } cases[] = {
-        {"a", "articleNavigationController"}, {"s", "onDemandNavigationController"},
-        {"b", "blogNavigationController"},    {"v", "videoNavigationController"},
-        {"fa", "moreAppsNavigationController"}, {"nkl", "Live"},
-        {"", "articleNavigationController"},  {"V", "articleNavigationController"},
+        {"a", "articleNavigationController"},     {"s", "onDemandNavigationController"},
+        {"b", "blogNavigationController"},        {"v", "videoNavigationController"},
+        {"fa", "moreAppsNavigationController"},   {"nkl", "Live"},
+        {"", "articleNavigationController"},      {"V", "articleNavigationController"},
         {"tipUs", "articleNavigationController"},
     };
     for (const auto& c : cases) {

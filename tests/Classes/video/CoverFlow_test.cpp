@@ -61,7 +61,8 @@ TEST_F(CoverFlowTest, ScrollingSelectsTheNearestCoverAndTurnsTheOthersAway) {
     }
     EXPECT_EQ(angles, (std::vector<double>{0.39, 0.39, 0, -0.39, -0.39}));
     EXPECT_EQ(depths, (std::vector<double>{-4, -2, 0, -2, -4}));
-    EXPECT_EQ(flow->scrollLayer()->subviews().back().get(), static_cast<View*>(flow->coverLayers()[2].get())) << "the selected cover lies on top";
+    EXPECT_EQ(flow->scrollLayer()->subviews().back().get(), static_cast<View*>(flow->coverLayers()[2].get()))
+        << "the selected cover lies on top";
 }
 
 TEST_F(CoverFlowTest, TheScreenShowsTheCoversThatCameStartingOnTheFirst) {

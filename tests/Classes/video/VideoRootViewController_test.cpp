@@ -70,11 +70,11 @@ TEST_F(VideoRootViewControllerTest, TheItemsHeaderDecidesBetweenOneAndTwoSection
 }
 
 TEST_F(VideoRootViewControllerTest, HeadlinesTakeThePostfixForEveryJpgAndTheirProgrammeIdFromTheGuid) {
-    publish(rootDocument("Siste", {{"To bilder", "100001", "http://static.vela.test/a.jpg/100001.jpg"}}, twoCategories));
+    publish(
+        rootDocument("Siste", {{"To bilder", "100001", "http://static.vela.test/a.jpg/100001.jpg"}}, twoCategories));
     auto root = showFrontPage();
     ASSERT_EQ(root->headlineItems().size(), 1u);
-    EXPECT_EQ(root->headlineItems()[0]->imageURLString,
-              "http://static.vela.test/a_246x138.jpg/100001_246x138.jpg");
+    EXPECT_EQ(root->headlineItems()[0]->imageURLString, "http://static.vela.test/a_246x138.jpg/100001_246x138.jpg");
     EXPECT_EQ(root->headlineItems()[0]->progId, "100001");
 }
 

@@ -23,9 +23,7 @@ namespace {
 
 constexpr double startTime = 1335866400;  // 2012-05-01 10:00:00 UTC
 
-Data bytes(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
+Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
 
 Value packageDefinesWith(bool useDatabase) {
     Value defines = platform::PropertyList::dictionaryWithContentsOfFile(
@@ -45,8 +43,7 @@ protected:
     void usePackageWith(const Value& defines) {
         std::string package = home.path() + "/package";
         FileManager::createDirectory(package);
-        platform::PropertyList::writeFile(defines, package + "/cache.plist",
-                                          platform::PropertyList::Format::XML);
+        platform::PropertyList::writeFile(defines, package + "/cache.plist", platform::PropertyList::Format::XML);
         platform::Bundle::setMainBundlePath(package);
         GXCache::forgetSharedGXCache();
     }
@@ -153,8 +150,7 @@ TEST_F(GXCacheTest, FileModeNamesStayInsideTheCacheFolder) {
     }
     EXPECT_FALSE(FileManager::fileExists(home.documentsDirectory() + "/x"));
     EXPECT_FALSE(FileManager::fileExists(home.path() + "/x"));
-    EXPECT_EQ(FileManager::contentsOfDirectory(home.documentsDirectory()),
-              std::vector<std::string>{"cache"});
+    EXPECT_EQ(FileManager::contentsOfDirectory(home.documentsDirectory()), std::vector<std::string>{"cache"});
     EXPECT_EQ(FileManager::contentsOfDirectory(cache->documentsDirectory()).size(), 5u);
 
     cache->deleteFromCacheWithObject("..");
@@ -166,8 +162,7 @@ TEST_F(GXCacheTest, FileModeExpiresByTheServersModificationTime) {
     newsroom::Route route{"api.vela.test", "/menu.xml"};
     server->setDocument(route.host, route.path, "<menu/>", "text/xml");
     server.mapHost(route.host);
-    auto cache = GXCache::withDefines(packageDefinesWith(false),
-                                      NewsroomFixture::URL(route.host, route.path));
+    auto cache = GXCache::withDefines(packageDefinesWith(false), NewsroomFixture::URL(route.host, route.path));
     ASSERT_TRUE(cache->addToCacheWithData(bytes("<menu/>"), "menu"));
 
     server->setLastModified(route, Date(startTime + 1));
@@ -216,8 +211,7 @@ TEST_F(GXCacheTest, DatabaseModeKeepsDocumentsInTheContentTablesWithoutLogging) 
     EXPECT_FALSE(reader->hasDataWithString("raw"));
 
     // Failures stay silent.
-    ASSERT_TRUE(reader->db()->queryWithSql(
-        "INSERT INTO xmlobject(name, object) VALUES('damaged', x'00')", {}));
+    ASSERT_TRUE(reader->db()->queryWithSql("INSERT INTO xmlobject(name, object) VALUES('damaged', x'00')", {}));
     ASSERT_TRUE(reader->hasDataWithString("damaged"));
     EXPECT_FALSE(reader->getValue("object", "damaged"));
     EXPECT_FALSE(reader->addToCacheWithArray(Value::array({Value::null()}), "x"));

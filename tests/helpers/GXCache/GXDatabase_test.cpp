@@ -25,9 +25,10 @@ class GXDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(db.queryWithSql("CREATE TABLE sample (id INTEGER PRIMARY KEY, number INTEGER, "
-                                    "real REAL, text TEXT, bytes BLOB, other)",
-                                    {}));
+        ASSERT_TRUE(
+            db.queryWithSql("CREATE TABLE sample (id INTEGER PRIMARY KEY, number INTEGER, "
+                            "real REAL, text TEXT, bytes BLOB, other)",
+                            {}));
     }
     void TearDown() override { platform::Random::useSystemSource(); }
 
@@ -65,11 +66,12 @@ TEST_F(GXDatabaseTest, AMissingPackagedFileGivesNoConnectionAndLeavesNoFileBehin
 }
 
 TEST_F(GXDatabaseTest, ColumnsAreConvertedByTheirStoredType) {
-    ASSERT_TRUE(db.queryWithSql("INSERT INTO sample(number, real, text, bytes, other) VALUES"
-                                "(2147483648, 2.5, 'Blåbær', x'00FF10', NULL), "
-                                "(4294967301, -0.25, '', x'', 7), "
-                                "(-2147483649, 0, 'x', NULL, 'text')",
-                                {}));
+    ASSERT_TRUE(
+        db.queryWithSql("INSERT INTO sample(number, real, text, bytes, other) VALUES"
+                        "(2147483648, 2.5, 'Blåbær', x'00FF10', NULL), "
+                        "(4294967301, -0.25, '', x'', 7), "
+                        "(-2147483649, 0, 'x', NULL, 'text')",
+                        {}));
     Array sample = rows("SELECT number, real, text, bytes, other FROM sample ORDER BY id");
     ASSERT_EQ(sample.size(), 3u);
 
@@ -146,12 +148,8 @@ TEST_F(GXDatabaseTest, BindEntriesBindBlobsAndTextAtTheirPositions) {
         {"an empty buffer", GXDatabase::blobEntry(1, Data{}), "blob", Value(Data{})},
         {"no buffer", GXDatabase::nullBlobEntry(1), "null", Value::null()},
         {"text with a quote", GXDatabase::textEntry(1, "Children's"), "text", Value("Children's")},
-        {"text up to its terminator", GXDatabase::textEntry(1, std::string("ab\0cd", 5)), "text",
-         Value("ab")},
-        {"an unknown type",
-         Value{{"type", "integer"}, {"number", 1}, {"data", Value(Data{1})}},
-         "null",
-         Value::null()},
+        {"text up to its terminator", GXDatabase::textEntry(1, std::string("ab\0cd", 5)), "text", Value("ab")},
+        {"an unknown type", Value{{"type", "integer"}, {"number", 1}, {"data", Value(Data{1})}}, "null", Value::null()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,8 +223,7 @@ TEST_F(GXDatabaseTest, RowsWithBoundParametersMatchNamesExactly) {
     EXPECT_EQ(db.takeResult(key), (Array{Value{{"text", "Children's"}}}));
     EXPECT_FALSE(db.results().has(key));
 
-    EXPECT_EQ(db.queryRowsWithSql("SELECT text FROM sample WHERE text=?",
-                                  {GXDatabase::textEntry(1, "x' OR '1'='1")}),
+    EXPECT_EQ(db.queryRowsWithSql("SELECT text FROM sample WHERE text=?", {GXDatabase::textEntry(1, "x' OR '1'='1")}),
               GXDatabase::noResult);
 }
 
@@ -251,12 +248,11 @@ TEST(GXDatabasePreparedFiles, TheFavouritesDatabaseHasItsTable) {
     TemporaryHome home;
     GXDatabase favourites("favourites.sqlite");
     ASSERT_TRUE(favourites.open());
-    ASSERT_TRUE(favourites.queryWithSql(
-        "INSERT INTO favourite(name, favourite_type_id, url, uniqueId) VALUES(?, '2', "
-        "'?page=Team&teamId=42&fromFav=true', 'teamId=42')",
-        {GXDatabase::textEntry(1, "FC Example")}));
-    std::string key = favourites.queryWithSql(
-        "SELECT * FROM favourite WHERE favourite_type_id=2 ORDER BY name ASC");
+    ASSERT_TRUE(
+        favourites.queryWithSql("INSERT INTO favourite(name, favourite_type_id, url, uniqueId) VALUES(?, '2', "
+                                "'?page=Team&teamId=42&fromFav=true', 'teamId=42')",
+                                {GXDatabase::textEntry(1, "FC Example")}));
+    std::string key = favourites.queryWithSql("SELECT * FROM favourite WHERE favourite_type_id=2 ORDER BY name ASC");
     ASSERT_NE(key, GXDatabase::noResult);
     const Value& row = favourites.results()[key][0];
     EXPECT_EQ(row["name"], Value("FC Example"));

@@ -119,7 +119,8 @@ Value cacheDefines(bool useDatabase) {
         reportDone(defaults->synchronize());
         reportDone(files->addToCacheWithData(textBytes(payload(generation)), cachedFileName));
         reportDone(documents->updateCacheWithArray(stateOf(generation), cachedDocumentName));
-        reportDone(tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation), platform::Clock::now())));
+        reportDone(
+            tracker->add(TrackerHit::pageview("UA-1", "/" + std::to_string(generation), platform::Clock::now())));
     }
     _exit(0);
 }

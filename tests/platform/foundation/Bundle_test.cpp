@@ -22,13 +22,12 @@ protected:
         for (const char* folder : {"", "/images", "/en.lproj", "/sub/deeper"}) {
             ASSERT_TRUE(FileManager::createDirectory(root + folder));
         }
-        for (const char* file : {"/cache.plist", "/velamorvik.plist", "/logo.jpg", "/logo.gif",
-                                 "/images/placeholder.png", "/en.lproj/Localizable.strings",
-                                 "/sub/deeper/x.txt", "/noextension"}) {
+        for (const char* file :
+             {"/cache.plist", "/velamorvik.plist", "/logo.jpg", "/logo.gif", "/images/placeholder.png",
+              "/en.lproj/Localizable.strings", "/sub/deeper/x.txt", "/noextension"}) {
             ASSERT_TRUE(FileManager::writeAtomically(root + file, std::string_view(file)));
         }
-        ASSERT_TRUE(FileManager::writeAtomically(home.path() + "/secret.plist",
-                                                 std::string_view("secret")));
+        ASSERT_TRUE(FileManager::writeAtomically(home.path() + "/secret.plist", std::string_view("secret")));
     }
 
     void TearDown() override { Bundle::useDefaultMainBundle(); }

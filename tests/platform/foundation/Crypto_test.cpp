@@ -14,12 +14,8 @@ using platform::Random;
 
 namespace {
 
-Data repeated(std::uint8_t byte, std::size_t count) {
-    return Data(count, byte);
-}
-Data bytesOf(const std::string& text) {
-    return Data(text.begin(), text.end());
-}
+Data repeated(std::uint8_t byte, std::size_t count) { return Data(count, byte); }
+Data bytesOf(const std::string& text) { return Data(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -31,8 +27,7 @@ TEST(CryptoTest, SHA1MatchesTheStandardVectors) {
     const Case cases[] = {
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
     for (const Case& c : cases) {
@@ -54,16 +49,13 @@ TEST(CryptoTest, HMACSHA1MatchesRFC2202) {
     };
     const Case cases[] = {
         {repeated(0x0b, 20), bytesOf("Hi There"), "b617318655057264e28bc0b6fb378c8ef146be00"},
-        {bytesOf("Jefe"), bytesOf("what do ya want for nothing?"),
-         "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+        {bytesOf("Jefe"), bytesOf("what do ya want for nothing?"), "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
         {repeated(0xaa, 20), repeated(0xdd, 50), "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
         {key4, repeated(0xcd, 50), "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
-        {repeated(0x0c, 20), bytesOf("Test With Truncation"),
-         "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
+        {repeated(0x0c, 20), bytesOf("Test With Truncation"), "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
         {repeated(0xaa, 80), bytesOf("Test Using Larger Than Block-Size Key - Hash Key First"),
          "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
-        {repeated(0xaa, 80),
-         bytesOf("Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data"),
+        {repeated(0xaa, 80), bytesOf("Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data"),
          "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
     };
     for (const Case& c : cases) {

@@ -79,16 +79,13 @@ TEST_F(DateFormatterTest, FeedDatesParseWhateverLocaleIsNamed) {
 }
 
 TEST_F(DateFormatterTest, EveryMonthOfAFeedDateParsesInBritishAndNorwegian) {
-    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char* weekdays[] = {"Sun", "Wed", "Thu", "Sun", "Tue", "Fri",
-                              "Sun", "Wed", "Sat", "Mon", "Thu", "Sat"};
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* weekdays[] = {"Sun", "Wed", "Thu", "Sun", "Tue", "Fri", "Sun", "Wed", "Sat", "Mon", "Thu", "Sat"};
     for (const char* locale : {"en_GB", "nb_NO"}) {
         DateFormatter formatter(rssPattern, locale);
         std::optional<double> previous;
         for (int month = 0; month < 12; ++month) {
-            std::string text =
-                std::string(weekdays[month]) + ", 15 " + months[month] + " 2012 12:00:00 GMT";
+            std::string text = std::string(weekdays[month]) + ", 15 " + months[month] + " 2012 12:00:00 GMT";
             SCOPED_TRACE(std::string(locale) + " " + text);
             std::optional<double> seconds = secondsFrom(formatter, text);
             ASSERT_TRUE(seconds.has_value());
@@ -102,17 +99,14 @@ TEST_F(DateFormatterTest, EveryMonthOfAFeedDateParsesInBritishAndNorwegian) {
 
 TEST_F(DateFormatterTest, ZoneNamesAreTriedInTheNamedLocaleToo) {
     // "CEST" is a British English abbreviation, not a POSIX English one.
-    EXPECT_EQ(secondsFrom(DateFormatter(rssPattern, "en_GB"), "Mon, 04 Jun 2012 12:00:00 CEST"),
-              june4th2012At10Utc);
+    EXPECT_EQ(secondsFrom(DateFormatter(rssPattern, "en_GB"), "Mon, 04 Jun 2012 12:00:00 CEST"), june4th2012At10Utc);
 }
 
 TEST_F(DateFormatterTest, FeedDatesAreWrittenWithEnglishNames) {
     DateFormatter british(rssPattern, "en_GB");
     british.setTimeZone(TimeZone::gmt());
-    EXPECT_EQ(british.stringFromDate(Date(september4th2012At10Utc)),
-              "Tue, 04 Sep 2012 10:00:00 GMT");
-    EXPECT_EQ(DateFormatter::rfc822().stringFromDate(Date(june4th2012At10Utc)),
-              "Mon, 04 Jun 2012 10:00:00 GMT");
+    EXPECT_EQ(british.stringFromDate(Date(september4th2012At10Utc)), "Tue, 04 Sep 2012 10:00:00 GMT");
+    EXPECT_EQ(DateFormatter::rfc822().stringFromDate(Date(june4th2012At10Utc)), "Mon, 04 Jun 2012 10:00:00 GMT");
     DateFormatter oslo = DateFormatter::rfc822();
     oslo.setTimeZone(*TimeZone::named("Europe/Oslo"));
     std::string written = oslo.stringFromDate(Date(september4th2012At10Utc));
@@ -150,8 +144,7 @@ TEST_F(DateFormatterTest, ProductExpiryDates) {
         EXPECT_EQ(secondsFrom(formatter, c.text), c.seconds);
     }
     formatter.setTimeZone(*TimeZone::named("UTC+2"));
-    EXPECT_EQ(formatter.stringFromDate(Date(september4th2012At10Utc)),
-              "2012-09-04T12:00:00.000+0200");
+    EXPECT_EQ(formatter.stringFromDate(Date(september4th2012At10Utc)), "2012-09-04T12:00:00.000+0200");
 }
 
 // Text from outside that cannot be a date is no date, and never reaches ICU:
@@ -247,8 +240,7 @@ TEST_F(DateFormatterTest, CopiesKeepTheirSettings) {
     ASSERT_TRUE(original.dateFromString("Tue, 04 Sep 2012 10:00:00 GMT"));  // builds its caches
     DateFormatter copy = original;
     copy.setDateFormat("d. MMMM");
-    EXPECT_EQ(original.stringFromDate(Date(september4th2012At10Utc)),
-              "Tue, 04 Sep 2012 10:00:00 GMT");
+    EXPECT_EQ(original.stringFromDate(Date(september4th2012At10Utc)), "Tue, 04 Sep 2012 10:00:00 GMT");
     EXPECT_EQ(copy.stringFromDate(Date(september4th2012At10Utc)), "4. September");
 }
 

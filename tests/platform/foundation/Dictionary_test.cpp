@@ -34,10 +34,22 @@ std::vector<std::pair<std::string, long long>> entriesOf(const std::map<std::str
 // prefixes of each other, an empty key and bytes above 0x7F, which sort after
 // ASCII as std::string sorts them.
 TEST(DictionaryTest, BehavesLikeAnOrderedMapUnderRandomEdits) {
-    const std::vector<std::string> keys = {
-        "",      "a",     "ab",         "abc",          "b",        "title",
-        "link",  "Title", "nodeName",   "nodeContent",  "nodeChildArray",
-        "nodeAttributeArray", "\xc3\xa6", "\xc3\xa6\xc3\xb8", "z", "attributeContent"};
+    const std::vector<std::string> keys = {"",
+                                           "a",
+                                           "ab",
+                                           "abc",
+                                           "b",
+                                           "title",
+                                           "link",
+                                           "Title",
+                                           "nodeName",
+                                           "nodeContent",
+                                           "nodeChildArray",
+                                           "nodeAttributeArray",
+                                           "\xc3\xa6",
+                                           "\xc3\xa6\xc3\xb8",
+                                           "z",
+                                           "attributeContent"};
     std::mt19937 random(7);
     Dictionary dictionary;
     std::map<std::string, long long> model;
@@ -164,7 +176,6 @@ TEST(DictionaryTest, AdoptedEntriesAreSortedAndTheLastOfAKeyStays) {
     entries.emplace_back("b", 4);
     entries.emplace_back("a", 5);
     dictionary.adopt(std::move(entries));
-    EXPECT_EQ(entriesOf(dictionary),
-              (std::vector<std::pair<std::string, long long>>{{"a", 5}, {"b", 4}, {"c", 3}}));
+    EXPECT_EQ(entriesOf(dictionary), (std::vector<std::pair<std::string, long long>>{{"a", 5}, {"b", 4}, {"c", 3}}));
     EXPECT_EQ(dictionary.find("b")->second.integer(), 4);
 }

@@ -60,8 +60,7 @@ TEST(FileManagerTest, FailedWritesSayWhyKeepTheOldContentsAndLeaveNoTemporaryFil
     }
     EXPECT_TRUE(FileManager::isDirectory(folder + "/occupied"));
     EXPECT_EQ(textAt(folder + "/kept"), "old");
-    EXPECT_EQ(FileManager::contentsOfDirectory(folder),
-              (std::vector<std::string>{"kept", "occupied"}));
+    EXPECT_EQ(FileManager::contentsOfDirectory(folder), (std::vector<std::string>{"kept", "occupied"}));
 }
 
 TEST(FileManagerTest, FilesAndFoldersAreCreatedListedMovedAndRemoved) {
@@ -73,8 +72,7 @@ TEST(FileManagerTest, FilesAndFoldersAreCreatedListedMovedAndRemoved) {
     ASSERT_TRUE(FileManager::writeAtomically(root + "/b/one.png", std::string_view("1")));
     EXPECT_FALSE(FileManager::createDirectory(root + "/b/one.png")) << "a file is in the way";
 
-    EXPECT_EQ(FileManager::contentsOfDirectory(root + "/b"),
-              (std::vector<std::string>{"c", "one.png", "two.jpg"}));
+    EXPECT_EQ(FileManager::contentsOfDirectory(root + "/b"), (std::vector<std::string>{"c", "one.png", "two.jpg"}));
     EXPECT_TRUE(FileManager::contentsOfDirectory(root + "/none").empty());
     EXPECT_TRUE(FileManager::isDirectory(root + "/b/c"));
     EXPECT_FALSE(FileManager::isDirectory(root + "/b/one.png"));

@@ -47,8 +47,12 @@ TEST(URLResponseTest, ReadsTheMediaTypeAndTheCharacterSet) {
 
 TEST(URLResponseTest, ExpectedContentLengthIsUnknownUnlessDeclaredPlainly) {
     const std::pair<std::string, std::int64_t> cases[] = {
-        {"881", 881}, {" 12 ", 12}, {"0", 0}, {"", URLResponse::unknownLength},
-        {"-5", URLResponse::unknownLength}, {"12abc", URLResponse::unknownLength},
+        {"881", 881},
+        {" 12 ", 12},
+        {"0", 0},
+        {"", URLResponse::unknownLength},
+        {"-5", URLResponse::unknownLength},
+        {"12abc", URLResponse::unknownLength},
     };
     for (const auto& [declared, expected] : cases) {
         SCOPED_TRACE(declared);

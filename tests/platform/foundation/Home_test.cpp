@@ -77,8 +77,7 @@ TEST(HomeTest, AChosenHomeHoldsDocumentsAndPreferences) {
     EXPECT_TRUE(FileManager::isDirectory(home.path() + "/Documents"));
     EXPECT_EQ(Home::preferencesDirectory(), home.path() + "/Library/Preferences");
     EXPECT_TRUE(FileManager::isDirectory(home.path() + "/Library/Preferences"));
-    EXPECT_EQ(platform::UserDefaults::standardPath(),
-              home.path() + "/Library/Preferences/vela-morvik.plist");
+    EXPECT_EQ(platform::UserDefaults::standardPath(), home.path() + "/Library/Preferences/vela-morvik.plist");
 }
 
 TEST(HomeTest, TemporaryHomesRestoreTheHomeBefore) {
@@ -87,8 +86,7 @@ TEST(HomeTest, TemporaryHomesRestoreTheHomeBefore) {
     {
         TemporaryHome home;
         temporary = home.path();
-        ASSERT_TRUE(
-            FileManager::writeAtomically(Home::documentsDirectory() + "/x", std::string_view("x")));
+        ASSERT_TRUE(FileManager::writeAtomically(Home::documentsDirectory() + "/x", std::string_view("x")));
         {
             TemporaryHome inner;
             EXPECT_EQ(Home::path(), inner.path());

@@ -29,9 +29,10 @@ std::shared_ptr<Image> checkerboard(int width, int height) {
 Data imageDataOf(const std::string& text) { return Data(text.begin(), text.end()); }
 
 // The smallest GIF: one transparent pixel.
-const std::string onePixelGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
-                              ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-                              43);
+const std::string onePixelGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
+    ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+    43);
 
 void writeFile(const std::filesystem::path& path, const Data& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -79,10 +80,10 @@ TEST(ImageTest, BytesThatAreNoPictureGiveNone) {
         Data bytes;
     };
     for (const auto& [what, bytes] : std::vector<Case>{{"nothing", {}},
-                                                        {"text", imageDataOf("<html>Not found</html>")},
-                                                        {"a PNG cut short", cutPng},
-                                                        {"a JPEG signature only", imageDataOf("\xFF\xD8\xFF\xE0")},
-                                                        {"a TGA, which is no format of ours", tgaHeader}}) {
+                                                       {"text", imageDataOf("<html>Not found</html>")},
+                                                       {"a PNG cut short", cutPng},
+                                                       {"a JPEG signature only", imageDataOf("\xFF\xD8\xFF\xE0")},
+                                                       {"a TGA, which is no format of ours", tgaHeader}}) {
         EXPECT_FALSE(Image::imageWithData(bytes)) << what;
     }
 }
@@ -90,8 +91,8 @@ TEST(ImageTest, BytesThatAreNoPictureGiveNone) {
 class NamedImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vela-images-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder = std::filesystem::temp_directory_path() / ("vela-images-" + std::to_string(getpid()) + "-" +
+                                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         writeFile(folder / "logo.png", checkerboard(6, 4)->PNGRepresentation());
         writeFile(folder / "images" / "arrow@2x.png", checkerboard(30, 110)->PNGRepresentation());
         Bundle::setMainBundlePath(folder.string());

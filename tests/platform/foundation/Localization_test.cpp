@@ -52,8 +52,7 @@ protected:
         ASSERT_TRUE(FileManager::createDirectory(root + "/en.lproj"));
         ASSERT_TRUE(FileManager::createDirectory(root + "/nb.lproj"));
         ASSERT_TRUE(FileManager::writeAtomically(root + "/en.lproj/Localizable.strings", english));
-        ASSERT_TRUE(
-            FileManager::writeAtomically(root + "/nb.lproj/Localizable.strings", norwegian));
+        ASSERT_TRUE(FileManager::writeAtomically(root + "/nb.lproj/Localizable.strings", norwegian));
         Bundle::setMainBundlePath(root);
     }
 
@@ -65,20 +64,9 @@ protected:
 
 TEST_F(LocalizationTest, NorwegianLocalesChooseBokmalAndEverythingElseEnglish) {
     const std::map<std::string, std::string> cases = {
-        {"nb_NO.UTF-8", "nb"},
-        {"nb", "nb"},
-        {"no_NO", "nb"},
-        {"nn_NO.UTF-8", "nb"},
-        {"NB-no", "nb"},
-        {"nb@euro", "nb"},
-        {"en_US.UTF-8", "en"},
-        {"en", "en"},
-        {"C", "en"},
-        {"POSIX", "en"},
-        {"sv_SE.UTF-8", "en"},
-        {"de", "en"},
-        {"", "en"},
-        {"nbx_NO", "en"},
+        {"nb_NO.UTF-8", "nb"}, {"nb", "nb"},          {"no_NO", "nb"}, {"nn_NO.UTF-8", "nb"}, {"NB-no", "nb"},
+        {"nb@euro", "nb"},     {"en_US.UTF-8", "en"}, {"en", "en"},    {"C", "en"},           {"POSIX", "en"},
+        {"sv_SE.UTF-8", "en"}, {"de", "en"},          {"", "en"},      {"nbx_NO", "en"},
     };
     for (const auto& [locale, language] : cases) {
         EXPECT_EQ(Localization::languageForLocale(locale), language) << locale;
@@ -94,12 +82,9 @@ TEST_F(LocalizationTest, TheLanguageComesFromTheFirstSetVariable) {
         const char* expected;
     };
     const Case cases[] = {
-        {"nb:en", nullptr, nullptr, "en_US.UTF-8", "nb"},
-        {"en:nb", nullptr, nullptr, "nb_NO.UTF-8", "en"},
-        {nullptr, "nb_NO.UTF-8", "en_GB", "en_GB", "nb"},
-        {"", "", "nn_NO.UTF-8", "en_GB", "nb"},
-        {nullptr, nullptr, nullptr, "no_NO.UTF-8", "nb"},
-        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "en"},
+        {"nb:en", nullptr, nullptr, "en_US.UTF-8", "nb"}, {"en:nb", nullptr, nullptr, "nb_NO.UTF-8", "en"},
+        {nullptr, "nb_NO.UTF-8", "en_GB", "en_GB", "nb"}, {"", "", "nn_NO.UTF-8", "en_GB", "nb"},
+        {nullptr, nullptr, nullptr, "no_NO.UTF-8", "nb"}, {nullptr, nullptr, nullptr, "de_DE.UTF-8", "en"},
         {nullptr, nullptr, nullptr, nullptr, "en"},
     };
     for (const Case& c : cases) {
@@ -135,11 +120,11 @@ TEST_F(LocalizationTest, TheShippedTablesHaveTheSameKeys) {
     for (const char* table : {Localization::tableName, "Platform"}) {
         SCOPED_TRACE(table);
         std::string error;
-        StringsTable::Entries english =
-            StringsTable::load(bundle->pathForResource(table, "strings", "en.lproj"), &error);
+        StringsTable::Entries english = StringsTable::load(bundle->pathForResource(table, "strings", "en.lproj"),
+                                                           &error);
         EXPECT_EQ(error, "");
-        StringsTable::Entries norwegian =
-            StringsTable::load(bundle->pathForResource(table, "strings", "nb.lproj"), &error);
+        StringsTable::Entries norwegian = StringsTable::load(bundle->pathForResource(table, "strings", "nb.lproj"),
+                                                             &error);
         EXPECT_EQ(error, "");
         ASSERT_FALSE(english.empty());
         for (const auto& [key, value] : english) {
@@ -152,8 +137,7 @@ TEST_F(LocalizationTest, TheShippedTablesHaveTheSameKeys) {
 }
 
 TEST_F(LocalizationTest, MissingTranslationsFallBackToEnglishThenToTheKey) {
-    useTables("\"Only English\" = \"Only in English\";\n\"News\" = \"News\";\n",
-              "\"News\" = \"Nyheter\";\n");
+    useTables("\"Only English\" = \"Only in English\";\n\"News\" = \"News\";\n", "\"News\" = \"Nyheter\";\n");
     Localization::setLanguage("nb");
     EXPECT_EQ(platform::localizedString("News"), "Nyheter");
     EXPECT_EQ(platform::localizedString("Only English"), "Only in English");
@@ -164,14 +148,12 @@ TEST_F(LocalizationTest, MissingTranslationsFallBackToEnglishThenToTheKey) {
 
 TEST_F(LocalizationTest, ADamagedTableKeepsItsGoodEntriesAndIsReported) {
     platform::LogCapture log;
-    useTables("\"News\" = \"News\";\n",
-              "\"News\" = \"Nyheter\";\n\"Video\" = \"Video\"\n\"Live\" = \"Direkte\";\n");
+    useTables("\"News\" = \"News\";\n", "\"News\" = \"Nyheter\";\n\"Video\" = \"Video\"\n\"Live\" = \"Direkte\";\n");
     Localization::setLanguage("nb");
     EXPECT_EQ(platform::localizedString("News"), "Nyheter");
     EXPECT_EQ(platform::localizedString("Live"), "Live") << "entries after the fault are not read";
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("nb.lproj/Localizable.strings, line 3"), std::string::npos)
-        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("nb.lproj/Localizable.strings, line 3"), std::string::npos) << log.lines()[0];
 }
 
 TEST(StringsTableTest, ReadsTheClassicFormat) {

@@ -83,8 +83,8 @@ TEST(OutcomeTest, OnlyAnAnswerWithASuccessStatusSucceeds) {
         bool failed;                // the transfer failed
         bool succeeded;
     } cases[] = {
-        {200, false, true},  {204, false, true},   {299, false, true},   {199, false, false},
-        {300, false, false}, {304, false, false},  {404, false, false},  {500, false, false},
+        {200, false, true},          {204, false, true},           {299, false, true},  {199, false, false},
+        {300, false, false},         {304, false, false},          {404, false, false}, {500, false, false},
         {std::nullopt, true, false}, {std::nullopt, false, false}, {200, true, false},
     };
     for (const Case& c : cases) {

@@ -56,8 +56,7 @@ Data bytesOf(const char* buffer, std::uint32_t length) {
 // reads through libplist as well). Empty when libplist cannot read them.
 Data libplistBinaryToXML(const Data& binary) {
     plist_t root = nullptr;
-    plist_from_bin(reinterpret_cast<const char*>(binary.data()),
-                   static_cast<std::uint32_t>(binary.size()), &root);
+    plist_from_bin(reinterpret_cast<const char*>(binary.data()), static_cast<std::uint32_t>(binary.size()), &root);
     if (!root) {
         return {};
     }
@@ -143,21 +142,18 @@ std::vector<Case> cases() {
         {"true", Value(true)},
         {"false", Value(false)},
         {"integers of every width",
-         Value::array({0, 255, 256, 65535, 65536, 4294967295LL, 4294967296LL,
-                       std::numeric_limits<long long>::max(), -1, -123456789012LL,
-                       std::numeric_limits<long long>::min()})},
+         Value::array({0, 255, 256, 65535, 65536, 4294967295LL, 4294967296LL, std::numeric_limits<long long>::max(), -1,
+                       -123456789012LL, std::numeric_limits<long long>::min()})},
         {"reals", Value::array({0.1, -2.5, 3.0, 1e300, 5e-324})},
-        {"strings",
-         Value::array({"", "plain", "exactly fifteen", "a longer text of more than fifteen bytes",
-                       "V\xc3\xa6ret \xe2\x9c\x93 \xf0\x9f\x98\x80 \xc3\xa6\xc3\xb8\xc3\xa5",
-                       "<a href=\"x\">&amp; ]]></a>", repeated("\xc3\xb8", 40),
-                       // The last code point of each UTF-8 length and the first past it.
-                       "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
-                       "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"})},
+        {"strings", Value::array({"", "plain", "exactly fifteen", "a longer text of more than fifteen bytes",
+                                  "V\xc3\xa6ret \xe2\x9c\x93 \xf0\x9f\x98\x80 \xc3\xa6\xc3\xb8\xc3\xa5",
+                                  "<a href=\"x\">&amp; ]]></a>", repeated("\xc3\xb8", 40),
+                                  // The last code point of each UTF-8 length and the first past it.
+                                  "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+                                  "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"})},
         {"data", Value::array({Data{}, Data{0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}, Data(20, 7)})},
-        {"dates",
-         Value::array({Date::withTimeIntervalSince1970(1335866400),
-                       Date::withTimeIntervalSince1970(641692800), Date()})},
+        {"dates", Value::array({Date::withTimeIntervalSince1970(1335866400), Date::withTimeIntervalSince1970(641692800),
+                                Date()})},
         {"empty containers", Value{{"array", Value::array()}, {"dictionary", Value::dictionary()}}},
         {"nested", Value{{"a", Value::array({Value::array({1, "two"}), Value{{"deep", Value{{"x", 1.5}}}}})},
                          {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
@@ -176,8 +172,7 @@ std::vector<Case> cases() {
 TEST(PropertyListBinaryTest, WrittenBytesReadInLibplistAsTheSameValues) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        platform::PropertyListWriting writing =
-            PropertyList::write(c.value, PropertyList::Format::Binary);
+        platform::PropertyListWriting writing = PropertyList::write(c.value, PropertyList::Format::Binary);
         ASSERT_TRUE(writing.ok()) << writing.error;
         Data xml = libplistBinaryToXML(writing.bytes);
         ASSERT_FALSE(xml.empty()) << "libplist could not read the bytes";
@@ -218,8 +213,8 @@ TEST(PropertyListBinaryTest, EqualTextIsWrittenOnce) {
 // libplist 2.2 wrote such text as an empty UTF-16 string that it could not
 // read back, which lost the whole document.
 TEST(PropertyListBinaryTest, TextThatIsNoUTF8IsWrittenWithReplacementCharacters) {
-    Value document = Value::array({Value{{"title", "bad \xff byte"}, {"guid", "1"}},
-                                   Value{{"title", "cut \xc3"}, {"guid", "2"}}});
+    Value document = Value::array(
+        {Value{{"title", "bad \xff byte"}, {"guid", "1"}}, Value{{"title", "cut \xc3"}, {"guid", "2"}}});
     Data bytes = PropertyList::write(document, PropertyList::Format::Binary).bytes;
     platform::PropertyListReading reading = PropertyList::read(bytes);
     ASSERT_TRUE(reading.ok()) << reading.error;
@@ -234,8 +229,8 @@ TEST(PropertyListBinaryTest, DatesKeepEveryFraction) {
     for (double seconds : {1335866400.123456789, -0.25, 978307200.0 - 1e-3, 4.0e9 + 0.5}) {
         SCOPED_TRACE(seconds);
         Value date = Value(Date::withTimeIntervalSince1970(seconds));
-        platform::PropertyListReading reading =
-            PropertyList::read(PropertyList::write(date, PropertyList::Format::Binary).bytes);
+        platform::PropertyListReading reading = PropertyList::read(
+            PropertyList::write(date, PropertyList::Format::Binary).bytes);
         ASSERT_TRUE(reading.ok()) << reading.error;
         EXPECT_DOUBLE_EQ(reading.value.date().timeIntervalSince1970(), seconds);
     }
@@ -301,10 +296,9 @@ TEST(PropertyListBinaryTest, HostileOrForeignObjectsAreRefused) {
         EXPECT_FALSE(reading.error.empty());
     }
     // The same shapes with what the format allows do read.
-    platform::PropertyListReading sharedOnce =
-        PropertyList::read(handMade({Data{0xA2, 1, 1}, Data{0x5F, 0x10, 20, 'a', 'a', 'a', 'a', 'a',
-                                                             'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
-                                                             'a', 'a', 'a', 'a', 'a', 'a', 'a'}}));
+    platform::PropertyListReading sharedOnce = PropertyList::read(
+        handMade({Data{0xA2, 1, 1}, Data{0x5F, 0x10, 20,  'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                                         'a',  'a',  'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'}}));
     ASSERT_TRUE(sharedOnce.ok()) << sharedOnce.error;
     EXPECT_EQ(sharedOnce.value[1].string(), std::string(20, 'a'));
     platform::PropertyListReading uid = PropertyList::read(handMade({Data{0x81, 0x01, 0x02}}));
@@ -325,11 +319,12 @@ TEST(PropertyListBinaryTest, UnpairedSurrogatesReadAsReplacementCharacters) {
         std::string expected;
     };
     const Units cases[] = {
-        {"a high one before a letter", Data{0x62, 0xD8, 0x3D, 0x00, 0x41}, "\xef\xbf\xbd" "A"},
+        {"a high one before a letter", Data{0x62, 0xD8, 0x3D, 0x00, 0x41},
+         "\xef\xbf\xbd"
+         "A"},
         {"a low one alone", Data{0x61, 0xDE, 0x00}, "\xef\xbf\xbd"},
         {"a high one at the end", Data{0x62, 0x00, 0x41, 0xD8, 0x3D}, "A\xef\xbf\xbd"},
-        {"two high ones, then a pair", Data{0x63, 0xD8, 0x3D, 0xD8, 0x3D, 0xDE, 0x00},
-         "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+        {"two high ones, then a pair", Data{0x63, 0xD8, 0x3D, 0xD8, 0x3D, 0xDE, 0x00}, "\xef\xbf\xbd\xf0\x9f\x98\x80"},
         {"U+00E6 and U+20AC", Data{0x62, 0x00, 0xE6, 0x20, 0xAC}, "\xc3\xa6\xe2\x82\xac"},
     };
     for (const Units& c : cases) {
@@ -344,8 +339,8 @@ TEST(PropertyListBinaryTest, UnpairedSurrogatesReadAsReplacementCharacters) {
 // counts, as when libplist reads such a file).
 TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
     platform::PropertyListReading repeated = PropertyList::read(
-        handMade({Data{0xD3, 1, 2, 3, 4, 5, 6}, Data{0x51, 'b'}, Data{0x51, 'a'}, Data{0x51, 'b'},
-                  Data{0x10, 1}, Data{0x10, 2}, Data{0x10, 3}}));
+        handMade({Data{0xD3, 1, 2, 3, 4, 5, 6}, Data{0x51, 'b'}, Data{0x51, 'a'}, Data{0x51, 'b'}, Data{0x10, 1},
+                  Data{0x10, 2}, Data{0x10, 3}}));
     ASSERT_TRUE(repeated.ok()) << repeated.error;
     EXPECT_TRUE(identicalValues(repeated.value, Value{{"a", 2}, {"b", 3}}));
 
@@ -360,8 +355,8 @@ TEST(PropertyListBinaryTest, DictionariesWithKeysInAnyOrderRead) {
     Value expected = Value::dictionary();
     for (int i = 39; i >= 0; --i) {
         std::string key = (i < 10 ? "k0" : "k") + std::to_string(i);
-        objects.push_back(Data{0x53, static_cast<std::uint8_t>(key[0]),
-                               static_cast<std::uint8_t>(key[1]), static_cast<std::uint8_t>(key[2])});
+        objects.push_back(Data{0x53, static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]),
+                               static_cast<std::uint8_t>(key[2])});
         expected.set(key, i);
     }
     for (int i = 39; i >= 0; --i) {
@@ -420,7 +415,9 @@ TEST(PropertyListBinaryTest, ByteThatIsNoUTF8AfterAnASCIIRunIsReplaced) {
         Data bytes = PropertyList::write(Value(written), PropertyList::Format::Binary).bytes;
         platform::PropertyListReading reading = PropertyList::read(bytes);
         ASSERT_TRUE(reading.ok()) << reading.error;
-        EXPECT_EQ(reading.value.string(), std::string(before, 'a') + "\xef\xbf\xbd" "bc");
+        EXPECT_EQ(reading.value.string(), std::string(before, 'a') +
+                                              "\xef\xbf\xbd"
+                                              "bc");
     }
 }
 
@@ -435,8 +432,12 @@ TEST(PropertyListBinaryTest, SurrogatesAtEveryPlaceOfAFourUnitRunRead) {
         std::vector<std::uint16_t> atTheEnd = units;
         atTheEnd.push_back(0xD83D);
         std::string prefix(before, 'A');
-        EXPECT_EQ(PropertyList::read(utf16Text(pair)).value.string(), prefix + "\xf0\x9f\x98\x80" "BCDEF");
-        EXPECT_EQ(PropertyList::read(utf16Text(alone)).value.string(), prefix + "\xef\xbf\xbd" "BCDEF");
+        EXPECT_EQ(PropertyList::read(utf16Text(pair)).value.string(), prefix +
+                                                                          "\xf0\x9f\x98\x80"
+                                                                          "BCDEF");
+        EXPECT_EQ(PropertyList::read(utf16Text(alone)).value.string(), prefix +
+                                                                           "\xef\xbf\xbd"
+                                                                           "BCDEF");
         EXPECT_EQ(PropertyList::read(utf16Text(atTheEnd)).value.string(), prefix + "\xef\xbf\xbd");
     }
 }
@@ -445,8 +446,8 @@ TEST(PropertyListBinaryTest, SurrogatesAtEveryPlaceOfAFourUnitRunRead) {
 // share a place in that memory (1 and 65), and a key given twice in order,
 // must still read as themselves.
 TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
-    std::vector<Data> objects = {Data{0xA3, 2, 3, 66}, Data{0x55, 'f', 'i', 'r', 's', 't'},
-                                 Data{0xD1, 1, 4}, Data{0xD2, 65, 1, 4, 5}, Data{0x10, 7}};
+    std::vector<Data> objects = {Data{0xA3, 2, 3, 66}, Data{0x55, 'f', 'i', 'r', 's', 't'}, Data{0xD1, 1, 4},
+                                 Data{0xD2, 65, 1, 4, 5}, Data{0x10, 7}};
     while (objects.size() < 65) {
         objects.push_back(Data{0x10, 0});
     }
@@ -461,8 +462,8 @@ TEST(PropertyListBinaryTest, KeysReadAgainAreTheirOwn) {
     EXPECT_EQ(reading.value[2].count(), 2u);
 
     // A dictionary under a key whose own key (65) takes that key's (1) place.
-    std::vector<Data> nested = {Data{0xD1, 1, 2}, Data{0x55, 'o', 'u', 't', 'e', 'r'},
-                                Data{0xD1, 65, 3}, Data{0x10, 5}};
+    std::vector<Data> nested = {Data{0xD1, 1, 2}, Data{0x55, 'o', 'u', 't', 'e', 'r'}, Data{0xD1, 65, 3},
+                                Data{0x10, 5}};
     while (nested.size() < 65) {
         nested.push_back(Data{0x10, 0});
     }
@@ -506,8 +507,8 @@ TEST(PropertyListBinaryTest, TextMetAgainLaterIsSharedAndReadsBack) {
         many.append("tekst " + std::to_string(i));
     }
     many.append("f\xc3\xb8rst og sist");
-    platform::PropertyListReading reading =
-        PropertyList::read(PropertyList::write(many, PropertyList::Format::Binary).bytes);
+    platform::PropertyListReading reading = PropertyList::read(
+        PropertyList::write(many, PropertyList::Format::Binary).bytes);
     ASSERT_TRUE(reading.ok()) << reading.error;
     EXPECT_TRUE(identicalValues(reading.value, many));
 }

@@ -60,9 +60,7 @@ Value roundTrip(const Value& value, PropertyList::Format format) {
     return reading.value;
 }
 
-Data bytesOf(const std::string& text) {
-    return Data(text.begin(), text.end());
-}
+Data bytesOf(const std::string& text) { return Data(text.begin(), text.end()); }
 
 std::string nestedXML(int depth) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
@@ -157,9 +155,8 @@ TEST(PropertyListTest, EveryKindRoundTripsInBothFormats) {
         {"epoch", Value(Date())},
         {"empty array", Value::array()},
         {"empty dictionary", Value::dictionary()},
-        {"nested containers",
-         Value{{"a", Value::array({Value::array({1, "two"}), Value{{"deep", Value{{"x", 1.5}}}}})},
-               {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
+        {"nested containers", Value{{"a", Value::array({Value::array({1, "two"}), Value{{"deep", Value{{"x", 1.5}}}}})},
+                                    {"\xc3\xa6\xc3\xb8\xc3\xa5 key", Value::array()}}},
         {"story document", storyDocument()},
     };
     for (auto format : {PropertyList::Format::Binary, PropertyList::Format::XML}) {
@@ -189,8 +186,7 @@ TEST(PropertyListTest, BinaryDatesKeepFractionsOfASecond) {
 
 TEST(PropertyListTest, FormatsAreRecognisedByTheirBytes) {
     Value document = storyDocument();
-    platform::PropertyListWriting binary =
-        PropertyList::write(document, PropertyList::Format::Binary);
+    platform::PropertyListWriting binary = PropertyList::write(document, PropertyList::Format::Binary);
     ASSERT_TRUE(binary.ok());
     EXPECT_EQ(std::string(binary.bytes.begin(), binary.bytes.begin() + 8), "bplist00");
     EXPECT_TRUE(PropertyList::isBinary(
@@ -286,16 +282,15 @@ TEST(PropertyListTest, NestingUpToTheLimitReads) {
     EXPECT_TRUE(identical(shallow.value, Value::array({Value::array({Value::array()})})));
     // …and up to the limit in both formats.
     EXPECT_TRUE(PropertyList::read(nestedBinary(PropertyList::maximumDepth)).ok());
-    platform::PropertyListReading xml =
-        PropertyList::read(bytesOf(nestedXML(PropertyList::maximumDepth)));
+    platform::PropertyListReading xml = PropertyList::read(bytesOf(nestedXML(PropertyList::maximumDepth)));
     EXPECT_TRUE(xml.ok()) << xml.error;
 }
 
 TEST(PropertyListTest, DamagedBytesNeverCrash) {
     Data binary = PropertyList::write(storyDocument(), PropertyList::Format::Binary).bytes;
     for (std::size_t i = 0; i < binary.size(); ++i) {
-        for (std::uint8_t replacement : {std::uint8_t{0x00}, std::uint8_t{0xFF},
-                                         static_cast<std::uint8_t>(binary[i] ^ 0x80)}) {
+        for (std::uint8_t replacement :
+             {std::uint8_t{0x00}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(binary[i] ^ 0x80)}) {
             Data damaged = binary;
             damaged[i] = replacement;
             platform::PropertyListReading reading = PropertyList::read(damaged);
@@ -304,8 +299,7 @@ TEST(PropertyListTest, DamagedBytesNeverCrash) {
     }
     Data xml = PropertyList::write(storyDocument(), PropertyList::Format::XML).bytes;
     for (std::size_t length = 0; length < xml.size(); ++length) {
-        platform::PropertyListReading reading =
-            PropertyList::read(Data(xml.begin(), xml.begin() + length));
+        platform::PropertyListReading reading = PropertyList::read(Data(xml.begin(), xml.begin() + length));
         EXPECT_TRUE(reading.ok() || !reading.error.empty());
     }
     for (std::size_t i = 0; i < xml.size(); ++i) {
@@ -339,9 +333,7 @@ TEST(PropertyListTest, FilesAreWrittenAndReadWhole) {
     TemporaryHome home;
     std::string path = home.path() + "/document.plist";
     std::string error;
-    ASSERT_TRUE(
-        PropertyList::writeFile(storyDocument(), path, PropertyList::Format::Binary, &error))
-        << error;
+    ASSERT_TRUE(PropertyList::writeFile(storyDocument(), path, PropertyList::Format::Binary, &error)) << error;
     EXPECT_TRUE(identical(PropertyList::readFile(path).value, storyDocument()));
     EXPECT_TRUE(PropertyList::arrayWithContentsOfFile(path).isArray());
     EXPECT_TRUE(PropertyList::dictionaryWithContentsOfFile(path).isNone());
@@ -349,8 +341,7 @@ TEST(PropertyListTest, FilesAreWrittenAndReadWhole) {
     platform::PropertyListReading missing = PropertyList::readFile(home.path() + "/missing.plist");
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.error.find("missing.plist"), std::string::npos);
-    EXPECT_TRUE(
-        PropertyList::dictionaryWithContentsOfFile(home.path() + "/missing.plist").isNone());
+    EXPECT_TRUE(PropertyList::dictionaryWithContentsOfFile(home.path() + "/missing.plist").isNone());
 
     EXPECT_FALSE(PropertyList::writeFile(Value::null(), path, PropertyList::Format::XML, &error));
     EXPECT_TRUE(identical(PropertyList::readFile(path).value, storyDocument()))

@@ -92,9 +92,8 @@ TEST_F(RunLoopTest, NotificationObserversAreHeldWeakly) {
     auto& center = NotificationCenter::defaultCenter();
     int calls = 0;
     auto observer = std::make_shared<int>(0);
-    center.addObserver(observer, "Changed", [&](const Notification& note) {
-        calls += note.userInfo["step"].intValue();
-    });
+    center.addObserver(observer, "Changed",
+                       [&](const Notification& note) { calls += note.userInfo["step"].intValue(); });
     center.postNotificationName("Changed", nullptr, {{"step", 2}});
     center.postNotificationName("Other");
     observer.reset();

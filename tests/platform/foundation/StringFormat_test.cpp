@@ -54,8 +54,7 @@ TEST(StringFormatTest, ConversionsAsTheApplicationWritesThem) {
 TEST(StringFormatTest, ContainersWriteTheirDescription) {
     Value list = Value::array({"a", 1});
     EXPECT_EQ(platform::stringWithFormat("%@", {list}), list.description());
-    EXPECT_EQ(StringFormat::objectText(Value(Data{0x01, 0xAB})),
-              Value(Data{0x01, 0xAB}).description());
+    EXPECT_EQ(StringFormat::objectText(Value(Data{0x01, 0xAB})), Value(Data{0x01, 0xAB}).description());
 }
 
 TEST(StringFormatTest, BrokenPatternsDoNotOverrun) {

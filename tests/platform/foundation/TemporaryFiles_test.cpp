@@ -82,7 +82,8 @@ TEST(TemporaryFilesTest, TemporaryNamesCarryTheWritersProcess) {
     std::string prefix = "/data/Documents/.forside.xml.tmp-" + std::to_string(::getpid()) + "-";
     ASSERT_EQ(name.substr(0, prefix.size()), prefix);
     EXPECT_EQ(name.size(), prefix.size() + 6);
-    EXPECT_EQ(TemporaryFiles::templateNextTo("forside.xml"), "./.forside.xml.tmp-" + std::to_string(::getpid()) + "-XXXXXX");
+    EXPECT_EQ(TemporaryFiles::templateNextTo("forside.xml"),
+              "./.forside.xml.tmp-" + std::to_string(::getpid()) + "-XXXXXX");
     EXPECT_FALSE(TemporaryFiles::isLeftByEndedWriter(name.substr(name.rfind('/') + 1)))
         << "this process's own temporary files are never taken for leftovers";
 }

@@ -57,8 +57,7 @@ public:
     std::function<void(const std::shared_ptr<URLConnection>&)> whenResponseArrives;
 
     std::optional<URLRequest> willSendRequest(const std::shared_ptr<URLConnection>& connection,
-                                              const URLRequest& request,
-                                              const URLResponse& redirectResponse) override {
+                                              const URLRequest& request, const URLResponse& redirectResponse) override {
         note("redirect");
         redirects.emplace_back(request, redirectResponse);
         return redirectPolicy ? redirectPolicy(request) : std::optional<URLRequest>(request);
@@ -169,7 +168,8 @@ TEST_F(URLConnectionTest, AsynchronousEventsArriveInOrderOnTheMainThread) {
 
 TEST_F(URLConnectionTest, ALoadingConnectionIsOutstandingActivityOfTheMainLoop) {
     auto delegate = std::make_shared<RecordingDelegate>();
-    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", "/")), delegate);
+    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", "/")),
+                                                           delegate);
     EXPECT_EQ(RunLoop::main().outstandingActivities(), 1);
     EXPECT_EQ(URLConnection::connectionsInFlight(), 1);
     EXPECT_TRUE(connection->isLoading());
@@ -188,7 +188,8 @@ TEST_F(URLConnectionTest, AConnectionTheOwnerDroppedStillReportsToItsDelegate) {
 
 TEST_F(URLConnectionTest, ADelegateThatWentAwayHearsNothingAndNothingBreaks) {
     auto delegate = std::make_shared<RecordingDelegate>();
-    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", "/")), delegate);
+    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", "/")),
+                                                           delegate);
     std::weak_ptr<RecordingDelegate> gone = delegate;
     delegate.reset();
     EXPECT_TRUE(gone.expired());
@@ -204,7 +205,7 @@ TEST_F(URLConnectionTest, ManyConnectionsAtOnceEachGetTheirOwnDocument) {
     };
     std::vector<Load> loads;
     for (int i = 0; i < 150; ++i) {
-        loads.push_back(i % 3 == 0 ? Load{"m.vela.test", article}
+        loads.push_back(i % 3 == 0   ? Load{"m.vela.test", article}
                         : i % 3 == 1 ? Load{"www.vela.test", "/rss/nyheter.xml"}
                                      : Load{"static.vela.test", "/images/thumb.jpg"});
         URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL(loads.back().host, loads.back().path)),
@@ -229,8 +230,7 @@ struct FailureCase {
 class URLConnectionFailureTest : public URLConnectionTest, public ::testing::WithParamInterface<FailureCase> {};
 
 const FailureCase failureCases[] = {
-    {"RefusedConnection",
-     [](NewsroomFixture&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/"; }, 10,
+    {"RefusedConnection", [](NewsroomFixture&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/"; }, 10,
      URLError::CannotConnectToHost},
     {"MappedHostWithNobodyListening",
      [](NewsroomFixture&) {
@@ -365,8 +365,8 @@ TEST_F(URLConnectionTest, AnEndlessAnswerStopsAtTheLimitOfItsKind) {
 
 TEST_F(URLConnectionTest, ErrorStatusesAreAnswersWithTheirBodies) {
     server->setFault({"www.vela.test", "/rss/nyheter.xml"}, newsroom::Fault::serverError());
-    for (const auto& [path, status] : std::vector<std::pair<std::string, int>>{{"/rss/nyheter.xml", 500},
-                                                                               {"/rss/missing.xml", 404}}) {
+    for (const auto& [path, status] :
+         std::vector<std::pair<std::string, int>>{{"/rss/nyheter.xml", 500}, {"/rss/missing.xml", 404}}) {
         SCOPED_TRACE(path);
         auto result = URLConnection::sendSynchronousRequest(URLRequest(NewsroomFixture::URL("www.vela.test", path)));
         ASSERT_FALSE(result.error);
@@ -384,7 +384,8 @@ TEST_F(URLConnectionTest, ErrorStatusesAreAnswersWithTheirBodies) {
 
 TEST_F(URLConnectionTest, ACancelledConnectionDeliversNothing) {
     auto delegate = std::make_shared<RecordingDelegate>();
-    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", article)), delegate);
+    auto connection = URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("m.vela.test", article)),
+                                                           delegate);
     connection->cancel();
     EXPECT_EQ(RunLoop::main().outstandingActivities(), 0);
     EXPECT_FALSE(connection->isLoading());
@@ -488,8 +489,8 @@ TEST_F(URLConnectionTest, SynchronousSendFollowsRedirectsAndA303TurnsAPostIntoAG
 // ---- bodies
 
 std::string multipartBody(const std::string& boundary, const std::string& name, const std::string& picture) {
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n" + name + "\r\n" +
-           "--" + boundary +
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n" + name + "\r\n" + "--" +
+           boundary +
            "\r\nContent-Disposition: form-data; name=\"image\"; filename=\"tip.jpg\"\r\n"
            "Content-Type: image/jpeg\r\n\r\n" +
            picture + "\r\n--" + boundary + "--\r\n";

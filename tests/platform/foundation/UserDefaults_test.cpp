@@ -24,7 +24,6 @@ namespace {
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-
     std::vector<std::string> preferencesFolder() const {
         return FileManager::contentsOfDirectory(platform::Home::preferencesDirectory());
     }
@@ -33,9 +32,7 @@ protected:
     TestEnvironment environment{1335866400};  // after the home: it ends while the home is there
 };
 
-Data bytesOf(const std::string& text) {
-    return Data(text.begin(), text.end());
-}
+Data bytesOf(const std::string& text) { return Data(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -55,8 +52,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestart) {
     EXPECT_EQ(restarted->integerForKey("activeTab"), 3);
     EXPECT_TRUE(restarted->boolForKey("hasBeenRun"));
     ASSERT_TRUE(restarted->dateForKey("appWentIntoBackgroundDate"));
-    EXPECT_NEAR(restarted->dateForKey("appWentIntoBackgroundDate")->timeIntervalSince1970(),
-                1335866000.5, 1e-6);
+    EXPECT_NEAR(restarted->dateForKey("appWentIntoBackgroundDate")->timeIntervalSince1970(), 1335866000.5, 1e-6);
     EXPECT_EQ(restarted->stringForKey("twitterUserName"), "vela_reader");
     EXPECT_EQ(restarted->objectForKey("extra")["nested"][1].data(), (Data{1, 2}));
 }
@@ -75,8 +71,7 @@ TEST_F(UserDefaultsTest, EveryChangeIsOnDiskAtOnce) {
     defaults->setBool(true, "isRegisteredForPush");
     defaults->setObject(Value(), "isRegisteredForPush");  // storing nothing removes
     EXPECT_FALSE(PropertyList::readFile(home.preferencesPath()).value.has("isRegisteredForPush"));
-    EXPECT_EQ(preferencesFolder(), std::vector<std::string>{"vela-morvik.plist"})
-        << "no temporary files are left";
+    EXPECT_EQ(preferencesFolder(), std::vector<std::string>{"vela-morvik.plist"}) << "no temporary files are left";
 }
 
 TEST_F(UserDefaultsTest, AnUnreadablePreferencesFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -88,8 +83,7 @@ TEST_F(UserDefaultsTest, AnUnreadablePreferencesFileIsKeptAsideAndTheStoreStarts
     const Case cases[] = {
         {"garbage", bytesOf("this is not a property list")},
         {"truncated binary", Data(binary.begin(), binary.begin() + 20)},
-        {"an array at the root",
-         PropertyList::write(Value::array({1}), PropertyList::Format::XML).bytes},
+        {"an array at the root", PropertyList::write(Value::array({1}), PropertyList::Format::XML).bytes},
         {"empty file", Data{}},
     };
     for (const Case& c : cases) {
@@ -106,8 +100,7 @@ TEST_F(UserDefaultsTest, AnUnreadablePreferencesFileIsKeptAsideAndTheStoreStarts
         EXPECT_EQ(FileManager::contentsAtPath(aside), c.bytes) << "the file is kept as it was";
         EXPECT_FALSE(FileManager::fileExists(path));
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].rfind("Unreadable user defaults " + path, 0), 0u)
-            << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].rfind("Unreadable user defaults " + path, 0), 0u) << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(aside), std::string::npos);
 
         defaults->setInteger(1, "activeTab");

@@ -33,20 +33,13 @@ TEST(ValueTest, NumericReadings) {
         bool flag;
     };
     const Case cases[] = {
-        {Value("300"), 300, 300.0, true},
-        {Value("  42 minutes"), 42, 42.0, true},
-        {Value("-7"), -7, -7.0, true},
-        {Value("abc"), 0, 0.0, false},
-        {Value("YES"), 0, 0.0, true},
-        {Value("true"), 0, 0.0, true},
-        {Value("NO"), 0, 0.0, false},
-        {Value("0"), 0, 0.0, false},
-        {Value("0.5"), 0, 0.5, false},
-        {Value(2.9), 2, 2.9, true},
-        {Value(0.0), 0, 0.0, false},
-        {Value(true), 1, 1.0, true},
-        {Value(12), 12, 12.0, true},
-        {Value(), 0, 0.0, false},
+        {Value("300"), 300, 300.0, true}, {Value("  42 minutes"), 42, 42.0, true},
+        {Value("-7"), -7, -7.0, true},    {Value("abc"), 0, 0.0, false},
+        {Value("YES"), 0, 0.0, true},     {Value("true"), 0, 0.0, true},
+        {Value("NO"), 0, 0.0, false},     {Value("0"), 0, 0.0, false},
+        {Value("0.5"), 0, 0.5, false},    {Value(2.9), 2, 2.9, true},
+        {Value(0.0), 0, 0.0, false},      {Value(true), 1, 1.0, true},
+        {Value(12), 12, 12.0, true},      {Value(), 0, 0.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.description());

@@ -116,7 +116,8 @@ TEST_F(WeakBindTest, AQueueHandedToTheMainLoopEndsWithoutWaitingForItsOperation)
     gate.open();
     EXPECT_TRUE(RunLoop::main().runUntilIdle(30));
     EXPECT_EQ(RunLoop::main().outstandingActivities(), 0);
-    EXPECT_EQ(listener->heard, (std::vector<std::string>{"late"})) << "the running operation ends; the rest are dropped";
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"late"}))
+        << "the running operation ends; the rest are dropped";
 }
 
 }  // namespace

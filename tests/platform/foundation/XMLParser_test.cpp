@@ -25,8 +25,7 @@ public:
     void parserDidStartDocument(XMLParser&) override { add("document"); }
     void parserDidEndDocument(XMLParser&) override { add("end document"); }
     void didStartElement(XMLParser& parser, const std::string& name, const std::string& uri,
-                         const std::string& qualifiedName,
-                         const XMLAttributes& attributes) override {
+                         const std::string& qualifiedName, const XMLAttributes& attributes) override {
         std::string line = "<" + name;
         if (!uri.empty() || !qualifiedName.empty()) {
             line += " {" + uri + "}" + qualifiedName;
@@ -39,17 +38,13 @@ public:
             parser.abortParsing();
         }
     }
-    void didEndElement(XMLParser&, const std::string& name, const std::string&,
-                       const std::string&) override {
+    void didEndElement(XMLParser&, const std::string& name, const std::string&, const std::string&) override {
         add("</" + name + ">");
     }
-    void didStartMappingPrefix(XMLParser&, const std::string& prefix,
-                               const std::string& uri) override {
+    void didStartMappingPrefix(XMLParser&, const std::string& prefix, const std::string& uri) override {
         add("map " + prefix + "=" + uri);
     }
-    void didEndMappingPrefix(XMLParser&, const std::string& prefix) override {
-        add("unmap " + prefix);
-    }
+    void didEndMappingPrefix(XMLParser&, const std::string& prefix) override { add("unmap " + prefix); }
     void foundCharacters(XMLParser&, std::string_view text) override {
         if (!events.empty() && events.back().rfind("text ", 0) == 0) {
             events.back().append(text);
@@ -57,14 +52,9 @@ public:
             add("text " + std::string(text));
         }
     }
-    void foundCDATA(XMLParser&, std::string_view block) override {
-        add("cdata " + std::string(block));
-    }
-    void foundComment(XMLParser&, std::string_view comment) override {
-        add("comment " + std::string(comment));
-    }
-    void foundProcessingInstruction(XMLParser&, const std::string& target,
-                                    std::string_view data) override {
+    void foundCDATA(XMLParser&, std::string_view block) override { add("cdata " + std::string(block)); }
+    void foundComment(XMLParser&, std::string_view comment) override { add("comment " + std::string(comment)); }
+    void foundProcessingInstruction(XMLParser&, const std::string& target, std::string_view data) override {
         add("pi " + target + " " + std::string(data));
     }
     void parseErrorOccurred(XMLParser&, const XMLParserError& error) override {
@@ -82,8 +72,7 @@ struct ParseOutcome {
     std::vector<XMLParserError> errors;
 };
 
-ParseOutcome parse(const std::string& document, bool processNamespaces = false,
-              bool reportPrefixes = false) {
+ParseOutcome parse(const std::string& document, bool processNamespaces = false, bool reportPrefixes = false) {
     auto recorder = std::make_shared<Recorder>();
     XMLParser parser(document);
     parser.setDelegate(recorder);
@@ -110,29 +99,27 @@ TEST(XMLParserTest, EventSequencesOfWellFormedDocuments) {
          {"document", "<a x=[1 & 2] y=[<åå\"'>]>", "text t & u å<>\"", "</a>", "end document"}},
         {"an enclosure address with a query",
          R"(<item><enclosure url="http://img.vela.test/p.jpg?w=100&amp;h=50" type="image/jpeg"/></item>)",
-         {"document", "<item>",
-          "<enclosure url=[http://img.vela.test/p.jpg?w=100&h=50] type=[image/jpeg]>",
+         {"document", "<item>", "<enclosure url=[http://img.vela.test/p.jpg?w=100&h=50] type=[image/jpeg]>",
           "</enclosure>", "</item>", "end document"}},
         {"CDATA as its own event",
          "<description> <![CDATA[<p>Hi &amp; bye</p>]]> </description>",
-         {"document", "<description>", "text  ", "cdata <p>Hi &amp; bye</p>", "text  ",
-          "</description>", "end document"}},
+         {"document", "<description>", "text  ", "cdata <p>Hi &amp; bye</p>", "text  ", "</description>",
+          "end document"}},
         {"prefixed names with namespaces off",
          R"(<rss xmlns:media="http://media.test/"><media:title>M</media:title><title>T</title></rss>)",
-         {"document", "<rss xmlns:media=[http://media.test/]>", "<media:title>", "text M",
-          "</media:title>", "<title>", "text T", "</title>", "</rss>", "end document"}},
+         {"document", "<rss xmlns:media=[http://media.test/]>", "<media:title>", "text M", "</media:title>", "<title>",
+          "text T", "</title>", "</rss>", "end document"}},
         {"an undeclared prefix is part of the name",
          "<item><media:title a:b=\"c\">M</media:title></item>",
-         {"document", "<item>", "<media:title a:b=[c]>", "text M", "</media:title>", "</item>",
-          "end document"}},
+         {"document", "<item>", "<media:title a:b=[c]>", "text M", "</media:title>", "</item>", "end document"}},
         {"entities the document declares",
          "<!DOCTYPE a [<!ENTITY who \"Vela\">]><a t=\"by &who;\">&who; news</a>",
          {"document", "<a t=[by Vela]>", "text Vela news", "</a>", "end document"}},
         {"markup inside a declared entity",
          "<!DOCTYPE a [<!ENTITY e \"<b x='1&amp;2 &w;'>bold &w;</b>\"><!ENTITY w \"W\">]>"
          "<a>&e;&e;</a>",
-         {"document", "<a>", "<b x=[1&2 W]>", "text bold W", "</b>", "<b x=[1&2 W]>", "text bold W",
-          "</b>", "</a>", "end document"}},
+         {"document", "<a>", "<b x=[1&2 W]>", "text bold W", "</b>", "<b x=[1&2 W]>", "text bold W", "</b>", "</a>",
+          "end document"}},
         {"comments and processing instructions",
          "<?xml version=\"1.0\"?><a><!--note--><?render fast?></a>",
          {"document", "<a>", "comment note", "pi render fast", "</a>", "end document"}},
@@ -140,9 +127,7 @@ TEST(XMLParserTest, EventSequencesOfWellFormedDocuments) {
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xf8\">bl\xe5"
          "b\xe6r</a>",
          {"document", "<a b=[ø]>", "text blåbær", "</a>", "end document"}},
-        {"a byte order mark",
-         "\xef\xbb\xbf<a>x</a>",
-         {"document", "<a>", "text x", "</a>", "end document"}},
+        {"a byte order mark", "\xef\xbb\xbf<a>x</a>", {"document", "<a>", "text x", "</a>", "end document"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,8 +147,8 @@ TEST(XMLParserTest, AFaultyDocumentReportsOneErrorAndStops) {
     const Case cases[] = {
         {"broken off in the middle of an item",
          "<rss><item><title>One</title></item><item><title>Tw",
-         {"document", "<rss>", "<item>", "<title>", "text One", "</title>", "</item>", "<item>",
-          "<title>", "text Tw", "error 77"},
+         {"document", "<rss>", "<item>", "<title>", "text One", "</title>", "</item>", "<item>", "<title>", "text Tw",
+          "error 77"},
          77},
         {"a mismatched end tag, then more",
          "<a><b>x</a><c>never seen</c>",
@@ -198,14 +183,13 @@ TEST(XMLParserTest, NamespaceProcessingAndPrefixReporting) {
     const std::string document =
         R"(<rss xmlns:media="http://media.test/" xmlns="http://rss.test/"><media:title/><title/></rss>)";
     EXPECT_EQ(parse(document, true).events,
-              (Events{"document", "<rss {http://rss.test/}rss>",
-                      "<title {http://media.test/}media:title>", "</title>",
+              (Events{"document", "<rss {http://rss.test/}rss>", "<title {http://media.test/}media:title>", "</title>",
                       "<title {http://rss.test/}title>", "</title>", "</rss>", "end document"}));
-    EXPECT_EQ(parse(document, true, true).events,
-              (Events{"document", "map media=http://media.test/", "map =http://rss.test/",
-                      "<rss {http://rss.test/}rss>", "<title {http://media.test/}media:title>",
-                      "</title>", "<title {http://rss.test/}title>", "</title>", "</rss>", "unmap ",
-                      "unmap media", "end document"}));
+    EXPECT_EQ(
+        parse(document, true, true).events,
+        (Events{"document", "map media=http://media.test/", "map =http://rss.test/", "<rss {http://rss.test/}rss>",
+                "<title {http://media.test/}media:title>", "</title>", "<title {http://rss.test/}title>", "</title>",
+                "</rss>", "unmap ", "unmap media", "end document"}));
     ParseOutcome undeclared = parse("<a><x:b/></a>", true);
     EXPECT_FALSE(undeclared.parsed);
     EXPECT_EQ(undeclared.errors.size(), 1u);
@@ -215,9 +199,7 @@ TEST(XMLParserTest, NamesStayRightAcrossManyElements) {
     for (bool processNamespaces : {false, true}) {
         SCOPED_TRACE(processNamespaces ? "namespaces" : "no namespaces");
         std::string document = "<root xmlns:p=\"urn:p\" xmlns:q=\"urn:q\">";
-        Events expected = {"document", processNamespaces
-                                           ? "<root {}root>"
-                                           : "<root xmlns:p=[urn:p] xmlns:q=[urn:q]>"};
+        Events expected = {"document", processNamespaces ? "<root {}root>" : "<root xmlns:p=[urn:p] xmlns:q=[urn:q]>"};
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < 300; ++i) {
                 std::string n = std::to_string(i);
@@ -226,8 +208,7 @@ TEST(XMLParserTest, NamesStayRightAcrossManyElements) {
                 std::string uri = prefix.empty() ? "" : "urn:" + prefix;
                 document += "<" + qualified + " a" + n + "=\"" + n + "\"/>";
                 expected.push_back(processNamespaces
-                                       ? "<e" + n + " {" + uri + "}" + qualified + " a" + n + "=[" +
-                                             n + "]>"
+                                       ? "<e" + n + " {" + uri + "}" + qualified + " a" + n + "=[" + n + "]>"
                                        : "<" + qualified + " a" + n + "=[" + n + "]>");
                 expected.push_back(processNamespaces ? "</e" + n + ">" : "</" + qualified + ">");
             }
@@ -250,8 +231,8 @@ TEST(XMLParserTest, AttributesAreThoseOfTheirElementHoweverTheyAreRead) {
         std::vector<std::string> read;
         std::vector<XMLAttributes> kept;
 
-        void didStartElement(XMLParser&, const std::string& name, const std::string&,
-                             const std::string&, const XMLAttributes& attributes) override {
+        void didStartElement(XMLParser&, const std::string& name, const std::string&, const std::string&,
+                             const XMLAttributes& attributes) override {
             sizes.push_back(attributes.size());
             if (name == "b") {
                 read.push_back(attributes.value("x") + "|" + attributes.value("y"));
@@ -280,8 +261,8 @@ TEST(XMLParserTest, AttributesAreThoseOfTheirElementHoweverTheyAreRead) {
 }
 
 TEST(XMLParserTest, ExternalEntitiesAreNeverRead) {
-    std::filesystem::path secret =
-        std::filesystem::temp_directory_path() / ("vela-parser-secret-" + std::to_string(getpid()));
+    std::filesystem::path secret = std::filesystem::temp_directory_path() /
+                                   ("vela-parser-secret-" + std::to_string(getpid()));
     std::ofstream(secret) << "SECRET-CONTENT";
     std::filesystem::path dtd = secret;
     dtd += ".dtd";
@@ -333,8 +314,7 @@ TEST(XMLParserTest, TheDelegateCanStopTheParse) {
     parser.setDelegate(recorder);
     EXPECT_FALSE(parser.parse());
     EXPECT_EQ(recorder->events,
-              (Events{"document", "<rss>", "<item>",
-                      "error " + std::to_string(XMLParserError::delegateAbortedParse)}));
+              (Events{"document", "<rss>", "<item>", "error " + std::to_string(XMLParserError::delegateAbortedParse)}));
     EXPECT_EQ(parser.parserError()->code, XMLParserError::delegateAbortedParse);
 }
 
@@ -375,17 +355,14 @@ TEST(XMLParserTest, ContentsOfAnAddressComeThroughTheLoader) {
     std::shared_ptr<XMLParser> parser = XMLParser::withContentsOfURL("http://feeds.vela.test/rss");
     parser->setDelegate(recorder);
     EXPECT_TRUE(parser->parse());
-    EXPECT_EQ(recorder->events,
-              (Events{"document", "<rss>", "<item>", "</item>", "</rss>", "end document"}));
+    EXPECT_EQ(recorder->events, (Events{"document", "<rss>", "<item>", "</item>", "</rss>", "end document"}));
 
     auto unreachable = std::make_shared<Recorder>();
     parser = XMLParser::withContentsOfURL("http://down.vela.test/rss");
     parser->setDelegate(unreachable);
     EXPECT_FALSE(parser->parse());
-    EXPECT_EQ(unreachable->events,
-              (Events{"error " + std::to_string(XMLParserError::contentsUnavailable)}));
-    EXPECT_EQ(asked, (std::vector<std::string>{"http://feeds.vela.test/rss",
-                                               "http://down.vela.test/rss"}));
+    EXPECT_EQ(unreachable->events, (Events{"error " + std::to_string(XMLParserError::contentsUnavailable)}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://feeds.vela.test/rss", "http://down.vela.test/rss"}));
 
     XMLParser::setContentsLoader(nullptr);
     EXPECT_FALSE(XMLParser::withContentsOfURL("http://feeds.vela.test/rss")->parse());

@@ -127,11 +127,10 @@ TEST_F(ApplicationTest, LifeCycleWithNotifications) {
     application->terminate();
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"launched with v", "active", "resign", "remote b", "active",
                                                           "remote a while active", "token of 32", "terminate"}));
-    EXPECT_EQ(posted, (std::vector<std::string>{Application::DidFinishLaunchingNotification,
-                                                Application::DidBecomeActiveNotification,
-                                                Application::WillResignActiveNotification,
-                                                Application::DidBecomeActiveNotification,
-                                                Application::WillTerminateNotification}));
+    EXPECT_EQ(posted, (std::vector<std::string>{
+                          Application::DidFinishLaunchingNotification, Application::DidBecomeActiveNotification,
+                          Application::WillResignActiveNotification, Application::DidBecomeActiveNotification,
+                          Application::WillTerminateNotification}));
     EXPECT_EQ(application->registeredRemoteNotificationTypes(), 5);
 }
 

@@ -98,13 +98,12 @@ TEST_F(ComposerTest, ASentMailLandsInTheOutbox) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].substr(sent[0].size() - 4), ".eml");
     std::string mail = fileText(sent[0]);
-    for (const std::string& part : {std::string("Date: Mon, 18 Jun 2012 06:13:20 +0000\r\n"),
-                                    std::string("To: tips@vela.test\r\n"), std::string("Subject: Ferja innstilt\r\n"),
-                                    std::string("Content-Type: multipart/mixed; boundary="),
-                                    std::string("Content-Type: text/plain; charset=UTF-8\r\n"),
-                                    std::string("Hei!\r\nLes dette.\r\nHilsen Kari\r\n"),
-                                    std::string("Content-Disposition: attachment; filename=\"ferja.jpg\"\r\n"),
-                                    std::string("SlBH\r\n")}) {
+    for (const std::string& part :
+         {std::string("Date: Mon, 18 Jun 2012 06:13:20 +0000\r\n"), std::string("To: tips@vela.test\r\n"),
+          std::string("Subject: Ferja innstilt\r\n"), std::string("Content-Type: multipart/mixed; boundary="),
+          std::string("Content-Type: text/plain; charset=UTF-8\r\n"),
+          std::string("Hei!\r\nLes dette.\r\nHilsen Kari\r\n"),
+          std::string("Content-Disposition: attachment; filename=\"ferja.jpg\"\r\n"), std::string("SlBH\r\n")}) {
         EXPECT_TRUE(contains(mail, part)) << part << "\nin\n" << mail;
     }
     EXPECT_TRUE(Outbox::files(Outbox::draftsDirectory()).empty());
@@ -204,8 +203,9 @@ TEST_F(ComposerTest, AnOpenedMailAddressIsKeptInTheOutbox) {
     auto sent = Outbox::files(Outbox::outboxDirectory());
     ASSERT_EQ(sent.size(), 1u);
     std::string mail = fileText(sent[0]);
-    for (const std::string& part : {std::string("To: tips@vela.test\r\n"), std::string("Cc: red@vela.test\r\n"),
-                                    std::string("Subject: Hei du\r\n"), std::string("\r\nLinje 1\r\nLinje 2 æøå\r\n")}) {
+    for (const std::string& part :
+         {std::string("To: tips@vela.test\r\n"), std::string("Cc: red@vela.test\r\n"),
+          std::string("Subject: Hei du\r\n"), std::string("\r\nLinje 1\r\nLinje 2 æøå\r\n")}) {
         EXPECT_TRUE(contains(mail, part)) << part << "\nin\n" << mail;
     }
 
@@ -278,14 +278,18 @@ TEST_F(TweetSheetTest, ATweetTwitterDidNotTakeIsReportedAsAFailure) {
         const char* name;
         std::function<void()> breakIt;
     } cases[] = {
-        {"the service fails", [this] {
+        {"the service fails",
+         [this] {
              server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"),
                               newsroom::Fault::serverError());
          }},
-        {"the service is down", [this] {
-             server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"), newsroom::Fault::down());
+        {"the service is down",
+         [this] {
+             server->setFault(newsroom::Route::parse("api.twitter.test/1/statuses/update.json"),
+                              newsroom::Fault::down());
          }},
-        {"the account's token was revoked", [] {
+        {"the account's token was revoked",
+         [] {
              auto account = TwitterAccount::standardAccount();
              account.tokenSecret = "revoked";
              TwitterAccount::setDeviceAccount(account);

@@ -101,12 +101,12 @@ TEST_F(ControlsTest, ButtonStatesFallBackToNormal) {
         std::string image;
         std::string background;
     };
-    for (const auto& [state, title, image, background] : std::vector<Case>{
-             {ControlState::Normal, "Send", "logo.png", ""},
-             {ControlState::Highlighted, "Send", "logo.png", "pressed.png"},
-             {ControlState::Disabled, "Sending", "logo.png", ""},
-             {ControlState::Disabled | ControlState::Selected, "Sending", "logo.png", ""},
-             {ControlState::Selected, "Send", "logo.png", ""}}) {
+    for (const auto& [state, title, image, background] :
+         std::vector<Case>{{ControlState::Normal, "Send", "logo.png", ""},
+                           {ControlState::Highlighted, "Send", "logo.png", "pressed.png"},
+                           {ControlState::Disabled, "Sending", "logo.png", ""},
+                           {ControlState::Disabled | ControlState::Selected, "Sending", "logo.png", ""},
+                           {ControlState::Selected, "Send", "logo.png", ""}}) {
         EXPECT_EQ(button->titleForState(state), title) << state;
         EXPECT_EQ(button->imageForState(state)->name(), image) << state;
         auto back = button->backgroundImageForState(state);
@@ -167,10 +167,11 @@ TEST_F(ControlsTest, ActivityIndicatorHidesWhenStopped) {
 TEST_F(ControlsTest, SegmentedControlSelectsOrActsMomentarily) {
     auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"Latest", "Popular", "Saved"});
     std::vector<int> changes;
-    segments->addTarget(TargetAction::block([&](const std::shared_ptr<Object>& sender) {
-                            changes.push_back(std::dynamic_pointer_cast<SegmentedControl>(sender)->selectedSegmentIndex());
-                        }),
-                        ControlEvents::ValueChanged);
+    segments->addTarget(
+        TargetAction::block([&](const std::shared_ptr<Object>& sender) {
+            changes.push_back(std::dynamic_pointer_cast<SegmentedControl>(sender)->selectedSegmentIndex());
+        }),
+        ControlEvents::ValueChanged);
     segments->setSelectedSegmentIndex(0);
     EXPECT_TRUE(changes.empty()) << "the program's choice sends nothing";
     EXPECT_TRUE(segments->tapSegment(1));

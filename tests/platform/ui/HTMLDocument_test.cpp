@@ -11,8 +11,9 @@ std::shared_ptr<HTMLDocument> parse(const std::string& html, const std::string& 
 }  // namespace
 
 TEST(HTMLDocumentTest, TakesCarelessHTMLAsABrowserWould) {
-    auto document = parse("<title>Tittel</title><p class=lead>En<p>To<br>Tre<div>Fire</div><unknown>Fem</unknown>"
-                          "<script>var x = '<p>ikke</p>';</script>");
+    auto document = parse(
+        "<title>Tittel</title><p class=lead>En<p>To<br>Tre<div>Fire</div><unknown>Fem</unknown>"
+        "<script>var x = '<p>ikke</p>';</script>");
     EXPECT_EQ(document->elementsByTagName("p").size(), 2u);
     EXPECT_NE(document->body(), 0);
     EXPECT_NE(document->head(), 0);
@@ -49,8 +50,9 @@ TEST(HTMLDocumentTest, AddressesAreReadAgainstThePageOrItsBase) {
 }
 
 TEST(HTMLDocumentTest, FindsElementsByTagClassAndId) {
-    auto document = parse("<div id=main><p class=\"lead  big\">A</p><p class=lead>B</p><P class=big>C</P></div>"
-                          "<p id=main>D</p>");
+    auto document = parse(
+        "<div id=main><p class=\"lead  big\">A</p><p class=lead>B</p><P class=big>C</P></div>"
+        "<p id=main>D</p>");
     auto texts = [&](const std::vector<int>& elements) {
         std::string out;
         for (int element : elements) {

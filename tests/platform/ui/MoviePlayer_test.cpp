@@ -23,9 +23,8 @@ protected:
         observer = std::make_shared<int>();
         for (const char* name : {MoviePlayerController::LoadStateDidChangeNotification,
                                  MoviePlayerController::PlaybackDidFinishNotification}) {
-            NotificationCenter::defaultCenter().addObserver(observer, name, [this](const Notification& notification) {
-                heard.push_back(notification);
-            });
+            NotificationCenter::defaultCenter().addObserver(
+                observer, name, [this](const Notification& notification) { heard.push_back(notification); });
         }
     }
     void TearDown() override {
@@ -54,7 +53,8 @@ protected:
             std::string line =
                 "finished " + notification.userInfo[MoviePlayerController::PlaybackDidFinishReasonUserInfoKey].string();
             if (auto error = Error::fromValue(notification.userInfo[MoviePlayerController::ErrorUserInfoKey])) {
-                line += " " + error->domain() + " " + std::to_string(error->code()) + ": " + error->localizedDescription();
+                line += " " + error->domain() + " " + std::to_string(error->code()) + ": " +
+                        error->localizedDescription();
             }
             names.push_back(line);
         }
@@ -92,12 +92,14 @@ TEST_F(MoviePlayerTest, StreamsThatCannotBeOpenedFinishWithAnErrorForTheReader) 
         std::string address;
         std::string finish;
     };
-    server->handle("GET", {"stream.vela.test", "/tom.m3u8"},
-                   [](const newsroom::Request&) { return newsroom::Response::withBody("", "application/vnd.apple.mpegurl"); });
+    server->handle("GET", {"stream.vela.test", "/tom.m3u8"}, [](const newsroom::Request&) {
+        return newsroom::Response::withBody("", "application/vnd.apple.mpegurl");
+    });
     for (const Case& broken : std::vector<Case>{
              {"http://stream.vela.test/klipp/999999.m3u8",
               "finished 1 MediaPlayerErrorDomain 1: The stream could not be found."},
-             {"http://stream.vela.test/tom.m3u8", "finished 1 MediaPlayerErrorDomain 3: The stream has nothing to play."},
+             {"http://stream.vela.test/tom.m3u8",
+              "finished 1 MediaPlayerErrorDomain 3: The stream has nothing to play."},
          }) {
         heard.clear();
         auto player = std::make_shared<MoviePlayerController>(broken.address);
@@ -113,7 +115,8 @@ TEST_F(MoviePlayerTest, StreamsThatCannotBeOpenedFinishWithAnErrorForTheReader) 
     auto error = Error::fromValue(heard[0].userInfo["error"]);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), "MediaPlayerErrorDomain");
-    EXPECT_EQ(error->localizedDescription().rfind("The stream could not be opened", 0), 0u) << error->localizedDescription();
+    EXPECT_EQ(error->localizedDescription().rfind("The stream could not be opened", 0), 0u)
+        << error->localizedDescription();
 }
 
 TEST_F(MoviePlayerTest, StoppingFinishesAsTheReaderLeaving) {

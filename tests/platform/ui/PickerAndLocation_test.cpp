@@ -66,7 +66,8 @@ TEST_F(ImagePickerTest, TheCameraIsThereOnlyOnAPhone) {
     EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));
     Device::currentDevice()->setModel("iPod touch");
     EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera));
-    EXPECT_TRUE(ImagePickerController::availableMediaTypesForSourceType(ImagePickerController::SourceType::Camera).empty());
+    EXPECT_TRUE(
+        ImagePickerController::availableMediaTypesForSourceType(ImagePickerController::SourceType::Camera).empty());
     EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::PhotoLibrary));
     auto picker = std::make_shared<ImagePickerController>();
     picker->setSourceType(ImagePickerController::SourceType::Camera);
@@ -265,8 +266,7 @@ class RemoteNotificationTest : public ToolkitTest {};
 
 TEST_F(RemoteNotificationTest, RegistrationIsAnsweredWithATokenOrAFailure) {
     auto application = Application::sharedApplication();
-    application->setRemoteNotificationRegistrationAnswer(
-        Data{0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6, 0x07, 0x18, 0x29});
+    application->setRemoteNotificationRegistrationAnswer(Data{0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6, 0x07, 0x18, 0x29});
     auto listener = std::make_shared<PushListener>();
     Value payload{{"aps", Value{{"alert", "Ferja er innstilt"}}}, {"d", "v"}, {"artikkelid", 1001}};
     application->launch(listener, Value{{Application::LaunchOptionsRemoteNotificationKey, payload}});

@@ -12,8 +12,7 @@ TEST(PlatformStringsTest, TheToolkitsTextsFollowTheLanguageFromTheirOwnTable) {
     EXPECT_EQ(platformString("Configure"), "Konfigurer");
     EXPECT_EQ(platformString("Done"), "Ferdig");
     EXPECT_EQ(platformString("Action"), "Action") << "a key in no table reads as itself";
-    EXPECT_EQ(localizedString("Configure"), "Configure")
-        << "the application's table is not the toolkit's";
+    EXPECT_EQ(localizedString("Configure"), "Configure") << "the application's table is not the toolkit's";
     Localization::setLanguage("sv");  // a language without a table
     EXPECT_EQ(platformString("Edit"), "Edit");
     Localization::setLanguage("en");

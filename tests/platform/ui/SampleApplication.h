@@ -34,9 +34,7 @@ public:
     }
     int numberOfSectionsInTableView(TableView&) override { return 2; }
     int numberOfRowsInSection(TableView&, int section) override { return section == 0 ? 2 : 1; }
-    std::string titleForHeaderInSection(TableView&, int section) override {
-        return section == 0 ? "Text" : "Related";
-    }
+    std::string titleForHeaderInSection(TableView&, int section) override { return section == 0 ? "Text" : "Related"; }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) override {
         auto cell = table.dequeueReusableCellWithIdentifier("Paragraph");
         if (!cell) {
@@ -127,9 +125,12 @@ public:
         tabs = std::make_shared<TabBarController>();
         stories = std::make_shared<StoriesController>();
         settings = std::make_shared<SettingsController>();
-        std::vector<std::shared_ptr<ViewController>> roots = {
-            stories, settings, std::make_shared<PlainController>("Live"), std::make_shared<PlainController>("Blog"),
-            std::make_shared<PlainController>("Weather"), std::make_shared<PlainController>("About")};
+        std::vector<std::shared_ptr<ViewController>> roots = {stories,
+                                                              settings,
+                                                              std::make_shared<PlainController>("Live"),
+                                                              std::make_shared<PlainController>("Blog"),
+                                                              std::make_shared<PlainController>("Weather"),
+                                                              std::make_shared<PlainController>("About")};
         std::vector<std::shared_ptr<ViewController>> tabControllers;
         for (const auto& root : roots) {
             auto navigation = std::make_shared<NavigationController>(root);

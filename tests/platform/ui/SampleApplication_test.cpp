@@ -25,7 +25,8 @@ protected:
     static std::string rows(int first, int last) {
         std::string text;
         for (int row = first; row <= last; ++row) {
-            text += "    row \"Story " + std::to_string(row) + "\" \"" + (row % 2 == 1 ? "Sport" : "Weather") + "\" >\n";
+            text += "    row \"Story " + std::to_string(row) + "\" \"" + (row % 2 == 1 ? "Sport" : "Weather") +
+                    "\" >\n";
         }
         return text;
     }
@@ -151,10 +152,11 @@ TEST_F(SampleApplicationTest, TabsUnderMoreAndCustomising) {
               "    row \"Blog\" >\n"
               "    row \"About\" >\n"
               "tab bar: News | Weather | Settings | Live | [More]\n");
-    EXPECT_EQ(app->events, (std::vector<std::string>{
-                               "launch", "did become active", "should select SettingsTab", "should select More",
-                               "did select More", "will begin customizing",
-                               "will end customizing changed NewsTab,WeatherTab,SettingsTab,LiveTab,BlogTab,AboutTab"}));
+    EXPECT_EQ(app->events,
+              (std::vector<std::string>{
+                  "launch", "did become active", "should select SettingsTab", "should select More", "did select More",
+                  "will begin customizing",
+                  "will end customizing changed NewsTab,WeatherTab,SettingsTab,LiveTab,BlogTab,AboutTab"}));
 
     ASSERT_TRUE(Interaction::selectTab("Weather"));
     EXPECT_EQ(ScreenText::describe(),

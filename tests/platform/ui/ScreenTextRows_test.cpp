@@ -95,7 +95,9 @@ TEST_F(ScreenTextRowsTest, AFormsRowShowsWhatWasTypedAndPickedAListsRowItsTexts)
          [] { return std::vector<std::shared_ptr<View>>{label("Password"), field("hemmelig", "", true)}; },
          "row \"Password\" text field \"********\""},
         {"a message with the picked picture beside it",
-         [] { return std::vector<std::shared_ptr<View>>{textView("Ferry aground"), imageView(picture("harbour.jpg"))}; },
+         [] {
+             return std::vector<std::shared_ptr<View>>{textView("Ferry aground"), imageView(picture("harbour.jpg"))};
+         },
          "row text view \"Ferry aground\" image harbour.jpg"},
         {"a message with nothing picked",
          [] { return std::vector<std::shared_ptr<View>>{textView("Your tip"), imageView(nullptr)}; },

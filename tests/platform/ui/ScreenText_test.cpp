@@ -99,7 +99,8 @@ TEST_F(ScreenTextTest, AStripShowsWhatIsScrolledIntoViewAndNotCovered) {
 
     strip->setContentOffset(Point{0, 0});
     text = ScreenText::describe(window);
-    EXPECT_NE(text.find("label \"Kategori 0\"\nlabel \"Kategori 2\"\nlabel \"Kategori 3\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("label \"Kategori 0\"\nlabel \"Kategori 2\"\nlabel \"Kategori 3\"\n"), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(ScreensTest, AScreenLoadsItsViewOnFirstUseAndAppearsWithItsWindow) {
     EXPECT_FALSE(first->isViewLoaded());
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
-    EXPECT_EQ(log, (EventLog{"A load view", "A did load", "will show A", "A will appear", "A did appear", "did show A"}));
+    EXPECT_EQ(log,
+              (EventLog{"A load view", "A did load", "will show A", "A will appear", "A did appear", "did show A"}));
     EXPECT_EQ(first->view()->frameInWindow(), Rect(0, 64, 320, 416)) << "below the status and navigation bars";
 }
 
@@ -100,7 +101,7 @@ TEST_F(ScreensTest, PushAndPopInThePlatformsOrder) {
     auto second = std::make_shared<Recording>("B", log);
     navigation->pushViewController(second, true);
     EXPECT_EQ(log, (EventLog{"will show B", "A will disappear", "B load view", "B did load", "B will appear",
-                        "A did disappear", "B did appear", "did show B"}));
+                             "A did disappear", "B did appear", "did show B"}));
     EXPECT_EQ(second->navigationController(), navigation);
     EXPECT_EQ(second->parentViewController(), navigation);
 
@@ -109,7 +110,7 @@ TEST_F(ScreensTest, PushAndPopInThePlatformsOrder) {
     second.reset();
     EXPECT_EQ(navigation->popViewControllerAnimated(true).get(), popped.lock().get());
     EXPECT_EQ(log, (EventLog{"will show A", "B will disappear", "A will appear", "B did disappear", "A did appear",
-                        "did show A"}));
+                             "did show A"}));
     EXPECT_TRUE(popped.expired()) << "nothing else held the popped screen";
     EXPECT_EQ(navigation->popViewControllerAnimated(true), nullptr) << "the root stays";
 }
@@ -123,8 +124,8 @@ TEST_F(ScreensTest, BackButtonsAreTitledAfterThePreviousScreen) {
         std::string previousBackItem;
         std::string expected;
     };
-    for (const auto& [title, backItem, expected] : std::vector<Case>{
-             {"Blog", "", "Blog"}, {"Blog", "Categories", "Categories"}, {"", "", "Back"}}) {
+    for (const auto& [title, backItem, expected] :
+         std::vector<Case>{{"Blog", "", "Blog"}, {"Blog", "Categories", "Categories"}, {"", "", "Back"}}) {
         first->setTitle(title);
         first->navigationItem()->setBackBarButtonItem(
             backItem.empty() ? nullptr
@@ -150,7 +151,7 @@ TEST_F(ScreensTest, PopToRootAnswersThePoppedScreens) {
     auto popped = navigation->popToRootViewControllerAnimated(false);
     EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{second, third}));
     EXPECT_EQ(log, (EventLog{"will show A", "C will disappear", "A will appear", "C did disappear", "A did appear",
-                        "did show A"}))
+                             "did show A"}))
         << "screens in between are not shown on the way";
     EXPECT_EQ(second->parentViewController(), nullptr);
 }
@@ -167,7 +168,7 @@ TEST_F(ScreensTest, MemoryWarningsUnloadViewsThatAreNotShown) {
     log.clear();
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(log, (EventLog{"will show A", "B will disappear", "A load view", "A did load", "A will appear",
-                        "B did disappear", "A did appear", "did show A"}));
+                             "B did disappear", "A did appear", "did show A"}));
 }
 
 TEST_F(ScreensTest, APoppedScreenLivesUntilTheWorkItStartedHasEnded) {
@@ -312,7 +313,7 @@ TEST_F(TabsTest, TappingTheShownTabReturnsToItsFirstScreen) {
 TEST_F(TabsTest, SwitchingTabsMovesAppearance) {
     ASSERT_TRUE(Interaction::selectTab(2));
     EXPECT_EQ(log, (EventLog{"One will disappear", "Three load view", "Three did load", "Three will appear",
-                        "One did disappear", "Three did appear"}));
+                             "One did disappear", "Three did appear"}));
     EXPECT_EQ(tabs->selectedIndex(), 2);
     EXPECT_EQ(tab(2)->topViewController()->view()->frameInWindow(), Rect(0, 64, 320, 367));
 }
@@ -362,7 +363,8 @@ private:
 }  // namespace
 
 TEST_F(TabsTest, TheMoreListsDataSourceCanBeWrapped) {
-    auto list = std::dynamic_pointer_cast<TableViewController>(tabs->moreNavigationController()->viewControllers().front());
+    auto list = std::dynamic_pointer_cast<TableViewController>(
+        tabs->moreNavigationController()->viewControllers().front());
     ASSERT_TRUE(list);
     auto wrapper = std::make_shared<Restyled>(list->tableView()->dataSource());
     list->tableView()->setDataSource(wrapper);

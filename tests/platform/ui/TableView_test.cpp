@@ -122,9 +122,8 @@ TEST_F(TableViewTest, TappingRowsSelectsThroughTheDelegate) {
     ASSERT_TRUE(table->tapRowAtIndexPath({1, 1}));
     ASSERT_TRUE(table->tapRowAtIndexPath({1, 2}));
     ASSERT_TRUE(table->tapRowAtIndexPath({1, 3}));
-    EXPECT_EQ(sections->events,
-              (std::vector<std::string>{"will select 1.1", "did select 1.1", "will select 1.2", "did deselect 1.1",
-                                        "did select 1.2", "will select 1.3"}));
+    EXPECT_EQ(sections->events, (std::vector<std::string>{"will select 1.1", "did select 1.1", "will select 1.2",
+                                                          "did deselect 1.1", "did select 1.2", "will select 1.3"}));
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 2}));
     EXPECT_TRUE(table->cellForRowAtIndexPath({1, 2})->isSelected());
     table->deselectRowAtIndexPath({1, 2}, true);

@@ -140,8 +140,9 @@ TEST_F(WebViewTest, ARefusedRedirectEndsTheLoadAndKeepsThePageShown) {
     };
 
     load(page("videresend"));
-    EXPECT_EQ(delegate->events, (Events{"ask other " + page("videresend"), "start",
-                                        "ask other " + page("nytt-bibliotek-1002.html"), "fail WebKitErrorDomain 102"}));
+    EXPECT_EQ(delegate->events,
+              (Events{"ask other " + page("videresend"), "start", "ask other " + page("nytt-bibliotek-1002.html"),
+                      "fail WebKitErrorDomain 102"}));
     EXPECT_TRUE(server->requestsFor("m.vela.test", "/test/webview/nytt-bibliotek-1002.html").empty());
     EXPECT_EQ(webView->URL(), page("index.html"));
     EXPECT_EQ(webView->title(), "Nyheter fra Vela");
@@ -187,8 +188,10 @@ TEST_F(WebViewTest, OnlyAPageFromTextTakesItsResourcesFromFiles) {
     ASSERT_TRUE(FileManager::writeAtomically(folder + "/ferja.jpg", std::string_view("picture")));
     ASSERT_TRUE(FileManager::writeAtomically(folder + "/liste.js", std::string_view("var fra = 'fil';")));
     const std::string files = "file://" + folder;
-    const std::string localPage = "<html><head><script src=\"" + files + "/liste.js\"></script></head><body>"
-                                  "<img src=\"" + files + "/ferja.jpg\"><img src=\"" + files + "/borte.jpg\"></body></html>";
+    const std::string localPage = "<html><head><script src=\"" + files +
+                                  "/liste.js\"></script></head><body>"
+                                  "<img src=\"" +
+                                  files + "/ferja.jpg\"><img src=\"" + files + "/borte.jpg\"></body></html>";
 
     webView->loadHTMLString(localPage, page("ferja-innstilt-1001.html"));
     settle();
@@ -267,9 +270,10 @@ TEST_F(WebViewTest, AScriptAssignedLocationCanBeRefused) {
 }
 
 TEST_F(WebViewTest, PagesFromTextUseTheirBaseAddress) {
-    webView->loadHTMLString("<html><head><title>Fra tekst</title></head><body>"
-                            "<a href=\"ferja-innstilt-1001.html\">Ferja</a></body></html>",
-                            page(""));
+    webView->loadHTMLString(
+        "<html><head><title>Fra tekst</title></head><body>"
+        "<a href=\"ferja-innstilt-1001.html\">Ferja</a></body></html>",
+        page(""));
     settle();
     EXPECT_EQ(webView->title(), "Fra tekst");
     EXPECT_EQ(evaluate("document.getElementsByTagName('a')[0].href"), page("ferja-innstilt-1001.html"));
@@ -296,10 +300,9 @@ TEST_F(WebViewTest, ANewLoadInterruptsTheOneUnderWayAndStopEndsIt) {
     webView->loadRequest(URLRequest(page("ferja-innstilt-1001.html")));
     webView->loadRequest(URLRequest(page("nytt-bibliotek-1002.html")));
     settle();
-    EXPECT_EQ(delegate->events,
-              (Events{"ask other " + page("ferja-innstilt-1001.html"), "start",
-                      "ask other " + page("nytt-bibliotek-1002.html"), "fail NSURLErrorDomain -999", "start",
-                      "finish " + page("nytt-bibliotek-1002.html")}));
+    EXPECT_EQ(delegate->events, (Events{"ask other " + page("ferja-innstilt-1001.html"), "start",
+                                        "ask other " + page("nytt-bibliotek-1002.html"), "fail NSURLErrorDomain -999",
+                                        "start", "finish " + page("nytt-bibliotek-1002.html")}));
     delegate->events.clear();
 
     webView->loadRequest(URLRequest(page("ferja-innstilt-1001.html")));
@@ -450,12 +453,13 @@ TEST_F(WebViewTest, ARunawayScriptIsStoppedAndThePageGoesOn) {
 }
 
 TEST_F(WebViewTest, ATappedLinkRunsThePagesClickHandlerFirst) {
-    server->setDocument("m.vela.test", "/test/klikk.html",
-                        "<html><body><a id=\"a\" href=\"webview/index.html\" onclick=\"clicks++; return false;\">Nei</a>"
-                        "<a id=\"b\" href=\"javascript:clicks%2B%2B\">Skript</a>"
-                        "<a id=\"c\" href=\"webview/index.html\">Ja</a>"
-                        "<script>var clicks = 0; document.getElementById('c').addEventListener('click',"
-                        " function () { clicks += 10; });</script></body></html>");
+    server->setDocument(
+        "m.vela.test", "/test/klikk.html",
+        "<html><body><a id=\"a\" href=\"webview/index.html\" onclick=\"clicks++; return false;\">Nei</a>"
+        "<a id=\"b\" href=\"javascript:clicks%2B%2B\">Skript</a>"
+        "<a id=\"c\" href=\"webview/index.html\">Ja</a>"
+        "<script>var clicks = 0; document.getElementById('c').addEventListener('click',"
+        " function () { clicks += 10; });</script></body></html>");
     load("http://m.vela.test/test/klikk.html");
     delegate->events.clear();
     ASSERT_TRUE(webView->tapLink("Nei"));
@@ -483,8 +487,8 @@ TEST(WebScriptContextTest, TheEngineStartsOnlyForAPageWithSomethingToRun) {
     const Case cases[] = {
         {"plain page", "<html><body><a href=\"x.html\">x</a></body></html>", true, false, "undefined"},
         {"click handler attribute",
-         "<html><body><a href=\"x.html\" onclick=\"window.clicked = 1; return false\">x</a></body></html>", false,
-         true, "number"},
+         "<html><body><a href=\"x.html\" onclick=\"window.clicked = 1; return false\">x</a></body></html>", false, true,
+         "number"},
         {"load attribute on the body",
          "<html><body onload=\"window.clicked = 0\"><a href=\"x.html\">x</a></body></html>", true, true, "number"},
         {"handler attribute that lets the link go on",
@@ -522,12 +526,12 @@ TEST_F(WebViewTest, TheScreenShowsThePagesTitleAddressAndFirstLines) {
     window->makeKeyAndVisible();
     screen->view()->addSubview(webView);
     load(page("nytt-bibliotek-1002.html"));
-    EXPECT_EQ(ScreenText::describe(),
-              "web view \"Nytt bibliotek åpner i sentrum\" " + page("nytt-bibliotek-1002.html") +
-                  "\n"
-                  "  text \"Nytt bibliotek åpner i sentrum\"\n"
-                  "  text \"Det nye biblioteket har plass til 300 000 bøker.\"\n"
-                  "  text \"Ferja innstilt i sterk vind\"\n");
+    EXPECT_EQ(ScreenText::describe(), "web view \"Nytt bibliotek åpner i sentrum\" " +
+                                          page("nytt-bibliotek-1002.html") +
+                                          "\n"
+                                          "  text \"Nytt bibliotek åpner i sentrum\"\n"
+                                          "  text \"Det nye biblioteket har plass til 300 000 bøker.\"\n"
+                                          "  text \"Ferja innstilt i sterk vind\"\n");
     std::string json = ScreenJSON::describe();
     EXPECT_NE(json.find("\"URL\":\"" + page("nytt-bibliotek-1002.html") + "\""), std::string::npos) << json;
     EXPECT_NE(json.find("<p class=\\\"lead\\\">Det nye biblioteket"), std::string::npos)
@@ -537,7 +541,9 @@ TEST_F(WebViewTest, TheScreenShowsThePagesTitleAddressAndFirstLines) {
 namespace {
 class PullWatcher : public ScrollViewDelegate {
 public:
-    void scrollViewDidEndDragging(ScrollView& scrollView, bool) override { offsets.push_back(scrollView.contentOffset().y); }
+    void scrollViewDidEndDragging(ScrollView& scrollView, bool) override {
+        offsets.push_back(scrollView.contentOffset().y);
+    }
     std::vector<double> offsets;
 };
 }  // namespace
