@@ -10,7 +10,7 @@
 # sources by a path relative to the batch file, so two checkouts with the same
 # build folder layout share their compiled batches.
 #
-# Each source stays in its batch's own scope: a name in one file's anonymous
+# The files of a batch share one scope: a name in one file's anonymous
 # namespace is seen by the files after it in the batch, so two files of a batch
 # must not define the same name there. A file that cannot join (it carries its
 # own compile definitions, options or include folders, or is marked with the

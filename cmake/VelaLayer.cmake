@@ -42,6 +42,22 @@ function(vela_layer name folder)
   target_link_libraries(${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
+# Debug information of the test programs: line tables only (-g1), enough for
+# the sanitizers' reports and a backtrace, at two thirds of the compile time
+# of full information; the libraries they test keep it whole.
+# -DVELA_TESTS_FULL_DEBUG_INFO=ON gives the tests full information too.
+option(VELA_TESTS_FULL_DEBUG_INFO "Full debug information in the test programs (else line tables only)" OFF)
+
+# vela_test_compile_options(TARGET): the compile options of the test code
+# (the test programs and their support library, which share one precompiled
+# header and therefore need the same options).
+function(vela_test_compile_options target)
+  target_compile_options(${target} PRIVATE ${VELA_PCH_OPTIONS})
+  if(NOT VELA_TESTS_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  endif()
+endfunction()
+
 # vela_test_folder(FOLDER DEPENDS ...): every *_test.cpp below tests/FOLDER becomes
 # one test program; each of its test suites is registered with ctest under the
 # suite's name, each single test as "Suite.Test" with the label "each"
@@ -59,8 +75,8 @@ function(vela_test_folder folder)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   if(TARGET test_support)
     target_precompile_headers(${name} REUSE_FROM test_support)
-    target_compile_options(${name} PRIVATE ${VELA_PCH_OPTIONS})
   endif()
+  vela_test_compile_options(${name})
   vela_unity_build(${name})
   vela_discover_test_suites(${name})
 endfunction()
