@@ -30,9 +30,9 @@ std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(TableView& tableView, const FrontPageCategory* category,
-                                                 const Value& articleDefines,
-                                                 const std::map<std::string, std::shared_ptr<Image>>& icons) {
+std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(
+    TableView& tableView, const FrontPageCategory* category, const Value& articleDefines,
+    const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;
     layout.identifier = categoryIdentifier;
     layout.labelTag = categoryLabelTag;

@@ -235,12 +235,12 @@ void ArticleRootViewController::openHeadline(int row) {
     std::string header = _frontPage->itemHeader().value_or("");
     setBackButtonTitle(header);
     const Value& headline = headlines[row];
-    std::string headlineTemplate =
-        withoutLineFeeds(GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
+    std::string headlineTemplate = withoutLineFeeds(
+        GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
     std::string templateName = _articleDefines["templateName"].string();
     std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
-    ArticlePageArguments arguments =
-        ArticlePageOpening::pageArguments(headlines, row, _articleDefines, header, itemCategory);
+    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(headlines, row, _articleDefines, header,
+                                                                       itemCategory);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);
     }

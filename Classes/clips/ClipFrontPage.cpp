@@ -21,8 +21,8 @@ ClipFrontPage::ClipFrontPage(Value moduleDefines)
       _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {}
 
 void ClipFrontPage::prepareRecords(const FrontPagePipeline& frontPage, const std::string& imagePostfix) {
-    _headlineItems = VideoScreenSupport::videosWithStories(frontPage.headlines(), imagePostfix,
-                                                           frontPage.cache().get(), frontPage.objectName(), true);
+    _headlineItems = VideoScreenSupport::videosWithStories(frontPage.headlines(), imagePostfix, frontPage.cache().get(),
+                                                           frontPage.objectName(), true);
 }
 
 void ClipFrontPage::openCategory(ViewController& screen, const FrontPagePipeline& frontPage, int row,
@@ -70,9 +70,9 @@ void ClipFrontPage::playHeadlineClip(const FrontPagePipeline& frontPage, int row
 
 void ClipFrontPage::trackPlayedHeadline(const FrontPagePipeline& frontPage, int row) {
     const Value& headline = frontPage.headlines()[row];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video",
-        {frontPage.itemHeader().value_or(""), headline["guid"].string(), headline["title"].string()}));
+    ArticleScreenSupport::trackPageview(
+        stringWithFormat("/splash/Video/%@/%@ - %@/video",
+                         {frontPage.itemHeader().value_or(""), headline["guid"].string(), headline["title"].string()}));
 }
 
 std::string ClipFrontPage::timeSincePublished(const std::string& dateText) const {

@@ -23,9 +23,9 @@ std::shared_ptr<VideoTableViewCell> VideoRootCells::headlineCell(
     return cell;
 }
 
-std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(TableView& tableView, const FrontPageCategory* category,
-                                                 const Value& moduleDefines,
-                                                 const std::map<std::string, std::shared_ptr<Image>>& icons) {
+std::shared_ptr<TableViewCell> VideoRootCells::categoryCell(
+    TableView& tableView, const FrontPageCategory* category, const Value& moduleDefines,
+    const std::map<std::string, std::shared_ptr<Image>>& icons) {
     RootCategoryCells::Layout layout;
     layout.identifier = categoryIdentifier;
     layout.labelTag = categoryLabelTag;

@@ -74,8 +74,7 @@ void RssObject::parse(platform::XMLParser& rssParser) {
 // The feed's bytes, or none when there is no answer or the answer is not a
 // success: an error page is no feed, even when it happens to be XML.
 std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
-    platform::URLConnection::Result result =
-        platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
     if (result.error || !result.response) {
         std::string reason = result.error ? result.error->localizedDescription() : "no answer";
         platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: %@", {url, reason}));

@@ -3,8 +3,8 @@
 using platform::Value;
 
 FrontPageCategory FrontPageCategory::fromDictionary(const Value& category) {
-    FrontPageCategory row{category["cat_name"].string(), category["cat_url"].string(),
-                          category["cat_image"].string(), std::nullopt};
+    FrontPageCategory row{category["cat_name"].string(), category["cat_url"].string(), category["cat_image"].string(),
+                          std::nullopt};
     if (category.has("cat_template")) {
         row.listTemplate = category["cat_template"].string();
     }

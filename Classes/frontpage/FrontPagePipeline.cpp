@@ -44,20 +44,20 @@ void FrontPagePipeline::chooseStoredOrFetch() {
         return;
     }
     switch (_documentCache->decide(_settings.maximumAge)) {
-    case RootDocumentCache::Decision::storedCopy:
-        _categoryIcons.clear();
-        showStoredCopyOrFetch();
-        break;
-    case RootDocumentCache::Decision::fetchReplacing:
-        _categoryIcons.clear();
-        _updateCache = true;
-        fetch();
-        break;
-    case RootDocumentCache::Decision::fetchAdding:
-        if (_categories.empty()) {
+        case RootDocumentCache::Decision::storedCopy:
+            _categoryIcons.clear();
+            showStoredCopyOrFetch();
+            break;
+        case RootDocumentCache::Decision::fetchReplacing:
+            _categoryIcons.clear();
+            _updateCache = true;
             fetch();
-        }
-        break;
+            break;
+        case RootDocumentCache::Decision::fetchAdding:
+            if (_categories.empty()) {
+                fetch();
+            }
+            break;
     }
     if (isFetching() && !_fromCache) {
         if (auto table = _table.lock()) {
@@ -118,8 +118,7 @@ void FrontPagePipeline::fetch() {
         _connection = std::make_shared<RootDocumentConnection>(
             bindWeak(shared_from_this(), &FrontPagePipeline::documentDidFinish));
     }
-    _connection->start(_settings.url, _settings.timeout,
-                       _settings.keepsEarlierHeader ? _itemHeader : std::nullopt);
+    _connection->start(_settings.url, _settings.timeout, _settings.keepsEarlierHeader ? _itemHeader : std::nullopt);
 }
 
 void FrontPagePipeline::documentDidFinish(RootDocumentConnection::Outcome outcome) {

@@ -49,11 +49,11 @@ public:
         storedPackagedOrFetched,  // the package's picture of that file name first
     };
     struct Settings {
-        std::string url;             // "rootXMLURL"
-        std::string objectName;      // "moduleTitle": the stored objects' names and the icon folder
-        double timeout = 0;          // "requestTimeout", seconds
-        std::int64_t maximumAge = 0; // "rootObjectMaxAge", seconds
-        int maximumImages = 0;       // "cacheMaxImagesRoot"
+        std::string url;              // "rootXMLURL"
+        std::string objectName;       // "moduleTitle": the stored objects' names and the icon folder
+        double timeout = 0;           // "requestTimeout", seconds
+        std::int64_t maximumAge = 0;  // "rootObjectMaxAge", seconds
+        int maximumImages = 0;        // "cacheMaxImagesRoot"
         // A document without "items_header" keeps the header read before.
         bool keepsEarlierHeader = false;
         Icons icons = Icons::storedOrFetched;

@@ -30,10 +30,9 @@ std::shared_ptr<TableViewCell> RootCategoryCells::newCategoryCell(const Layout& 
     return cell;
 }
 
-std::shared_ptr<TableViewCell> RootCategoryCells::categoryCell(TableView& tableView, const Layout& layout,
-                                                               const FrontPageCategory* category,
-                                                               const Value& moduleDefines,
-                                                               const std::map<std::string, std::shared_ptr<Image>>& icons) {
+std::shared_ptr<TableViewCell> RootCategoryCells::categoryCell(
+    TableView& tableView, const Layout& layout, const FrontPageCategory* category, const Value& moduleDefines,
+    const std::map<std::string, std::shared_ptr<Image>>& icons) {
     auto cell = tableView.dequeueReusableCellWithIdentifier(layout.identifier);
     if (!cell) {
         cell = newCategoryCell(layout, moduleDefines);

@@ -2,8 +2,7 @@
 
 #include "cacheModule/Cache.h"
 
-StoredOrFetch::Decision StoredOrFetch::decide(Cache* cache, const std::string& objectName,
-                                              std::int64_t maximumAge) {
+StoredOrFetch::Decision StoredOrFetch::decide(Cache* cache, const std::string& objectName, std::int64_t maximumAge) {
     if (!cache || !cache->hasDataWithString(objectName)) {
         return Decision::fetchAdding;
     }

@@ -31,9 +31,7 @@ OnDemandRootViewController::OnDemandRootViewController(const Value& moduleDefine
     setTitle(localizedString(moduleDefines["moduleTitle"].string()));
 }
 
-OnDemandRootViewController::~OnDemandRootViewController() {
-    _frontPage->cancel();
-}
+OnDemandRootViewController::~OnDemandRootViewController() { _frontPage->cancel(); }
 
 // MARK: Screen life
 
@@ -211,8 +209,8 @@ void OnDemandRootViewController::makeFlicker() {
     }
     _flicker->setItems(std::move(items));
     _flicker->setFullscreen(false);
-    _flicker->setDelegate(std::static_pointer_cast<PageFlickerViewControllerDelegate>(
-        sharedAs<OnDemandRootViewController>()));
+    _flicker->setDelegate(
+        std::static_pointer_cast<PageFlickerViewControllerDelegate>(sharedAs<OnDemandRootViewController>()));
     _flickerClips = clipsOf(_clips.headlineItems());
     _clips.setSelectedRow(0);
 }

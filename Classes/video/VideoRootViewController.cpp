@@ -228,9 +228,8 @@ bool VideoRootViewController::shouldAutorotateToInterfaceOrientation(InterfaceOr
 }
 
 void VideoRootViewController::presentPageFlicker(const ClipFrontPage::Videos& videos) {
-    _landscapeFlicker.present(
-        *this, videos, _allowTransition,
-        bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
+    _landscapeFlicker.present(*this, videos, _allowTransition,
+                              bindWeak(sharedAs<VideoRootViewController>(), &VideoRootViewController::pageChanged));
 }
 
 // MARK: Thumbnails

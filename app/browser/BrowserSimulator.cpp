@@ -93,16 +93,17 @@ SimulatorServer::Reply eventsReply(const SimulatorEventLog& log, const Simulator
 
 // The fault kinds as --fault takes them; "slow:" and ":after:N" take numbers.
 const std::vector<std::string>& faultKinds() {
-    static const std::vector<std::string> kinds{"down",    "slow:2000", "500",       "cut-off",
-                                                "truncated", "garbage", "no-last-modified", "held",
-                                                "redirect-loop", "endless", "wrong-kind", "none"};
+    static const std::vector<std::string> kinds{
+        "down", "slow:2000",     "500",     "cut-off",    "truncated", "garbage", "no-last-modified",
+        "held", "redirect-loop", "endless", "wrong-kind", "none"};
     return kinds;
 }
 
 SimulatorServer::Reply faultsReply(const MorvikProgram::FrontEndContext& context) {
-    nlohmann::json reply = {{"routes", stringList(context.faultRoutes ? context.faultRoutes() : std::vector<std::string>{})},
-                            {"kinds", stringList(faultKinds())},
-                            {"set", stringList(context.faults ? context.faults() : std::vector<std::string>{})}};
+    nlohmann::json reply = {
+        {"routes", stringList(context.faultRoutes ? context.faultRoutes() : std::vector<std::string>{})},
+        {"kinds", stringList(faultKinds())},
+        {"set", stringList(context.faults ? context.faults() : std::vector<std::string>{})}};
     return {200, jsonText(reply), {}};
 }
 
@@ -118,15 +119,15 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     platform::EventRecorder::setListener(
         [&](const std::string& kind, const std::string& detail) { events.record(kind, detail); });
     long actionsDone = 0;
-    SimulatorServer server(handOver, pictures,
-                           {[&] { return screenReply(actions, pictures, actionsDone); },
-                            [&](const std::string& request) {
-                                auto reply = actionReply(actions, request);
-                                ++actionsDone;
-                                return reply;
-                            },
-                            [&](long after) { return eventsReply(events, actions, after); },
-                            [&] { return faultsReply(context); }});
+    SimulatorServer server(
+        handOver, pictures,
+        {[&] { return screenReply(actions, pictures, actionsDone); },
+         [&](const std::string& request) {
+             auto reply = actionReply(actions, request);
+             ++actionsDone;
+             return reply;
+         },
+         [&](long after) { return eventsReply(events, actions, after); }, [&] { return faultsReply(context); }});
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {

@@ -22,9 +22,7 @@ void JourneyRecord::command(const std::string& name, const std::string& argument
     add(std::move(line));
 }
 
-void JourneyRecord::comment(const std::string& text) {
-    add("# " + oneLine(text));
-}
+void JourneyRecord::comment(const std::string& text) { add("# " + oneLine(text)); }
 
 void JourneyRecord::clear() {
     _lines.clear();

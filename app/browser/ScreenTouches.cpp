@@ -112,7 +112,8 @@ ScreenTouches::Result tapNavigationBar(const std::shared_ptr<NavigationBar>& bar
         }
         if (top && top->leftBarButtonItem()) {
             auto item = top->leftBarButtonItem();
-            return result(Interaction::tapBarButtonItem(item), "the bar's left button", tapByTitle(item->displayTitle()));
+            return result(Interaction::tapBarButtonItem(item), "the bar's left button",
+                          tapByTitle(item->displayTitle()));
         }
     } else if (point.x >= frame.x() + 2 * third && top && top->rightBarButtonItem()) {
         auto item = top->rightBarButtonItem();
@@ -247,7 +248,8 @@ ScreenTouches::Result ScreenTouches::drag(const Point& start, double dx, double 
         return result(false, "nothing there scrolls");
     }
     std::string journey = journeyOfDrag(scrollView, dx, dy);
-    return result(Interaction::drag(scrollView, std::round(dx), std::round(dy)), "a " + scrollView->kindName(), journey);
+    return result(Interaction::drag(scrollView, std::round(dx), std::round(dy)), "a " + scrollView->kindName(),
+                  journey);
 }
 
 std::string ScreenTouches::journeyOfDrag(const std::shared_ptr<ScrollView>& scrollView, double dx, double dy) {

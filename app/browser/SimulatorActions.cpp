@@ -147,8 +147,7 @@ std::optional<Outcome> SimulatorActions::programAction(const std::string& name, 
     return std::nullopt;
 }
 
-Outcome SimulatorActions::performOnApplication(const std::string& name, const json& action,
-                                               std::string& journeyLine) {
+Outcome SimulatorActions::performOnApplication(const std::string& name, const json& action, std::string& journeyLine) {
     std::string problem;
     // A journey command with its argument, for the actions the journeys already know.
     std::optional<JourneyCommand> command;

@@ -32,8 +32,8 @@ public:
         std::vector<std::string> webResources;
     };
     struct Application {
-        std::function<Reply()> screen;                          // on the main thread
-        std::function<Reply(const std::string& body)> act;      // on the main thread
+        std::function<Reply()> screen;                      // on the main thread
+        std::function<Reply(const std::string& body)> act;  // on the main thread
         // For the side panel, on the main thread: the events numbered above
         // `after` with the journey done so far, and the newsroom's faults.
         std::function<Reply(long after)> events;

@@ -34,8 +34,7 @@ constexpr std::size_t mostOfferedRoutes = 200;
 
 }  // namespace
 
-MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output,
-                             std::ostream& errors)
+MorvikProgram::MorvikProgram(ProgramSettings settings, std::istream& input, std::ostream& output, std::ostream& errors)
     : _settings(std::move(settings)), _input(input), _output(output), _errors(errors) {}
 
 MorvikProgram::~MorvikProgram() = default;
@@ -63,19 +62,18 @@ int MorvikProgram::run() {
         status = followJourney(journey, interpreter);
     }
     if (_frontEnd && status == 0) {
-        FrontEndContext context{interpreter,
-                                _clock,
-                                _settings,
-                                _output,
-                                _errors,
-                                [this](bool reachable) { return setNetworkReachable(reachable); },
-                                [this](const std::string& route, const std::string& fault) {
-                                    return setFault(route, fault);
-                                },
-                                [this] { return clearAddedFaults(); },
-                                [this] { return faultsInForce(); },
-                                [this] { return faultRoutes(); },
-                                [this] { return relaunchOnFreshHome(); }};
+        FrontEndContext context{
+            interpreter,
+            _clock,
+            _settings,
+            _output,
+            _errors,
+            [this](bool reachable) { return setNetworkReachable(reachable); },
+            [this](const std::string& route, const std::string& fault) { return setFault(route, fault); },
+            [this] { return clearAddedFaults(); },
+            [this] { return faultsInForce(); },
+            [this] { return faultRoutes(); },
+            [this] { return relaunchOnFreshHome(); }};
         status = _frontEnd(context);
     } else if (!_settings.hasJourney() && !_settings.dump) {
         ReaderTerminal(interpreter, _input, _output).run();
@@ -154,12 +152,13 @@ std::optional<std::string> MorvikProgram::setFault(const std::string& route, con
                "/_newsroom/fault";
     }
     if (route.empty() || route.size() > longestFaultRoute || route.find_first_of(" \n\r\t") != std::string::npos) {
-        return "a fault's route is \"*\", \"HOST/*\" or \"HOST/PATH\" (at most " +
-               std::to_string(longestFaultRoute) + " characters, no spaces)";
+        return "a fault's route is \"*\", \"HOST/*\" or \"HOST/PATH\" (at most " + std::to_string(longestFaultRoute) +
+               " characters, no spaces)";
     }
     auto parsed = newsroom::Fault::parse(fault);
     if (!parsed) {
-        return "\"" + fault + "\" is no fault (down, slow:MS, 500, cut-off, truncated, garbage, no-last-modified, "
+        return "\"" + fault +
+               "\" is no fault (down, slow:MS, 500, cut-off, truncated, garbage, no-last-modified, "
                "held, redirect-loop, endless, wrong-kind, none)";
     }
     if (_addedFaults.size() >= mostAddedFaults) {

@@ -99,12 +99,12 @@ void printRow(const char* launch, const Best& application, const Best& bare) {
 
 // Every launch's figures: the spread behind the best and the largest.
 void printSpread(const char* launch, const Best& application) {
-    auto [fewest, most] = std::minmax_element(application.all.begin(), application.all.end(),
-                                              [](const Cost& a, const Cost& b) { return a.peakKilobytes < b.peakKilobytes; });
-    auto [fastest, slowest] =
-        std::minmax_element(application.all.begin(), application.all.end(), [](const Cost& a, const Cost& b) {
-            return a.processorMilliseconds < b.processorMilliseconds;
-        });
+    auto [fewest, most] = std::minmax_element(
+        application.all.begin(), application.all.end(),
+        [](const Cost& a, const Cost& b) { return a.peakKilobytes < b.peakKilobytes; });
+    auto [fastest, slowest] = std::minmax_element(
+        application.all.begin(), application.all.end(),
+        [](const Cost& a, const Cost& b) { return a.processorMilliseconds < b.processorMilliseconds; });
     std::printf("%-8s  cpu %8.1f-%8.1f ms  peak %6.1f-%6.1f MB\n", launch, fastest->processorMilliseconds,
                 slowest->processorMilliseconds, fewest->peakKilobytes / 1024.0, most->peakKilobytes / 1024.0);
 }

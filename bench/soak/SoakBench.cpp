@@ -141,7 +141,7 @@ struct Soak {
     int warmUp = 300;
     int every = 300;
     std::vector<Reading> readings;
-    std::map<std::string, int> failures;  // a command that could not be done, and how often
+    std::map<std::string, int> failures;    // a command that could not be done, and how often
     std::map<std::string, double> seconds;  // wall time spent in each command of the round
 
     std::vector<JourneyCommand> journey;  // one round
@@ -152,7 +152,8 @@ struct Soak {
             const JourneyCommand& command = journey[done % journey.size()];
             auto started = std::chrono::steady_clock::now();
             JourneyInterpreter::Outcome outcome = context.interpreter.perform(command);
-            seconds[command.text()] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            seconds[command.text()] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             if (!outcome.done) {
                 ++failures[command.text() + ": " + outcome.message];
             }
@@ -171,7 +172,7 @@ struct Soak {
 
 // The readings' straight-line trend: what a kept allocation per visit adds
 // shows here even when single readings swing with the allocator's pages.
-double slopePerThousand(const std::vector<Reading>& readings, double Reading::*figure) {
+double slopePerThousand(const std::vector<Reading>& readings, double Reading::* figure) {
     double n = static_cast<double>(readings.size());
     double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
     for (const Reading& reading : readings) {
@@ -186,8 +187,8 @@ double slopePerThousand(const std::vector<Reading>& readings, double Reading::*f
 }
 
 void report(const Soak& soak, std::size_t roundLength) {
-    std::printf("%d commands, rounds of %zu; read at the end of a round, from command %d on\n",
-                soak.commands, roundLength, soak.warmUp);
+    std::printf("%d commands, rounds of %zu; read at the end of a round, from command %d on\n", soak.commands,
+                roundLength, soak.warmUp);
     std::printf("%8s  %12s  %10s\n", "commands", "resident MB", "heap MB");
     for (const Reading& reading : soak.readings) {
         std::printf("%8d  %12.1f  %10.1f\n", reading.commands, reading.residentMegabytes, reading.heapMegabytes);
@@ -252,8 +253,7 @@ int main(int argc, char** argv) {
         program.setFrontEnd([&soak](MorvikProgram::FrontEndContext& context) { return soak(context); });
         int status = program.run();
         if (status != 0) {
-            throw std::runtime_error("the program ended with status " + std::to_string(status) + ": " +
-                                     errors.str());
+            throw std::runtime_error("the program ended with status " + std::to_string(status) + ": " + errors.str());
         }
         report(soak, soak.journey.size());
         if (ownHome) {

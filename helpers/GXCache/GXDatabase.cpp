@@ -220,9 +220,7 @@ void GXDatabase::bind(sqlite3_stmt* statement, const Array& bindArray) const {
     }
 }
 
-std::int64_t GXDatabase::lastInsertRowId() const {
-    return _db ? sqlite3_last_insert_rowid(_db) : 0;
-}
+std::int64_t GXDatabase::lastInsertRowId() const { return _db ? sqlite3_last_insert_rowid(_db) : 0; }
 
 bool GXDatabase::openBlob(const std::string& table, const std::string& column, std::int64_t row) {
     closeBlob();

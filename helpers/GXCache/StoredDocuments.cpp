@@ -104,20 +104,20 @@ bool StoredDocuments::write(const Value& document, const std::string& name, bool
     std::string timestamp = platform::StringFormat::dateText(platform::Clock::now());
     // The document is written into the row's blob after the row: its bytes
     // are never bound (see CacheTable::writeDocument).
-    return _table.writeDocument(document, "xmlobject", documentColumn,
-                                [&](std::uint64_t size) -> std::optional<std::int64_t> {
-        std::string room = "zeroblob(" + std::to_string(size) + ")";
-        if (existing) {
-            bool updated = _table.run("UPDATE xmlobject SET object=" + room + ", timestamp=?, secondsSinceEpoch=" +
-                                          seconds + " WHERE id=" + std::to_string(*existing),
-                                      {GXDatabase::textEntry(1, timestamp)});
-            return updated ? existing : std::nullopt;
-        }
-        bool inserted = _table.run("INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, " +
-                                       room + ", ?, " + seconds + ")",
-                                   {GXDatabase::textEntry(1, name), GXDatabase::textEntry(2, timestamp)});
-        return inserted ? std::optional(_table.db()->lastInsertRowId()) : std::nullopt;
-    });
+    return _table.writeDocument(
+        document, "xmlobject", documentColumn, [&](std::uint64_t size) -> std::optional<std::int64_t> {
+            std::string room = "zeroblob(" + std::to_string(size) + ")";
+            if (existing) {
+                bool updated = _table.run("UPDATE xmlobject SET object=" + room + ", timestamp=?, secondsSinceEpoch=" +
+                                              seconds + " WHERE id=" + std::to_string(*existing),
+                                          {GXDatabase::textEntry(1, timestamp)});
+                return updated ? existing : std::nullopt;
+            }
+            bool inserted = _table.run("INSERT INTO xmlobject(name, object, timestamp, secondsSinceEpoch) VALUES(?, " +
+                                           room + ", ?, " + seconds + ")",
+                                       {GXDatabase::textEntry(1, name), GXDatabase::textEntry(2, timestamp)});
+            return inserted ? std::optional(_table.db()->lastInsertRowId()) : std::nullopt;
+        });
 }
 
 void StoredDocuments::remove(const std::string& name) {

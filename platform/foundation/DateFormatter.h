@@ -89,7 +89,7 @@ private:
     std::string _locale;
     std::optional<TimeZone> _timeZone;
     bool _lenient = false;
-    std::optional<InternetDateReader> _commonForms;  // for strict internet date patterns
+    std::optional<InternetDateReader> _commonForms;   // for strict internet date patterns
     mutable std::unique_ptr<Formatters> _formatters;  // built on first use
 };
 

@@ -11,9 +11,7 @@ EventRecorder::Listener& listener() {
 
 }  // namespace
 
-void EventRecorder::setListener(Listener newListener) {
-    listener() = std::move(newListener);
-}
+void EventRecorder::setListener(Listener newListener) { listener() = std::move(newListener); }
 
 void EventRecorder::record(const std::string& kind, const std::string& detail) {
     if (listener()) {

@@ -18,9 +18,8 @@ struct ZoneName {
 
 // Only abbreviations every reader of the formatter takes with this one meaning.
 constexpr ZoneName zoneNames[] = {
-    {"GMT", 0},     {"UT", 0},      {"UTC", 0},     {"Z", 0},       {"EST", -300},  {"EDT", -240},
-    {"CST", -360},  {"CDT", -300},  {"MST", -420},  {"MDT", -360},  {"PST", -480},  {"PDT", -420},
-    {"CET", 60},    {"CEST", 120},
+    {"GMT", 0},    {"UT", 0},     {"UTC", 0},    {"Z", 0},      {"EST", -300}, {"EDT", -240}, {"CST", -360},
+    {"CDT", -300}, {"MST", -420}, {"MDT", -360}, {"PST", -480}, {"PDT", -420}, {"CET", 60},   {"CEST", 120},
 };
 
 // A cursor over the text that takes fixed-width fields and literals.
@@ -188,8 +187,7 @@ std::optional<InternetDateReader> InternetDateReader::forPattern(std::string_vie
     }
     reader._form = Form::RFC822;
     reader._weekday = take(rest, "EEE, ");
-    if (takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && take(rest, "yyyy ") &&
-        take(rest, "HH:mm")) {
+    if (takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && take(rest, "yyyy ") && take(rest, "HH:mm")) {
         reader._seconds = take(rest, ":ss");
         if (take(rest, " ") && takeAny(rest, {"zzz", "zz", "z", "ZZZ", "ZZ", "Z"}) && rest.empty()) {
             return reader;

@@ -249,8 +249,8 @@ PropertyListWriting PropertyListBinaryWriter::write(const Value& value) {
 }
 
 PropertyListWriting PropertyListBinaryWriter::writeInPieces(const Value& value,
-                                                           const std::function<bool(std::uint64_t)>& sized,
-                                                           const std::function<bool(std::string_view)>& piece) {
+                                                            const std::function<bool(std::uint64_t)>& sized,
+                                                            const std::function<bool(std::string_view)>& piece) {
     PropertyListBinaryWriter writer;
     writer.reserveFor(value);
     std::uint64_t top = 0;

@@ -144,7 +144,7 @@ void URLTransfer::configureMethodAndBody() {
     static const char nothing[] = "";
     Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDS,
-                     body.empty() ? nothing : reinterpret_cast<const char*>(body.data()));
+                               body.empty() ? nothing : reinterpret_cast<const char*>(body.data()));
 }
 
 void URLTransfer::configureHeaders() {

@@ -1,7 +1,5 @@
 #include "platform/ui/Application.h"
 
-#include "platform/foundation/EventRecorder.h"
-
 #include <algorithm>
 #include <cctype>
 

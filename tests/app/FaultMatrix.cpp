@@ -155,7 +155,8 @@ bool repeatsAnAlert(const std::string& shown) {
 // "Under `wrong-kind` the visit is `…`." for the faults whose visit is the screen's own.
 std::string ownVisits(const ScreenUnderTest& screen) {
     std::string text;
-    for (const auto& [fault, outcome] : {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
+    for (const auto& [fault, outcome] :
+         {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
         if (outcome && !outcome->visit.empty()) {
             text += "Under `" + std::string(fault.fault) + "` the visit is `" + cell(outcome->visit) + "`.\n\n";
         }
@@ -216,7 +217,8 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
             {serverFaults[index], screen.visit, index < screen.expected.size() ? screen.expected[index] : ""});
     }
     EXPECT_TRUE(screen.anotherKind && screen.endless) << "every screen meets another kind and an endless answer";
-    for (const auto& [fault, outcome] : {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
+    for (const auto& [fault, outcome] :
+         {std::pair{anotherKind, screen.anotherKind}, std::pair{endless, screen.endless}}) {
         if (outcome) {
             faultRows.push_back({fault, outcome->visit.empty() ? screen.visit : outcome->visit, outcome->expected});
         }
@@ -268,8 +270,7 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
                                ? ""
                                : "The visit's own action writes `" + screen.readersOwnNotes +
                                      "` in the user defaults whatever the server answers: it is not compared.\n\n") +
-                          ownVisits(screen) +
-                          "| fault | route | what the reader sees |\n|---|---|---|\n" + rows + "\n";
+                          ownVisits(screen) + "| fault | route | what the reader sees |\n|---|---|---|\n" + rows + "\n";
     EXPECT_TRUE(writeSection(screen.title, section)) << matrixDocument() << " did not hold this run's section";
     EXPECT_TRUE(allAsExpected);
 }

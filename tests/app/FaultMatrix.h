@@ -87,8 +87,7 @@ protected:
 // Journeys that store what several screens show.
 // The Blog front page, a category list, an article and a search; ends on the
 // News tab so that the next launch does not open the Blog at once.
-inline const std::string stockBlog =
-    "tab Blog; row 1 0; back; row 0 0; back; search grønnes if; back; back; tab News";
+inline const std::string stockBlog = "tab Blog; row 1 0; back; row 0 0; back; search grønnes if; back; back; tab News";
 // The Video front page (its document, thumbnails and category icons), the
 // "Arkiv" clip list and a headline's details; ends on the News tab.
 inline const std::string stockVideo = "tab Video; row 1 5; back; accessory 0 1; back; tab News";

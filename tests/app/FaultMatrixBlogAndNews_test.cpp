@@ -44,8 +44,9 @@ TEST_F(BlogThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                                {}};
     thumbnails.filesFolder = "Kultur";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in Kultur";
-    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
-                           "no alert; 5 rows listed; 5 new files in Kultur", noPictures};
+    thumbnails.expected = {noPictures, noPictures, noPictures,
+                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in Kultur",
+                           noPictures};
     checkScreen(alsoUnder(thumbnails, noPictures, noPictures));
 }
 
@@ -53,19 +54,29 @@ class NewsCategoryStripFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryStripFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string noStrip = "no alert; 0 category buttons, the page \"Vela Nyheter\"";
-    checkScreen(alsoUnder({"News category strip", "publish.vela.test/*", stockNews, "dump", stripShown,
-                 {noStrip, noStrip, noStrip, noStrip, "no alert; 1 category buttons, the page \"Vela Nyheter\"",
-                  "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}}, "no alert; 1 category buttons, the page \"Vela Nyheter\"", noStrip));
+    checkScreen(
+        alsoUnder({"News category strip",
+                   "publish.vela.test/*",
+                   stockNews,
+                   "dump",
+                   stripShown,
+                   {noStrip, noStrip, noStrip, noStrip, "no alert; 1 category buttons, the page \"Vela Nyheter\"",
+                    "no alert; 4 category buttons, the page \"Vela Nyheter\"", noStrip}},
+                  "no alert; 1 category buttons, the page \"Vela Nyheter\"", noStrip));
 }
 
 class NewsArticleFaults : public FaultMatrixTest {};
 
 // The article was never opened: nothing of it is stored.
 TEST_F(NewsArticleFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"News article page", "m.vela.test/nyheter/*", stockNews, "link Flere tar bussen til Morvik; dump",
-                 webPageShown,
-                 {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
-                  "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}}, couldNotLoad, couldNotLoad));
+    checkScreen(alsoUnder({"News article page",
+                           "m.vela.test/nyheter/*",
+                           stockNews,
+                           "link Flere tar bussen til Morvik; dump",
+                           webPageShown,
+                           {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
+                            "no alert; the page \"Flere tar bussen til Morvik\u00a0| Vela Nyheter\"", couldNotLoad}},
+                          couldNotLoad, couldNotLoad));
 }
 
 class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
@@ -73,9 +84,13 @@ class NewsArticleReadBeforeFaults : public FaultMatrixTest {};
 TEST_F(NewsArticleReadBeforeFaults, ShowTheStoredCopy) {
     const std::string title = "Flere tar bussen til Morvik\u00a0| Vela Nyheter";
     const std::string stored = storedCopyOf(title);
-    checkScreen(alsoUnder({"News article page, read before", "m.vela.test/nyheter/*", stockNewsArticle,
-                 "link Flere tar bussen til Morvik; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}}, stored, stored));
+    checkScreen(alsoUnder({"News article page, read before",
+                           "m.vela.test/nyheter/*",
+                           stockNewsArticle,
+                           "link Flere tar bussen til Morvik; dump",
+                           webPageShown,
+                           {stored, stored, stored, stored, stored, "no alert; the page \"" + title + "\"", stored}},
+                          stored, stored));
 }
 
 class NewsCategoryPageFaults : public FaultMatrixTest {};
@@ -83,24 +98,39 @@ class NewsCategoryPageFaults : public FaultMatrixTest {};
 // The Sport page was never opened: nothing of it is stored.
 TEST_F(NewsCategoryPageFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string notLoaded = "no alert; 4 category buttons, " + couldNotLoad.substr(10);
-    checkScreen(alsoUnder({"News category page", "m.vela.test/sport*", stockNews, "tap Sport; dump", newsStripAndPageShown,
-                 {notLoaded, notLoaded, notLoaded, notLoaded, notLoaded,
-                  "no alert; 4 category buttons, the page \"Sport\"", notLoaded}}, notLoaded, notLoaded));
+    checkScreen(alsoUnder({"News category page",
+                           "m.vela.test/sport*",
+                           stockNews,
+                           "tap Sport; dump",
+                           newsStripAndPageShown,
+                           {notLoaded, notLoaded, notLoaded, notLoaded, notLoaded,
+                            "no alert; 4 category buttons, the page \"Sport\"", notLoaded}},
+                          notLoaded, notLoaded));
 }
 
 class NewsCategoryPageReadBeforeFaults : public FaultMatrixTest {};
 
 TEST_F(NewsCategoryPageReadBeforeFaults, ShowTheStoredCopy) {
     const std::string stored = "no alert; 4 category buttons, " + storedCopyOf("Sport").substr(10);
-    checkScreen(alsoUnder({"News category page, read before", "m.vela.test/sport*", stockNewsCategory, "tap Sport; dump",
-                 newsStripAndPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}}, stored, stored));
+    checkScreen(alsoUnder(
+        {"News category page, read before",
+         "m.vela.test/sport*",
+         stockNewsCategory,
+         "tap Sport; dump",
+         newsStripAndPageShown,
+         {stored, stored, stored, stored, stored, "no alert; 4 category buttons, the page \"Sport\"", stored}},
+        stored, stored));
 }
 
 class WeatherTabFaults : public FaultMatrixTest {};
 
 TEST_F(WeatherTabFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Været");
-    checkScreen(alsoUnder({"Weather tab", "weather.vela.test/mobil*", stockNews, "tab Weather; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}}, stored, stored));
+    checkScreen(alsoUnder({"Weather tab",
+                           "weather.vela.test/mobil*",
+                           stockNews,
+                           "tab Weather; dump",
+                           webPageShown,
+                           {stored, stored, stored, stored, stored, "no alert; the page \"Været\"", stored}},
+                          stored, stored));
 }

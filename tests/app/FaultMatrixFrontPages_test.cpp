@@ -27,29 +27,35 @@ ScreenUnderTest withAnotherKindAndEndless(ScreenUnderTest screen, ScreenUnderTes
 // garbage, no Last-Modified, redirect loop; then the document of another kind
 // and the endless answer.
 const std::vector<FrontPageRow> frontPages = {
-    {"Blog",
-     withAnotherKindAndEndless({"Blog front page", "blogg.vela.test/morvik/forside.xml", stockBlog, "wait 3600; tab Blog; dump",
-                      listShown,
-                      {notResponding, notResponding, notResponding, "no alert; 5 rows listed", "no alert; 5 rows listed",
-                       "no alert; 5 rows listed", notResponding}},
-                     {notRespondingComma, "wait 3600; tab Blog; tap Refresh; dump"},
-                     {notResponding, "wait 3600; tab Blog; tap Refresh; dump"})},
+    {"Blog", withAnotherKindAndEndless({"Blog front page",
+                                        "blogg.vela.test/morvik/forside.xml",
+                                        stockBlog,
+                                        "wait 3600; tab Blog; dump",
+                                        listShown,
+                                        {notResponding, notResponding, notResponding, "no alert; 5 rows listed",
+                                         "no alert; 5 rows listed", "no alert; 5 rows listed", notResponding}},
+                                       {notRespondingComma, "wait 3600; tab Blog; tap Refresh; dump"},
+                                       {notResponding, "wait 3600; tab Blog; tap Refresh; dump"})},
     // Opening the tab an hour later finds the stored copy too old and asks
     // the server whether it changed; Refresh then fetches it whatever the
     // answer. A second failure while the first one's alert is still up shows
     // no second one.
-    {"Video",
-     withAnotherKindAndEndless({"Video front page", "api.vela.test/video/morvik/root.xml", stockVideo,
-                      "wait 3600; tab Video; tap Refresh; dump", listShown,
-                      {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                       "no alert; 5 rows listed", notResponding}},
-                     {notRespondingComma}, {notResponding})},
-    {"Programs",
-     withAnotherKindAndEndless({"Programs", "api.vela.test/ondemand/morvik/root.xml", "tab Programs; tab News",
-                      "tab Programs; pull 80; dump", listShown,
-                      {notResponding, notResponding, notResponding, notResponding, notRespondingComma,
-                       "no alert; 4 rows listed", notResponding}},
-                     {notRespondingComma}, {notResponding})},
+    {"Video", withAnotherKindAndEndless({"Video front page",
+                                         "api.vela.test/video/morvik/root.xml",
+                                         stockVideo,
+                                         "wait 3600; tab Video; tap Refresh; dump",
+                                         listShown,
+                                         {notResponding, notResponding, notResponding, notResponding,
+                                          notRespondingComma, "no alert; 5 rows listed", notResponding}},
+                                        {notRespondingComma}, {notResponding})},
+    {"Programs", withAnotherKindAndEndless({"Programs",
+                                            "api.vela.test/ondemand/morvik/root.xml",
+                                            "tab Programs; tab News",
+                                            "tab Programs; pull 80; dump",
+                                            listShown,
+                                            {notResponding, notResponding, notResponding, notResponding,
+                                             notRespondingComma, "no alert; 4 rows listed", notResponding}},
+                                           {notRespondingComma}, {notResponding})},
 };
 
 }  // namespace

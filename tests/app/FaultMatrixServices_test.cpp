@@ -46,20 +46,28 @@ const std::string tipSent = "alert \"Your message has been sent\" [OK]";
 class PushProductListFaults : public FaultMatrixTest {};
 
 TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Push-notifications: the products", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; dump", pushChoicesShown,
-                 {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored,
-                  productsLoading}}, noProducts, productsLoading));
+    checkScreen(alsoUnder(
+        {"Push-notifications: the products",
+         "push.vela.test/*",
+         stockPush,
+         "tab Push-notifications; dump",
+         pushChoicesShown,
+         {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored, productsLoading}},
+        noProducts, productsLoading));
 }
 
 class PushDeviceChoicesFaults : public FaultMatrixTest {};
 
 TEST_F(PushDeviceChoicesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Push-notifications: this device's choices", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; dump", pushChoicesShown,
-                 {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesAsStored,
-                  choicesLoading},
-                 1}, choicesLoading, choicesLoading));
+    checkScreen(alsoUnder({"Push-notifications: this device's choices",
+                           "push.vela.test/*",
+                           stockPush,
+                           "tab Push-notifications; dump",
+                           pushChoicesShown,
+                           {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading,
+                            choicesAsStored, choicesLoading},
+                           1},
+                          choicesLoading, choicesLoading));
 }
 
 class PushSwitchFaults : public FaultMatrixTest {};
@@ -67,53 +75,83 @@ class PushSwitchFaults : public FaultMatrixTest {};
 // Turning a switch notes the reader's choice before it is sent, so that the
 // device's first registration, should it still be running, never undoes it.
 TEST_F(PushSwitchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Push-notifications: a switch turned on", "push.vela.test/*", stockPush,
-                 "tab Push-notifications; switch 1 1; dump", pushChoicesShown,
-                 {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken,
-                  choiceUnknown},
-                 2, {},
-                 "pushNotificationsSettled"}, choiceTaken, choiceUnknown));
+    checkScreen(alsoUnder(
+        {"Push-notifications: a switch turned on",
+         "push.vela.test/*",
+         stockPush,
+         "tab Push-notifications; switch 1 1; dump",
+         pushChoicesShown,
+         {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken, choiceUnknown},
+         2,
+         {},
+         "pushNotificationsSettled"},
+        choiceTaken, choiceUnknown));
 }
 
 class MoreAppsFaults : public FaultMatrixTest {};
 
 TEST_F(MoreAppsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"More Apps", "www.vela.test/apps/*", stockMoreTabs, "tab More Apps; dump", listShown,
-                 {noApps, noApps, noApps, noApps, noApps, "no alert; 5 rows listed", noApps}}, noApps, noApps));
+    checkScreen(alsoUnder({"More Apps",
+                           "www.vela.test/apps/*",
+                           stockMoreTabs,
+                           "tab More Apps; dump",
+                           listShown,
+                           {noApps, noApps, noApps, noApps, noApps, "no alert; 5 rows listed", noApps}},
+                          noApps, noApps));
 }
 
 class AboutFaults : public FaultMatrixTest {};
 
 TEST_F(AboutFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = storedCopyOf("Om Vela Morvik");
-    checkScreen(alsoUnder({"About", "m.vela.test/om-appen*", stockMoreTabs, "tab About; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Om Vela Morvik\"", stored}}, stored, stored));
+    checkScreen(alsoUnder({"About",
+                           "m.vela.test/om-appen*",
+                           stockMoreTabs,
+                           "tab About; dump",
+                           webPageShown,
+                           {stored, stored, stored, stored, stored, "no alert; the page \"Om Vela Morvik\"", stored}},
+                          stored, stored));
 }
 
 class TipUsFaults : public FaultMatrixTest {};
 
 TEST_F(TipUsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Tip us", "tips.vela.test/tips/upload", stockTip,
-                 "tab Tip us; tip name Kari; tap Send tip; wait 1; dump", listShown,
-                 {tipFailed, tipFailed, tipFailed, tipFailed, tipSent, tipSent, tipFailed}}, tipSent, tipFailed));
+    checkScreen(alsoUnder({"Tip us",
+                           "tips.vela.test/tips/upload",
+                           stockTip,
+                           "tab Tip us; tip name Kari; tap Send tip; wait 1; dump",
+                           listShown,
+                           {tipFailed, tipFailed, tipFailed, tipFailed, tipSent, tipSent, tipFailed}},
+                          tipSent, tipFailed));
 }
 
 class StatisticsFaults : public FaultMatrixTest {};
 
 TEST_F(StatisticsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     const std::string stored = "no alert; the stored copy of \"Fotballstatistikk\", its time as the heading";
-    checkScreen(alsoUnder({"Football statistics", "fotball.stats.test/*", stockStatistics, "tab Statistics; dump", webPageShown,
-                 {stored, stored, stored, stored, stored, "no alert; the page \"Fotballstatistikk\"", stored}, 0,
-                 withStatisticsTabs}, stored, stored));
+    checkScreen(alsoUnder({"Football statistics",
+                           "fotball.stats.test/*",
+                           stockStatistics,
+                           "tab Statistics; dump",
+                           webPageShown,
+                           {stored, stored, stored, stored, stored, "no alert; the page \"Fotballstatistikk\"", stored},
+                           0,
+                           withStatisticsTabs},
+                          stored, stored));
 }
 
 class FavouritesFaults : public FaultMatrixTest {};
 
 // The favourite's own address (with "fromFav=true") was never shown: nothing of it is stored.
 TEST_F(FavouritesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"A favourite opened in the statistics", "fotball.stats.test/*", stockStatistics,
-                 "tab Favourites; segment 1; row 0 0; dump", webPageShown,
-                 {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
-                  "no alert; the page \"FC Morvik\"", couldNotLoad},
-                 0, withStatisticsTabs}, couldNotLoad, couldNotLoad));
+    checkScreen(alsoUnder({"A favourite opened in the statistics",
+                           "fotball.stats.test/*",
+                           stockStatistics,
+                           "tab Favourites; segment 1; row 0 0; dump",
+                           webPageShown,
+                           {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
+                            "no alert; the page \"FC Morvik\"", couldNotLoad},
+                           0,
+                           withStatisticsTabs},
+                          couldNotLoad, couldNotLoad));
 }

@@ -21,18 +21,28 @@ const std::string visitClipList = "wait 3600; tab Video; row 1 5; tap Refresh; d
 class VideoClipListFaults : public FaultMatrixTest {};
 
 TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Video clip list", "api.vela.test/video/morvik/arkiv.rss", stockVideo, visitClipList, listShown,
-                 {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
-                  notRespondingComma, "no alert; 5 rows listed", notRespondingComma}}, notRespondingComma, notRespondingComma));
+    checkScreen(alsoUnder({"Video clip list",
+                           "api.vela.test/video/morvik/arkiv.rss",
+                           stockVideo,
+                           visitClipList,
+                           listShown,
+                           {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
+                            notRespondingComma, "no alert; 5 rows listed", notRespondingComma}},
+                          notRespondingComma, notRespondingComma));
 }
 
 class VideoPlayingFaults : public FaultMatrixTest {};
 
 TEST_F(VideoPlayingFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Playing a clip from its details", "resolver.vela.test/*", stockVideo,
-                 "tab Video; accessory 0 1; row 0 0; dump", playerShown,
-                 {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
-                  "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}}, errorOccured, errorOccured));
+    checkScreen(
+        alsoUnder({"Playing a clip from its details",
+                   "resolver.vela.test/*",
+                   stockVideo,
+                   "tab Video; accessory 0 1; row 0 0; dump",
+                   playerShown,
+                   {errorOccured, errorOccured, errorOccured, errorOccured, errorOccured,
+                    "no alert; movie player http://stream.vela.test/klipp/100025.m3u8 (playing)", errorOccured}},
+                  errorOccured, errorOccured));
 }
 
 class VideoThumbnailFaults : public FaultMatrixTest {};
@@ -47,8 +57,9 @@ TEST_F(VideoThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                                {}};
     thumbnails.filesFolder = "video_Siste";
     const std::string noPictures = "no alert; 5 rows listed; 0 new files in video_Siste";
-    thumbnails.expected = {noPictures, noPictures, noPictures, noPictures, noPictures,
-                           "no alert; 5 rows listed; 5 new files in video_Siste", noPictures};
+    thumbnails.expected = {noPictures, noPictures, noPictures,
+                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in video_Siste",
+                           noPictures};
     checkScreen(alsoUnder(thumbnails, noPictures, noPictures));
 }
 

@@ -188,10 +188,11 @@ TEST(XPathNodeQueryTest, FirstNodesStreamedAreThoseOfTheQuery) {
     EXPECT_EQ(first[0], queried[0]);
 
     // An "item" elsewhere than on the path is none of them.
-    std::string nested = "<rss><channel><x><item><title>no</title></item></x><item><title>yes</title></item>"
-                         "</channel><item><title>no</title></item></rss>";
-    Value onPath = firstNodesFromXMLData(platform::Data(nested.begin(), nested.end()), {"rss", "channel", "item"},
-                                         10, whole);
+    std::string nested =
+        "<rss><channel><x><item><title>no</title></item></x><item><title>yes</title></item>"
+        "</channel><item><title>no</title></item></rss>";
+    Value onPath = firstNodesFromXMLData(platform::Data(nested.begin(), nested.end()), {"rss", "channel", "item"}, 10,
+                                         whole);
     ASSERT_EQ(onPath.count(), 1u);
     EXPECT_EQ(onPath[0]["nodeChildArray"][0]["nodeContent"].string(), "yes");
 

@@ -149,12 +149,8 @@ TEST_F(SimulatorServerTest, TheScreenIsAnsweredWhileAnActionKeepsTheMainLoopTurn
 
 TEST_F(SimulatorServerTest, ThePanelsEventsAreAskedForFromANumberThatIsAWholeNumber) {
     const std::pair<std::string, int> cases[] = {
-        {"/api/events", 200},
-        {"/api/events?after=17", 200},
-        {"/api/events?after=-1", 400},
-        {"/api/events?after=1e3", 400},
-        {"/api/events?after=abc", 400},
-        {"/api/events?after=1234567890123456789", 400},
+        {"/api/events", 200},           {"/api/events?after=17", 200},  {"/api/events?after=-1", 400},
+        {"/api/events?after=1e3", 400}, {"/api/events?after=abc", 400}, {"/api/events?after=1234567890123456789", 400},
     };
     for (const auto& [path, status] : cases) {
         auto answer = send([path](httplib::Client& client) { return client.Get(path); });

@@ -111,11 +111,9 @@ TEST(VelaPushProductListParserTest, ReadingWholeDocumentsOnlyAnswersOnlyAWholeDo
         {"a whole list",
          R"(<productlist><product id="1" name="A"><subscription id="11" name="S"/></product></productlist>)", 1},
         {"a list without products", "<productlist/>", 1},
-        {"a whole document of another kind", R"(<rss version="2.0"><channel><title>Klipp</title></channel></rss>)",
-         0},
+        {"a whole document of another kind", R"(<rss version="2.0"><channel><title>Klipp</title></channel></rss>)", 0},
         {"another root around products", R"(<l><product id="1" name="A"/></l>)", 0},
-        {"a list that breaks off",
-         R"(<productlist><product id="1" name="A"/><product id="2" name="B"><subscr)", 0},
+        {"a list that breaks off", R"(<productlist><product id="1" name="A"/><product id="2" name="B"><subscr)", 0},
         {"an error page", "Internal Server Error", 0},
         {"no bytes at all", "", 0},
     };

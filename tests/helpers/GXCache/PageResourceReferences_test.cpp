@@ -43,13 +43,18 @@ TEST(PageResourceReferencesTest, FindsWhatTheICUPatternFinds) {
         "<link href=\"a.css\" href=\"b.css\" \">\n<script type=\"x\" src=\"s.js\" data-src=\"t.js\">",
         "<IMG SRC=\"upper.jpg\">\n<imgsrc=\"tight.jpg\">\n<img src='single.jpg'>\n<<img src=\"double.jpg\">",
         // Text that is no UTF-8, and Norwegian letters.
-        "<img src=\"bl\xe5" "b\xe6r.jpg\">\n<img src=\"bl\xc3\xa5" "b\xc3\xa6r.jpg\">\n<img src=\"\xe2\x80\">",
-        "", "no tags at all", "<img", "<img src=\"", "<script src=\"a.js\">\n<script src=\"b.js\">\n",
+        "<img src=\"bl\xe5"
+        "b\xe6r.jpg\">\n<img src=\"bl\xc3\xa5"
+        "b\xc3\xa6r.jpg\">\n<img src=\"\xe2\x80\">",
+        "",
+        "no tags at all",
+        "<img",
+        "<img src=\"",
+        "<script src=\"a.js\">\n<script src=\"b.js\">\n",
     };
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
         EXPECT_EQ(PageResourceReferences::find(page), referencesByPattern(page));
     }
-    EXPECT_EQ(PageResourceReferences::find(pages[0]),
-              (std::vector<std::string>{"site.css", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(PageResourceReferences::find(pages[0]), (std::vector<std::string>{"site.css", "a.jpg", "b.jpg"}));
 }

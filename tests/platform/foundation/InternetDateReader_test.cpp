@@ -26,17 +26,17 @@ struct Day {
 // 29 Feb of common years and of 1900, 31 Apr), the turn of centuries and the
 // ends of the range.
 const Day days[] = {
-    {1970, 1, 1},   {1999, 12, 31}, {2000, 2, 29},  {2000, 3, 1},   {1900, 2, 29},  {1900, 3, 1},
-    {2012, 2, 29},  {2012, 9, 4},   {2013, 2, 29},  {2012, 2, 31},  {2012, 4, 31},  {2012, 6, 4},
-    {2024, 10, 27}, {2024, 3, 31},  {2100, 2, 29},  {2100, 12, 31}, {1601, 1, 1},   {1969, 12, 31},
+    {1970, 1, 1},   {1999, 12, 31}, {2000, 2, 29},  {2000, 3, 1},   {1900, 2, 29}, {1900, 3, 1},
+    {2012, 2, 29},  {2012, 9, 4},   {2013, 2, 29},  {2012, 2, 31},  {2012, 4, 31}, {2012, 6, 4},
+    {2024, 10, 27}, {2024, 3, 31},  {2100, 2, 29},  {2100, 12, 31}, {1601, 1, 1},  {1969, 12, 31},
     {9999, 12, 31}, {2012, 1, 0},   {2012, 11, 30}, {2038, 1, 19},  {2012, 2, 30},
 };
 
 const char* const times[] = {"00:00:00", "23:59:59", "24:00:00", "12:00:61"};
 
-const char* const zones[] = {"GMT", "UT", "UTC", "Z", "EST", "EDT", "CST", "CDT", "MST", "MDT", "PST", "PDT",
-                             "CET", "CEST", "+0000", "+0200", "-0500", "+0530", "-0930", "+1400", "+02:00",
-                             "-03:30", "+02", "+2400", "+0260", "BST", "cet", "XYZ"};
+const char* const zones[] = {"GMT",    "UT",     "UTC", "Z",     "EST",   "EDT",   "CST",   "CDT",   "MST",   "MDT",
+                             "PST",    "PDT",    "CET", "CEST",  "+0000", "+0200", "-0500", "+0530", "-0930", "+1400",
+                             "+02:00", "-03:30", "+02", "+2400", "+0260", "BST",   "cet",   "XYZ"};
 
 int weekdayOf(const Day& day) {
     // Zeller-free: count days with the C library's own arithmetic.
@@ -50,9 +50,7 @@ int weekdayOf(const Day& day) {
     return static_cast<int>(((daysSince1970 % 7) + 7) % 7);
 }
 
-std::string two(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
+std::string two(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 std::vector<std::string> rfc822Texts() {
     std::vector<std::string> texts;
@@ -78,11 +76,11 @@ std::vector<std::string> rfc822Texts() {
         texts.push_back(weekday + ", " + paddedDayMonthYear + "  10:00:00 GMT");
         texts.push_back(weekday + ", " + paddedDayMonthYear + " 10:00:00 GMT+02:00");
     }
-    for (const char* odd : {"Tue, 04 Sept 2012 12:00:00 CEST", "tue, 04 sep 2012 10:00:00 gmt",
-                            "Tuesday, 04 Sep 2012 10:00:00 GMT", "Tue, 04 Sep 12 10:00:00 GMT",
-                            "Tue, 004 Sep 2012 10:00:00 GMT", "Tue, 04 Sep 2012 1:00:00 GMT",
-                            "Tue,04 Sep 2012 10:00:00 GMT", "Tue, 04 Sep 2012 10:00:00 GMT ",
-                            "Tue, 04 Sep 2012 10:00:00.5 GMT", "Tue, 04 Sep 02012 10:00:00 GMT"}) {
+    for (const char* odd :
+         {"Tue, 04 Sept 2012 12:00:00 CEST", "tue, 04 sep 2012 10:00:00 gmt", "Tuesday, 04 Sep 2012 10:00:00 GMT",
+          "Tue, 04 Sep 12 10:00:00 GMT", "Tue, 004 Sep 2012 10:00:00 GMT", "Tue, 04 Sep 2012 1:00:00 GMT",
+          "Tue,04 Sep 2012 10:00:00 GMT", "Tue, 04 Sep 2012 10:00:00 GMT ", "Tue, 04 Sep 2012 10:00:00.5 GMT",
+          "Tue, 04 Sep 02012 10:00:00 GMT"}) {
         texts.emplace_back(odd);
     }
     return texts;
@@ -94,15 +92,15 @@ std::vector<std::string> iso8601Texts() {
         std::string date = std::to_string(day.year) + "-" + two(day.month) + "-" + two(day.day) + "T";
         for (const char* time : times) {
             for (const char* fraction : {"", ".250", ".999", ".5", ".2500"}) {
-                for (const char* zone : {"Z", "+0000", "+0200", "-0500", "+02:00", "-09:30", "+14:00", "+02", "",
-                                         " +0200", "+2400"}) {
+                for (const char* zone :
+                     {"Z", "+0000", "+0200", "-0500", "+02:00", "-09:30", "+14:00", "+02", "", " +0200", "+2400"}) {
                     texts.push_back(date + time + fraction + zone);
                 }
             }
         }
     }
-    for (const char* odd : {"2012-9-04T10:00:00Z", "2012-09-04 10:00:00Z", "2012-09-04t10:00:00Z",
-                            "2012-09-04T10:00Z", "12-09-04T10:00:00Z", "2012-09-04T10:00:00.000z"}) {
+    for (const char* odd : {"2012-9-04T10:00:00Z", "2012-09-04 10:00:00Z", "2012-09-04t10:00:00Z", "2012-09-04T10:00Z",
+                            "12-09-04T10:00:00Z", "2012-09-04T10:00:00.000z"}) {
         texts.emplace_back(odd);
     }
     return texts;
@@ -138,18 +136,18 @@ void expectICUsAnswers(const Setting& setting, const std::vector<std::string>& t
 
 TEST(InternetDateReaderTest, FeedDatesReadAsICUReadsThem) {
     std::vector<std::string> texts = rfc822Texts();
-    for (const Setting& setting : {Setting{"EEE, dd MMM yyyy HH:mm:ss zzz", "en_GB"},
-                                   Setting{"EEE, dd LLL yyyy HH:mm:ss zzz", ""},
-                                   Setting{"EEE, d MMM yyyy HH:mm:ss Z", "en_US_POSIX"}}) {
+    for (const Setting& setting :
+         {Setting{"EEE, dd MMM yyyy HH:mm:ss zzz", "en_GB"}, Setting{"EEE, dd LLL yyyy HH:mm:ss zzz", ""},
+          Setting{"EEE, d MMM yyyy HH:mm:ss Z", "en_US_POSIX"}}) {
         expectICUsAnswers(setting, texts);
     }
 }
 
 TEST(InternetDateReaderTest, ISODatesReadAsICUReadsThem) {
     std::vector<std::string> texts = iso8601Texts();
-    for (const Setting& setting : {Setting{"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", "en_US_POSIX"},
-                                   Setting{"yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX"},
-                                   Setting{"yyyy-MM-dd'T'HH:mm:ss.SSSXXX", ""}}) {
+    for (const Setting& setting :
+         {Setting{"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", "en_US_POSIX"}, Setting{"yyyy-MM-dd'T'HH:mm:ssXXX", "en_US_POSIX"},
+          Setting{"yyyy-MM-dd'T'HH:mm:ss.SSSXXX", ""}}) {
         expectICUsAnswers(setting, texts);
     }
 }
@@ -160,11 +158,16 @@ TEST(InternetDateReaderTest, OnlyPatternsOfTheCommonFormsHaveAReader) {
         bool read;
     };
     const Case cases[] = {
-        {"EEE, dd MMM yyyy HH:mm:ss zzz", true}, {"dd MMM yyyy HH:mm Z", true},
-        {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", true},  {"yyyy-MM-dd'T'HH:mm:ssXXX", true},
-        {"EEE, dd MMM yy HH:mm:ss zzz", false},  {"EEEE, dd MMM yyyy HH:mm:ss zzz", false},
-        {"dd MMM yyyy HH:mm:ss", false},         {"yyyy-MM-dd'T'HH:mm:ss'Z'", false},
-        {"yyyy-MM-dd", false},                   {"d. MMMM", false},
+        {"EEE, dd MMM yyyy HH:mm:ss zzz", true},
+        {"dd MMM yyyy HH:mm Z", true},
+        {"yyyy-MM-dd'T'HH:mm:ss.SSSZZZ", true},
+        {"yyyy-MM-dd'T'HH:mm:ssXXX", true},
+        {"EEE, dd MMM yy HH:mm:ss zzz", false},
+        {"EEEE, dd MMM yyyy HH:mm:ss zzz", false},
+        {"dd MMM yyyy HH:mm:ss", false},
+        {"yyyy-MM-dd'T'HH:mm:ss'Z'", false},
+        {"yyyy-MM-dd", false},
+        {"d. MMMM", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -176,6 +179,7 @@ TEST(InternetDateReaderTest, OnlyPatternsOfTheCommonFormsHaveAReader) {
 TEST(InternetDateReaderTest, LenientFormattersRollOverAsBefore) {
     DateFormatter formatter("yyyy-MM-dd'T'HH:mm:ssZZZ", "en_US_POSIX");
     formatter.setLenient(true);
-    EXPECT_EQ(formatter.dateFromString("2012-02-30T00:00:00Z"), formatter.dateFromStringWithICU("2012-02-30T00:00:00Z"));
+    EXPECT_EQ(formatter.dateFromString("2012-02-30T00:00:00Z"),
+              formatter.dateFromStringWithICU("2012-02-30T00:00:00Z"));
     EXPECT_TRUE(formatter.dateFromString("2012-02-30T00:00:00Z").has_value());
 }

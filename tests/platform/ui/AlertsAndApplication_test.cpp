@@ -165,7 +165,8 @@ TEST_F(ApplicationTest, AddressesOpenWhenAnApplicationAnswersTheirScheme) {
 
 TEST_F(ApplicationTest, OpenedAddressesAndShownAlertsAreToldToTheEventListener) {
     std::vector<std::string> told;
-    EventRecorder::setListener([&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
+    EventRecorder::setListener(
+        [&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
     auto application = Application::sharedApplication();
     application->openURL("http://www.vela.test/");
     application->openURL("otherapp://");  // not opened: not told

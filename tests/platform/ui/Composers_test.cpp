@@ -173,7 +173,8 @@ TEST_F(ComposerTest, SendingNeedsARecipientAndHappensOnce) {
 
 TEST_F(ComposerTest, ASentMailIsToldToTheEventListenerAndAFailedOneIsNot) {
     std::vector<std::string> told;
-    EventRecorder::setListener([&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
+    EventRecorder::setListener(
+        [&](const std::string& kind, const std::string& detail) { told.push_back(kind + " " + detail); });
     auto composer = std::make_shared<MailComposeViewController>();
     composer->setSubject("Blåbær");
     root->presentModalViewController(composer, false);
