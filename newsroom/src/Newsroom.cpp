@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -201,7 +202,9 @@ struct Newsroom::Implementation {
     std::vector<std::pair<Route, Fault>> faults;
     std::vector<Endpoint> endpoints;
     std::map<std::pair<std::string, std::string>, ContentFolder::Document> documents;
-    std::vector<Request> log;
+    // The latest requests, as a server keeps its recent log in memory: a
+    // long run does not grow by every request it ever served.
+    std::deque<Request> log;
 
     void serve(const httplib::Request& incoming, httplib::Response& out) {
         Request request = requestFrom(incoming);
@@ -251,6 +254,9 @@ struct Newsroom::Implementation {
         entry.parameters = request.parameters;
         std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
+        if (log.size() > keptRequests) {
+            log.pop_front();
+        }
         Fault* fault = faultForLocked(request);
         if (!fault) {
             return Fault{};
@@ -533,7 +539,7 @@ void Newsroom::clearFaults() { _implementation->clearFaults(); }
 
 std::vector<Request> Newsroom::requests() const {
     std::lock_guard lock(_implementation->mutex);
-    return _implementation->log;
+    return {_implementation->log.begin(), _implementation->log.end()};
 }
 
 std::vector<Request> Newsroom::requestsFor(const std::string& host, const std::string& path) const {

@@ -68,6 +68,8 @@ public:
     void setFault(const Route& route, Fault fault);
     void clearFaults();
 
+    // The requests since the log was last cleared, the latest `keptRequests` of them.
+    static constexpr std::size_t keptRequests = 4096;
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& host, const std::string& path) const;
     void clearRequests();

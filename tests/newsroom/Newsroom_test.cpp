@@ -1,6 +1,7 @@
 #include "newsroom/src/Newsroom.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,20 @@ TEST_F(NewsroomTest, TheLogKeepsMethodHostPathQueryHeadersAndBodySize) {
     EXPECT_EQ(server->requestsFor("a.vela.test", "/doc.txt").size(), 2u);
     server->clearRequests();
     EXPECT_TRUE(server->requests().empty());
+}
+
+// A long run keeps only the latest requests: the log does not grow without end.
+TEST_F(NewsroomTest, TheLogKeepsTheLatestRequestsOnly) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(true);
+    const std::size_t sent = newsroom::Newsroom::keptRequests + 3;
+    for (std::size_t number = 0; number < sent; ++number) {
+        ASSERT_TRUE(client.Get("/doc.txt?n=" + std::to_string(number), {{"Host", "a.vela.test"}}));
+    }
+    auto log = server->requests();
+    ASSERT_EQ(log.size(), newsroom::Newsroom::keptRequests);
+    EXPECT_EQ(log.front().query, "n=3");
+    EXPECT_EQ(log.back().query, "n=" + std::to_string(sent - 1));
 }
 
 TEST_F(NewsroomTest, TheQueryIsEverythingAfterTheFirstQuestionMark) {
