@@ -20,6 +20,16 @@ ClipFrontPage::ClipFrontPage(Value moduleDefines)
       _inputDateFormatter(ArticleTableViewCell::makeInputDateFormatter()),
       _outputDateFormatter(ArticleTableViewCell::makeOutputDateFormatter()) {}
 
+FrontPagePipeline::Settings ClipFrontPage::pipelineSettings(const Value& screenDefines) const {
+    FrontPagePipeline::Settings settings;
+    settings.url = _moduleDefines["rootXMLURL"].string();
+    settings.objectName = _moduleDefines["moduleTitle"].string();
+    settings.timeout = _moduleDefines["requestTimeout"].real();
+    settings.maximumAge = screenDefines["rootObjectMaxAge"].integer();
+    settings.maximumImages = screenDefines["cacheMaxImagesRoot"].intValue();
+    return settings;
+}
+
 void ClipFrontPage::prepareRecords(const FrontPagePipeline& frontPage, const std::string& imagePostfix) {
     _headlineItems = VideoScreenSupport::videosWithStories(frontPage.headlines(), imagePostfix, frontPage.cache().get(),
                                                            frontPage.objectName(), true);

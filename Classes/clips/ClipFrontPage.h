@@ -5,13 +5,13 @@
 
 #include "Classes/clips/VideoScreenSupport.h"
 #include "Classes/clips/VideoTableViewCell.h"
+#include "Classes/frontpage/FrontPagePipeline.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 class DateFormatter;
 class ViewController;
 }  // namespace platform
-class FrontPagePipeline;
 
 // What the two clip front pages (the Video and Programs tabs) do alike with
 // the document their `FrontPagePipeline` holds: a `Video` record per
@@ -26,6 +26,10 @@ public:
     using Videos = VideoScreenSupport::Videos;
 
     explicit ClipFrontPage(platform::Value moduleDefines);
+
+    // Where the front page comes from and how long it is kept, from the module's
+    // defines and the screen's own (`screenDefines`: its module's plist).
+    FrontPagePipeline::Settings pipelineSettings(const platform::Value& screenDefines) const;
 
     // After the document changed.
     void prepareRecords(const FrontPagePipeline& frontPage, const std::string& imagePostfix);

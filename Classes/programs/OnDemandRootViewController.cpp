@@ -46,17 +46,6 @@ void OnDemandRootViewController::viewDidLoad() {
     configureTableRefreshView(tableView());
 }
 
-FrontPagePipeline::Settings OnDemandRootViewController::frontPageSettings() const {
-    const Value& moduleDefines = _clips.moduleDefines();
-    FrontPagePipeline::Settings settings;
-    settings.url = moduleDefines["rootXMLURL"].string();
-    settings.objectName = moduleDefines["moduleTitle"].string();
-    settings.timeout = moduleDefines["requestTimeout"].real();
-    settings.maximumAge = _defines["rootObjectMaxAge"].integer();
-    settings.maximumImages = _defines["cacheMaxImagesRoot"].intValue();
-    return settings;
-}
-
 void OnDemandRootViewController::viewDidAppear(bool animated) {
     TableRefreshViewController::viewDidAppear(animated);
     _clips.unlockSelection();
@@ -72,7 +61,7 @@ bool OnDemandRootViewController::shouldAutorotateToInterfaceOrientation(Interfac
 }
 
 void OnDemandRootViewController::populateView() {
-    _frontPage->open(frontPageSettings());
+    _frontPage->open(_clips.pipelineSettings(_defines));
     _frontPage->chooseStoredOrFetch();
     tableView()->reloadData();
 }

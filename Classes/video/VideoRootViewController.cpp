@@ -50,22 +50,11 @@ void VideoRootViewController::viewDidLoad() {
 
     _defines = VideoScreenSupport::moduleDefines("videoModule");
     _frontPage->attach(self, self);
-    _frontPage->open(frontPageSettings());
+    _frontPage->open(_clips.pipelineSettings(_defines));
     configureTableRefreshView(tableView());
     _life.didLoad(self);
     NotificationCenter::defaultCenter().addObserver(self, Device::OrientationDidChangeNotification,
                                                     bindWeak(self, &VideoRootViewController::orientationChanged));
-}
-
-FrontPagePipeline::Settings VideoRootViewController::frontPageSettings() const {
-    const Value& moduleDefines = _clips.moduleDefines();
-    FrontPagePipeline::Settings settings;
-    settings.url = moduleDefines["rootXMLURL"].string();
-    settings.objectName = moduleDefines["moduleTitle"].string();
-    settings.timeout = moduleDefines["requestTimeout"].real();
-    settings.maximumAge = _defines["rootObjectMaxAge"].integer();
-    settings.maximumImages = _defines["cacheMaxImagesRoot"].intValue();
-    return settings;
 }
 
 void VideoRootViewController::viewWillAppear(bool animated) {

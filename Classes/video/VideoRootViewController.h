@@ -112,7 +112,6 @@ public:
     static constexpr int categoryIconTag = VideoRootCells::categoryIconTag;
 
 private:
-    FrontPagePipeline::Settings frontPageSettings() const;
     bool isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
     std::string imagePostfix() const { return _defines["imagePostfix"].string(); }
     std::shared_ptr<platform::TableViewCell> headlineCell(platform::TableView& tableView,
