@@ -153,13 +153,8 @@ std::shared_ptr<TableViewCell> VideoListViewController::cellForRowAtIndexPath(Ta
     }
     if (indexPath.row < static_cast<int>(_videoItems.size())) {
         const std::shared_ptr<Video>& video = _videoItems[indexPath.row];
-        cell->setVideo(*video);
-        if (video->image) {
-            cell->setImage(video->image);
-        } else if (!video->imageURLString.empty()) {
+        if (!cell->showVideoWithPicture(*video)) {
             startImageDownload(video, indexPath);
-        } else {
-            cell->setImage(Image::named("placeholder.png"));
         }
     }
     cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);

@@ -73,6 +73,18 @@ void VideoTableViewCell::setVideo(const Video& video) {
     _imgUrl = video.imageURLString;
 }
 
+bool VideoTableViewCell::showVideoWithPicture(const Video& video) {
+    setVideo(video);
+    if (video.image) {
+        setImage(video.image);
+    } else if (!video.imageURLString.empty()) {
+        return false;
+    } else {
+        setImage(Image::named("placeholder.png"));
+    }
+    return true;
+}
+
 void VideoTableViewCell::setImage(std::shared_ptr<Image> image) {
     _thumbnailView->setImage(std::move(image));
     stopAnimating();

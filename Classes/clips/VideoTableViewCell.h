@@ -31,6 +31,9 @@ public:
     VideoTableViewCell(Style style, const std::string& reuseIdentifier, const platform::Value& articleDefines);
 
     void setVideo(const Video& video);
+    // The clip with its picture: the one it has, or the placeholder when it
+    // has no picture address. False when its picture is still to be fetched.
+    bool showVideoWithPicture(const Video& video);
     void setImage(std::shared_ptr<platform::Image> image);
     void removeImage();
     void startAnimating();

@@ -126,13 +126,8 @@ std::shared_ptr<TableViewCell> VideoRootViewController::headlineCell(TableView& 
     const ClipFrontPage::Videos& videos = _clips.headlineItems();
     if (indexPath.row < static_cast<int>(videos.size())) {
         const std::shared_ptr<Video>& video = videos[indexPath.row];
-        cell->setVideo(*video);
-        if (video->image) {
-            cell->setImage(video->image);
-        } else if (!video->imageURLString.empty()) {
+        if (!cell->showVideoWithPicture(*video)) {
             startImageDownload(video, indexPath);
-        } else {
-            cell->setImage(Image::named("placeholder.png"));
         }
     }
     VideoRootCells::rememberCell(_cells, cell);
