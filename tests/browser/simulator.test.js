@@ -32,10 +32,15 @@ const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);
 const selectedTab = () => page.locator("#screen .tab.selected");
 
 // The element's box relative to the phone's screen, in points.
+// A view drawn anew between finding and measuring it has no box: it is
+// found again.
 async function frameOf(locator) {
-  const screenBox = await screen().boundingBox();
-  const box = await locator.boundingBox();
-  return { x: box.x - screenBox.x, y: box.y - screenBox.y, width: box.width, height: box.height };
+  for (let attempt = 0; attempt < 20; attempt++) {
+    const screenBox = await screen().boundingBox();
+    const box = await locator.boundingBox();
+    if (box && screenBox) return { x: box.x - screenBox.x, y: box.y - screenBox.y, width: box.width, height: box.height };
+  }
+  throw new Error(`${locator} is never on the screen`);
 }
 
 async function dragOnScreen(from, to) {
@@ -488,11 +493,22 @@ test("a row is lit while the mouse button is down on it, and tapped when it come
   const screenBox = await screen().boundingBox();
   await page.mouse.move(screenBox.x + blog.x + 5, screenBox.y + blog.y + blog.height / 2);
   await page.mouse.down();
-  const light = page.locator("#screen .pressed");
-  await light.waitFor();
-  const lit = await frameOf(light);
-  const row = await frameOf(page.locator('#screen [data-kind="cell"][aria-label="Blog"]'));
+  // The light is drawn again with every new screen, so it and its row are
+  // measured together, in the page, in one go.
+  const frames = await page.waitForFunction(() => {
+    const screenBox = document.getElementById("screen").getBoundingClientRect();
+    const light = document.querySelector("#screen .pressed");
+    const row = document.querySelector('#screen [data-kind="cell"][aria-label="Blog"]');
+    if (!light || !row) return null;
+    const frame = (element) => {
+      const box = element.getBoundingClientRect();
+      return { y: box.top - screenBox.top, height: box.height };
+    };
+    return { lit: frame(light), row: frame(row) };
+  });
+  const { lit, row } = await frames.jsonValue();
   assert.deepEqual([lit.y, lit.height], [row.y, row.height], "the light covers the pressed row");
+  const light = page.locator("#screen .pressed");
   await page.mouse.up();
   await light.waitFor({ state: "detached" });
   await view("label", "Siste fra bloggen").waitFor();
