@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyListBinaryReader.h"
 
+#include "platform/foundation/PropertyListBinaryFormat.h"
 #include "platform/foundation/PropertyListUnicode.h"
 
 #include <bit>
@@ -11,45 +12,11 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t headerLength = 8;
-constexpr std::size_t trailerLength = 32;
-
-constexpr std::uint8_t falseMarker = 0x08;
-constexpr std::uint8_t trueMarker = 0x09;
+using Format = PropertyListBinaryFormat;
+constexpr std::size_t headerLength = Format::header.size();
 
 const std::string damagedObjects = "the binary property list's objects are damaged";
 const std::string unfoldsTooFar = "the binary property list unfolds into more values than it has bytes";
-
-// Offsets, references and numbers: 1, 2, 4 and 8 bytes (what writers use)
-// are loaded whole, other sizes byte by byte.
-std::uint64_t loadBigEndian(const std::uint8_t* at, std::size_t size) {
-    switch (size) {
-        case 1:
-            return at[0];
-        case 2: {
-            std::uint16_t number;
-            std::memcpy(&number, at, 2);
-            return std::endian::native == std::endian::little ? __builtin_bswap16(number) : number;
-        }
-        case 4: {
-            std::uint32_t number;
-            std::memcpy(&number, at, 4);
-            return std::endian::native == std::endian::little ? __builtin_bswap32(number) : number;
-        }
-        case 8: {
-            std::uint64_t number;
-            std::memcpy(&number, at, 8);
-            return std::endian::native == std::endian::little ? __builtin_bswap64(number) : number;
-        }
-        default: {
-            std::uint64_t number = 0;
-            for (std::size_t i = 0; i < size; ++i) {
-                number = (number << 8) | at[i];
-            }
-            return number;
-        }
-    }
-}
 
 }  // namespace
 
@@ -73,15 +40,15 @@ PropertyListReading PropertyListBinaryReader::read(std::string_view bytes) {
 }
 
 bool PropertyListBinaryReader::readTrailer() {
-    if (_size < headerLength + trailerLength) {
+    if (_size < headerLength + Format::trailerLength) {
         return false;
     }
-    std::size_t trailer = _size - trailerLength;
+    std::size_t trailer = _size - Format::trailerLength;
     _offsetSize = _bytes[trailer + 6];
     _referenceSize = _bytes[trailer + 7];
-    _objectCount = loadBigEndian(_bytes + trailer + 8, 8);
-    _topObject = loadBigEndian(_bytes + trailer + 16, 8);
-    std::uint64_t offsetTable = loadBigEndian(_bytes + trailer + 24, 8);
+    _objectCount = Format::loadBigEndian(_bytes + trailer + 8, 8);
+    _topObject = Format::loadBigEndian(_bytes + trailer + 16, 8);
+    std::uint64_t offsetTable = Format::loadBigEndian(_bytes + trailer + 24, 8);
     if (_offsetSize < 1 || _offsetSize > 8 || _referenceSize < 1 || _referenceSize > 8) {
         return false;
     }
@@ -126,10 +93,10 @@ Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t p
     ++position;
     switch (marker >> 4) {
         case 0x0:
-            if (marker != falseMarker && marker != trueMarker) {
+            if (marker != Format::falseMarker && marker != Format::trueMarker) {
                 break;
             }
-            return Value(marker == trueMarker);
+            return Value(marker == Format::trueMarker);
         case 0x1: {
             // 1, 2 and 4 bytes hold unsigned numbers, 8 bytes a signed one;
             // 16 bytes hold numbers past 2^63 in their lower half.
@@ -138,24 +105,24 @@ Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t p
             }
             std::size_t size = std::size_t{1} << low;
             std::size_t skipped = size > 8 ? size - 8 : 0;
-            auto number = static_cast<std::int64_t>(loadBigEndian(_bytes + position + skipped, size - skipped));
+            auto number = static_cast<std::int64_t>(Format::loadBigEndian(_bytes + position + skipped, size - skipped));
             return Value(static_cast<long long>(number));
         }
         case 0x2:
             if (low == 2 && fits(position, 4)) {
-                auto bits = static_cast<std::uint32_t>(loadBigEndian(_bytes + position, 4));
+                auto bits = static_cast<std::uint32_t>(Format::loadBigEndian(_bytes + position, 4));
                 return Value(static_cast<double>(std::bit_cast<float>(bits)));
             }
             if (low == 3 && fits(position, 8)) {
-                return Value(std::bit_cast<double>(loadBigEndian(_bytes + position, 8)));
+                return Value(std::bit_cast<double>(Format::loadBigEndian(_bytes + position, 8)));
             }
             break;
         case 0x3:
             if (low != 3 || !fits(position, 8)) {
                 break;
             }
-            return Value(
-                Date::withTimeIntervalSinceReferenceDate(std::bit_cast<double>(loadBigEndian(_bytes + position, 8))));
+            return Value(Date::withTimeIntervalSinceReferenceDate(
+                std::bit_cast<double>(Format::loadBigEndian(_bytes + position, 8))));
         case 0x4: {
             std::uint64_t count = 0;
             if (!readCount(marker, position, count) || !fits(position, count)) {
@@ -174,7 +141,7 @@ Value PropertyListBinaryReader::readObjectAt(std::uint64_t object, std::size_t p
             if (size > 8 || !fits(position, size)) {
                 break;
             }
-            return Value(static_cast<long long>(loadBigEndian(_bytes + position, size)));
+            return Value(static_cast<long long>(Format::loadBigEndian(_bytes + position, size)));
         }
         case 0xA:
         case 0xD:
@@ -347,7 +314,7 @@ bool PropertyListBinaryReader::readCount(std::uint8_t marker, std::size_t& posit
     if (!fits(position + 1, size)) {
         return false;
     }
-    count = loadBigEndian(_bytes + position + 1, size);
+    count = Format::loadBigEndian(_bytes + position + 1, size);
     position += 1 + size;
     return true;
 }
@@ -358,8 +325,8 @@ bool PropertyListBinaryReader::offsetOf(std::uint64_t object, std::size_t& offse
     if (object >= _objectCount) {
         return false;
     }
-    std::uint64_t found = loadBigEndian(_bytes + _offsetTable + static_cast<std::size_t>(object) * _offsetSize,
-                                        _offsetSize);
+    std::uint64_t found = Format::loadBigEndian(_bytes + _offsetTable + static_cast<std::size_t>(object) * _offsetSize,
+                                                _offsetSize);
     if (found < headerLength || found >= _offsetTable) {
         return false;
     }
@@ -368,7 +335,7 @@ bool PropertyListBinaryReader::offsetOf(std::uint64_t object, std::size_t& offse
 }
 
 std::uint64_t PropertyListBinaryReader::reference(std::size_t position) const {
-    return loadBigEndian(_bytes + position, _referenceSize);
+    return Format::loadBigEndian(_bytes + position, _referenceSize);
 }
 
 // Whether `size` bytes from `position` lie within the object area.

@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyListBinaryWriter.h"
 
+#include "platform/foundation/PropertyListBinaryFormat.h"
 #include "platform/foundation/PropertyListUnicode.h"
 
 #include <algorithm>
@@ -14,108 +15,20 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view header = "bplist00";
-constexpr std::size_t trailerLength = 32;
-
-// Marker bytes: the high nibble names the kind, the low one holds a small
-// count or the size of what follows.
-constexpr std::uint8_t falseMarker = 0x08;
-constexpr std::uint8_t trueMarker = 0x09;
-constexpr std::uint8_t integerKind = 0x1;
-constexpr std::uint8_t realMarker = 0x23;  // 8-byte real
-constexpr std::uint8_t dateMarker = 0x33;
-constexpr std::uint8_t dataKind = 0x4;
-constexpr std::uint8_t asciiKind = 0x5;
-constexpr std::uint8_t utf16Kind = 0x6;
-constexpr std::uint8_t arrayKind = 0xA;
-constexpr std::uint8_t dictionaryKind = 0xD;
+using Format = PropertyListBinaryFormat;
 
 // Dates outside what 32-bit readers of the format can hold are not written
 // as infinities; the nearest representable second stands in for them.
 constexpr double earliestSeconds = std::numeric_limits<std::int32_t>::min();
 constexpr double latestSeconds = std::numeric_limits<std::int32_t>::max();
 
-// Offsets and references take 1, 2, 4 or 8 bytes, as Apple's and libplist's
-// writers size them.
-std::uint8_t bytesFor(std::uint64_t largest) {
-    return largest <= 0xFF ? 1 : largest <= 0xFFFF ? 2 : largest <= 0xFFFFFFFF ? 4 : 8;
-}
-
-// Big-endian numbers of 1, 2, 4 or 8 bytes, stored whole.
-void putBigEndian(std::uint8_t* at, std::uint64_t number, std::size_t size) {
-    switch (size) {
-        case 1:
-            at[0] = static_cast<std::uint8_t>(number);
-            return;
-        case 2: {
-            auto half = static_cast<std::uint16_t>(number);
-            if constexpr (std::endian::native == std::endian::little) {
-                half = __builtin_bswap16(half);
-            }
-            std::memcpy(at, &half, 2);
-            return;
-        }
-        case 4: {
-            auto word = static_cast<std::uint32_t>(number);
-            if constexpr (std::endian::native == std::endian::little) {
-                word = __builtin_bswap32(word);
-            }
-            std::memcpy(at, &word, 4);
-            return;
-        }
-        default: {
-            if constexpr (std::endian::native == std::endian::little) {
-                number = __builtin_bswap64(number);
-            }
-            std::memcpy(at, &number, 8);
-            return;
-        }
-    }
-}
-
 // Numbers of one size side by side: references.
 template <std::size_t size>
 std::uint8_t* putBigEndians(std::uint8_t* at, const std::uint32_t* numbers, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, at += size) {
-        putBigEndian(at, numbers[i], size);
+        Format::putBigEndian(at, numbers[i], size);
     }
     return at;
-}
-
-// Non-negative integers in 1, 2, 4 or 8 bytes; negative ones always in 8,
-// as two's complement.
-int integerPower(std::int64_t number) {
-    auto bits = static_cast<std::uint64_t>(number);
-    return number < 0 || bits > 0xFFFFFFFF ? 3 : bits > 0xFFFF ? 2 : bits > 0xFF ? 1 : 0;
-}
-
-std::size_t integerBytes(std::int64_t number) { return 1 + (std::size_t{1} << integerPower(number)); }
-
-std::uint8_t* putInteger(std::uint8_t* at, std::int64_t number) {
-    int power = integerPower(number);
-    *at++ = static_cast<std::uint8_t>(integerKind << 4 | power);
-    putBigEndian(at, static_cast<std::uint64_t>(number), std::size_t{1} << power);
-    return at + (std::size_t{1} << power);
-}
-
-// A marker with a count of 15 or more is followed by the count as an integer.
-std::size_t markerBytes(std::uint64_t count) {
-    return count < 15 ? 1 : 1 + integerBytes(static_cast<std::int64_t>(count));
-}
-
-std::uint8_t* putMarker(std::uint8_t* at, std::uint8_t kind, std::uint64_t count) {
-    if (count < 15) {
-        *at++ = static_cast<std::uint8_t>(kind << 4 | count);
-        return at;
-    }
-    *at++ = static_cast<std::uint8_t>(kind << 4 | 0xF);
-    return putInteger(at, static_cast<std::int64_t>(count));
-}
-
-std::uint8_t* putDouble(std::uint8_t* at, std::uint8_t marker, double number) {
-    *at++ = marker;
-    putBigEndian(at, std::bit_cast<std::uint64_t>(number), 8);
-    return at + 8;
 }
 
 // Eight bytes at a time, mixed once at the end: the texts are short and
@@ -201,32 +114,19 @@ double storedSeconds(Date date) {
     return seconds > 0 ? latestSeconds : earliestSeconds;
 }
 
-// The trailer: six unused bytes, the two sizes, the object count, the top
-// object's index (the first object) and where the offsets begin.
-void putTrailer(std::uint8_t* at, std::uint8_t offsetSize, std::uint8_t referenceSize, std::uint64_t objects,
-                std::uint64_t offsetTable) {
-    std::memset(at, 0, 6);
-    at += 6;
-    *at++ = offsetSize;
-    *at++ = referenceSize;
-    putBigEndian(at, objects, 8);
-    putBigEndian(at + 8, 0, 8);
-    putBigEndian(at + 16, offsetTable, 8);
-}
-
 // The bytes of an object that is no text, beside the references of a container.
 std::size_t valueBytes(const Value& value) {
     switch (value.kind()) {
         case Value::Kind::Integer:
-            return integerBytes(value.integer());
+            return Format::integerBytes(value.integer());
         case Value::Kind::Real:
         case Value::Kind::Date:
             return 9;
         case Value::Kind::Data:
-            return markerBytes(value.dataRef().size()) + value.dataRef().size();
+            return Format::markerBytes(value.dataRef().size()) + value.dataRef().size();
         case Value::Kind::Array:
         case Value::Kind::Dictionary:
-            return markerBytes(value.count());
+            return Format::markerBytes(value.count());
         default:
             return 1;
     }
@@ -333,7 +233,7 @@ bool PropertyListBinaryWriter::flattenArray(const Value& value, std::uint64_t& i
     index = _objects.size();
     std::size_t first = _references.size();
     _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
-    _objectBytes += markerBytes(items.size());
+    _objectBytes += Format::markerBytes(items.size());
     _references.resize(first + items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::uint64_t item = 0;
@@ -378,7 +278,7 @@ bool PropertyListBinaryWriter::flattenDictionary(const Value& value, std::uint64
     index = _objects.size();
     std::size_t first = _references.size();
     _objects.push_back(Object{&value, 0, static_cast<std::uint32_t>(first), ObjectKind::Value});
-    _objectBytes += markerBytes(entries.size());
+    _objectBytes += Format::markerBytes(entries.size());
     _references.resize(first + 2 * entries.size());
     std::size_t position = first;
     std::size_t keyIndex = 0;
@@ -429,17 +329,17 @@ bool PropertyListBinaryWriter::stringObject(std::string_view text, std::uint64_t
 // Text met for the first time: how it is written, and its bytes counted.
 PropertyListBinaryWriter::Object PropertyListBinaryWriter::textObject(std::string_view text, bool ascii) {
     if (ascii) {
-        _objectBytes += markerBytes(text.size()) + text.size();
+        _objectBytes += Format::markerBytes(text.size()) + text.size();
         return Object{text.data(), static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(text.size()),
                       ObjectKind::ASCII};
     }
     if (std::optional<std::size_t> units = PropertyListUnicode::utf16Length(text)) {
-        _objectBytes += markerBytes(*units) + 2 * *units;
+        _objectBytes += Format::markerBytes(*units) + 2 * *units;
         return Object{text.data(), static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(*units),
                       ObjectKind::UTF16};
     }
     const std::u16string& replaced = _replacedTexts.emplace_back(PropertyListUnicode::replacedUTF16(text));
-    _objectBytes += markerBytes(replaced.size()) + 2 * replaced.size();
+    _objectBytes += Format::markerBytes(replaced.size()) + 2 * replaced.size();
     return Object{text.data(), static_cast<std::uint32_t>(text.size()),
                   static_cast<std::uint32_t>(_replacedTexts.size() - 1), ObjectKind::Replaced};
 }
@@ -470,22 +370,22 @@ std::size_t PropertyListBinaryWriter::prepareLayout(std::uint8_t& offsetSize) {
     // Equal texts are all found by now: the table goes before the file is
     // made, which for a large document is the most memory this writer holds.
     std::vector<TextSlot>().swap(_textSlots);
-    _referenceSize = bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
-    std::size_t offsetTable = header.size() + _objectBytes + _references.size() * _referenceSize;
-    offsetSize = bytesFor(offsetTable);
+    _referenceSize = Format::bytesFor(_objects.empty() ? 0 : _objects.size() - 1);
+    std::size_t offsetTable = Format::header.size() + _objectBytes + _references.size() * _referenceSize;
+    offsetSize = Format::bytesFor(offsetTable);
     return offsetTable;
 }
 
 std::optional<Data> PropertyListBinaryWriter::encode() {
     std::uint8_t offsetSize = 0;
     std::size_t offsetTable = prepareLayout(offsetSize);
-    Data out(offsetTable + _objects.size() * offsetSize + trailerLength);
+    Data out(offsetTable + _objects.size() * offsetSize + Format::trailerLength);
     std::uint8_t* const start = out.data();
-    std::memcpy(start, header.data(), header.size());
-    std::uint8_t* at = start + header.size();
+    std::memcpy(start, Format::header.data(), Format::header.size());
+    std::uint8_t* at = start + Format::header.size();
     std::uint8_t* offset = start + offsetTable;
     for (const Object& object : _objects) {
-        putBigEndian(offset, static_cast<std::uint64_t>(at - start), offsetSize);
+        Format::putBigEndian(offset, static_cast<std::uint64_t>(at - start), offsetSize);
         offset += offsetSize;
         at = writeObject(object, at);
         if (at > start + offsetTable) {
@@ -495,7 +395,7 @@ std::optional<Data> PropertyListBinaryWriter::encode() {
     if (at != start + offsetTable) {
         return std::nullopt;
     }
-    putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
+    Format::putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
     return out;
 }
 
@@ -506,13 +406,13 @@ bool PropertyListBinaryWriter::encodeInPieces(const std::function<bool(std::uint
                                               const std::function<bool(std::string_view)>& piece) {
     std::uint8_t offsetSize = 0;
     std::size_t offsetTable = prepareLayout(offsetSize);
-    std::vector<std::uint8_t> offsets(_objects.size() * offsetSize + trailerLength);
+    std::vector<std::uint8_t> offsets(_objects.size() * offsetSize + Format::trailerLength);
     if (!sized(offsetTable + offsets.size())) {
         return false;
     }
     std::vector<std::uint8_t> window(pieceBytes);
-    std::memcpy(window.data(), header.data(), header.size());
-    std::size_t used = header.size();
+    std::memcpy(window.data(), Format::header.data(), Format::header.size());
+    std::size_t used = Format::header.size();
     std::uint64_t handedOut = 0;
     auto handOut = [&] {
         bool taken = piece(std::string_view(reinterpret_cast<const char*>(window.data()), used));
@@ -529,7 +429,7 @@ bool PropertyListBinaryWriter::encodeInPieces(const std::function<bool(std::uint
             }
             window.resize(std::max(window.size(), size));
         }
-        putBigEndian(offset, handedOut + used, offsetSize);
+        Format::putBigEndian(offset, handedOut + used, offsetSize);
         offset += offsetSize;
         if (writeObject(object, window.data() + used) != window.data() + used + size) {
             return false;
@@ -539,19 +439,19 @@ bool PropertyListBinaryWriter::encodeInPieces(const std::function<bool(std::uint
     if (handedOut + used != offsetTable || !handOut()) {
         return false;
     }
-    putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
+    Format::putTrailer(offset, offsetSize, _referenceSize, _objects.size(), offsetTable);
     return piece(std::string_view(reinterpret_cast<const char*>(offsets.data()), offsets.size()));
 }
 
 std::size_t PropertyListBinaryWriter::objectBytes(const Object& object) const {
     switch (object.kind) {
         case ObjectKind::ASCII:
-            return markerBytes(object.number) + object.size;
+            return Format::markerBytes(object.number) + object.size;
         case ObjectKind::UTF16:
-            return markerBytes(object.number) + 2 * std::size_t{object.number};
+            return Format::markerBytes(object.number) + 2 * std::size_t{object.number};
         case ObjectKind::Replaced: {
             std::size_t units = _replacedTexts[object.number].size();
-            return markerBytes(units) + 2 * units;
+            return Format::markerBytes(units) + 2 * units;
         }
         case ObjectKind::Value:
             break;
@@ -564,16 +464,17 @@ std::size_t PropertyListBinaryWriter::objectBytes(const Object& object) const {
 std::uint8_t* PropertyListBinaryWriter::writeObject(const Object& object, std::uint8_t* at) const {
     switch (object.kind) {
         case ObjectKind::ASCII:
-            at = putMarker(at, asciiKind, object.number);
+            at = Format::putMarker(at, Format::asciiKind, object.number);
             if (object.size != 0) {
                 std::memcpy(at, object.source, object.size);
             }
             return at + object.size;
         case ObjectKind::UTF16:
-            return PropertyListUnicode::putUTF16(putMarker(at, utf16Kind, object.number), object.text());
+            return PropertyListUnicode::putUTF16(Format::putMarker(at, Format::utf16Kind, object.number),
+                                                 object.text());
         case ObjectKind::Replaced: {
             const std::u16string& units = _replacedTexts[object.number];
-            return PropertyListUnicode::putUnits(putMarker(at, utf16Kind, units.size()), units);
+            return PropertyListUnicode::putUnits(Format::putMarker(at, Format::utf16Kind, units.size()), units);
         }
         case ObjectKind::Value:
             break;
@@ -585,27 +486,27 @@ std::uint8_t* PropertyListBinaryWriter::writeValue(const Value& value, std::size
                                                    std::uint8_t* at) const {
     switch (value.kind()) {
         case Value::Kind::Bool:
-            *at++ = value.flag() ? trueMarker : falseMarker;
+            *at++ = value.flag() ? Format::trueMarker : Format::falseMarker;
             return at;
         case Value::Kind::Integer:
-            return putInteger(at, value.integer());
+            return Format::putInteger(at, value.integer());
         case Value::Kind::Real:
-            return putDouble(at, realMarker, value.real());
+            return Format::putDouble(at, Format::realMarker, value.real());
         case Value::Kind::Date:
-            return putDouble(at, dateMarker, storedSeconds(value.date()));
+            return Format::putDouble(at, Format::dateMarker, storedSeconds(value.date()));
         case Value::Kind::Data: {
             const Data& bytes = value.dataRef();
-            at = putMarker(at, dataKind, bytes.size());
+            at = Format::putMarker(at, Format::dataKind, bytes.size());
             if (!bytes.empty()) {
                 std::memcpy(at, bytes.data(), bytes.size());
             }
             return at + bytes.size();
         }
         case Value::Kind::Array:
-            at = putMarker(at, arrayKind, value.count());
+            at = Format::putMarker(at, Format::arrayKind, value.count());
             return writeReferences(firstReference, value.count(), at);
         case Value::Kind::Dictionary:
-            at = putMarker(at, dictionaryKind, value.count());
+            at = Format::putMarker(at, Format::dictionaryKind, value.count());
             return writeReferences(firstReference, 2 * value.count(), at);
         case Value::Kind::String:  // written as shared text
         case Value::Kind::None:
