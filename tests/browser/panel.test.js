@@ -2,29 +2,17 @@
 // faults, the relaunch, the screenshot and the journey of what was done by
 // hand. Each test starts its own vela-morvik --browser with a fresh home and
 // waits for states of the page (never for time).
-import { after, afterEach, before, beforeEach, test } from "node:test";
+import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { openBrowser, openPhone, startSimulator, stateTimeout } from "./simulator.js";
+import { phoneForEachTest, startSimulator, stateTimeout } from "./simulator.js";
 import { comparePictures, decodePNG } from "./png.js";
 
 const limit = { timeout: 240_000 };
 
-let browser;
-let simulator;
-let page;
-
-before(async () => { browser = await openBrowser(); });
-after(async () => { await browser?.close(); });
-beforeEach(async () => {
-  simulator = await startSimulator();
-  page = await openPhone(browser, simulator);
-});
-afterEach(async () => {
-  await page?.close();
-  const exitStatus = await simulator.stop();
-  assert.equal(exitStatus, 0, "vela-morvik leaves cleanly when interrupted: " + simulator.errors());
-});
+const phone = phoneForEachTest();
+let { browser, simulator, page } = phone;
+beforeEach(() => ({ browser, simulator, page } = phone));
 
 const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
 const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);

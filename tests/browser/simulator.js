@@ -4,6 +4,8 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import assert from "node:assert/strict";
+import { after, afterEach, before, beforeEach } from "node:test";
 import { chromium } from "playwright-core";
 
 export const program = process.env.VELA_MORVIK || new URL("../../build/debug/app/vela-morvik", import.meta.url).pathname;
@@ -53,4 +55,24 @@ export async function openPhone(browser, simulator) {
   await page.goto(simulator.address);
   await page.locator("#screen .tab-bar").waitFor();
   return page;
+}
+
+// One browser for a test file, and for each of its tests a fresh
+// vela-morvik --browser (a fresh home) with the phone's page open on it; after
+// the test the program must leave cleanly. The returned object holds the
+// browser, simulator and page of the test under way.
+export function phoneForEachTest() {
+  const phone = { browser: null, simulator: null, page: null };
+  before(async () => { phone.browser = await openBrowser(); });
+  after(async () => { await phone.browser?.close(); });
+  beforeEach(async () => {
+    phone.simulator = await startSimulator();
+    phone.page = await openPhone(phone.browser, phone.simulator);
+  });
+  afterEach(async () => {
+    await phone.page?.close();
+    const exitStatus = await phone.simulator.stop();
+    assert.equal(exitStatus, 0, "vela-morvik leaves cleanly when interrupted: " + phone.simulator.errors());
+  });
+  return phone;
 }

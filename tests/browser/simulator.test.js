@@ -2,29 +2,17 @@
 // playwright-core. Each test starts its own vela-morvik --browser with a
 // fresh home and the newsroom inside the program, and waits for states of
 // the drawn page (never for time).
-import { after, before, beforeEach, afterEach, test } from "node:test";
+import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
 import http from "node:http";
-import { openBrowser, openPhone, startSimulator } from "./simulator.js";
+import { openPhone, phoneForEachTest, startSimulator } from "./simulator.js";
 
 // Each test's time limit; its waits are for states, this only ends a test that hangs.
 const limit = { timeout: 240_000 };
 
-let browser;
-let simulator;
-let page;
-
-before(async () => { browser = await openBrowser(); });
-after(async () => { await browser?.close(); });
-beforeEach(async () => {
-  simulator = await startSimulator();
-  page = await openPhone(browser, simulator);
-});
-afterEach(async () => {
-  await page?.close();
-  const exitStatus = await simulator.stop();
-  assert.equal(exitStatus, 0, "vela-morvik leaves cleanly when interrupted: " + simulator.errors());
-});
+const phone = phoneForEachTest();
+let { browser, simulator, page } = phone;
+beforeEach(() => ({ browser, simulator, page } = phone));
 
 const screen = () => page.locator("#screen");
 const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
@@ -339,8 +327,8 @@ test("requests from another origin or host are refused; bad actions get 400 with
 async function restartWith(extraArguments) {
   await page.close();
   assert.equal(await simulator.stop(), 0);
-  simulator = await startSimulator(extraArguments);
-  page = await browser.newPage({ viewport: { width: 900, height: 760 } });
+  simulator = phone.simulator = await startSimulator(extraArguments);
+  page = phone.page = await browser.newPage({ viewport: { width: 900, height: 760 } });
   page.setDefaultTimeout(60_000);
   await page.goto(simulator.address);
   await page.locator("#screen .view").first().waitFor();
