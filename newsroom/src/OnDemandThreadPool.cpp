@@ -42,6 +42,11 @@ std::size_t OnDemandThreadPool::threadsStarted() const {
     return _started;
 }
 
+std::size_t OnDemandThreadPool::freeThreads() const {
+    std::lock_guard lock(_mutex);
+    return _free;
+}
+
 void OnDemandThreadPool::work() {
     while (true) {
         std::function<void()> job;

@@ -29,6 +29,8 @@ public:
     void shutdown();
 
     std::size_t threadsStarted() const;
+    // Threads waiting for a job.
+    std::size_t freeThreads() const;
 
 private:
     void work();
