@@ -1,18 +1,14 @@
 #include "Classes/shared/VelaStreamResolver.h"
 
 #include "Classes/shared/StreamResolverRequest.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
+#include "Classes/shared/VelaDeploymentHosts.h"
 
 std::shared_ptr<VelaStreamResolver> VelaStreamResolver::sharedResolver() {
     static std::shared_ptr<VelaStreamResolver> shared = std::make_shared<VelaStreamResolver>();
     return shared;
 }
 
-std::string VelaStreamResolver::serviceHost() {
-    std::string path = platform::Bundle::mainBundle()->pathForResource("hosts", "plist");
-    return platform::PropertyList::dictionaryWithContentsOfFile(path)["streamResolver"].string();
-}
+std::string VelaStreamResolver::serviceHost() { return VelaDeploymentHosts::hostForRole("streamResolver"); }
 
 void VelaStreamResolver::resolveStreamForProgId(int progId) {
     if (_receiver.expired()) {

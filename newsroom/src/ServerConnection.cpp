@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "newsroom/src/OnDemandThreadPool.h"
+
 namespace newsroom {
 
 namespace {
@@ -210,10 +212,21 @@ void holdMultipartContentType(httplib::Request& request) {
     request.headers.emplace(ServerConnection::heldContentTypeHeader, type);
 }
 
+// httplib's own pool starts all its threads at once.
+class ConnectionThreads final : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(std::size_t most) : _pool(most) {}
+    void enqueue(std::function<void()> connection) override { _pool.enqueue(std::move(connection)); }
+    void shutdown() override { _pool.shutdown(); }
+
+private:
+    OnDemandThreadPool _pool;
+};
+
 class Server final : public httplib::Server {
 public:
     explicit Server(std::chrono::seconds keepAlive) : _stopSignal(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-        new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
+        new_task_queue = [] { return new ConnectionThreads(serverThreads); };
         set_keep_alive_max_count(requestsPerConnection);
         set_keep_alive_timeout(static_cast<time_t>(keepAlive.count()));
         set_payload_max_length(ServerConnection::longestBody);

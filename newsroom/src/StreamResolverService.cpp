@@ -1,7 +1,8 @@
 #include "newsroom/src/StreamResolverService.h"
 
 #include <charconv>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "newsroom/src/ContentFolder.h"
 #include "newsroom/src/Newsroom.h"
@@ -19,6 +20,19 @@ std::optional<std::int64_t> progIdFrom(const std::string& text) {
         return std::nullopt;
     }
     return progId;
+}
+
+// The words of a line, split at white space as a stream would read them.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    constexpr std::string_view space = " \t\r\v\f";
+    std::vector<std::string_view> fields;
+    std::size_t start = line.find_first_not_of(space);
+    while (start != std::string_view::npos) {
+        std::size_t end = line.find_first_of(space, start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+        start = end == std::string_view::npos ? end : line.find_first_not_of(space, end);
+    }
+    return fields;
 }
 
 bool isWholeAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
@@ -44,18 +58,19 @@ StreamResolverService::StreamResolverService(std::string contentDirectory)
 
 StreamResolverService::Table StreamResolverService::readTable(std::string_view text) {
     Table table;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string id, stream, extra;
-        if (!(fields >> id >> stream) || (fields >> extra)) {
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        std::vector<std::string_view> fields = fieldsOf(line.substr(0, line.find('#')));
+        if (fields.size() != 2) {
             continue;
         }
-        std::optional<std::int64_t> progId = progIdFrom(id);
+        std::optional<std::int64_t> progId = progIdFrom(std::string(fields[0]));
         if (!progId) {
             continue;
         }
+        std::string stream(fields[1]);
         if (stream[0] == '/') {
             table[*progId] = std::string("http://") + streamHostName + stream;
         } else if (isWholeAddress(stream)) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/Random.h"
 
+#include <sys/random.h>
+
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,7 +19,14 @@ Random::Source& testSource() {
     return source;
 }
 
+// The kernel's generator answers four bytes in one call; OpenSSL's, which it
+// seeds, would first set up its own generator, a cost of its own at launch
+// for the first number drawn.
 std::uint32_t systemNumber() {
+    std::uint32_t number = 0;
+    if (::getrandom(&number, sizeof number, 0) == static_cast<ssize_t>(sizeof number)) {
+        return number;
+    }
     Data bytes = Crypto::randomBytes(4);
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
