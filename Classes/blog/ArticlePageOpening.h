@@ -13,7 +13,7 @@ class ViewController;
 
 // What the article screens hand the article page when a story is opened.
 struct ArticlePageArguments {
-    std::string url;              // the story's link, rewritten for the application
+    std::string url;                     // the story's link, rewritten for the application
     ArticleItems::Articles articleList;  // the stories it was opened from
     int articleAtIndex = 0;
     std::string subject;     // the story's title

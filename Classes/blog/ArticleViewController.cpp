@@ -78,8 +78,8 @@ Value numberFromGuid(const std::string& guid) {
 
 }  // namespace
 
-ArticleViewController::ArticleViewController(const std::string& url, ArticleItems::Articles articlelist, int articleAtIndex,
-                                             const std::string& subject, const std::string& content,
+ArticleViewController::ArticleViewController(const std::string& url, ArticleItems::Articles articlelist,
+                                             int articleAtIndex, const std::string& subject, const std::string& content,
                                              const std::string& imagePath, const Value& pageId,
                                              const std::string& category, const Value& articleDefines,
                                              const std::string& itemCategory)

@@ -57,9 +57,9 @@ void ClipFrontPage::showDetails(ViewController& screen, const FrontPagePipeline&
         return;
     }
     const Video& headline = *_headlineItems[row];
-    VideoDetailsArguments arguments =
-        VideoDetailsArguments::withVideo(headline, timeSincePublished(headline.date),
-                                         frontPage.itemHeader().value_or(""), _imageDictionary, _moduleDefines);
+    VideoDetailsArguments arguments = VideoDetailsArguments::withVideo(headline, timeSincePublished(headline.date),
+                                                                       frontPage.itemHeader().value_or(""),
+                                                                       _imageDictionary, _moduleDefines);
     if (auto navigation = screen.navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }

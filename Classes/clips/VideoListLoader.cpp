@@ -28,8 +28,7 @@ VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
     return result;
 }
 
-std::optional<platform::Value> VideoListLoader::takeStoredList(const VideoListLoad& load,
-                                                               VideoListLoadResult& result) {
+std::optional<platform::Value> VideoListLoader::takeStoredList(const VideoListLoad& load, VideoListLoadResult& result) {
     if (!result.cache || !result.cache->hasDataWithString(load.objectName)) {
         return std::nullopt;
     }

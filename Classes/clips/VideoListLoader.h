@@ -27,7 +27,7 @@ struct VideoListLoad {
 struct VideoListLoadResult {
     std::shared_ptr<Cache> cache;            // made for this load; none when the database cannot be opened
     std::shared_ptr<VideoRssObject> videos;  // the reader, when the feed was read
-    VideoScreenSupport::Videos videoItems;  // the list's clips, in order
+    VideoScreenSupport::Videos videoItems;   // the list's clips, in order
     bool fromCache = false;
 };
 

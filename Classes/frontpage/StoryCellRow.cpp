@@ -16,8 +16,7 @@ std::string blogDateLine(const Article& article, const std::string& age) {
 
 }  // namespace
 
-StoryCellRow StoryCellRow::forArticle(const Article& article, const std::string& cellTemplate,
-                                      const std::string& age) {
+StoryCellRow StoryCellRow::forArticle(const Article& article, const std::string& cellTemplate, const std::string& age) {
     bool blogTemplate = cellTemplate.rfind("blogg", 0) == 0;
     return {article.title, blogTemplate ? blogDateLine(article, age) : age, article.imageURLString};
 }

@@ -33,8 +33,7 @@ std::shared_ptr<NavigationController> VelaTabs::makeNavigationController(
     auto navigation = std::make_shared<NavigationController>(root);
     navigation->setTitle(tab.identifier);
     navigation->setDelegate(navigationDelegate);
-    navigation->setTabBarItem(
-        std::make_shared<TabBarItem>(localizedString(tab.title), Image::named(tab.icon), 0));
+    navigation->setTabBarItem(std::make_shared<TabBarItem>(localizedString(tab.title), Image::named(tab.icon), 0));
     if (tab.tinted) {
         auto bar = navigation->navigationBar();
         bar->setBarStyle(BarStyle::Default);

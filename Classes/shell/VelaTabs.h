@@ -75,8 +75,7 @@ public:
 private:
     static std::shared_ptr<platform::NavigationController> makeNavigationController(
         const TabDescription& tab, const std::shared_ptr<platform::ViewController>& root,
-        const std::shared_ptr<platform::NavigationControllerDelegate>& navigationDelegate,
-        const platform::Color& tint);
+        const std::shared_ptr<platform::NavigationControllerDelegate>& navigationDelegate, const platform::Color& tint);
 
     std::vector<Tab> _tabs;  // in their default order
     std::string _activeTabTitle;

@@ -106,8 +106,8 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     header->setDelegate(std::weak_ptr<HeaderViewDelegate>(sharedAs<velaMorvikAppDelegate>()));
     _headerView = header;
 
-    _tabs->create(TabDescription::Launch{_defines, _headerView, weak_from_this()},
-                  sharedAs<velaMorvikAppDelegate>(), navigationTintColor());
+    _tabs->create(TabDescription::Launch{_defines, _headerView, weak_from_this()}, sharedAs<velaMorvikAppDelegate>(),
+                  navigationTintColor());
     auto resolver = VelaStreamResolver::sharedResolver();
     resolver->setReceiver(sharedAs<velaMorvikAppDelegate>());
     resolver->resolveStreamForProgId(VelaStreamResolver::liveProgId);

@@ -88,7 +88,8 @@ protected:
     int feedGets() { return getsOf(blogHost, feedPath); }
     int feedHeads() { return requestsOf("HEAD", blogHost, feedPath); }
 
-    const std::vector<FeedStory> twoStories = {{"Bystyret sa ja", "77100", "", 3}, {"Ny skole i Morvik", "77101", "", 95}};
+    const std::vector<FeedStory> twoStories = {{"Bystyret sa ja", "77100", "", 3},
+                                               {"Ny skole i Morvik", "77101", "", 95}};
 };
 
 TEST_F(ArticleListViewControllerTest, TheFirstAppearanceLoadsTheFeedAndStoresIt) {

@@ -147,9 +147,8 @@ protected:
 
         const Value& shown = list[index];
         page = std::make_shared<ArticleViewController>(articleAddress(index), articlesOf(list), index,
-                                                       shown["title"].string(),
-                                                       shown["summary"].string(), "", Value(77100 + index), "Kultur",
-                                                       articleBlogDefines(), "");
+                                                       shown["title"].string(), shown["summary"].string(), "",
+                                                       Value(77100 + index), "Kultur", articleBlogDefines(), "");
         page->setTitle("Kultur");
         blogTab->pushViewController(page, false);
         Interaction::settle();
@@ -510,8 +509,8 @@ TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReportedOnlyWhen
 TEST_F(ArticleViewControllerTest, ATweetCarriesTheStorysPictureFetchedBeforeTheSheetOpens) {
     const std::string picture = "http://m.vela.test/test/webview/bilder/ferja.jpg";
     Value list = Value::array({story(0, "Ferja innstilt", "Kultur")});
-    page = std::make_shared<ArticleViewController>(articleAddress(0), articlesOf(list), 0, "Ferja innstilt", "", picture,
-                                                   Value(77100), "Kultur", articleBlogDefines(), "");
+    page = std::make_shared<ArticleViewController>(articleAddress(0), articlesOf(list), 0, "Ferja innstilt", "",
+                                                   picture, Value(77100), "Kultur", articleBlogDefines(), "");
     window = std::make_shared<Window>(Screen::mainScreen()->bounds());
     window->setRootViewController(std::make_shared<NavigationController>(page));
     window->makeKeyAndVisible();

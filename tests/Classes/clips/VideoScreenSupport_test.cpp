@@ -36,7 +36,8 @@ TEST_F(VideoScreenSupportTest, OnlyDecimalProgrammeIdsAreTaken) {
 TEST_F(VideoScreenSupportTest, RecordsTakeTheirIdFromTheKeyTheirDocumentUses) {
     Value stories = Value::array({Value{
         {"title", "Klipp"}, {"guid", "100001"}, {"progId", "200001"}, {"image", "http://static.vela.test/a.jpg"}}});
-    auto headline = VideoScreenSupport::videosWithStories(Story::listOf(stories), "_246x138.jpg", nullptr, "Video", true);
+    auto headline = VideoScreenSupport::videosWithStories(Story::listOf(stories), "_246x138.jpg", nullptr, "Video",
+                                                          true);
     auto clip = VideoScreenSupport::videosWithStories(Story::listOf(stories), "_246x138.jpg", nullptr, "Video", false);
     ASSERT_EQ(headline.size(), 1u);
     EXPECT_EQ(headline[0]->progId, "100001");
