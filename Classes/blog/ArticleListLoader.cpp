@@ -1,6 +1,7 @@
 #include "Classes/blog/ArticleListLoader.h"
 
 #include "Classes/feeds/RssObject.h"
+#include "Classes/feeds/Story.h"
 #include "Classes/frontpage/StoredOrFetch.h"
 #include "cacheModule/Cache.h"
 
@@ -12,32 +13,33 @@ ArticleListLoadResult ArticleListLoader::loadXMLData(const ArticleListLoad& load
     }
 
     StoredOrFetch::Decision source = chooseSource(load, result.cache.get());
-    // A stored copy that cannot be read is replaced by the feed.
-    if (source == StoredOrFetch::Decision::storedCopy && !takeStoredList(load, result)) {
-        source = StoredOrFetch::Decision::fetchReplacing;
+    std::optional<platform::Value> stories;
+    if (source == StoredOrFetch::Decision::storedCopy) {
+        stories = takeStoredList(load, result);
     }
-    if (source != StoredOrFetch::Decision::storedCopy) {
-        readFeed(load, source == StoredOrFetch::Decision::fetchReplacing, result);
+    // A stored copy that cannot be read is replaced by the feed.
+    if (!stories) {
+        stories = readFeed(load, source != StoredOrFetch::Decision::fetchAdding, result);
     }
 
-    result.articleItems = ArticleItems::articlesWithStories(result.articleList, result.cache.get(), load.title);
+    result.articleItems = ArticleItems::articlesWithStories(Story::listOf(*stories), result.cache.get(), load.title);
     if (result.cache) {
         result.cache->cleanCacheWithType("xmlobject");
     }
     return result;
 }
 
-bool ArticleListLoader::takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result) {
+std::optional<platform::Value> ArticleListLoader::takeStoredList(const ArticleListLoad& load,
+                                                                 ArticleListLoadResult& result) {
     if (!result.cache || !result.cache->hasDataWithString(load.title)) {
-        return false;
+        return std::nullopt;
     }
     platform::Value stored = result.cache->getValue("object", load.title);
     if (!stored.isArray()) {
-        return false;
+        return std::nullopt;
     }
-    result.articleList = std::move(stored);
     result.fromCache = true;
-    return true;
+    return stored;
 }
 
 StoredOrFetch::Decision ArticleListLoader::chooseSource(const ArticleListLoad& load, Cache* cache) {
@@ -47,27 +49,29 @@ StoredOrFetch::Decision ArticleListLoader::chooseSource(const ArticleListLoad& l
     return StoredOrFetch::decide(cache, load.title, load.nodeObjectMaxAge);
 }
 
-void ArticleListLoader::readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result) {
+platform::Value ArticleListLoader::readFeed(const ArticleListLoad& load, bool replacing,
+                                            ArticleListLoadResult& result) {
     result.articles = std::make_shared<RssObject>(load.url, load.parent);
-    result.articleList = platform::Value(result.articles->takeStories());
+    platform::Value stories(result.articles->takeStories());
     if (result.articles->reportedError()) {
         // The reader has shown its alert. What it read before the break is
         // shown but never stored over the list; with nothing read, the stored
         // list is shown however old it is.
-        if (result.articleList.empty()) {
-            takeStoredList(load, result);
+        if (stories.empty()) {
+            return takeStoredList(load, result).value_or(std::move(stories));
         }
-        return;
+        return stories;
     }
-    if (result.articleList.empty() || !result.cache) {
-        return;
+    if (stories.empty() || !result.cache) {
+        return stories;
     }
     // The reader collects no pictures: the thumbnails arrive row by row.
     const GXContentCache::Images images;
     // A list never stored before (its first load failed) is added, not replaced.
     if (replacing && result.cache->hasDataWithString(load.title)) {
-        result.cache->updateCacheWithArray(result.articleList, load.title, images);
+        result.cache->updateCacheWithArray(stories, load.title, images);
     } else {
-        result.cache->addToCacheWithArray(result.articleList, load.title, images);
+        result.cache->addToCacheWithArray(stories, load.title, images);
     }
+    return stories;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Classes/frontpage/ArticleItems.h"
@@ -25,8 +26,7 @@ struct ArticleListLoad {
 struct ArticleListLoadResult {
     std::shared_ptr<Cache> cache;         // made for this load; none when the database cannot be opened
     std::shared_ptr<RssObject> articles;  // the reader, when the feed was read
-    platform::Value articleList = platform::Value::array();
-    ArticleItems::Articles articleItems;
+    ArticleItems::Articles articleItems;  // the list's stories, in order
     bool fromCache = false;
 };
 
@@ -44,6 +44,8 @@ public:
 
 private:
     static StoredOrFetch::Decision chooseSource(const ArticleListLoad& load, Cache* cache);
-    static void readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result);
-    static bool takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result);
+    // The stories read, stored when the feed was read whole.
+    static platform::Value readFeed(const ArticleListLoad& load, bool replacing, ArticleListLoadResult& result);
+    // The stored list; none when it cannot be read.
+    static std::optional<platform::Value> takeStoredList(const ArticleListLoad& load, ArticleListLoadResult& result);
 };

@@ -58,7 +58,7 @@ void ArticleListViewController::viewDidLoad() {
 void ArticleListViewController::viewWillAppear(bool animated) {
     VelaBaseTableViewController::viewWillAppear(animated);
     tableView()->setRowHeight(rowHeight);
-    if (_articleList.isNone() && !_loading) {
+    if (!_hasList && !_loading) {
         showLoadingIndicators();
         startLoadingXML();
     }
@@ -101,7 +101,7 @@ void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result
     _loading = false;
     _cache = std::move(result.cache);
     _articles = std::move(result.articles);
-    _articleList = std::move(result.articleList);
+    _hasList = true;
     _articleItems = std::move(result.articleItems);
     _fromCache = result.fromCache;
 
@@ -121,7 +121,7 @@ void ArticleListViewController::updateList() {
     _imageDownloadsInProgress.cancelAll();
     ArticleScreenSupport::removePictures(_cells);
     _articles.reset();
-    _articleList = Value();
+    _hasList = false;
     _articleItems.clear();
     startLoadingXML();
     showReloadingIndicators();
@@ -141,7 +141,7 @@ void ArticleListViewController::setNetworkActivityIndicatorVisible(bool visible)
 
 // MARK: Table
 
-int ArticleListViewController::numberOfRowsInSection(TableView&, int) { return static_cast<int>(_articleList.count()); }
+int ArticleListViewController::numberOfRowsInSection(TableView&, int) { return static_cast<int>(_articleItems.size()); }
 
 std::shared_ptr<TableViewCell> ArticleListViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                                 const IndexPath& indexPath) {
@@ -185,10 +185,10 @@ void ArticleListViewController::willDisplayCell(TableView&, const std::shared_pt
 
 void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
     _imageDownloadsInProgress.cancelAll();
-    if (indexPath.row >= static_cast<int>(_articleList.count())) {
+    if (indexPath.row >= static_cast<int>(_articleItems.size())) {
         return;
     }
-    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(_articleList, indexPath.row, _articleDefines,
+    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(_articleItems, indexPath.row, _articleDefines,
                                                                        _localTitle, _localTitle);
     auto page = ArticlePageOpening::articlePage(arguments);
     page->setTitle(_localTitle);

@@ -92,9 +92,9 @@ public:
     const platform::Value& defines() const { return _defines; }
     const std::shared_ptr<Cache>& cache() const { return _cache; }
     const std::shared_ptr<RssObject>& articles() const { return _articles; }
-    // None until the first load has finished (and while a reload runs).
-    const platform::Value& articleList() const { return _articleList; }
+    // The list's stories; empty until the first load has finished (and while a reload runs).
     const ArticleItems::Articles& articleItems() const { return _articleItems; }
+    bool hasList() const { return _hasList; }
     const ImageDownloadsInProgress& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
     bool isFromCache() const { return _fromCache; }
@@ -113,7 +113,7 @@ private:
 
     std::shared_ptr<Cache> _cache;
     std::shared_ptr<RssObject> _articles;
-    platform::Value _articleList;
+    bool _hasList = false;
     ArticleItems::Articles _articleItems;
     bool _fromCache = false;
 

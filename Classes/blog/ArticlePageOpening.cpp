@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Classes/blog/ArticleViewController.h"
+#include "Classes/feeds/Article.h"
 #include "Classes/shared/ArticleLinkRewriter.h"
 
 namespace {
@@ -24,18 +25,18 @@ std::shared_ptr<platform::ViewController> ArticlePageOpening::articlePage(const 
 
 void ArticlePageOpening::setPageMakerForTesting(PageMaker maker) { pageMaker() = std::move(maker); }
 
-ArticlePageArguments ArticlePageOpening::pageArguments(const platform::Value& stories, int index,
+ArticlePageArguments ArticlePageOpening::pageArguments(const ArticleItems::Articles& stories, int index,
                                                        const platform::Value& articleDefines,
                                                        const std::string& category, const std::string& itemCategory) {
-    const platform::Value& story = stories[index];
+    const Article& story = *stories[index];
     ArticlePageArguments arguments;
-    arguments.url = ArticleLinkRewriter::rewriteLink(story["link"].string(), articleDefines);
+    arguments.url = ArticleLinkRewriter::rewriteLink(story.link, articleDefines);
     arguments.articleList = stories;
     arguments.articleAtIndex = index;
-    arguments.subject = story["title"].string();
-    arguments.content = story["summary"].string();
-    arguments.imagePath = story["image"].string();
-    arguments.pageId = pageIdFromGuid(story["guid"].string());
+    arguments.subject = story.title;
+    arguments.content = story.summary;
+    arguments.imagePath = story.imageURLString;
+    arguments.pageId = pageIdFromGuid(story.guid.value_or(""));
     arguments.category = category;
     arguments.articleDefines = articleDefines;
     arguments.itemCategory = itemCategory;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/frontpage/ArticleItems.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -12,8 +13,8 @@ class ViewController;
 
 // What the article screens hand the article page when a story is opened.
 struct ArticlePageArguments {
-    std::string url;              // the story's link, rewritten for the application
-    platform::Value articleList;  // the story dictionaries it was opened from
+    std::string url;                     // the story's link, rewritten for the application
+    ArticleItems::Articles articleList;  // the stories it was opened from
     int articleAtIndex = 0;
     std::string subject;     // the story's title
     std::string content;     // its summary
@@ -37,7 +38,7 @@ public:
     // The article page's arguments for story `index` of `stories`: the link
     // rewritten by the module's rules, the guid as a number, the picture
     // address (or empty).
-    static ArticlePageArguments pageArguments(const platform::Value& stories, int index,
+    static ArticlePageArguments pageArguments(const ArticleItems::Articles& stories, int index,
                                               const platform::Value& articleDefines, const std::string& category,
                                               const std::string& itemCategory);
 

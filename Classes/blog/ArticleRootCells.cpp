@@ -3,15 +3,16 @@
 #include "Classes/frontpage/ArticleScreenSupport.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/frontpage/RootCategoryCells.h"
+#include "Classes/feeds/Story.h"
 #include "platform/ui/TableView.h"
 
 using namespace platform;
 
 std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
-    TableView& tableView, const Value& headline, const Value& articleDefines,
+    TableView& tableView, const Story& headline, const Value& articleDefines,
     const std::shared_ptr<DateFormatter>& inputDateFormatter,
     const std::shared_ptr<DateFormatter>& outputDateFormatter) {
-    std::string cellTemplate = headline["template"].string();
+    std::string cellTemplate = headline.template_.value_or("");
     if (cellTemplate.empty()) {
         cellTemplate = defaultTemplate;
     }

@@ -14,6 +14,7 @@ class TableView;
 class TableViewCell;
 }  // namespace platform
 class ArticleTableViewCell;
+struct Story;
 
 // The two kinds of rows of the front page: headlines, laid out by their
 // template like the article lists' rows, and categories, an icon and a name.
@@ -26,10 +27,10 @@ public:
     static constexpr int categoryLabelTag = 1;
     static constexpr int categoryIconTag = 3;
 
-    // A headline cell for `headline` (its "template", else "default"),
+    // A headline cell for `headline` (its template, else "default"),
     // reused without its picture or made with the screen's date formatters.
     static std::shared_ptr<ArticleTableViewCell> headlineCell(
-        platform::TableView& tableView, const platform::Value& headline, const platform::Value& articleDefines,
+        platform::TableView& tableView, const Story& headline, const platform::Value& articleDefines,
         const std::shared_ptr<platform::DateFormatter>& inputDateFormatter,
         const std::shared_ptr<platform::DateFormatter>& outputDateFormatter);
 

@@ -110,7 +110,7 @@ void ArticleRootViewController::installSearchBar() {
 // MARK: The document
 
 void ArticleRootViewController::frontPageDidChange() {
-    _headlineItems = ArticleItems::articlesWithStories(_frontPage->headlines(), _frontPage->cache().get(),
+    _headlineItems = ArticleItems::articlesWithStories(_frontPage->headlineRows(), _frontPage->cache().get(),
                                                        _frontPage->objectName());
 }
 
@@ -129,18 +129,18 @@ void ArticleRootViewController::updateList() {
 // The headlines have a section of their own under the header; without a
 // header, or without headlines, the table lists the categories alone.
 bool ArticleRootViewController::hasHeadlineSection() const {
-    return _frontPage->itemHeader() && !_frontPage->headlines().empty();
+    return _frontPage->itemHeader() && !_frontPage->headlineRows().empty();
 }
 
 bool ArticleRootViewController::isHeadlineSection(int section) const { return hasHeadlineSection() && section == 0; }
 
 int ArticleRootViewController::numberOfSectionsInTableView(TableView&) {
-    return hasHeadlineSection() && !_frontPage->categories().empty() ? 2 : 1;
+    return hasHeadlineSection() && !_frontPage->categoryRows().empty() ? 2 : 1;
 }
 
 int ArticleRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlines().count()
-                                                       : _frontPage->categories().count());
+    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlineRows().size()
+                                                       : _frontPage->categoryRows().size());
 }
 
 std::string ArticleRootViewController::titleForHeaderInSection(TableView&, int section) {
@@ -166,7 +166,7 @@ std::shared_ptr<TableViewCell> ArticleRootViewController::cellForRowAtIndexPath(
 
 std::shared_ptr<TableViewCell> ArticleRootViewController::headlineCell(TableView& tableView,
                                                                        const IndexPath& indexPath) {
-    auto cell = ArticleRootCells::headlineCell(tableView, _frontPage->headlines()[indexPath.row], _articleDefines,
+    auto cell = ArticleRootCells::headlineCell(tableView, _frontPage->headlineRows()[indexPath.row], _articleDefines,
                                                _inputDateFormatter, _outputDateFormatter);
     if (indexPath.row < static_cast<int>(_headlineItems.size())) {
         const std::shared_ptr<Article>& article = _headlineItems[indexPath.row];
@@ -228,18 +228,18 @@ void ArticleRootViewController::openCategory(int row) {
 }
 
 void ArticleRootViewController::openHeadline(int row) {
-    const Value& headlines = _frontPage->headlines();
-    if (row >= static_cast<int>(headlines.count())) {
+    const std::vector<Story>& headlines = _frontPage->headlineRows();
+    if (row >= static_cast<int>(headlines.size()) || row >= static_cast<int>(_headlineItems.size())) {
         return;
     }
     std::string header = _frontPage->itemHeader().value_or("");
     setBackButtonTitle(header);
-    const Value& headline = headlines[row];
+    const Story& headline = headlines[row];
     std::string headlineTemplate = withoutLineFeeds(
-        GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline["template"].string()));
+        GXStringAdditions::stringByTrimmingWhitespaceAndNewlines(headline.template_.value_or("")));
     std::string templateName = _articleDefines["templateName"].string();
-    std::string itemCategory = headlineTemplate == templateName ? headline["category"].string() : std::string();
-    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(headlines, row, _articleDefines, header,
+    std::string itemCategory = headlineTemplate == templateName ? headline.category.value_or("") : std::string();
+    ArticlePageArguments arguments = ArticlePageOpening::pageArguments(_headlineItems, row, _articleDefines, header,
                                                                        itemCategory);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(ArticlePageOpening::articlePage(arguments), true);

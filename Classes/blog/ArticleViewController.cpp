@@ -1,5 +1,7 @@
 #include "Classes/blog/ArticleViewController.h"
 
+#include "Classes/feeds/Article.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -76,13 +78,13 @@ Value numberFromGuid(const std::string& guid) {
 
 }  // namespace
 
-ArticleViewController::ArticleViewController(const std::string& url, const Value& articlelist, int articleAtIndex,
-                                             const std::string& subject, const std::string& content,
+ArticleViewController::ArticleViewController(const std::string& url, ArticleItems::Articles articlelist,
+                                             int articleAtIndex, const std::string& subject, const std::string& content,
                                              const std::string& imagePath, const Value& pageId,
                                              const std::string& category, const Value& articleDefines,
                                              const std::string& itemCategory)
     : _url(url),
-      _articleList(articlelist),
+      _articleList(std::move(articlelist)),
       _pageIndex(articleAtIndex),
       _subject(subject),
       _content(content),
@@ -188,7 +190,7 @@ void ArticleViewController::setBackBarButtonItem(std::shared_ptr<BarButtonItem> 
 
 // MARK: - Appearing and paging
 
-int ArticleViewController::storyCount() const { return static_cast<int>(_articleList.count()); }
+int ArticleViewController::storyCount() const { return static_cast<int>(_articleList.size()); }
 
 void ArticleViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
@@ -233,16 +235,16 @@ void ArticleViewController::loadPage(const std::shared_ptr<SegmentedControl>& se
 
 // The address, number, texts and picture of story `index` become the page's.
 void ArticleViewController::takeStory(int index) {
-    const Value& story = _articleList[index];
-    _url = ArticleLinkRewriter::rewriteLink(story["link"].string(), _articleDefines);
-    _pageId = numberFromGuid(story["guid"].string());
-    _subject = story["title"].string();
-    _content = story["summary"].string();
-    if (story.has("category") && !title().empty()) {
-        _itemCategory = story["category"].string();
+    const Article& story = *_articleList[index];
+    _url = ArticleLinkRewriter::rewriteLink(story.link, _articleDefines);
+    _pageId = numberFromGuid(story.guid.value_or(""));
+    _subject = story.title;
+    _content = story.summary;
+    if (story.category && !title().empty()) {
+        _itemCategory = *story.category;
         setTitle(_itemCategory);
     }
-    _imagePath = story["image"].string();
+    _imagePath = story.imageURLString;
 }
 
 void ArticleViewController::shareCurrentStory() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/frontpage/ArticleItems.h"
 #include "Classes/shared/ArticleLinkPolicy.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ViewController.h"
@@ -50,7 +51,7 @@ public:
     // number (or none); the category text of the opener; the module
     // dictionary; and a category text for the story (replaced by each
     // story's own category when paging).
-    ArticleViewController(const std::string& url, const platform::Value& articlelist, int articleAtIndex,
+    ArticleViewController(const std::string& url, ArticleItems::Articles articlelist, int articleAtIndex,
                           const std::string& subject, const std::string& content, const std::string& imagePath,
                           const platform::Value& pageId, const std::string& category,
                           const platform::Value& articleDefines, const std::string& itemCategory);
@@ -89,7 +90,7 @@ public:
     const platform::Value& pageId() const { return _pageId; }
     const std::string& category() const { return _category; }
     const std::string& itemCategory() const { return _itemCategory; }
-    const platform::Value& articleList() const { return _articleList; }
+    const ArticleItems::Articles& articleList() const { return _articleList; }
     const platform::Value& articleDefines() const { return _articleDefines; }
     const platform::Value& defines() const { return _defines; }
     const std::shared_ptr<platform::SegmentedControl>& segmentedControl() const { return _segmentedControl; }
@@ -149,7 +150,7 @@ private:
     void updateSharingToolbar();
 
     std::string _url;
-    platform::Value _articleList;
+    ArticleItems::Articles _articleList;
     int _pageIndex = 0;
     std::string _subject;
     std::string _content;

@@ -31,8 +31,8 @@ FrontPagePipeline::Settings ClipFrontPage::pipelineSettings(const Value& screenD
 }
 
 void ClipFrontPage::prepareRecords(const FrontPagePipeline& frontPage, const std::string& imagePostfix) {
-    _headlineItems = VideoScreenSupport::videosWithStories(frontPage.headlines(), imagePostfix, frontPage.cache().get(),
-                                                           frontPage.objectName(), true);
+    _headlineItems = VideoScreenSupport::videosWithStories(frontPage.headlineRows(), imagePostfix,
+                                                           frontPage.cache().get(), frontPage.objectName(), true);
 }
 
 void ClipFrontPage::openCategory(ViewController& screen, const FrontPagePipeline& frontPage, int row,
@@ -51,38 +51,38 @@ void ClipFrontPage::openCategory(ViewController& screen, const FrontPagePipeline
     }
 }
 
-void ClipFrontPage::showDetails(ViewController& screen, const FrontPagePipeline& frontPage, int row, bool animated,
-                                const std::string& imagePostfix) const {
-    const Value& headlines = frontPage.headlines();
-    if (row < 0 || row >= static_cast<int>(headlines.count())) {
+void ClipFrontPage::showDetails(ViewController& screen, const FrontPagePipeline& frontPage, int row,
+                                bool animated) const {
+    if (row < 0 || row >= static_cast<int>(_headlineItems.size())) {
         return;
     }
-    const Value& headline = headlines[row];
-    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
-        headline, "guid", timeSincePublished(headline["date"].string()), imagePostfix,
-        frontPage.itemHeader().value_or(""), _imageDictionary, _moduleDefines);
+    const Video& headline = *_headlineItems[row];
+    VideoDetailsArguments arguments = VideoDetailsArguments::withVideo(headline, timeSincePublished(headline.date),
+                                                                       frontPage.itemHeader().value_or(""),
+                                                                       _imageDictionary, _moduleDefines);
     if (auto navigation = screen.navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }
 }
 
-void ClipFrontPage::playHeadlineClip(const FrontPagePipeline& frontPage, int row) {
-    const Value& headlines = frontPage.headlines();
-    if (row < 0 || row >= static_cast<int>(headlines.count())) {
+void ClipFrontPage::playHeadlineClip(int row) {
+    if (row < 0 || row >= static_cast<int>(_headlineItems.size())) {
         _selectionLocked = false;
         return;
     }
     _selectedRow = row;
-    if (!VideoScreenSupport::playProgId(headlines[row]["guid"].string())) {
+    if (!VideoScreenSupport::playProgId(_headlineItems[row]->progId)) {
         _selectionLocked = false;
     }
 }
 
-void ClipFrontPage::trackPlayedHeadline(const FrontPagePipeline& frontPage, int row) {
-    const Value& headline = frontPage.headlines()[row];
-    ArticleScreenSupport::trackPageview(
-        stringWithFormat("/splash/Video/%@/%@ - %@/video",
-                         {frontPage.itemHeader().value_or(""), headline["guid"].string(), headline["title"].string()}));
+void ClipFrontPage::trackPlayedHeadline(const FrontPagePipeline& frontPage, int row) const {
+    if (row < 0 || row >= static_cast<int>(_headlineItems.size())) {
+        return;
+    }
+    const Video& headline = *_headlineItems[row];
+    ArticleScreenSupport::trackPageview(stringWithFormat(
+        "/splash/Video/%@/%@ - %@/video", {frontPage.itemHeader().value_or(""), headline.progId, headline.title}));
 }
 
 std::string ClipFrontPage::timeSincePublished(const std::string& dateText) const {

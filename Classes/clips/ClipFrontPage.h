@@ -37,12 +37,12 @@ public:
     // A row that is not there opens nothing (and a category row frees the rows).
     void openCategory(platform::ViewController& screen, const FrontPagePipeline& frontPage, int row,
                       const std::string& backTitle);
-    void showDetails(platform::ViewController& screen, const FrontPagePipeline& frontPage, int row, bool animated,
-                     const std::string& imagePostfix) const;
+    void showDetails(platform::ViewController& screen, const FrontPagePipeline& frontPage, int row,
+                     bool animated) const;
     // Asks for the headline's clip; the rows answer again when it cannot be asked for.
-    void playHeadlineClip(const FrontPagePipeline& frontPage, int row);
+    void playHeadlineClip(int row);
     // The page view of a headline that played to its end.
-    static void trackPlayedHeadline(const FrontPagePipeline& frontPage, int row);
+    void trackPlayedHeadline(const FrontPagePipeline& frontPage, int row) const;
 
     std::string timeSincePublished(const std::string& dateText) const;
 

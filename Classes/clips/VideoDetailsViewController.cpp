@@ -8,16 +8,15 @@
 
 using namespace platform;
 
-VideoDetailsArguments VideoDetailsArguments::withStory(
-    const Value& story, const std::string& idKey, const std::string& when, const std::string& imagePostfix,
-    const std::string& category, std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
-    const Value& moduleDefines) {
+VideoDetailsArguments VideoDetailsArguments::withVideo(
+    const Video& video, const std::string& when, const std::string& category,
+    std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary, const Value& moduleDefines) {
     VideoDetailsArguments arguments;
-    arguments.title = story["title"].string();
-    arguments.description = story["summary"].string();
+    arguments.title = video.title;
+    arguments.description = video.summary;
     arguments.when = when;
-    arguments.url = story[idKey].string();
-    arguments.imageUrl = Video::imageAddressWithPostfix(story["image"].string(), imagePostfix);
+    arguments.url = video.progId;
+    arguments.imageUrl = video.imageURLString;
     arguments.category = category;
     arguments.imageDictionary = std::move(imageDictionary);
     arguments.moduleDefines = moduleDefines;

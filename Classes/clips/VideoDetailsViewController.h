@@ -11,6 +11,8 @@
 class VideoDetailsTableViewController;
 
 // What the details of one clip are made with.
+struct Video;
+
 struct VideoDetailsArguments {
     std::string title;
     std::string description;  // may be empty
@@ -21,12 +23,9 @@ struct VideoDetailsArguments {
     std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary;  // shared with the caller
     platform::Value moduleDefines;
 
-    // The details of a feed's story: its programme id under `idKey` ("guid"
-    // on the front page, "progId" in the clip feeds), its picture address
-    // with `imagePostfix`.
-    static VideoDetailsArguments withStory(const platform::Value& story, const std::string& idKey,
-                                           const std::string& when, const std::string& imagePostfix,
-                                           const std::string& category,
+    // The details of a clip: its programme id, its picture address (with the
+    // module's postfix already), `when` its age.
+    static VideoDetailsArguments withVideo(const Video& video, const std::string& when, const std::string& category,
                                            std::shared_ptr<VideoTableViewCell::ImageDictionary> imageDictionary,
                                            const platform::Value& moduleDefines);
 };

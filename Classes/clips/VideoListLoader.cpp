@@ -2,6 +2,7 @@
 
 #include "Classes/feeds/VideoRssObject.h"
 #include "Classes/frontpage/StoredOrFetch.h"
+#include "Classes/feeds/Story.h"
 #include "cacheModule/Cache.h"
 
 VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
@@ -11,32 +12,32 @@ VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
         result.cache->cleanImages(load.objectName);
     }
     StoredOrFetch::Decision source = chooseSource(load, result.cache.get());
+    std::optional<platform::Value> stories;
+    if (source == StoredOrFetch::Decision::storedCopy) {
+        stories = takeStoredList(load, result);
+    }
     // A stored copy that cannot be read is replaced by the feed.
-    if (source == StoredOrFetch::Decision::storedCopy && !takeStoredList(load, result)) {
-        source = StoredOrFetch::Decision::fetchReplacing;
+    if (!stories) {
+        stories = readFeed(load, source != StoredOrFetch::Decision::fetchAdding, result);
     }
-    if (source != StoredOrFetch::Decision::storedCopy) {
-        readFeed(load, source == StoredOrFetch::Decision::fetchReplacing, result);
-    }
-    result.videoItems = VideoScreenSupport::videosWithStories(result.videoList, load.imagePostfix, result.cache.get(),
-                                                              load.objectName, false);
+    result.videoItems = VideoScreenSupport::videosWithStories(Story::listOf(*stories), load.imagePostfix,
+                                                              result.cache.get(), load.objectName, false);
     if (result.cache) {
         result.cache->cleanCacheWithType("xmlobject");
     }
     return result;
 }
 
-bool VideoListLoader::takeStoredList(const VideoListLoad& load, VideoListLoadResult& result) {
+std::optional<platform::Value> VideoListLoader::takeStoredList(const VideoListLoad& load, VideoListLoadResult& result) {
     if (!result.cache || !result.cache->hasDataWithString(load.objectName)) {
-        return false;
+        return std::nullopt;
     }
     platform::Value stored = result.cache->getValue("object", load.objectName);
     if (!stored.isArray()) {
-        return false;
+        return std::nullopt;
     }
-    result.videoList = std::move(stored);
     result.fromCache = true;
-    return true;
+    return stored;
 }
 
 StoredOrFetch::Decision VideoListLoader::chooseSource(const VideoListLoad& load, Cache* cache) {
@@ -46,23 +47,24 @@ StoredOrFetch::Decision VideoListLoader::chooseSource(const VideoListLoad& load,
     return StoredOrFetch::decide(cache, load.objectName, load.nodeObjectMaxAge);
 }
 
-void VideoListLoader::readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result) {
+platform::Value VideoListLoader::readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result) {
     result.videos = std::make_shared<VideoRssObject>(load.url, load.parent);
-    result.videoList = platform::Value(result.videos->stories());
+    platform::Value stories(result.videos->stories());
     if (result.videos->reportedError()) {
         // The reader has shown its alert; a part of the feed is never stored.
-        if (result.videoList.empty()) {
-            takeStoredList(load, result);
+        if (stories.empty()) {
+            return takeStoredList(load, result).value_or(std::move(stories));
         }
-        return;
+        return stories;
     }
-    if (result.videoList.empty() || !result.cache) {
-        return;
+    if (stories.empty() || !result.cache) {
+        return stories;
     }
     const GXContentCache::Images images;
     if (replacing && result.cache->hasDataWithString(load.objectName)) {
-        result.cache->updateCacheWithArray(result.videoList, load.objectName, images);
+        result.cache->updateCacheWithArray(stories, load.objectName, images);
     } else {
-        result.cache->addToCacheWithArray(result.videoList, load.objectName, images);
+        result.cache->addToCacheWithArray(stories, load.objectName, images);
     }
+    return stories;
 }

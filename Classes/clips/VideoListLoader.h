@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Classes/clips/VideoScreenSupport.h"
@@ -26,8 +27,7 @@ struct VideoListLoad {
 struct VideoListLoadResult {
     std::shared_ptr<Cache> cache;            // made for this load; none when the database cannot be opened
     std::shared_ptr<VideoRssObject> videos;  // the reader, when the feed was read
-    platform::Value videoList = platform::Value::array();
-    VideoScreenSupport::Videos videoItems;
+    VideoScreenSupport::Videos videoItems;   // the list's clips, in order
     bool fromCache = false;
 };
 
@@ -43,6 +43,8 @@ public:
 
 private:
     static StoredOrFetch::Decision chooseSource(const VideoListLoad& load, Cache* cache);
-    static void readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result);
-    static bool takeStoredList(const VideoListLoad& load, VideoListLoadResult& result);
+    // The clips read, stored when the feed was read whole.
+    static platform::Value readFeed(const VideoListLoad& load, bool replacing, VideoListLoadResult& result);
+    // The stored list; none when it cannot be read.
+    static std::optional<platform::Value> takeStoredList(const VideoListLoad& load, VideoListLoadResult& result);
 };

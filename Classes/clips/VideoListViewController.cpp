@@ -67,7 +67,7 @@ void VideoListViewController::viewWillAppear(bool animated) {
     VelaBaseTableViewController::viewWillAppear(animated);
     _didSelectLocked = false;
     tableView()->setRowHeight(rowHeight);
-    if (_videoList.isNone() && !_loading) {
+    if (!_hasList && !_loading) {
         _waitingDisplays.showLoadingIndicators(tableView());
         startLoadingXML();
     }
@@ -108,7 +108,7 @@ void VideoListViewController::didFinishLoadingXML(VideoListLoadResult result) {
     _loading = false;
     _cache = std::move(result.cache);
     _videos = std::move(result.videos);
-    _videoList = std::move(result.videoList);
+    _hasList = true;
     _videoItems = std::move(result.videoItems);
     _fromCache = result.fromCache;
     _waitingDisplays.hideReloadingIndicators();
@@ -129,7 +129,7 @@ void VideoListViewController::updateList() {
     _imageDownloadsInProgress.cancelAll();
     VideoRootCells::removePictures(_cells);
     _videos.reset();
-    _videoList = Value();
+    _hasList = false;
     _videoItems.clear();
     startLoadingXML();
     _waitingDisplays.showReloadingIndicators(tableView());
@@ -137,7 +137,7 @@ void VideoListViewController::updateList() {
 
 // MARK: Table
 
-int VideoListViewController::numberOfRowsInSection(TableView&, int) { return static_cast<int>(_videoList.count()); }
+int VideoListViewController::numberOfRowsInSection(TableView&, int) { return static_cast<int>(_videoItems.size()); }
 
 std::shared_ptr<TableViewCell> VideoListViewController::cellForRowAtIndexPath(TableView& tableView,
                                                                               const IndexPath& indexPath) {
@@ -178,13 +178,13 @@ void VideoListViewController::willDisplayCell(TableView&, const std::shared_ptr<
 }
 
 void VideoListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
-    if (_didSelectLocked || indexPath.row >= static_cast<int>(_videoList.count())) {
+    if (_didSelectLocked || indexPath.row >= static_cast<int>(_videoItems.size())) {
         return;
     }
     _didSelectLocked = true;
     _imageDownloadsInProgress.cancelAll();
     _selectedRow = indexPath.row;
-    VideoScreenSupport::playProgId(_videoList[indexPath.row]["progId"].string());
+    VideoScreenSupport::playProgId(_videoItems[indexPath.row]->progId);
     tableView.deselectRowAtIndexPath(indexPath, true);
     _didSelectLocked = false;
 }
@@ -195,12 +195,12 @@ void VideoListViewController::accessoryButtonTappedForRowWithIndexPath(TableView
 }
 
 void VideoListViewController::moviePlayBackDidFinish(const Notification&) {
-    if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_videoList.count())) {
+    if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_videoItems.size())) {
         return;
     }
-    const Value& item = _videoList[_selectedRow];
-    ArticleScreenSupport::trackPageview(stringWithFormat(
-        "/splash/Video/%@/%@ - %@/video", {_localTitle, item["progId"].string(), item["title"].string()}));
+    const Video& video = *_videoItems[_selectedRow];
+    ArticleScreenSupport::trackPageview(
+        stringWithFormat("/splash/Video/%@/%@ - %@/video", {_localTitle, video.progId, video.title}));
     auto navigation = navigationController();
     if (navigation && std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController())) {
         return;
@@ -209,13 +209,12 @@ void VideoListViewController::moviePlayBackDidFinish(const Notification&) {
 }
 
 void VideoListViewController::showDetails(int row, bool animated) {
-    if (row < 0 || row >= static_cast<int>(_videoList.count())) {
+    if (row < 0 || row >= static_cast<int>(_videoItems.size())) {
         return;
     }
-    const Value& item = _videoList[row];
-    VideoDetailsArguments arguments = VideoDetailsArguments::withStory(
-        item, "progId", timeSincePublished(item["date"].string()), _defines["imagePostfix"].string(), _localTitle,
-        _imageDictionary, _articleDefines);
+    const Video& video = *_videoItems[row];
+    VideoDetailsArguments arguments = VideoDetailsArguments::withVideo(video, timeSincePublished(video.date),
+                                                                       _localTitle, _imageDictionary, _articleDefines);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(VideoDetailsViewController::create(arguments), animated);
     }

@@ -96,9 +96,9 @@ public:
     const std::string& objectName() const { return _objectName; }
     const platform::Value& defines() const { return _defines; }
     const std::shared_ptr<Cache>& cache() const { return _cache; }
-    // None until the first load has finished (and while a reload runs).
-    const platform::Value& videoList() const { return _videoList; }
+    // The list's clips; empty until the first load has finished (and while a reload runs).
     const Videos& videoItems() const { return _videoItems; }
+    bool hasList() const { return _hasList; }
     const VideoTableViewCell::ImageDictionary& imageDictionary() const { return *_imageDictionary; }
     const VideoImageDownloads& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
@@ -121,7 +121,7 @@ private:
 
     std::shared_ptr<Cache> _cache;
     std::shared_ptr<VideoRssObject> _videos;
-    platform::Value _videoList;
+    bool _hasList = false;
     Videos _videoItems;
     bool _fromCache = false;
 

@@ -24,14 +24,15 @@ Value VideoScreenSupport::moduleDefines(const std::string& name) {
     return PropertyList::dictionaryWithContentsOfFile(Bundle::mainBundle()->pathForResource(name, "plist"));
 }
 
-VideoScreenSupport::Videos VideoScreenSupport::videosWithStories(const Value& stories, const std::string& imagePostfix,
-                                                                 const Cache* cache, const std::string& folder,
-                                                                 bool progIdFromGuid) {
+VideoScreenSupport::Videos VideoScreenSupport::videosWithStories(const std::vector<Story>& stories,
+                                                                 const std::string& imagePostfix, const Cache* cache,
+                                                                 const std::string& folder, bool progIdFromGuid) {
     Videos videos;
-    for (const Value& story : stories.arrayRef()) {
+    videos.reserve(stories.size());
+    for (const Story& story : stories) {
         auto video = std::make_shared<Video>(Video::withStory(story, imagePostfix));
         if (progIdFromGuid) {
-            video->progId = story["guid"].string();
+            video->progId = story.guid.value_or("");
         }
         std::string filename = video->thumbnailFileName();
         if (cache && !filename.empty() && cache->fileExists(filename, folder)) {

@@ -28,8 +28,8 @@ public:
     // with `imagePostfix`. A record whose thumbnail is already in `folder` of
     // the cache gets it at once. The front page's headlines carry their
     // programme id as "guid" (`progIdFromGuid`), the clip feeds' as "progId".
-    static Videos videosWithStories(const platform::Value& stories, const std::string& imagePostfix, const Cache* cache,
-                                    const std::string& folder, bool progIdFromGuid);
+    static Videos videosWithStories(const std::vector<Story>& stories, const std::string& imagePostfix,
+                                    const Cache* cache, const std::string& folder, bool progIdFromGuid);
 
     // A programme id from a feed: decimal digits only, as an int; none otherwise.
     static std::optional<int> progIdFromText(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "Classes/frontpage/AgeFormatter.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
+#include "Classes/frontpage/StoryCellRow.h"
 #include "Classes/feeds/Video.h"
 #include "Classes/shared/DefinesColor.h"
 #include "platform/foundation/DateFormatter.h"
@@ -60,17 +61,21 @@ VideoTableViewCell::VideoTableViewCell(Style style, const std::string& reuseIden
 }
 
 void VideoTableViewCell::setVideo(const Video& video) {
-    _dateLabel->setText(timeSincePublished(video.date));
-    _titleLabel->setText(video.title);
+    setRow(StoryCellRow::forVideo(video, timeSincePublished(video.date)));
+}
+
+void VideoTableViewCell::setRow(const StoryCellRow& row) {
+    _dateLabel->setText(row.subtitle);
+    _titleLabel->setText(row.title);
     double height = 0;
-    if (!video.title.empty()) {
-        height = TextMeasurement::sizeWithFont(video.title, _titleLabel->font().measurementFont(), titleWidth,
+    if (!row.title.empty()) {
+        height = TextMeasurement::sizeWithFont(row.title, _titleLabel->font().measurementFont(), titleWidth,
                                                titleMeasuringHeight, _titleLabel->lineBreakMode())
                      .height;
     }
     Rect frame = _titleLabel->frame();
     _titleLabel->setFrame(Rect(frame.x(), frame.y(), frame.width(), height + 5));
-    _imgUrl = video.imageURLString;
+    _imgUrl = row.pictureAddress;
 }
 
 bool VideoTableViewCell::showVideoWithPicture(const Video& video) {

@@ -16,6 +16,7 @@ class Label;
 class TableView;
 struct IndexPath;
 }  // namespace platform
+struct StoryCellRow;
 struct Video;
 
 // A clip's row in the video lists and the front page's headline section: the
@@ -30,7 +31,10 @@ public:
 
     VideoTableViewCell(Style style, const std::string& reuseIdentifier, const platform::Value& articleDefines);
 
+    // Shows the row of `video`, its age read and written with the cell's formatters.
     void setVideo(const Video& video);
+    // The title (its label fitted to the text), the age line and the picture address.
+    void setRow(const StoryCellRow& row);
     // The clip with its picture: the one it has, or the placeholder when it
     // has no picture address. False when its picture is still to be fetched.
     bool showVideoWithPicture(const Video& video);

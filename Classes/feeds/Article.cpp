@@ -2,16 +2,16 @@
 
 #include "Classes/feeds/StoryFields.h"
 
-Article Article::withStory(const platform::Value& story) {
+Article Article::withStory(const Story& story) {
     Article article;
-    article.title = story["title"].string();
-    article.category = StoryFields::optionalText(story, "category");
-    article.date = story["date"].string();
-    article.guid = StoryFields::optionalText(story, "guid");
-    article.imageURLString = story["image"].string();
-    article.link = story["link"].string();
-    article.summary = story["summary"].string();
-    article.template_ = StoryFields::optionalText(story, "template");
+    article.title = story.title;
+    article.category = story.category;
+    article.date = story.date;
+    article.guid = story.guid;
+    article.imageURLString = story.image;
+    article.link = story.link;
+    article.summary = story.summary;
+    article.template_ = story.template_;
     return article;
 }
 

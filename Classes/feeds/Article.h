@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/feeds/Story.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 
@@ -11,7 +12,7 @@ namespace platform {
 class Image;
 }
 
-// One article as the lists and pages show it, made from a story dictionary.
+// One article as the lists and pages show it, made from a story.
 // `template_` is the story's "template" (a C++ keyword, hence the underscore).
 struct Article {
     std::optional<std::string> category;  // none when the story has no "category"
@@ -26,7 +27,8 @@ struct Article {
 
     // The mapping every screen uses; `image` is left for the screen to fill
     // from its image folder (see thumbnailFileName()).
-    static Article withStory(const platform::Value& story);
+    static Article withStory(const Story& story);
+    static Article withStory(const platform::Value& story) { return withStory(Story::fromDictionary(story)); }
 
     // The file name of the thumbnail in a list's image folder; empty without
     // an image address.

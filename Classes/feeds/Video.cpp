@@ -2,17 +2,17 @@
 
 #include "Classes/feeds/StoryFields.h"
 
-Video Video::withStory(const platform::Value& story, const std::string& imagePostfix) {
+Video Video::withStory(const Story& story, const std::string& imagePostfix) {
     Video video;
-    video.title = story["title"].string();
-    video.category = StoryFields::optionalText(story, "category");
-    video.date = story["date"].string();
-    video.guid = StoryFields::optionalText(story, "guid");
-    video.progId = story["progId"].string();
-    video.imageURLString = imageAddressWithPostfix(story["image"].string(), imagePostfix);
-    video.link = story["link"].string();
-    video.summary = story["summary"].string();
-    video.template_ = StoryFields::optionalText(story, "template");
+    video.title = story.title;
+    video.category = story.category;
+    video.date = story.date;
+    video.guid = story.guid;
+    video.progId = story.progId;
+    video.imageURLString = imageAddressWithPostfix(story.image, imagePostfix);
+    video.link = story.link;
+    video.summary = story.summary;
+    video.template_ = story.template_;
     return video;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/feeds/Story.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 
@@ -12,7 +13,7 @@ class Image;
 }
 
 // One clip as the video lists, details and the page flicker show it, made
-// from a story dictionary. `progId` is the programme id the stream resolver
+// from a story. `progId` is the programme id the stream resolver
 // plays, as decimal text.
 struct Video {
     std::optional<std::string> category;
@@ -29,7 +30,10 @@ struct Video {
     // The video screens' mapping: every ".jpg" of the story's "image" becomes
     // `imagePostfix` (the module's size variant, "_246x138.jpg"); an empty
     // postfix leaves the address as it is. `image` is left to the screen.
-    static Video withStory(const platform::Value& story, const std::string& imagePostfix);
+    static Video withStory(const Story& story, const std::string& imagePostfix);
+    static Video withStory(const platform::Value& story, const std::string& imagePostfix) {
+        return withStory(Story::fromDictionary(story), imagePostfix);
+    }
 
     std::string thumbnailFileName() const;
     std::optional<platform::Date> publicationDate() const;

@@ -32,27 +32,15 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Article> ArticleItems::articleWithStory(const platform::Value& story, const Cache* cache,
-                                                        const std::string& folder) {
-    auto article = std::make_shared<Article>(Article::withStory(story));
-    if (cache && !article->imageURLString.empty()) {
-        std::string filename = article->thumbnailFileName();
-        if (cache->fileExists(filename, folder)) {
-            article->image = platform::Image::imageWithContentsOfFile(storedImagePath(filename, folder));
-        }
-    }
-    return article;
-}
-
-ArticleItems::Articles ArticleItems::articlesWithStories(const platform::Value& stories, const Cache* cache,
+ArticleItems::Articles ArticleItems::articlesWithStories(const std::vector<Story>& stories, const Cache* cache,
                                                          const std::string& folder) {
     Articles articles;
-    articles.reserve(stories.count());
+    articles.reserve(stories.size());
     std::optional<StoredThumbnails> thumbnails;
     if (cache) {
         thumbnails.emplace(folder);
     }
-    for (const platform::Value& story : stories.arrayRef()) {
+    for (const Story& story : stories) {
         auto article = std::make_shared<Article>(Article::withStory(story));
         if (thumbnails && !article->imageURLString.empty()) {
             article->image = thumbnails->imageFor(article->thumbnailFileName());

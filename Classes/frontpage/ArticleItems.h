@@ -8,8 +8,9 @@
 
 class Cache;
 struct Article;
+struct Story;
 
-// The records the article screens show, made from story dictionaries. A
+// The records the article screens show, made from stories. A
 // record gets its thumbnail at once when the picture is already stored in
 // the screen's image folder, so a list read from the cache shows its
 // pictures without the network.
@@ -17,9 +18,8 @@ class ArticleItems {
 public:
     using Articles = std::vector<std::shared_ptr<Article>>;
 
-    static std::shared_ptr<Article> articleWithStory(const platform::Value& story, const Cache* cache,
-                                                     const std::string& folder);
-    static Articles articlesWithStories(const platform::Value& stories, const Cache* cache, const std::string& folder);
+    static Articles articlesWithStories(const std::vector<Story>& stories, const Cache* cache,
+                                        const std::string& folder);
 
     // Where the cache keeps the picture `filename` of `folder`.
     static std::string storedImagePath(const std::string& filename, const std::string& folder);

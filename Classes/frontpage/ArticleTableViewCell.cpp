@@ -2,6 +2,7 @@
 
 #include "Classes/feeds/Article.h"
 #include "Classes/frontpage/AgeFormatter.h"
+#include "Classes/frontpage/StoryCellRow.h"
 #include "Classes/feeds/StoryFields.h"
 #include "Classes/shared/DefinesColor.h"
 #include "platform/foundation/DateFormatter.h"
@@ -113,32 +114,23 @@ void ArticleTableViewCell::addPicture() {
 double ArticleTableViewCell::titleMeasuringWidth() const { return framesFor(_layout).measuringWidth; }
 
 void ArticleTableViewCell::setArticle(const Article& article) {
-    _dateLabel->setText(dateLine(article));
+    setRow(StoryCellRow::forArticle(article, _cellTemplate, timeSincePublished(article.date)));
+}
 
-    _titleLabel->setText(article.title);
+void ArticleTableViewCell::setRow(const StoryCellRow& row) {
+    _dateLabel->setText(row.subtitle);
+
+    _titleLabel->setText(row.title);
     double height = 0;
-    if (!article.title.empty()) {
-        height = TextMeasurement::sizeWithFont(article.title, _titleLabel->font().measurementFont(),
-                                               titleMeasuringWidth(), titleMeasuringHeight,
-                                               _titleLabel->lineBreakMode())
+    if (!row.title.empty()) {
+        height = TextMeasurement::sizeWithFont(row.title, _titleLabel->font().measurementFont(), titleMeasuringWidth(),
+                                               titleMeasuringHeight, _titleLabel->lineBreakMode())
                      .height;
     }
     Rect frame = _titleLabel->frame();
     _titleLabel->setFrame(Rect(frame.x(), frame.y(), frame.width(), height + 5));
 
-    _imgUrl = article.imageURLString;
-}
-
-std::string ArticleTableViewCell::dateLine(const Article& article) const {
-    std::string age = timeSincePublished(article.date);
-    if (!startsWith(_cellTemplate, "blogg")) {
-        return age;
-    }
-    if (article.category) {
-        // Undated: the category alone, without a dangling comma.
-        return age.empty() ? *article.category : stringWithFormat("%@, %@", {*article.category, age});
-    }
-    return stringWithFormat("%@", {age});
+    _imgUrl = row.pictureAddress;
 }
 
 void ArticleTableViewCell::setImage(std::shared_ptr<Image> image) {

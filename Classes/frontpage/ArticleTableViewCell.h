@@ -14,6 +14,7 @@ class ImageView;
 class Label;
 }  // namespace platform
 struct Article;
+struct StoryCellRow;
 
 // A row of an article list (and a headline of the front page): the title in
 // up to three bold lines, above it a small grey line with the article's age
@@ -41,9 +42,12 @@ public:
     const std::string& cellTemplate() const { return _cellTemplate; }
     Layout layout() const { return _layout; }
 
+    // Shows the row of `article` under the cell's template, its age read and
+    // written with the cell's formatters.
+    void setArticle(const Article& article);
     // Fills the date line and the title (its label fitted to the text) and
     // remembers the picture address.
-    void setArticle(const Article& article);
+    void setRow(const StoryCellRow& row);
     // Shows the picture and stops the spinner.
     void setImage(std::shared_ptr<platform::Image> image);
     void removeImage();
@@ -78,7 +82,6 @@ private:
     void addLabels();
     void addPicture();
     double titleMeasuringWidth() const;
-    std::string dateLine(const Article& article) const;
 
     std::string _cellTemplate;
     Layout _layout;

@@ -168,6 +168,7 @@ void FrontPagePipeline::loadDidFail(const std::string& message) {
 
 void FrontPagePipeline::showChange() {
     _categoryRows = FrontPageCategory::listOf(_categories);
+    _headlineRows = Story::listOf(_headlines);
     prepareIcons();
     if (auto screen = _screen.lock()) {
         screen->frontPageDidChange();

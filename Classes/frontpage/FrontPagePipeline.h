@@ -10,6 +10,7 @@
 #include "Classes/frontpage/FrontPageCategory.h"
 #include "Classes/frontpage/RootDocumentCache.h"
 #include "Classes/frontpage/RootDocumentConnection.h"
+#include "Classes/feeds/Story.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -81,6 +82,8 @@ public:
     // The categories as their rows read them, index for index.
     const std::vector<FrontPageCategory>& categoryRows() const { return _categoryRows; }
     const platform::Value& headlines() const { return _headlines; }
+    // The headlines as their rows and taps read them, index for index.
+    const std::vector<Story>& headlineRows() const { return _headlineRows; }
     const std::optional<std::string>& itemHeader() const { return _itemHeader; }
     const std::map<std::string, std::shared_ptr<platform::Image>>& categoryIcons() const { return _categoryIcons; }
 
@@ -120,6 +123,7 @@ private:
     platform::Value _categories = platform::Value::array();
     std::vector<FrontPageCategory> _categoryRows;
     platform::Value _headlines = platform::Value::array();
+    std::vector<Story> _headlineRows;
     std::optional<std::string> _itemHeader;
     std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;
 

@@ -104,21 +104,21 @@ void OnDemandRootViewController::moviePlayBackDidFinish(const Notification&) {
         }
         row = *found;
     }
-    if (row < 0 || row >= static_cast<int>(_frontPage->headlines().count())) {
+    if (row < 0 || row >= static_cast<int>(_frontPage->headlineRows().size())) {
         return;
     }
-    ClipFrontPage::trackPlayedHeadline(*_frontPage, row);
+    _clips.trackPlayedHeadline(*_frontPage, row);
     auto navigation = navigationController();
     if (navigation && std::dynamic_pointer_cast<VideoDetailsViewController>(navigation->topViewController())) {
         return;
     }
-    _clips.showDetails(*this, *_frontPage, row, false, imagePostfix());
+    _clips.showDetails(*this, *_frontPage, row, false);
 }
 
 std::optional<int> OnDemandRootViewController::rowOfHeadlineWithGuid(const std::string& guid) const {
-    const Value& headlines = _frontPage->headlines();
-    for (std::size_t row = 0; row < headlines.count(); ++row) {
-        if (headlines[row]["guid"].string() == guid) {
+    const std::vector<Story>& headlines = _frontPage->headlineRows();
+    for (std::size_t row = 0; row < headlines.size(); ++row) {
+        if (headlines[row].guid.value_or("") == guid) {
             return static_cast<int>(row);
         }
     }
@@ -130,7 +130,7 @@ std::optional<int> OnDemandRootViewController::rowOfHeadlineWithGuid(const std::
 int OnDemandRootViewController::numberOfSectionsInTableView(TableView&) { return hasHeadlineSection() ? 2 : 1; }
 
 int OnDemandRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return isHeadlineSection(section) ? 1 : static_cast<int>(_frontPage->categories().count());
+    return isHeadlineSection(section) ? 1 : static_cast<int>(_frontPage->categoryRows().size());
 }
 
 std::string OnDemandRootViewController::titleForHeaderInSection(TableView&, int section) {
@@ -214,7 +214,7 @@ void OnDemandRootViewController::didSelectRowAtIndexPath(TableView& tableView, c
     _pushedProgId.reset();
     if (isHeadlineSection(indexPath.section)) {
         // The row holds every broadcast: the one played is the page shown.
-        _clips.playHeadlineClip(*_frontPage, _clips.selectedRow());
+        _clips.playHeadlineClip(_clips.selectedRow());
     } else {
         ArticleScreenSupport::setNetworkActivityIndicatorVisible(true);
         _clips.openCategory(*this, *_frontPage, indexPath.row, localizedString("Programs"));

@@ -1,10 +1,15 @@
 #include "Classes/shell/VelaNavigationBarDrawing.h"
 
 #include "helpers/GXNavigationBar.h"
+#include "platform/foundation/Image.h"
+#include "platform/ui/NavigationBar.h"
 
 using platform::NavigationBar;
 
 namespace {
+
+constexpr int customDrawnBarTag = 2;
+constexpr const char* navigationBarBackground = "bg_navbar.png";
 
 struct Installation {
     bool installed = false;
@@ -37,3 +42,12 @@ void VelaNavigationBarDrawing::uninstall() {
 }
 
 bool VelaNavigationBarDrawing::isInstalled() { return installation().installed; }
+
+void VelaNavigationBarDrawing::setBackgroundPicture(NavigationBar& bar) {
+    bar.setBackgroundImage(platform::Image::named(navigationBarBackground), platform::BarMetrics::Default);
+}
+
+void VelaNavigationBarDrawing::redrawAsCustomBar(NavigationBar& bar) {
+    bar.setTag(customDrawnBarTag);
+    bar.setNeedsDisplay();
+}

@@ -5,9 +5,7 @@
 #include "Classes/blog/ArticleRootViewController.h"
 #include "Classes/news/HeaderView.h"
 #include "Classes/news/WebArticleRootViewController.h"
-#include "Classes/push/VelaPushProductListAction.h"
 #include "Classes/push/VelaPushProductListViewController.h"
-#include "Classes/push/VelaPushRegistration.h"
 #include "Classes/services/AboutViewController.h"
 #include "Classes/services/MoreAppsViewController.h"
 #include "Classes/services/TipUsViewController.h"
@@ -18,17 +16,17 @@
 #include "Classes/shell/PushDestination.h"
 #include "Classes/shell/RemoteNotification.h"
 #include "Classes/shared/SystemVersion.h"
-#include "Classes/shell/TabBarOrder.h"
-#include "Classes/shared/VelaPlaybackController.h"
+#include "Classes/shell/VelaNavigationBarDrawing.h"
+#include "Classes/shell/VelaPushNotifications.h"
+#include "Classes/shell/VelaStreamPlayback.h"
 #include "Classes/shell/VelaTabTable.h"
+#include "Classes/shell/VelaTabs.h"
 #include "Classes/live/LiveStreamRootViewController.h"
 #include "Classes/programs/OnDemandRootViewController.h"
 #include "Classes/video/VideoRootViewController.h"
-#include "Classes/clips/VideoScreenSupport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
-#include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -40,7 +38,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "screens/SettingsKeys.h"
 #include "screens/SettingsModel.h"
@@ -64,26 +61,15 @@ constexpr const char* weatherTab = VelaTabTable::weatherTab;
 constexpr const char* feedbackTab = VelaTabTable::feedbackTab;
 
 constexpr int headerViewTag = 123;
-constexpr int customDrawnBarTag = 2;
-constexpr const char* navigationBarBackground = "bg_navbar.png";
 
 platform::Value loadApplicationPlist() {
     std::string path = platform::Bundle::mainBundle()->pathForResource("velamorvik", "plist");
     return platform::PropertyList::dictionaryWithContentsOfFile(path);
 }
 
-void setBarBackgroundImage(platform::NavigationBar& bar) {
-    bar.setBackgroundImage(platform::Image::named(navigationBarBackground), platform::BarMetrics::Default);
-}
-
-void redrawAsCustomBar(platform::NavigationBar& bar) {
-    bar.setTag(customDrawnBarTag);
-    bar.setNeedsDisplay();
-}
-
 }  // namespace
 
-velaMorvikAppDelegate::velaMorvikAppDelegate() = default;
+velaMorvikAppDelegate::velaMorvikAppDelegate() : _tabs(std::make_unique<VelaTabs>()) {}
 
 velaMorvikAppDelegate::~velaMorvikAppDelegate() {
     auto tracker = GANTracker::sharedTracker();
@@ -119,14 +105,16 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
     header->setDelegate(std::weak_ptr<HeaderViewDelegate>(sharedAs<velaMorvikAppDelegate>()));
     _headerView = header;
 
-    createTabs();
+    _tabs->create(TabDescription::Launch{_defines, _headerView, weak_from_this()}, sharedAs<velaMorvikAppDelegate>(),
+                  navigationTintColor());
     auto resolver = VelaStreamResolver::sharedResolver();
     resolver->setReceiver(sharedAs<velaMorvikAppDelegate>());
     resolver->resolveStreamForProgId(VelaStreamResolver::liveProgId);
 
-    orderTabs();
-    prepareMoreNavigationController();
-    selectStartTab(startDestination);
+    _tabs->placeInSavedOrder(*_tabBarController);
+    VelaTabs::prepareMoreNavigationController(*_tabBarController, sharedAs<velaMorvikAppDelegate>(),
+                                              navigationTintColor());
+    VelaTabs::selectStartTab(*_tabBarController, startDestination);
 
     _currentViewController = _tabBarController->selectedViewController();
     _tabBarController->setDelegate(sharedAs<velaMorvikAppDelegate>());
@@ -141,7 +129,7 @@ bool velaMorvikAppDelegate::didFinishLaunchingWithOptions(platform::Application&
         sharedAs<velaMorvikAppDelegate>(), platform::Device::OrientationDidChangeNotification,
         platform::bindWeak(sharedAs<velaMorvikAppDelegate>(), &velaMorvikAppDelegate::orientationChanged));
 
-    registerForRemoteNotifications(application);
+    VelaPushNotifications::registerForRemoteNotifications(application);
     return true;
 }
 
@@ -176,60 +164,14 @@ void velaMorvikAppDelegate::startTracker() {
     }
 }
 
-// Every tab of the table, in its default order: its root screen, then its
-// navigation stack.
-void velaMorvikAppDelegate::createTabs() {
-    TabDescription::Launch launch{_defines, _headerView, weak_from_this()};
-    _tabs.clear();
-    for (const TabDescription& description : VelaTabTable::tabs()) {
-        auto root = description.makeRootScreen(launch);
-        _tabs.push_back(Tab{&description, root, makeNavigationController(description, root)});
-    }
-}
-
-std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::makeNavigationController(
-    const TabDescription& tab, const std::shared_ptr<platform::ViewController>& root) {
-    auto navigation = std::make_shared<platform::NavigationController>(root);
-    navigation->setTitle(tab.identifier);
-    navigation->setDelegate(sharedAs<velaMorvikAppDelegate>());
-    navigation->setTabBarItem(std::make_shared<platform::TabBarItem>(platform::localizedString(tab.title),
-                                                                     platform::Image::named(tab.icon), 0));
-    if (tab.tinted) {
-        auto bar = navigation->navigationBar();
-        bar->setBarStyle(platform::BarStyle::Default);
-        bar->setTintColor(navigationTintColor());
-    }
-    return navigation;
-}
-
 std::vector<std::shared_ptr<platform::NavigationController>>
 velaMorvikAppDelegate::navigationControllersInDefaultOrder() const {
-    std::vector<std::shared_ptr<platform::NavigationController>> navigations;
-    for (const Tab& tab : _tabs) {
-        navigations.push_back(tab.navigation);
-    }
-    return navigations;
-}
-
-const velaMorvikAppDelegate::Tab* velaMorvikAppDelegate::tabWithIdentifier(const std::string& identifier) const {
-    for (const Tab& tab : _tabs) {
-        if (tab.description->identifier == identifier) {
-            return &tab;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<platform::NavigationController> velaMorvikAppDelegate::navigationControllerOf(
-    const std::string& identifier) const {
-    const Tab* tab = tabWithIdentifier(identifier);
-    return tab ? tab->navigation : nullptr;
+    return _tabs->navigationControllersInDefaultOrder();
 }
 
 template <class Screen>
 std::shared_ptr<Screen> velaMorvikAppDelegate::rootScreen(const std::string& identifier) const {
-    const Tab* tab = tabWithIdentifier(identifier);
-    return tab ? std::dynamic_pointer_cast<Screen>(tab->root) : nullptr;
+    return _tabs->rootScreen<Screen>(identifier);
 }
 
 std::shared_ptr<WebArticleRootViewController> velaMorvikAppDelegate::webArticleViewController() const {
@@ -276,50 +218,6 @@ std::shared_ptr<VelaPushProductListViewController> velaMorvikAppDelegate::pushVi
     return rootScreen<VelaPushProductListViewController>(VelaTabTable::pushTab);
 }
 
-void velaMorvikAppDelegate::orderTabs() {
-    auto tabs = navigationControllersInDefaultOrder();
-    std::vector<std::string> defaultOrder;
-    for (const auto& tab : tabs) {
-        defaultOrder.push_back(tab->title());
-    }
-    TabBarOrder order = TabBarOrder::restore(defaultOrder,
-                                             SettingsModel::getSettingsValueForKey(SettingsKeys::tabBarOrder));
-    std::vector<std::shared_ptr<platform::ViewController>> ordered;
-    for (const auto& identifier : order.identifiers) {
-        auto tab = std::find_if(tabs.begin(), tabs.end(),
-                                [&](const auto& candidate) { return candidate->title() == identifier; });
-        ordered.push_back(*tab);
-    }
-    if (order.appendedMissingTabs) {
-        SettingsModel::setSettingsValueForKey(SettingsKeys::tabBarOrder, TabBarOrder::valueOf(order.identifiers));
-    }
-    _tabBarController->setViewControllers(ordered);
-    _tabBarController->setCustomizableViewControllers(ordered);
-}
-
-void velaMorvikAppDelegate::prepareMoreNavigationController() {
-    auto more = _tabBarController->moreNavigationController();
-    more->setDelegate(sharedAs<velaMorvikAppDelegate>());
-    auto bar = more->navigationBar();
-    bar->setBarStyle(platform::BarStyle::Default);
-    bar->setTintColor(navigationTintColor());
-    redrawAsCustomBar(*bar);
-}
-
-void velaMorvikAppDelegate::selectStartTab(const std::string& startDestination) {
-    int index = indexOfTab(startDestination);
-    if (index < 0) {
-        index = static_cast<int>(SettingsModel::getSettingsValueForKey(SettingsKeys::activeTab).integer());
-    }
-    // A stored index beyond the tabs (an older, longer order) leaves the first tab.
-    _tabBarController->setSelectedIndex(index);
-}
-
-void velaMorvikAppDelegate::registerForRemoteNotifications(platform::Application& application) {
-    application.registerForRemoteNotificationTypes(platform::Application::RemoteNotificationTypeBadge |
-                                                   platform::Application::RemoteNotificationTypeAlert);
-}
-
 // MARK: - Life cycle
 
 void velaMorvikAppDelegate::applicationWillResignActive(platform::Application& application) {
@@ -338,15 +236,7 @@ void velaMorvikAppDelegate::applicationDidBecomeActive(platform::Application& ap
 
 void velaMorvikAppDelegate::applicationWillTerminate(platform::Application& application) {
     if (_tabBarController) {
-        auto selected = std::dynamic_pointer_cast<platform::NavigationController>(
-            _tabBarController->selectedViewController());
-        int index = _tabBarController->selectedIndex();
-        int count = static_cast<int>(_tabBarController->viewControllers().size());
-        const TabDescription* tab = selected ? VelaTabTable::tabWithIdentifier(selected->title()) : nullptr;
-        bool remembered = !tab || tab->rememberedAtTermination;
-        if (selected && index >= 0 && index < count && remembered) {
-            SettingsModel::setSettingsValueForKey(SettingsKeys::activeTab, index);
-        }
+        VelaTabs::rememberSelectedTab(*_tabBarController);
     }
     platform::UserDefaults::standardUserDefaults()->synchronize();
 }
@@ -357,21 +247,7 @@ void velaMorvikAppDelegate::didReceiveRemoteNotification(platform::Application& 
     if (!_isHibernating || !_tabBarController) {
         return;
     }
-    RemoteNotification notification(userInfo);
-    int index = indexOfTab(getNavigationControllerTitleFromDestination(notification.destination()));
-    if (index >= 0) {
-        _tabBarController->setSelectedIndex(index);
-    }
-    if (auto articleId = notification.articleId()) {
-        webArticleViewController()->goToArticleId(*articleId);
-    } else if (auto progId = notification.progId()) {
-        if (auto number = VideoScreenSupport::progIdFromText(*progId)) {
-            playback()->expectStreamFor(*number, onDemandRootController());
-        }
-        onDemandRootController()->playProgId(*progId);
-    } else if (auto url = notification.url()) {
-        webArticleViewController()->goToURL(*url);
-    }
+    VelaPushNotifications::open(RemoteNotification(userInfo), {*_tabBarController, *_tabs, playback().controller()});
 }
 
 void velaMorvikAppDelegate::didReceiveLocalNotification(platform::Application& application, const Value& notification) {
@@ -380,19 +256,13 @@ void velaMorvikAppDelegate::didReceiveLocalNotification(platform::Application& a
 
 void velaMorvikAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(platform::Application& application,
                                                                              const platform::Data& token) {
-    if (!_pushRegistration) {
-        _pushRegistration = std::make_shared<VelaPushRegistration>();
-    }
-    _pushRegistration->didRegisterWithDeviceToken(
+    _pushNotifications.didRegisterWithDeviceToken(
         token, VelaPushProductListAction(std::weak_ptr<velaMorvikAppDelegate>(sharedAs<velaMorvikAppDelegate>()),
                                          &velaMorvikAppDelegate::registerForPushProducts));
 }
 
 void velaMorvikAppDelegate::registerForPushProducts(const VelaPushProductList& products) {
-    if (!_pushRegistration) {
-        _pushRegistration = std::make_shared<VelaPushRegistration>();
-    }
-    _pushRegistration->registerForPushProducts(products);
+    _pushNotifications.registerForPushProducts(products);
 }
 
 bool velaMorvikAppDelegate::handleOpenURL(platform::Application& application, const std::string& url) {
@@ -440,7 +310,7 @@ bool velaMorvikAppDelegate::isWeatherChosenFromMoreList(
 void velaMorvikAppDelegate::didSelectViewController(platform::TabBarController& tabBarController,
                                                     const std::shared_ptr<platform::ViewController>& viewController) {
     auto more = tabBarController.moreNavigationController();
-    if (viewController && viewController == navigationControllerOf(articleTab)) {
+    if (viewController && viewController == _tabs->navigationControllerOf(articleTab)) {
         webArticleViewController()->goToStartPage();
     }
     if (viewController == more) {
@@ -449,11 +319,11 @@ void velaMorvikAppDelegate::didSelectViewController(platform::TabBarController& 
         }
         auto bar = more->navigationBar();
         if (SystemVersion::isAtLeast("5.0")) {
-            setBarBackgroundImage(*bar);
+            VelaNavigationBarDrawing::setBackgroundPicture(*bar);
         }
-        redrawAsCustomBar(*bar);
+        VelaNavigationBarDrawing::redrawAsCustomBar(*bar);
     }
-    if (identifierOf(viewController) == feedbackTab) {
+    if (VelaTabs::identifierOf(viewController) == feedbackTab) {
         openFeedbackEmail();
     }
     auto navigation = std::dynamic_pointer_cast<platform::NavigationController>(viewController);
@@ -474,7 +344,7 @@ void velaMorvikAppDelegate::willShowViewController(platform::NavigationControlle
         resetWeatherToStartPage();
     }
     if (SystemVersion::isAtLeast("5.0")) {
-        setBarBackgroundImage(*navigationController.navigationBar());
+        VelaNavigationBarDrawing::setBackgroundPicture(*navigationController.navigationBar());
     }
     _currentViewController = viewController;
 }
@@ -482,65 +352,26 @@ void velaMorvikAppDelegate::willShowViewController(platform::NavigationControlle
 void velaMorvikAppDelegate::willBeginCustomizingViewControllers(
     platform::TabBarController& tabBarController,
     const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers) {
-    auto tabs = tabBarController.viewControllers();
-    auto activeTab = SettingsModel::getSettingsValueForKey(SettingsKeys::activeTab).integer();
-    _activeTabTitle = activeTab >= 0 && activeTab < static_cast<std::int64_t>(tabs.size())
-                          ? identifierOf(tabs[static_cast<std::size_t>(activeTab)])
-                          : std::string();
-    if (auto bar = tabBarController.customizingNavigationBar()) {
-        bar->setBarStyle(platform::BarStyle::Black);
-        bar->setTintColor(navigationTintColor());
-        if (SystemVersion::isAtLeast("5.0")) {
-            setBarBackgroundImage(*bar);
-        } else {
-            redrawAsCustomBar(*bar);
-        }
-    }
+    _tabs->willBeginCustomizing(tabBarController, navigationTintColor());
 }
 
 void velaMorvikAppDelegate::willEndCustomizingViewControllers(
     platform::TabBarController& tabBarController,
     const std::vector<std::shared_ptr<platform::ViewController>>& viewControllers, bool changed) {
-    if (!changed) {
-        return;
-    }
-    std::vector<std::string> identifiers;
-    for (const auto& tab : viewControllers) {
-        identifiers.push_back(identifierOf(tab));
-    }
-    SettingsModel::setSettingsValueForKey(SettingsKeys::tabBarOrder, TabBarOrder::valueOf(identifiers));
-    for (std::size_t position = 0; position < identifiers.size(); ++position) {
-        if (!_activeTabTitle.empty() && identifiers[position] == _activeTabTitle) {
-            SettingsModel::setSettingsValueForKey(SettingsKeys::activeTab, static_cast<int>(position));
-        }
-    }
-    platform::UserDefaults::standardUserDefaults()->synchronize();
-    tabBarController.moreNavigationController()->popToRootViewControllerAnimated(false);
+    _tabs->willEndCustomizing(tabBarController, viewControllers, changed);
 }
+
+const std::string& velaMorvikAppDelegate::activeTabTitle() const { return _tabs->activeTabTitle(); }
 
 std::string velaMorvikAppDelegate::getNavigationControllerTitleFromDestination(const std::string& destination) {
     return PushDestination::navigationControllerTitleForDestination(destination);
-}
-
-int velaMorvikAppDelegate::indexOfTab(const std::string& identifier) const {
-    const auto& tabs = _tabBarController->viewControllers();
-    for (std::size_t index = 0; index < tabs.size(); ++index) {
-        if (identifierOf(tabs[index]) == identifier) {
-            return static_cast<int>(index);
-        }
-    }
-    return -1;
-}
-
-std::string velaMorvikAppDelegate::identifierOf(const std::shared_ptr<platform::ViewController>& tab) {
-    return tab ? tab->title() : std::string();
 }
 
 // MARK: - Operations for the screens
 
 void velaMorvikAppDelegate::weatherClickedFromHeaderViewWithURLString(const std::string& urlString) {
     weatherViewController()->setURL(urlString);
-    int index = indexOfTab(weatherTab);
+    int index = VelaTabs::indexOfTab(*_tabBarController, weatherTab);
     if (index >= 0) {
         _openingWeatherFromHeader = true;
         _tabBarController->setSelectedIndex(index);
@@ -553,7 +384,7 @@ std::shared_ptr<platform::TabBarController> velaMorvikAppDelegate::applicationTa
 }
 
 void velaMorvikAppDelegate::showAndRefreshHomePage() {
-    int index = indexOfTab(articleTab);
+    int index = VelaTabs::indexOfTab(*_tabBarController, articleTab);
     if (index >= 0) {
         _tabBarController->setSelectedIndex(index);
     }
@@ -576,38 +407,30 @@ platform::Color velaMorvikAppDelegate::navigationTintColor() const {
 
 // MARK: - Playback
 
-std::shared_ptr<VelaPlaybackController> velaMorvikAppDelegate::playback() {
+VelaStreamPlayback& velaMorvikAppDelegate::playback() {
     if (!_playback) {
         std::weak_ptr<velaMorvikAppDelegate> weak = sharedAs<velaMorvikAppDelegate>();
-        _playback = std::make_shared<VelaPlaybackController>([weak]() -> std::shared_ptr<platform::ViewController> {
+        _playback = std::make_unique<VelaStreamPlayback>([weak]() -> std::shared_ptr<platform::ViewController> {
             auto self = weak.lock();
             return self ? self->_currentViewController : nullptr;
         });
     }
-    return _playback;
+    return *_playback;
 }
 
 void velaMorvikAppDelegate::playStreamURL(const std::string& streamURL, int progId) {
-    if (progId == VelaStreamResolver::liveProgId) {
-        auto live = view3();
-        live->setStreamUrl(streamURL);
-        auto selected = _tabBarController->selectedViewController();
-        if (selected && selected->title() == liveTab) {
-            live->startLive();
-        }
-        return;
-    }
-    playback()->playStreamURL(streamURL, progId);
+    auto selected = _tabBarController->selectedViewController();
+    playback().playStreamURL(streamURL, progId, *view3(), selected && selected->title() == liveTab);
 }
 
-void velaMorvikAppDelegate::cancelVideoLoading() { playback()->cancelVideoLoading(); }
+void velaMorvikAppDelegate::cancelVideoLoading() { playback().controller().cancelVideoLoading(); }
 
 void velaMorvikAppDelegate::movieLoadStateDidChange(const platform::Notification& notification) {
-    playback()->movieLoadStateDidChange(notification);
+    playback().controller().movieLoadStateDidChange(notification);
 }
 
 void velaMorvikAppDelegate::moviePlayBackDidFinish(const platform::Notification& notification) {
-    playback()->moviePlayBackDidFinish(notification);
+    playback().controller().moviePlayBackDidFinish(notification);
 }
 
 void velaMorvikAppDelegate::orientationChanged() {
@@ -616,14 +439,21 @@ void velaMorvikAppDelegate::orientationChanged() {
     }
 }
 
+std::shared_ptr<VelaPlaybackController> velaMorvikAppDelegate::existingPlayback() const {
+    return _playback ? _playback->existingController() : nullptr;
+}
+
 std::shared_ptr<VideoLoadingOverlay> velaMorvikAppDelegate::playerBackgroundView() const {
-    return _playback ? _playback->playerBackgroundView() : nullptr;
+    auto playback = existingPlayback();
+    return playback ? playback->playerBackgroundView() : nullptr;
 }
 
 std::shared_ptr<platform::MoviePlayerController> velaMorvikAppDelegate::controller() const {
-    return _playback ? _playback->controller() : nullptr;
+    auto playback = existingPlayback();
+    return playback ? playback->controller() : nullptr;
 }
 
 std::shared_ptr<platform::MoviePlayerViewController> velaMorvikAppDelegate::movieViewController() const {
-    return _playback ? _playback->movieViewController() : nullptr;
+    auto playback = existingPlayback();
+    return playback ? playback->movieViewController() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Classes/news/HeaderViewDelegate.h"
 #include "Classes/push/VelaPushProduct.h"
 #include "Classes/shared/StreamReceiver.h"
+#include "Classes/shell/VelaPushNotifications.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationControllerDelegate.h"
@@ -38,12 +39,12 @@ class ShareViewController;
 class TipUsViewController;
 class VelaPlaybackController;
 class VelaPushProductListViewController;
-class VelaPushRegistration;
+class VelaStreamPlayback;
+class VelaTabs;
 class VideoLoadingOverlay;
 class VideoRootViewController;
 class WeatherViewController;
 class WebArticleRootViewController;
-struct TabDescription;
 
 // The application's shell. At launch it reads the application plist, starts
 // the page-view tracker, builds the tabs of VelaTabTable (each a navigation
@@ -148,7 +149,7 @@ public:
     void setCurrentViewController(std::shared_ptr<platform::ViewController> screen) {
         _currentViewController = std::move(screen);
     }
-    const std::string& activeTabTitle() const { return _activeTabTitle; }
+    const std::string& activeTabTitle() const;
     bool isHibernating() const { return _isHibernating; }
     std::shared_ptr<VideoLoadingOverlay> playerBackgroundView() const;
     std::shared_ptr<platform::MoviePlayerController> controller() const;
@@ -158,32 +159,11 @@ public:
     std::vector<std::shared_ptr<platform::NavigationController>> navigationControllersInDefaultOrder() const;
 
 private:
-    // A tab as built at launch from its description.
-    struct Tab {
-        const TabDescription* description = nullptr;
-        std::shared_ptr<platform::ViewController> root;
-        std::shared_ptr<platform::NavigationController> navigation;
-    };
-
-    // Launch steps.
     void startTracker();
-    void createTabs();
-    std::shared_ptr<platform::NavigationController> makeNavigationController(
-        const TabDescription& tab, const std::shared_ptr<platform::ViewController>& root);
-    void orderTabs();
-    void prepareMoreNavigationController();
-    void selectStartTab(const std::string& startDestination);
-    void registerForRemoteNotifications(platform::Application& application);
 
-    // The position of the tab with that identifier in the current order; -1 when none.
-    int indexOfTab(const std::string& identifier) const;
-    // The tab built from the description with that identifier; null when none.
-    const Tab* tabWithIdentifier(const std::string& identifier) const;
-    std::shared_ptr<platform::NavigationController> navigationControllerOf(const std::string& identifier) const;
     // The root screen of the tab with that identifier, when it is a `Screen`.
     template <class Screen>
     std::shared_ptr<Screen> rootScreen(const std::string& identifier) const;
-    static std::string identifierOf(const std::shared_ptr<platform::ViewController>& tab);
     platform::Color navigationTintColor() const;
     void openFeedbackEmail();
     // The Weather tab, chosen by the reader, shows its start page again.
@@ -192,21 +172,23 @@ private:
     // because the reader chose the tab there.
     bool isWeatherChosenFromMoreList(platform::NavigationController& navigationController,
                                      const std::shared_ptr<platform::ViewController>& viewController) const;
-    std::shared_ptr<VelaPlaybackController> playback();
+    // Made on first use.
+    VelaStreamPlayback& playback();
+    // None until a clip was asked for.
+    std::shared_ptr<VelaPlaybackController> existingPlayback() const;
 
     std::shared_ptr<platform::Window> _window;
     platform::Value _defines;
     std::shared_ptr<CustomTabBarController> _tabBarController;
     std::shared_ptr<platform::View> _headerView;
 
-    std::vector<Tab> _tabs;  // in their default order
+    std::unique_ptr<VelaTabs> _tabs;
 
     std::shared_ptr<platform::ViewController> _currentViewController;
-    std::string _activeTabTitle;
     bool _isHibernating = false;
     // Set while the weather reading opens the Weather tab on its own page.
     bool _openingWeatherFromHeader = false;
 
-    std::shared_ptr<VelaPushRegistration> _pushRegistration;
-    std::shared_ptr<VelaPlaybackController> _playback;
+    VelaPushNotifications _pushNotifications;
+    std::unique_ptr<VelaStreamPlayback> _playback;
 };

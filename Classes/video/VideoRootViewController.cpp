@@ -99,8 +99,8 @@ void VideoRootViewController::updateList() {
 int VideoRootViewController::numberOfSectionsInTableView(TableView&) { return hasHeadlineSection() ? 2 : 1; }
 
 int VideoRootViewController::numberOfRowsInSection(TableView&, int section) {
-    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlines().count()
-                                                       : _frontPage->categories().count());
+    return static_cast<int>(isHeadlineSection(section) ? _frontPage->headlineRows().size()
+                                                       : _frontPage->categoryRows().size());
 }
 
 std::string VideoRootViewController::titleForHeaderInSection(TableView&, int section) {
@@ -168,7 +168,7 @@ void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, cons
     _clips.lockSelection();
     _imageDownloadsInProgress.cancelAll();
     if (isHeadlineSection(indexPath.section)) {
-        _clips.playHeadlineClip(*_frontPage, indexPath.row);
+        _clips.playHeadlineClip(indexPath.row);
     } else {
         _clips.openCategory(*this, *_frontPage, indexPath.row, localizedString("Video"));
     }
@@ -177,17 +177,17 @@ void VideoRootViewController::didSelectRowAtIndexPath(TableView& tableView, cons
 
 void VideoRootViewController::accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& indexPath) {
     if (isHeadlineSection(indexPath.section)) {
-        _clips.showDetails(*this, *_frontPage, indexPath.row, true, imagePostfix());
+        _clips.showDetails(*this, *_frontPage, indexPath.row, true);
     }
 }
 
 void VideoRootViewController::moviePlayBackDidFinish(const Notification&) {
     int row = _clips.selectedRow();
-    if (row < 0 || row >= static_cast<int>(_frontPage->headlines().count())) {
+    if (row < 0 || row >= static_cast<int>(_frontPage->headlineRows().size())) {
         return;
     }
-    ClipFrontPage::trackPlayedHeadline(*_frontPage, row);
-    _clips.showDetails(*this, *_frontPage, row, false, imagePostfix());
+    _clips.trackPlayedHeadline(*_frontPage, row);
+    _clips.showDetails(*this, *_frontPage, row, false);
 }
 
 // MARK: Landscape

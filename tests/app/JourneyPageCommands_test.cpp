@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/blog/ArticleViewController.h"
+#include "Classes/feeds/Story.h"
 #include "app/src/JourneyInterpreter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
@@ -52,8 +53,9 @@ protected:
 
     void showArticle() {
         Value stories = Value::array({story(0), story(1), story(2)});
-        page = std::make_shared<ArticleViewController>(stories[0]["link"].string(), stories, 0, "Sak 0", "", "",
-                                                       Value(0), "Blogg", Value{{"moduleTitle", "Blog"}}, "");
+        page = std::make_shared<ArticleViewController>(
+            stories[0]["link"].string(), ArticleItems::articlesWithStories(Story::listOf(stories), nullptr, ""), 0,
+            "Sak 0", "", "", Value(0), "Blogg", Value{{"moduleTitle", "Blog"}}, "");
         window = std::make_shared<Window>(Screen::mainScreen()->bounds());
         window->setRootViewController(std::make_shared<NavigationController>(page));
         window->makeKeyAndVisible();

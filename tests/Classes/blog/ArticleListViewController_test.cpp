@@ -52,7 +52,7 @@ protected:
         ArticlePageOpening::setPageMakerForTesting({});
         ArticleScreenTest::TearDown();
     }
-    void publishFeed(const std::vector<Story>& stories, double lastModified = noon - 3600) {
+    void publishFeed(const std::vector<FeedStory>& stories, double lastModified = noon - 3600) {
         server.writeDocument(blogHost, feedPath, rssFeed(stories));
         server->setLastModified(newsroom::Route{blogHost, feedPath}, Date(lastModified));
     }
@@ -77,10 +77,19 @@ protected:
         return found;
     }
 
+    static std::vector<std::string> titles(const ArticleItems::Articles& articles) {
+        std::vector<std::string> found;
+        for (const auto& article : articles) {
+            found.push_back(article->title);
+        }
+        return found;
+    }
+
     int feedGets() { return getsOf(blogHost, feedPath); }
     int feedHeads() { return requestsOf("HEAD", blogHost, feedPath); }
 
-    const std::vector<Story> twoStories = {{"Bystyret sa ja", "77100", "", 3}, {"Ny skole i Morvik", "77101", "", 95}};
+    const std::vector<FeedStory> twoStories = {{"Bystyret sa ja", "77100", "", 3},
+                                               {"Ny skole i Morvik", "77101", "", 95}};
 };
 
 TEST_F(ArticleListViewControllerTest, TheFirstAppearanceLoadsTheFeedAndStoresIt) {
@@ -88,8 +97,8 @@ TEST_F(ArticleListViewControllerTest, TheFirstAppearanceLoadsTheFeedAndStoresIt)
     auto list = showList();
     EXPECT_EQ(feedGets(), 1);
     EXPECT_FALSE(list->isFromCache());
-    EXPECT_EQ(titles(list->articleList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
-    EXPECT_EQ(titles(storedList()), titles(list->articleList()));
+    EXPECT_EQ(titles(list->articleItems()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
+    EXPECT_EQ(titles(storedList()), titles(list->articleItems()));
     EXPECT_FALSE(list->waitingDisplays().isLoadingShown());
     EXPECT_FALSE(Application::sharedApplication()->isNetworkActivityIndicatorVisible());
     EXPECT_EQ(ScreenText::describe(),
@@ -151,7 +160,7 @@ TEST_F(ArticleListViewControllerTest, TheStoredListServesWhileFreshOrUnchanged) 
         EXPECT_EQ(feedGets(), gets);
         EXPECT_EQ(feedHeads(), step.heads);
         EXPECT_EQ(list->isFromCache(), !step.readsFeed);
-        EXPECT_EQ(list->articleList().count(), 2u);
+        EXPECT_EQ(list->articleItems().size(), 2u);
         navigation->popViewControllerAnimated(false);
         settle();
     }
@@ -174,8 +183,8 @@ TEST_F(ArticleListViewControllerTest, RefreshReadsTheFeedAgainOnceAtATime) {
     EXPECT_EQ(feedGets(), 2) << "the second press came while the first reload ran";
     EXPECT_FALSE(list->updateLocked());
     EXPECT_FALSE(list->waitingDisplays().isReloadingShown());
-    EXPECT_EQ(titles(list->articleList()), (std::vector<std::string>{"Tre", "Fire", "Fem"}));
-    EXPECT_EQ(titles(storedList()), titles(list->articleList())) << "the stored list is replaced";
+    EXPECT_EQ(titles(list->articleItems()), (std::vector<std::string>{"Tre", "Fire", "Fem"}));
+    EXPECT_EQ(titles(storedList()), titles(list->articleItems())) << "the stored list is replaced";
 
     refresh->tap();
     settle();
@@ -188,7 +197,7 @@ TEST_F(ArticleListViewControllerTest, AnEmptyFeedLeavesTheStoredListAlone) {
     publishFeed({});
     list->navigationItem()->rightBarButtonItem()->tap();
     settle();
-    EXPECT_EQ(list->articleList().count(), 0u);
+    EXPECT_EQ(list->articleItems().size(), 0u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
     EXPECT_TRUE(alerts().empty()) << "an empty feed is no error";
@@ -244,7 +253,7 @@ TEST_F(ArticleListViewControllerTest, AFeedThatBreaksOffNeverReplacesTheStoredLi
         settle();
         EXPECT_EQ(alerts().size(), 1u);
         EXPECT_FALSE(list->updateLocked());
-        EXPECT_EQ(titles(list->articleList()), std::vector<std::string>{"Tre"}) << "what was read is shown";
+        EXPECT_EQ(titles(list->articleItems()), std::vector<std::string>{"Tre"}) << "what was read is shown";
         EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}))
             << "the stored list is kept";
     }
@@ -271,7 +280,7 @@ TEST_F(ArticleListViewControllerTest, OfflineTheStoredListIsShownHoweverOld) {
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts()[0]->title(), "Error loading content");
         EXPECT_TRUE(list->isFromCache());
-        EXPECT_EQ(titles(list->articleList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
+        EXPECT_EQ(titles(list->articleItems()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
         EXPECT_FALSE(list->waitingDisplays().isLoadingShown());
         EXPECT_FALSE(list->updateLocked());
@@ -307,7 +316,7 @@ TEST_F(ArticleListViewControllerTest, TheCellTemplateComesFromTheListOrTheModule
 }
 
 TEST_F(ArticleListViewControllerTest, ThumbnailsComeForTheRowsShownAndStayForTheNextLoad) {
-    std::vector<Story> stories;
+    std::vector<FeedStory> stories;
     for (int index = 0; index < 12; ++index) {
         std::string guid = std::to_string(77100 + index);
         stories.push_back({"Sak " + guid, guid, pictureAddress(guid), 10.0 + index});

@@ -51,7 +51,7 @@ TEST_F(ArticleRootViewControllerTest, AHeadlineOpensItsPageWithTheRewrittenLink)
         const ArticlePageArguments& arguments = page->arguments();
         EXPECT_EQ(arguments.url, c.url) << "the second rule rewrites what the first put in";
         EXPECT_EQ(arguments.articleAtIndex, c.row);
-        EXPECT_EQ(arguments.articleList, root->frontPage().headlines());
+        EXPECT_EQ(arguments.articleList, root->headlineItems()) << "the page turns through the headlines";
         EXPECT_EQ(arguments.pageId, c.pageId);
         EXPECT_EQ(arguments.category, "Siste fra bloggen");
         EXPECT_EQ(arguments.itemCategory, c.itemCategory) << "only the template named by \"templateName\"";

@@ -1,4 +1,5 @@
 #include "Classes/blog/ArticleViewController.h"
+#include "Classes/feeds/Story.h"
 
 #include <gtest/gtest.h>
 
@@ -145,15 +146,20 @@ protected:
         window->makeKeyAndVisible();
 
         const Value& shown = list[index];
-        page = std::make_shared<ArticleViewController>(articleAddress(index), list, index, shown["title"].string(),
-                                                       shown["summary"].string(), "", Value(77100 + index), "Kultur",
-                                                       articleBlogDefines(), "");
+        page = std::make_shared<ArticleViewController>(articleAddress(index), articlesOf(list), index,
+                                                       shown["title"].string(), shown["summary"].string(), "",
+                                                       Value(77100 + index), "Kultur", articleBlogDefines(), "");
         page->setTitle("Kultur");
         blogTab->pushViewController(page, false);
         Interaction::settle();
     }
 
     static void settle() { ASSERT_TRUE(RunLoop::main().runUntilIdle(20)) << "the page kept loading"; }
+
+    // The records a list screen hands the page, made from story dictionaries.
+    static ArticleItems::Articles articlesOf(const Value& stories) {
+        return ArticleItems::articlesWithStories(Story::listOf(stories), nullptr, "");
+    }
 
     bool pressNext() { return page->segmentedControl()->tapSegment(1); }
     bool pressPrevious() { return page->segmentedControl()->tapSegment(0); }
@@ -503,8 +509,8 @@ TEST_F(ArticleViewControllerTest, ASentTweetCarriesTheStoryAndIsReportedOnlyWhen
 TEST_F(ArticleViewControllerTest, ATweetCarriesTheStorysPictureFetchedBeforeTheSheetOpens) {
     const std::string picture = "http://m.vela.test/test/webview/bilder/ferja.jpg";
     Value list = Value::array({story(0, "Ferja innstilt", "Kultur")});
-    page = std::make_shared<ArticleViewController>(articleAddress(0), list, 0, "Ferja innstilt", "", picture,
-                                                   Value(77100), "Kultur", articleBlogDefines(), "");
+    page = std::make_shared<ArticleViewController>(articleAddress(0), articlesOf(list), 0, "Ferja innstilt", "",
+                                                   picture, Value(77100), "Kultur", articleBlogDefines(), "");
     window = std::make_shared<Window>(Screen::mainScreen()->bounds());
     window->setRootViewController(std::make_shared<NavigationController>(page));
     window->makeKeyAndVisible();

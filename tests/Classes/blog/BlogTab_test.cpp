@@ -78,7 +78,7 @@ TEST_F(BlogTabTest, ACategoryAndASearchListTheNewsroomsPosts) {
     settle();
     auto list = std::dynamic_pointer_cast<ArticleListViewController>(Interaction::visibleViewController());
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->articleList().count(), 30u);
+    EXPECT_EQ(list->articleItems().size(), 30u);
     EXPECT_THAT(screen(), HasSubstr("row \"Kinoen i Åsen får nytt lerret\" \"4. September\" >"));
 
     ASSERT_TRUE(Interaction::tapBackButton());
@@ -90,9 +90,9 @@ TEST_F(BlogTabTest, ACategoryAndASearchListTheNewsroomsPosts) {
     auto found = std::dynamic_pointer_cast<ArticleListViewController>(Interaction::visibleViewController());
     ASSERT_TRUE(found);
     EXPECT_EQ(found->title(), "Search: grønnes if");
-    ASSERT_GE(found->articleList().count(), 2u);
-    for (const Value& story : found->articleList().arrayRef()) {
-        EXPECT_THAT(story["title"].string() + " " + story["summary"].string(), HasSubstr("Grønnes IF"));
+    ASSERT_GE(found->articleItems().size(), 2u);
+    for (const auto& story : found->articleItems()) {
+        EXPECT_THAT(story->title + " " + story->summary, HasSubstr("Grønnes IF"));
     }
 }
 

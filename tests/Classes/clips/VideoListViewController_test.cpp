@@ -91,13 +91,13 @@ TEST_F(VideoListViewControllerTest, TheStoredListServesTheNextVisitAndRefreshRea
     auto again = showListAgain();
     EXPECT_EQ(feedGets(), 1);
     EXPECT_TRUE(again->isFromCache());
-    EXPECT_EQ(again->videoList().count(), 2u);
+    EXPECT_EQ(again->videoItems().size(), 2u);
 
     publishFeed({{"Ny", "100003"}});
     Interaction::tapBarButtonItem(again->navigationItem()->rightBarButtonItem());
     settle();
     EXPECT_EQ(feedGets(), 2) << "Refresh always reads the feed";
-    EXPECT_EQ(again->videoList().count(), 1u);
+    EXPECT_EQ(again->videoItems().size(), 1u);
     EXPECT_FALSE(again->updateLocked());
 
     server->setLastModified(newsroom::Route{apiHost, feedPath}, Date(noon + 1000));
@@ -151,7 +151,7 @@ TEST_F(VideoListViewControllerTest, CategoryNamesFromTheFeedStayInTheirFolderAnd
         showListAgain(name);
         auto again = showListAgain(name);
         EXPECT_TRUE(again->isFromCache()) << "stored and read back under its own name";
-        ASSERT_EQ(again->videoList().count(), 1u);
+        ASSERT_EQ(again->videoItems().size(), 1u);
         EXPECT_EQ(FileManager::contentsOfDirectory(home.documentsDirectory() + "/.."), before);
     }
     EXPECT_EQ(feedGets(), 4);
@@ -226,7 +226,7 @@ namespace {
 
 TEST_F(VideoListViewControllerTest, AnEmptyFeedAddressOrAPictureWithoutJpgGoesNoFurtherThanItsErrorPath) {
     auto nowhere = showList("Tom", "");
-    EXPECT_EQ(nowhere->videoList().count(), 0u);
+    EXPECT_EQ(nowhere->videoItems().size(), 0u);
     EXPECT_FALSE(nowhere->updateLocked());
     EXPECT_EQ(alerts().size(), 1u);
 

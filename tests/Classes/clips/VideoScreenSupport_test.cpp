@@ -1,4 +1,5 @@
 #include "Classes/clips/VideoScreenSupport.h"
+#include "Classes/feeds/Story.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@ TEST_F(VideoScreenSupportTest, OnlyDecimalProgrammeIdsAreTaken) {
 TEST_F(VideoScreenSupportTest, RecordsTakeTheirIdFromTheKeyTheirDocumentUses) {
     Value stories = Value::array({Value{
         {"title", "Klipp"}, {"guid", "100001"}, {"progId", "200001"}, {"image", "http://static.vela.test/a.jpg"}}});
-    auto headline = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", true);
-    auto clip = VideoScreenSupport::videosWithStories(stories, "_246x138.jpg", nullptr, "Video", false);
+    auto headline = VideoScreenSupport::videosWithStories(Story::listOf(stories), "_246x138.jpg", nullptr, "Video",
+                                                          true);
+    auto clip = VideoScreenSupport::videosWithStories(Story::listOf(stories), "_246x138.jpg", nullptr, "Video", false);
     ASSERT_EQ(headline.size(), 1u);
     EXPECT_EQ(headline[0]->progId, "100001");
     EXPECT_EQ(clip[0]->progId, "200001");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/feeds/Article.h"
+#include "Classes/feeds/Story.h"
 #include "Classes/feeds/StoryFields.h"
 #include "Classes/feeds/Video.h"
 
@@ -26,6 +27,29 @@ Value clipStory() {
                  {"date", "Tue, 04 Sep 2012 12:46:00 +0200"},
                  {"image", "http://static.vela.test/video/morvik/100042.jpg"},
                  {"progId", "100042"}};
+}
+
+TEST(StoryTest, AStoredListBecomesStoriesInItsOrderAndAnythingElseNone) {
+    Value headline = articleStory();
+    headline.set("title", "Budsjettet vedtatt");
+    headline.set("category", "Politikk");
+    headline.set("template", "");
+    std::vector<Story> stories = Story::listOf(Value::array({articleStory(), clipStory(), headline}));
+    ASSERT_EQ(stories.size(), 3u);
+    EXPECT_EQ(stories[0].title, "Ferja innstilt");
+    EXPECT_EQ(stories[0].guid, "1234");
+    EXPECT_EQ(stories[0].progId, "");
+    EXPECT_FALSE(stories[0].category) << "the readers never set it";
+    EXPECT_FALSE(stories[1].guid) << "a clip feed keeps its id under \"progId\"";
+    EXPECT_EQ(stories[1].progId, "100042");
+    EXPECT_EQ(stories[1].image, "http://static.vela.test/video/morvik/100042.jpg");
+    EXPECT_EQ(stories[2].category, "Politikk");
+    ASSERT_TRUE(stories[2].template_) << "an empty template is a template";
+    EXPECT_EQ(*stories[2].template_, "");
+
+    for (const Value& notAList : {Value(), Value::dictionary(), Value("Ferja innstilt"), articleStory()}) {
+        EXPECT_TRUE(Story::listOf(notAList).empty());
+    }
 }
 
 TEST(ArticleTest, TakesEveryFieldOfAReaderStory) {

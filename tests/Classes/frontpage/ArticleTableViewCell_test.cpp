@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ArticleTestSupport.h"
+#include "Classes/clips/VideoTableViewCell.h"
 #include "Classes/feeds/Article.h"
+#include "Classes/feeds/Video.h"
+#include "Classes/frontpage/StoryCellRow.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextMeasurement.h"
@@ -235,6 +238,41 @@ TEST_F(ArticleTableViewCellTest, TheTitleLabelFitsItsTextInTheTemplatesWidth) {
     auto untitled = cellWithTemplate("default");
     untitled->setArticle(articleNamed(""));
     EXPECT_EQ(untitled->titleLabel()->frame().height(), 5);
+}
+
+TEST_F(ArticleTableViewCellTest, ArticleAndClipCellsShowTheRowPreparedFromTheirRecord) {
+    Article article = articleNamed("Bystyret sa ja", "Politikk");
+    article.imageURLString = "http://static.vela.test/blogg/morvik/77100_122x90.jpg";
+    StoryCellRow row = StoryCellRow::forArticle(article, "blogg-list", "3 minutes ago");
+    EXPECT_EQ(row.title, "Bystyret sa ja");
+    EXPECT_EQ(row.subtitle, "Politikk, 3 minutes ago");
+    EXPECT_EQ(row.pictureAddress, article.imageURLString);
+    EXPECT_EQ(StoryCellRow::forArticle(article, "default", "3 minutes ago").subtitle, "3 minutes ago");
+
+    auto articleCell = cellWithTemplate("default");
+    articleCell->setRow(row);
+    EXPECT_EQ(articleCell->titleLabel()->text(), "Bystyret sa ja");
+    EXPECT_EQ(articleCell->dateLabel()->text(), "Politikk, 3 minutes ago")
+        << "the row as prepared, whatever the template";
+    EXPECT_EQ(articleCell->imgUrl(), article.imageURLString);
+
+    // A clip's row is its age; the cell reads it with its own formatters.
+    Video clip;
+    clip.title = "Nordlys over Morvik";
+    clip.date = publishedAgo(30 * 60);
+    clip.category = "Natur";
+    clip.imageURLString = "http://static.vela.test/video/morvik/100042_246x138.jpg";
+    auto clipCell = std::make_shared<VideoTableViewCell>(TableViewCell::Style::Value1, "VideoCell", Value());
+    clipCell->setVideo(clip);
+    EXPECT_EQ(clipCell->titleLabel()->text(), "Nordlys over Morvik");
+    EXPECT_EQ(clipCell->dateLabel()->text(), "30 minutes ago");
+    EXPECT_EQ(clipCell->imgUrl(), clip.imageURLString);
+    Rect fitted = clipCell->titleLabel()->frame();
+    clipCell->setRow(StoryCellRow{"", "I dag", ""});
+    EXPECT_EQ(clipCell->dateLabel()->text(), "I dag");
+    EXPECT_EQ(clipCell->titleLabel()->frame().height(), 5) << "no title, no lines";
+    EXPECT_GT(fitted.height(), 5);
+    EXPECT_EQ(clipCell->imgUrl(), "");
 }
 
 TEST_F(ArticleTableViewCellTest, APictureStopsTheSpinnerAndTheAddressIsKept) {

@@ -56,7 +56,7 @@ inline std::string publishedAgo(double secondsAgo) {
     return platform::DateFormatter::rfc822().stringFromDate(platform::Clock::now().addingTimeInterval(-secondsAgo));
 }
 
-struct Story {
+struct FeedStory {
     std::string title;
     std::string guid;
     std::string picture{};  // empty: none
@@ -64,10 +64,10 @@ struct Story {
 };
 
 // An RSS feed of blog posts linking to the blog host.
-inline std::string rssFeed(const std::vector<Story>& stories) {
+inline std::string rssFeed(const std::vector<FeedStory>& stories) {
     std::string feed =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>Blogg</title>\n";
-    for (const Story& story : stories) {
+    for (const FeedStory& story : stories) {
         feed += "<item><title>" + story.title + "</title><link>http://blogg.vela.test/morvik/post-" + story.guid +
                 ".html</link><description>Om " + story.title + "</description><pubDate>" +
                 publishedAgo(story.minutesAgo * 60) + "</pubDate><guid>" + story.guid + "</guid>";
