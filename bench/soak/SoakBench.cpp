@@ -217,6 +217,15 @@ void report(const Soak& soak, std::size_t roundLength) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        if (std::string(argv[index]) == "--help" || std::string(argv[index]) == "-h") {
+            std::printf(
+                "bench_soak [--commands 3000] [--warm-up 300] [--every 300] [--home DIR] [--round FILE]\n"
+                "  --round FILE: a journey (one command a line) to repeat instead of the round through every "
+                "tab\n");
+            return 0;
+        }
+    }
     std::map<std::string, std::string> options{{"--commands", "3000"}, {"--warm-up", "300"}, {"--every", "300"}};
     for (int index = 1; index + 1 < argc; index += 2) {
         options[argv[index]] = argv[index + 1];

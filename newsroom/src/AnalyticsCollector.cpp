@@ -105,13 +105,17 @@ Response AnalyticsCollector::collect(const Request& request) {
     std::lock_guard lock(_mutex);
     if (_hitIds.insert(hit->hitId).second) {
         _hits.push_back(std::move(*hit));
+        if (_hits.size() > keptHits) {
+            _hitIds.erase(_hits.front().hitId);
+            _hits.pop_front();
+        }
     }
     return Response::withBody("ok\n", "text/plain");
 }
 
 std::vector<AnalyticsCollector::Hit> AnalyticsCollector::hits() const {
     std::lock_guard lock(_mutex);
-    return _hits;
+    return {_hits.begin(), _hits.end()};
 }
 
 std::vector<std::string> AnalyticsCollector::pageviewPaths() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,6 +26,11 @@ class Newsroom;
 // is answered 200 again but kept once: a tracker that missed our answer sends
 // the hit a second time.
 //
+// It keeps the latest `keptHits` hits, like the newsroom's request log: a
+// program that runs for days reports a page view on every screen it shows.
+// A hit sent again after it was dropped is kept again; a tracker sends a
+// hit again at its next dispatch, long before that.
+//
 // What it kept can be read in C++ (hits()) and from outside as JSON:
 //   /_newsroom/analytics          {"hits": [{"hit": …, "account": …, "type": …, …}]}
 //   /_newsroom/analytics/clear
@@ -34,6 +40,7 @@ class AnalyticsCollector {
 public:
     static constexpr const char* hostName = "analytics.collector.test";
     static constexpr const char* collectPath = "/collect";
+    static constexpr std::size_t keptHits = 1024;
 
     struct Hit {
         std::string hitId;
@@ -53,7 +60,7 @@ public:
     // A collector answering on `newsroom` for as long as the newsroom lives.
     static std::shared_ptr<AnalyticsCollector> installIn(Newsroom& newsroom);
 
-    std::vector<Hit> hits() const;  // in the order they arrived
+    std::vector<Hit> hits() const;  // in the order they arrived, the latest `keptHits`
     std::vector<std::string> pageviewPaths() const;
     std::vector<Hit> events() const;
     void clear();
@@ -63,8 +70,8 @@ public:
 
 private:
     mutable std::mutex _mutex;
-    std::vector<Hit> _hits;
-    std::set<std::string> _hitIds;
+    std::deque<Hit> _hits;
+    std::set<std::string> _hitIds;  // of the hits kept
 };
 
 }  // namespace newsroom

@@ -1,6 +1,7 @@
 #include "platform/foundation/DateFormatter.h"
 
 #include "platform/foundation/InternetDateText.h"
+#include "platform/foundation/TokenReader.h"
 
 #include <vector>
 
@@ -65,30 +66,9 @@ std::unique_ptr<icu::DateFormat> patternFormat(const std::string& pattern, const
     return format;
 }
 
-// Consumes `token` at the front of `rest` when it is there.
-bool take(std::string_view& rest, std::string_view token) {
-    if (rest.substr(0, token.size()) != token) {
-        return false;
-    }
-    rest.remove_prefix(token.size());
-    return true;
-}
-
-bool takeAny(std::string_view& rest, std::initializer_list<std::string_view> tokens) {
-    for (std::string_view token : tokens) {  // longest first where one starts the other
-        if (take(rest, token)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string_view withoutWeekday(std::string_view pattern) {
-    std::string_view rest = pattern;
-    if (takeAny(rest, {"EEEE, ", "EEE, "})) {
-        return rest;
-    }
-    return pattern;
+    TokenReader fields(pattern);
+    return fields.takeAny({"EEEE, ", "EEE, "}) ? fields.rest() : pattern;
 }
 
 // The reading forms of an internet date pattern: days of one or two digits,
@@ -392,12 +372,13 @@ std::string DateFormatter::stringFromDate(Date date) const {
 std::string DateFormatter::currentLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
 
 bool DateFormatter::isInternetDatePattern(std::string_view pattern) {
-    std::string_view rest = withoutWeekday(pattern);
-    return takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && takeAny(rest, {"yyyy ", "yy "}) &&
-           takeAny(rest, {"HH:mm:ss", "HH:mm"}) &&
-           (rest.empty() ||
-            (take(rest, " ") &&
-             takeAny(rest, {"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ", "Z", "xx", "XX"}) && rest.empty()));
+    TokenReader fields(withoutWeekday(pattern));
+    return fields.takeAny({"dd ", "d "}) && fields.takeAny({"MMM ", "LLL "}) && fields.takeAny({"yyyy ", "yy "}) &&
+           fields.takeAny({"HH:mm:ss", "HH:mm"}) &&
+           (fields.atEnd() ||
+            (fields.take(" ") &&
+             fields.takeAny({"zzzz", "zzz", "zz", "z", "ZZZZZ", "ZZZZ", "ZZZ", "ZZ", "Z", "xx", "XX"}) &&
+             fields.atEnd()));
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/foundation/InternetDateReader.h"
 
+#include "platform/foundation/TokenReader.h"
+
 #include <array>
 #include <cstdint>
 
@@ -23,35 +25,24 @@ constexpr ZoneName zoneNames[] = {
 };
 
 // A cursor over the text that takes fixed-width fields and literals.
-class Scanner {
+class Scanner : public TokenReader {
 public:
-    explicit Scanner(std::string_view text) : _rest(text) {}
-
-    bool atEnd() const { return _rest.empty(); }
-    std::string_view rest() const { return _rest; }
-
-    bool literal(std::string_view expected) {
-        if (_rest.substr(0, expected.size()) != expected) {
-            return false;
-        }
-        _rest.remove_prefix(expected.size());
-        return true;
-    }
+    using TokenReader::TokenReader;
 
     // Exactly `width` ASCII digits.
     bool digits(std::size_t width, int& value) {
-        if (_rest.size() < width) {
+        if (rest().size() < width) {
             return false;
         }
         int read = 0;
         for (std::size_t index = 0; index < width; ++index) {
-            char c = _rest[index];
+            char c = rest()[index];
             if (c < '0' || c > '9') {
                 return false;
             }
             read = read * 10 + (c - '0');
         }
-        _rest.remove_prefix(width);
+        skip(width);
         value = read;
         return true;
     }
@@ -68,16 +59,13 @@ public:
     template <std::size_t count>
     bool name(const std::array<std::string_view, count>& names, int& index) {
         for (std::size_t at = 0; at < count; ++at) {
-            if (literal(names[at])) {
+            if (take(names[at])) {
                 index = static_cast<int>(at);
                 return true;
             }
         }
         return false;
     }
-
-private:
-    std::string_view _rest;
 };
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -125,16 +113,16 @@ struct Fields {
 bool numericZone(Scanner& scanner, bool colon, int& minutes) {
     Scanner zone = scanner;
     int sign = 0;
-    if (zone.literal("+")) {
+    if (zone.take("+")) {
         sign = 1;
-    } else if (zone.literal("-")) {
+    } else if (zone.take("-")) {
         sign = -1;
     } else {
         return false;
     }
     int hours = 0;
     int extra = 0;
-    if (!zone.digits(2, hours) || (colon && !zone.literal(":")) || !zone.digits(2, extra) || extra > 59) {
+    if (!zone.digits(2, hours) || (colon && !zone.take(":")) || !zone.digits(2, extra) || extra > 59) {
         return false;
     }
     minutes = sign * (hours * 60 + extra);
@@ -145,26 +133,8 @@ bool numericZone(Scanner& scanner, bool colon, int& minutes) {
 bool namedZone(Scanner& scanner, int& minutes) {
     for (const ZoneName& zone : zoneNames) {
         if (scanner.rest() == zone.name) {
-            scanner.literal(zone.name);
+            scanner.take(zone.name);
             minutes = zone.minutes;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Takes `token` at the front of `rest` when it is there.
-bool take(std::string_view& rest, std::string_view token) {
-    if (rest.substr(0, token.size()) != token) {
-        return false;
-    }
-    rest.remove_prefix(token.size());
-    return true;
-}
-
-bool takeAny(std::string_view& rest, std::initializer_list<std::string_view> tokens) {
-    for (std::string_view token : tokens) {  // longest first where one starts the other
-        if (take(rest, token)) {
             return true;
         }
     }
@@ -175,21 +145,22 @@ bool takeAny(std::string_view& rest, std::initializer_list<std::string_view> tok
 
 std::optional<InternetDateReader> InternetDateReader::forPattern(std::string_view pattern) {
     InternetDateReader reader;
-    std::string_view rest = pattern;
-    if (take(rest, "yyyy-MM-dd'T'HH:mm:ss")) {
+    TokenReader fields(pattern);
+    if (fields.take("yyyy-MM-dd'T'HH:mm:ss")) {
         reader._form = Form::ISO8601;
-        reader._fraction = take(rest, ".SSS");
+        reader._fraction = fields.take(".SSS");
         // Every zone field reads "+0200", "+02:00" and "Z" alike.
-        if (!takeAny(rest, {"ZZZZZ", "XXX", "ZZZ", "ZZ", "Z"})) {
+        if (!fields.takeAny({"ZZZZZ", "XXX", "ZZZ", "ZZ", "Z"})) {
             return std::nullopt;  // a zone from the formatter's settings
         }
-        return rest.empty() ? std::optional(reader) : std::nullopt;
+        return fields.atEnd() ? std::optional(reader) : std::nullopt;
     }
     reader._form = Form::RFC822;
-    reader._weekday = take(rest, "EEE, ");
-    if (takeAny(rest, {"dd ", "d "}) && takeAny(rest, {"MMM ", "LLL "}) && take(rest, "yyyy ") && take(rest, "HH:mm")) {
-        reader._seconds = take(rest, ":ss");
-        if (take(rest, " ") && takeAny(rest, {"zzz", "zz", "z", "ZZZ", "ZZ", "Z"}) && rest.empty()) {
+    reader._weekday = fields.take("EEE, ");
+    if (fields.takeAny({"dd ", "d "}) && fields.takeAny({"MMM ", "LLL "}) && fields.take("yyyy ") &&
+        fields.take("HH:mm")) {
+        reader._seconds = fields.take(":ss");
+        if (fields.take(" ") && fields.takeAny({"zzz", "zz", "z", "ZZZ", "ZZ", "Z"}) && fields.atEnd()) {
             return reader;
         }
     }
@@ -204,19 +175,19 @@ std::optional<Date> InternetDateReader::readRFC822(std::string_view text) const 
     Scanner scanner(text);
     Fields fields;
     int weekday = 0;
-    if (_weekday && scanner.name(weekdayNames, weekday) && !scanner.literal(", ")) {
+    if (_weekday && scanner.name(weekdayNames, weekday) && !scanner.take(", ")) {
         return std::nullopt;
     }
     int month = 0;
-    if (!scanner.shortNumber(fields.day) || !scanner.literal(" ") || !scanner.name(monthNames, month) ||
-        !scanner.literal(" ") || !scanner.digits(4, fields.year) || !scanner.literal(" ") ||
-        !scanner.digits(2, fields.hour) || !scanner.literal(":") || !scanner.digits(2, fields.minute)) {
+    if (!scanner.shortNumber(fields.day) || !scanner.take(" ") || !scanner.name(monthNames, month) ||
+        !scanner.take(" ") || !scanner.digits(4, fields.year) || !scanner.take(" ") ||
+        !scanner.digits(2, fields.hour) || !scanner.take(":") || !scanner.digits(2, fields.minute)) {
         return std::nullopt;
     }
-    if (_seconds && (!scanner.literal(":") || !scanner.digits(2, fields.second))) {
+    if (_seconds && (!scanner.take(":") || !scanner.digits(2, fields.second))) {
         return std::nullopt;
     }
-    if (!scanner.literal(" ")) {
+    if (!scanner.take(" ")) {
         return std::nullopt;
     }
     if (!namedZone(scanner, fields.zoneMinutes) && !numericZone(scanner, false, fields.zoneMinutes) &&
@@ -233,16 +204,16 @@ std::optional<Date> InternetDateReader::readRFC822(std::string_view text) const 
 std::optional<Date> InternetDateReader::readISO8601(std::string_view text) const {
     Scanner scanner(text);
     Fields fields;
-    if (!scanner.digits(4, fields.year) || !scanner.literal("-") || !scanner.digits(2, fields.month) ||
-        !scanner.literal("-") || !scanner.digits(2, fields.day) || !scanner.literal("T") ||
-        !scanner.digits(2, fields.hour) || !scanner.literal(":") || !scanner.digits(2, fields.minute) ||
-        !scanner.literal(":") || !scanner.digits(2, fields.second)) {
+    if (!scanner.digits(4, fields.year) || !scanner.take("-") || !scanner.digits(2, fields.month) ||
+        !scanner.take("-") || !scanner.digits(2, fields.day) || !scanner.take("T") || !scanner.digits(2, fields.hour) ||
+        !scanner.take(":") || !scanner.digits(2, fields.minute) || !scanner.take(":") ||
+        !scanner.digits(2, fields.second)) {
         return std::nullopt;
     }
-    if (_fraction && (!scanner.literal(".") || !scanner.digits(3, fields.millisecond))) {
+    if (_fraction && (!scanner.take(".") || !scanner.digits(3, fields.millisecond))) {
         return std::nullopt;
     }
-    if (!scanner.literal("Z") && !numericZone(scanner, false, fields.zoneMinutes) &&
+    if (!scanner.take("Z") && !numericZone(scanner, false, fields.zoneMinutes) &&
         !numericZone(scanner, true, fields.zoneMinutes)) {
         return std::nullopt;
     }

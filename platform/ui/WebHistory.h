@@ -10,8 +10,16 @@ namespace platform {
 
 // The pages a web view has shown, for going back and forward: each entry
 // keeps its request, and the text of a page made from text.
+//
+// It keeps the last `capacity` pages, as the phone's web view does: a screen
+// that loads its page each time it appears (About) would otherwise add an
+// entry per visit for as long as the application runs.
 class WebHistory {
 public:
+    static constexpr int defaultCapacity = 100;
+
+    explicit WebHistory(int capacity = defaultCapacity) : _capacity(capacity < 1 ? 1 : capacity) {}
+
     struct Entry {
         URLRequest request;
         std::optional<std::string> html;
@@ -28,10 +36,14 @@ public:
     void moveTo(int index) { _index = index; }
     // The page shown was loaded again: it takes its own entry's place.
     void replaceCurrent(Entry entry);
-    // A new page: the entries after the current one go, the page is added last.
+    // A new page: the entries after the current one go, the page is added
+    // last, and the oldest goes when there are more than the capacity.
     void add(Entry entry);
 
+    int count() const { return static_cast<int>(_entries.size()); }
+
 private:
+    int _capacity;
     std::vector<Entry> _entries;
     int _index = -1;
 };

@@ -150,6 +150,37 @@ TEST_F(NewsroomServicesTest, TheCollectorKeepsWellFormedHitsOnce) {
     EXPECT_EQ(hits[1].value, -1);
 }
 
+// A program that runs for days reports a page view on every screen it shows:
+// the collector keeps the latest hits, not all of them.
+TEST(AnalyticsCollectorTest, KeepsTheLatestHitsOnlyAndEachOfThemOnce) {
+    AnalyticsCollector collector;
+    auto pageview = [&collector](int number) {
+        newsroom::Request request;
+        request.parameters = {{"account", "UA-1"},
+                              {"hit", "h-" + std::to_string(number)},
+                              {"type", "pageview"},
+                              {"path", "/splash/Video/" + std::to_string(number)},
+                              {"time", std::to_string(1346752800 + number)}};
+        return collector.collect(request).status;
+    };
+    const int sent = static_cast<int>(AnalyticsCollector::keptHits) * 3 + 7;
+    for (int number = 1; number <= sent; ++number) {
+        ASSERT_EQ(pageview(number), 200);
+    }
+    ASSERT_EQ(pageview(sent - 1), 200) << "a recent hit sent again";
+
+    auto paths = collector.pageviewPaths();
+    ASSERT_EQ(paths.size(), AnalyticsCollector::keptHits);
+    const int oldestKept = sent - static_cast<int>(AnalyticsCollector::keptHits) + 1;
+    EXPECT_EQ(paths.front(), "/splash/Video/" + std::to_string(oldestKept));
+    EXPECT_EQ(paths.back(), "/splash/Video/" + std::to_string(sent)) << "in the order they arrived, each once";
+    EXPECT_EQ(nlohmann::json::parse(collector.reportJSON())["hits"].size(), AnalyticsCollector::keptHits);
+
+    collector.clear();
+    ASSERT_EQ(pageview(sent), 200);
+    EXPECT_EQ(collector.pageviewPaths(), std::vector<std::string>{"/splash/Video/" + std::to_string(sent)});
+}
+
 TEST_F(NewsroomServicesTest, TheCollectorRefusesHitsLackingWhatTheirTypeNeeds) {
     const std::string queries[] = {
         "hit=1&type=pageview&path=%2Fa&time=1",                       // no account

@@ -259,6 +259,28 @@ TEST_F(WebViewTest, HistoryGoesBackAndForwardAndANewPageDropsTheForwardPart) {
     EXPECT_EQ(webView->URL(), page("sok.html"));
 }
 
+// A screen that loads its page each time it appears adds a page a visit;
+// going back reaches only the last pages kept.
+TEST_F(WebViewTest, TheHistoryKeepsTheLastPagesOnly) {
+    const int loads = WebHistory::defaultCapacity + 20;
+    for (int visit = 1; visit <= loads; ++visit) {
+        webView->loadHTMLString("<html><body>" + std::to_string(visit) + "</body></html>",
+                                page("om-" + std::to_string(visit) + ".html"));
+        settle();
+    }
+    int backs = 0;
+    while (webView->canGoBack() && backs <= loads) {
+        webView->goBack();
+        settle();
+        ++backs;
+    }
+    EXPECT_EQ(backs, WebHistory::defaultCapacity - 1);
+    EXPECT_EQ(webView->URL(), page("om-" + std::to_string(loads - backs) + ".html"));
+    webView->goForward();
+    settle();
+    EXPECT_EQ(webView->URL(), page("om-" + std::to_string(loads - backs + 1) + ".html"));
+}
+
 TEST_F(WebViewTest, AScriptAssignedLocationCanBeRefused) {
     delegate->policy = [](const URLRequest& request, WebViewNavigationType) {
         return request.URL() == page("flyttet.html");
