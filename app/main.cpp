@@ -1,28 +1,27 @@
-#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "app/browser/BrowserSimulator.h"
 #include "app/src/JourneyInterpreter.h"
 #include "app/src/MorvikProgram.h"
+#include "platform/foundation/CommandLine.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"vela-morvik: the Vela Morvik news application, shown as text"};
-    app.footer("\nWithout a journey, the screen is printed and commands are read from standard input.\n\n" +
-               JourneyInterpreter::help() + "\nExample: vela-morvik -e 'tab Blog; dump; tab More; tap About; dump'");
+    platform::CommandLine app("vela-morvik: the Vela Morvik news application, shown as text");
+    app.setFooter("\nWithout a journey, the screen is printed and commands are read from standard input.\n\n" +
+                  JourneyInterpreter::help() + "\nExample: vela-morvik -e 'tab Blog; dump; tab More; tap About; dump'");
     ProgramSettings settings;
-    app.add_option("--home", settings.home, "the application's home folder (default: a per-user folder)");
-    app.add_option("--newsroom", settings.newsroomURL,
-                   "a running vela-newsroom, http://HOST:PORT (default: one started inside the program)");
-    app.add_option("--fault", settings.faults,
-                   "ROUTE=FAULT: the newsroom inside the program misbehaves there, e.g. "
-                   "'blogg.vela.test/*=down' or 'blogg.vela.test/morvik/forside.xml=500' (repeatable)");
-    app.add_flag("--dump", settings.dump, "print the screen once launch has settled");
-    app.add_option("-e", settings.expressions, "a journey: commands separated by \";\"");
-    app.add_option("--script", settings.scriptPath, "a journey in a file, one command a line")
-        ->check(CLI::ExistingFile);
-    app.add_option("--system-version", settings.systemVersion,
-                   "the phone's system version, e.g. 4.3 for the paths before 5.0 (default: 5.1)")
-        ->check(CLI::Validator(
+    app.addOption("--home", settings.home, "the application's home folder (default: a per-user folder)");
+    app.addOption("--newsroom", settings.newsroomURL,
+                  "a running vela-newsroom, http://HOST:PORT (default: one started inside the program)");
+    app.addOption("--fault", settings.faults,
+                  "ROUTE=FAULT: the newsroom inside the program misbehaves there, e.g. "
+                  "'blogg.vela.test/*=down' or 'blogg.vela.test/morvik/forside.xml=500' (repeatable)");
+    app.addFlag("--dump", settings.dump, "print the screen once launch has settled");
+    app.addOption("-e", settings.expressions, "a journey: commands separated by \";\"");
+    app.addOption("--script", settings.scriptPath, "a journey in a file, one command a line").existingFile();
+    app.addOption("--system-version", settings.systemVersion,
+                  "the phone's system version, e.g. 4.3 for the paths before 5.0 (default: 5.1)")
+        .checkedBy(
             [](const std::string& version) {
                 bool digitLast = false;
                 for (char c : version) {
@@ -36,22 +35,24 @@ int main(int argc, char** argv) {
                 }
                 return digitLast ? std::string() : std::string("a version is numbers with dots, such as 4.3");
             },
-            "VERSION"));
-    app.add_flag("--browser", settings.browser,
-                 "use the phone in a web browser: serves the simulator on 127.0.0.1 and prints its address");
-    app.add_option("--port", settings.port, "the simulator's port (default: a free one)")->check(CLI::Range(0, 65535));
-    app.add_option("--listen", settings.listenAddress,
-                   "the address the simulator listens on (default 127.0.0.1; on any other the phone opens only "
-                   "at the printed address, which holds a secret token)");
-    app.add_option(
+            "VERSION");
+    app.addFlag("--browser", settings.browser,
+                "use the phone in a web browser: serves the simulator on 127.0.0.1 and prints its address");
+    app.addOption("--port", settings.port, "the simulator's port (default: a free one)").within(0, 65535);
+    app.addOption("--listen", settings.listenAddress,
+                  "the address the simulator listens on (default 127.0.0.1; on any other the phone opens only "
+                  "at the printed address, which holds a secret token)");
+    app.addOption(
         "--newsroom-data", settings.newsroomData,
         "where the newsroom inside the program keeps what it receives, such as tips (default: HOME/newsroom)");
-    app.add_option("--device-model", settings.deviceModel, "the phone's model, e.g. \"iPod touch\" (default: iPhone)");
-    app.add_option("--location", settings.location,
-                   "the phone's position from launch on, LAT,LON in decimal degrees, or denied (default: Bergen)");
-    app.add_flag("--statistics-tabs", settings.statisticsTabs,
-                 "add the Statistics and Favourites tabs (the football statistics site and its favourites)");
-    CLI11_PARSE(app, argc, argv);
+    app.addOption("--device-model", settings.deviceModel, "the phone's model, e.g. \"iPod touch\" (default: iPhone)");
+    app.addOption("--location", settings.location,
+                  "the phone's position from launch on, LAT,LON in decimal degrees, or denied (default: Bergen)");
+    app.addFlag("--statistics-tabs", settings.statisticsTabs,
+                "add the Statistics and Favourites tabs (the football statistics site and its favourites)");
+    if (std::optional<int> status = app.parse(argc, argv)) {
+        return *status;
+    }
 
     MorvikProgram program(settings, std::cin, std::cout, std::cerr);
     if (settings.browser) {

@@ -12,9 +12,10 @@
 #
 # The files of a batch share one scope: a name in one file's anonymous
 # namespace is seen by the files after it in the batch, so two files of a batch
-# must not define the same name there. A file that cannot join (it carries its
-# own compile definitions, options or include folders, or is marked with the
-# source property VELA_NO_UNITY) is compiled on its own.
+# must not define the same name there. Files that do are named together with
+# vela_unity_apart and go to different batches. A file that cannot join (it
+# carries its own compile definitions, options or include folders, or is marked
+# with the source property VELA_NO_UNITY) is compiled on its own.
 option(VELA_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(VELA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
@@ -26,6 +27,19 @@ function(vela_unity_build target)
     # A deferred call reads its arguments when it runs: the name goes in now.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _vela_unity_batches ${target})")
   endif()
+endfunction()
+
+# vela_unity_apart(TARGET FILE...): the files (relative to the calling folder)
+# define the same names in their anonymous namespaces, so no two of them share
+# a batch of TARGET.
+function(vela_unity_apart target)
+  set(group "")
+  foreach(file ${ARGN})
+    get_filename_component(file ${file} ABSOLUTE)
+    list(APPEND group ${file})
+  endforeach()
+  string(REPLACE ";" "|" group "${group}")
+  set_property(TARGET ${target} APPEND PROPERTY VELA_UNITY_APART "${group}")
 endfunction()
 
 function(_vela_unity_batches target)
@@ -57,26 +71,57 @@ function(_vela_unity_batches target)
     return()
   endif()
   list(SORT joining)
-  set(batch 0)
-  set(content "")
-  set(in_batch 0)
-  set(batches "")
+  # Each source goes to the first batch with room that holds none of the files
+  # it is kept apart from; without such files, batches are runs of the sorted
+  # sources.
+  get_target_property(apart_groups ${target} VELA_UNITY_APART)
+  set(batch_count 0)
   foreach(source ${joining})
-    file(RELATIVE_PATH relative ${batch_dir} ${source})
-    string(APPEND content "#include \"${relative}\"\n")
-    math(EXPR in_batch "${in_batch} + 1")
-    if(in_batch EQUAL VELA_UNITY_BATCH_SIZE)
-      _vela_unity_write(${batch_dir}/batch_${batch}.cpp "${content}")
-      list(APPEND batches ${batch_dir}/batch_${batch}.cpp)
-      math(EXPR batch "${batch} + 1")
-      set(content "")
-      set(in_batch 0)
+    set(apart "")
+    if(apart_groups)
+      foreach(group ${apart_groups})
+        string(REPLACE "|" ";" group "${group}")
+        if(source IN_LIST group)
+          list(APPEND apart ${group})
+        endif()
+      endforeach()
+      list(REMOVE_ITEM apart ${source})
     endif()
+    set(chosen "")
+    set(batch 0)
+    while(batch LESS batch_count AND chosen STREQUAL "")
+      list(LENGTH batch_${batch} size)
+      if(size LESS VELA_UNITY_BATCH_SIZE)
+        set(fits TRUE)
+        foreach(other ${apart})
+          if(other IN_LIST batch_${batch})
+            set(fits FALSE)
+          endif()
+        endforeach()
+        if(fits)
+          set(chosen ${batch})
+        endif()
+      endif()
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+    if(chosen STREQUAL "")
+      set(chosen ${batch_count})
+      set(batch_${chosen} "")
+      math(EXPR batch_count "${batch_count} + 1")
+    endif()
+    list(APPEND batch_${chosen} ${source})
   endforeach()
-  if(in_batch GREATER 0)
+  set(batches "")
+  math(EXPR last "${batch_count} - 1")
+  foreach(batch RANGE ${last})
+    set(content "")
+    foreach(source ${batch_${batch}})
+      file(RELATIVE_PATH relative ${batch_dir} ${source})
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
     _vela_unity_write(${batch_dir}/batch_${batch}.cpp "${content}")
     list(APPEND batches ${batch_dir}/batch_${batch}.cpp)
-  endif()
+  endforeach()
   set_source_files_properties(${joining} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batches})
   # gcc takes an included .cpp for a header and warns when a class there

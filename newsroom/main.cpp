@@ -1,10 +1,9 @@
-#include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <iostream>
 
 #include "newsroom/src/Newsroom.h"
 #include "newsroom/src/NewsroomServices.h"
+#include "platform/foundation/CommandLine.h"
 
 namespace {
 
@@ -25,20 +24,22 @@ bool addFault(newsroom::Newsroom& server, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"vela-newsroom: the stand-in for the broadcaster's servers"};
+    platform::CommandLine app("vela-newsroom: the stand-in for the broadcaster's servers");
     int port = 8080;
     std::string address = "127.0.0.1";
     std::string content = newsroom::Newsroom::defaultContentDirectory();
     std::vector<std::string> faults;
     std::string data;
-    app.add_option("--port", port, "port to listen on (0: any free port)")->capture_default_str();
-    app.add_option("--address", address, "address to listen on")->capture_default_str();
-    app.add_option("--content", content, "content folder, one folder per host name")->capture_default_str();
-    app.add_option("--data", data, "folder for the services' records (push subscriptions); none: kept in memory");
-    app.add_option("--fault", faults,
-                   "misbehave on a path: HOST/PATH=down|slow:MS|500|cut-off|truncated|garbage|no-last-modified|held, "
-                   "optionally followed by :after:N (the first N requests are answered)");
-    CLI11_PARSE(app, argc, argv);
+    app.addOption("--port", port, "port to listen on (0: any free port)").showingDefault();
+    app.addOption("--address", address, "address to listen on").showingDefault();
+    app.addOption("--content", content, "content folder, one folder per host name").showingDefault();
+    app.addOption("--data", data, "folder for the services' records (push subscriptions); none: kept in memory");
+    app.addOption("--fault", faults,
+                  "misbehave on a path: HOST/PATH=down|slow:MS|500|cut-off|truncated|garbage|no-last-modified|held, "
+                  "optionally followed by :after:N (the first N requests are answered)");
+    if (std::optional<int> status = app.parse(argc, argv)) {
+        return *status;
+    }
 
     // The signals are taken by sigwait below, not by a handler.
     sigset_t signals;

@@ -35,7 +35,7 @@ namespace platform {
 
 namespace {
 
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     std::string result = "\"";
     for (char c : text) {
         if (c == '\n') {
@@ -54,7 +54,7 @@ std::string itemText(const BarButtonItem& item) {
     std::string shown = item.displayTitle();
     bool titled = !item.title().empty() || item.systemItem() ||
                   (item.customView() && shown.rfind("image:", 0) != 0 && shown != item.customView()->kindName());
-    std::string text = titled ? quoted(shown) : shown;
+    std::string text = titled ? inQuotes(shown) : shown;
     if (!item.isEnabled()) {
         text += " (disabled)";
     }
@@ -99,7 +99,7 @@ public:
         }
         if (auto webView = std::dynamic_pointer_cast<WebView>(view)) {
             for (const auto& text : webView->textLines(3)) {
-                line(depth + 1, "text " + quoted(text));
+                line(depth + 1, "text " + inQuotes(text));
             }
         }
         if (!descendsInto(*view)) {
@@ -163,12 +163,12 @@ public:
 
     void navigationBar(NavigationBar& bar, int depth) {
         auto top = bar.topItem();
-        line(depth, "navigation bar" + (top && !top->title().empty() ? " " + quoted(top->title()) : ""));
+        line(depth, "navigation bar" + (top && !top->title().empty() ? " " + inQuotes(top->title()) : ""));
         if (!top) {
             return;
         }
         if (bar.showsBackButton()) {
-            line(depth + 1, "back " + quoted(bar.backButtonTitle()));
+            line(depth + 1, "back " + inQuotes(bar.backButtonTitle()));
         }
         if (top->leftBarButtonItem()) {
             line(depth + 1, "left " + itemText(*top->leftBarButtonItem()));
@@ -220,7 +220,7 @@ public:
                     }
                 }
             }
-            line(depth + 1, "section" + (title.empty() ? "" : " " + quoted(title)));
+            line(depth + 1, "section" + (title.empty() ? "" : " " + inQuotes(title)));
         };
         // Sections that show only their header, printed in their place among the others.
         std::vector<int> headerOnly;
@@ -274,7 +274,7 @@ public:
     std::string row(TableViewCell& cell) {
         std::string text = "row";
         for (const auto& shown : cell.visibleTexts()) {
-            text += " " + quoted(shown);
+            text += " " + inQuotes(shown);
         }
         text += formContent(cell);
         for (const auto& shown : ViewFinder::visibleViews(cell.contentView())) {
@@ -336,12 +336,12 @@ public:
 
     static std::string describeLeaf(View& view) {
         if (auto label = dynamic_cast<Label*>(&view)) {
-            return label->text().empty() ? "" : "label " + quoted(label->text());
+            return label->text().empty() ? "" : "label " + inQuotes(label->text());
         }
         if (auto button = dynamic_cast<Button*>(&view)) {
             std::string text = "button";
             if (!button->currentTitle().empty()) {
-                text += " " + quoted(button->currentTitle());
+                text += " " + inQuotes(button->currentTitle());
             } else if (button->currentImage()) {
                 text += " image:" + button->currentImage()->name();
             } else if (button->currentBackgroundImage()) {
@@ -359,13 +359,13 @@ public:
         if (auto field = dynamic_cast<TextField*>(&view)) {
             if (field->text().empty()) {
                 return "text field" +
-                       (field->placeholder().empty() ? "" : " placeholder " + quoted(field->placeholder()));
+                       (field->placeholder().empty() ? "" : " placeholder " + inQuotes(field->placeholder()));
             }
             return "text field " +
-                   quoted(field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text());
+                   inQuotes(field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text());
         }
         if (auto textView = dynamic_cast<TextView*>(&view)) {
-            return "text view " + quoted(textView->text());
+            return "text view " + inQuotes(textView->text());
         }
         if (auto toggle = dynamic_cast<Switch*>(&view)) {
             return std::string("switch ") + (toggle->isOn() ? "on" : "off");
@@ -387,7 +387,7 @@ public:
         if (auto picker = dynamic_cast<PickerView*>(&view)) {
             std::string text = "picker:";
             for (int component = 0; component < picker->numberOfComponents(); ++component) {
-                text += " " + quoted(picker->titleForRow(picker->selectedRowInComponent(component), component));
+                text += " " + inQuotes(picker->titleForRow(picker->selectedRowInComponent(component), component));
             }
             return text;
         }
@@ -397,16 +397,16 @@ public:
     void alerts() {
         for (const auto& shown : PresentedAlerts::all()) {
             if (auto alert = std::dynamic_pointer_cast<AlertView>(shown)) {
-                std::string text = "alert " + quoted(alert->title());
+                std::string text = "alert " + inQuotes(alert->title());
                 if (!alert->message().empty()) {
-                    text += ": " + quoted(alert->message());
+                    text += ": " + inQuotes(alert->message());
                 }
                 for (const auto& button : alert->buttonTitles()) {
                     text += " [" + button + "]";
                 }
                 line(0, text);
             } else if (auto sheet = std::dynamic_pointer_cast<ActionSheet>(shown)) {
-                std::string text = "action sheet" + (sheet->title().empty() ? "" : " " + quoted(sheet->title()));
+                std::string text = "action sheet" + (sheet->title().empty() ? "" : " " + inQuotes(sheet->title()));
                 for (const auto& button : sheet->buttonTitles()) {
                     text += " [" + button + "]";
                 }
