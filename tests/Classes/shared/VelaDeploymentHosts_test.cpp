@@ -53,8 +53,8 @@ TEST_F(DeploymentHostsTest, AnotherPackageOrAChangedFileIsReadAgain) {
     writeHosts(second, "m.changed-and-longer.test");
     EXPECT_EQ(VelaDeploymentHosts::hostForRole(VelaDeploymentHosts::mobileWeb), "m.changed-and-longer.test");
     writeHosts(second, "m.changed-same-sizes.test");
-    std::filesystem::last_write_time(second / "hosts.plist",
-                                     std::filesystem::last_write_time(second / "hosts.plist") + std::chrono::seconds(1));
+    std::filesystem::last_write_time(
+        second / "hosts.plist", std::filesystem::last_write_time(second / "hosts.plist") + std::chrono::seconds(1));
     EXPECT_EQ(VelaDeploymentHosts::hostForRole(VelaDeploymentHosts::mobileWeb), "m.changed-same-sizes.test");
 }
 
