@@ -529,6 +529,13 @@ async function arrowTo(description, predicate, key = "ArrowDown") {
 }
 
 const focusedLabel = () => page.locator("#screen .focused").getAttribute("aria-label");
+const focusedNow = () => page.evaluate(() => document.querySelector("#screen .focused")?.getAttribute("aria-label"));
+// The focused view is drawn whole: its element (the part of it in sight) as large as what it draws.
+const focusedShowsWhole = () => page.evaluate(() => {
+  const element = document.querySelector("#screen .focused");
+  const content = element?.querySelector(":scope > .content");
+  return !!content && element.offsetWidth === content.offsetWidth && element.offsetHeight === content.offsetHeight;
+});
 
 test("with the keyboard alone: Blog, a category, an article, the share sheet, and back", limit, async () => {
   await page.keyboard.press("Tab");
@@ -565,6 +572,37 @@ test("with the keyboard alone: Blog, a category, an article, the share sheet, an
   await page.keyboard.press("Escape");
   await firstRow.waitFor();
   assert.equal(await page.locator("#web-layer iframe").count(), 0, "back at the list");
+});
+
+test("the arrow keys bring a category or row that shows only in part into view, whole", limit, async () => {
+  await screen().focus();
+  // The News tab's category bar is wider than the screen: its last category starts out of sight.
+  for (let press = 0; press < 12; press++) {
+    if (await focusedNow() === "Økonomi") break;
+    await page.keyboard.press("ArrowRight");
+    await page.waitForFunction(() => !document.body.dataset.acting);
+  }
+  assert.equal(await focusedNow(), "Økonomi", "the focus reaches the last category");
+  assert.ok(await focusedShowsWhole(), "the focused category shows whole");
+  const bar = await page.evaluate(async () => {
+    const find = (view) => view.kind === "scroll view" ? view : (view.children || []).map(find).find(Boolean);
+    return (await (await fetch("/api/screen")).json()).screen.views.map(find).find(Boolean);
+  });
+  assert.ok(bar.contentOffset[0] > 0, `the bar scrolled along: ${bar.contentOffset}`);
+
+  // Down the blog's front page to its last category, every row on the way shown whole once focused.
+  await tab("More").click();
+  await view("label", "Blog").click();
+  await view("label", "Politikk").waitFor();
+  await screen().focus();
+  for (let press = 0; press < 20 && await focusedNow() !== "Næringsliv"; press++) {
+    await page.keyboard.press("ArrowDown");
+    await page.waitForFunction(() => !document.body.dataset.acting);
+    if (await page.evaluate(() => !!document.querySelector("#screen .focused[data-index-path]"))) {
+      assert.ok(await focusedShowsWhole(), `${await focusedNow()} shows whole`);
+    }
+  }
+  assert.equal(await focusedNow(), "Næringsliv");
 });
 
 test("the screen reads as rows, buttons and tabs by their names, and every input of the panel has one", limit, async () => {

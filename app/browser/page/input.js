@@ -307,7 +307,45 @@ function moveFocus(key) {
                       : Math.max(0, Math.min(elements.length - 1, at + (forward ? 1 : -1)));
   focusedName = nameOf(elements[next]);
   showFocus();
+  revealFocused();
   return true;
+}
+
+// The focus moved onto a row or control that its list shows only in part: the
+// list is scrolled until it shows whole, as a screen reader brings into view
+// what it reads.
+function revealFocused() {
+  const element = focused();
+  const content = element && element.querySelector(":scope > .content");
+  if (!content || !insideAScrollingView(element)) return;
+  const [dx, dy] = [hiddenAlong(content.offsetLeft, content.offsetWidth, element.offsetWidth),
+                    hiddenAlong(content.offsetTop, content.offsetHeight, element.offsetHeight)].map(withPeek);
+  const box = element.getBoundingClientRect();
+  const point = screenPoint({ clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 });
+  // One axis at a time: a list scrolls along the way its finger moves most.
+  if (dx) page.act({ action: "scroll", x: point.x, y: point.y, dx, dy: 0 });
+  if (dy) page.act({ action: "scroll", x: point.x, y: point.y, dx: 0, dy });
+}
+
+// A little of what comes next is brought into view too, so that the next key
+// finds it (a view wholly out of sight is not drawn, and the focus cannot go there).
+const peek = 24;
+const withPeek = (distance) => (distance > 0 ? distance + peek : distance < 0 ? distance - peek : 0);
+
+// How far a view drawn from `start` (negative: cut off before the visible
+// part) over `whole` points must move to show whole in `shown` points.
+function hiddenAlong(start, whole, shown) {
+  if (start < 0) return start;
+  return Math.max(0, start + whole - shown);
+}
+
+function insideAScrollingView(element) {
+  const box = element.getBoundingClientRect();
+  return [...screenElement.querySelectorAll('.view[data-kind="table"], .view[data-kind="scroll view"]')].some((list) => {
+    const around = list.getBoundingClientRect();
+    return list !== element && box.left >= around.left - 0.5 && box.right <= around.right + 0.5 &&
+           box.top >= around.top - 0.5 && box.bottom <= around.bottom + 0.5;
+  });
 }
 
 function showFocus() {
