@@ -432,8 +432,7 @@ TEST_F(ScreensTest, ANavigationBarPlacesItsViewsAgainWhenTheyChangeSize) {
     const std::vector<Change> changes = {
         {"a frame of its own at the bar's top left", [&] { title->setFrame(Rect(60, 0, 89, 23)); },
          Rect(115.5, 30.5, 89, 23), Rect(275, 32, 40, 20)},
-        {"bounds grown", [&] { title->setBounds(Rect(0, 0, 200, 30)); }, Rect(60, 27, 200, 30),
-         Rect(275, 32, 40, 20)},
+        {"bounds grown", [&] { title->setBounds(Rect(0, 0, 200, 30)); }, Rect(60, 27, 200, 30), Rect(275, 32, 40, 20)},
         {"sized to fit its text",
          [&] {
              title->setText("Innenriks");
