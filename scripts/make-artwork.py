@@ -21,6 +21,16 @@ DARK = (40, 44, 52)
 RED = (204, 32, 39)
 
 
+def in_rounded_rect(x0, y0, w, h, radius):
+    def inside(x, y):
+        if not (x0 <= x <= x0 + w and y0 <= y <= y0 + h):
+            return False
+        cx = min(max(x, x0 + radius), x0 + w - radius)
+        cy = min(max(y, y0 + radius), y0 + h - radius)
+        return math.hypot(x - cx, y - cy) <= radius
+    return inside
+
+
 class Canvas:
     def __init__(self, width, height, colour=(0, 0, 0), alpha=0):
         self.width, self.height = width, height
@@ -69,6 +79,17 @@ class Canvas:
                 if c:
                     self.blend(x, y, colour, round(alpha * c))
 
+    def gradient_shape(self, inside, top, bottom, box):
+        """A shape filled with a vertical gradient from top to bottom of its box."""
+        x0, y0, x1, y1 = box
+        for y in range(max(0, int(y0)), min(self.height, int(math.ceil(y1)))):
+            t = min(1, max(0, (y + 0.5 - y0) / max(1, y1 - y0)))
+            colour = tuple(round(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
+            for x in range(max(0, int(x0)), min(self.width, int(math.ceil(x1)))):
+                c = self.coverage(inside, x, y)
+                if c:
+                    self.blend(x, y, colour, round(255 * c))
+
     def circle(self, cx, cy, r, colour, alpha=255, ring=None):
         def inside(x, y):
             d = math.hypot(x - cx, y - cy)
@@ -76,13 +97,7 @@ class Canvas:
         self.shape(inside, colour, alpha, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1))
 
     def rounded_rect(self, x0, y0, w, h, radius, colour, alpha=255):
-        def inside(x, y):
-            if not (x0 <= x <= x0 + w and y0 <= y <= y0 + h):
-                return False
-            cx = min(max(x, x0 + radius), x0 + w - radius)
-            cy = min(max(y, y0 + radius), y0 + h - radius)
-            return math.hypot(x - cx, y - cy) <= radius
-        self.shape(inside, colour, alpha, (x0 - 1, y0 - 1, x0 + w + 1, y0 + h + 1))
+        self.shape(in_rounded_rect(x0, y0, w, h, radius), colour, alpha, (x0 - 1, y0 - 1, x0 + w + 1, y0 + h + 1))
 
     def polygon(self, points, colour, alpha=255):
         def inside(x, y):
@@ -171,11 +186,17 @@ def placeholders():
     c.rounded_rect(11, 11, 18, 18, 3, WHITE, 200)
     c.save("dummy_icon.png")
 
-    c = Canvas(80, 80)
-    c.rounded_rect(1, 1, 78, 78, 10, LIGHT)
-    c.rounded_rect(1, 1, 78, 78, 10, GREY, 60)
-    c.rect(37, 22, 6, 36, DARK)
-    c.rect(22, 37, 36, 6, DARK)
+    # The face of the Tip us form's 300x30 button, under a centred white caption
+    # with a dark shadow: a blue-grey pill with a camera at the left, clear of
+    # the caption.
+    c = Canvas(300, 30)
+    c.gradient_shape(in_rounded_rect(0, 0, 300, 30, 15), (70, 82, 100), (40, 48, 62), (0, 0, 300, 30))
+    c.gradient_shape(in_rounded_rect(1, 1, 298, 28, 14), (128, 142, 162), (78, 92, 114), (1, 1, 299, 29))
+    c.rect(14, 2, 272, 1, WHITE, 50)
+    c.rounded_rect(14, 10, 22, 14, 3, WHITE, 230)
+    c.rounded_rect(20, 7, 9, 5, 1.5, WHITE, 230)
+    c.circle(25, 17, 5, (92, 106, 128))
+    c.circle(25, 17, 3, WHITE, 230)
     c.save("addPhotoButton.png")
 
 
@@ -234,22 +255,32 @@ def controls():
     c.polygon([(2, 34), (28, 34), (15, 53)], SKY)
     c.save("blueArrow.png")
 
+    # The 90x30 share buttons of a clip: the service's mark on its colour in the
+    # left 30 points, a light face behind the black caption that starts at 30.
     for name, colour, mark in (("btn_share_twitter.png", (29, 161, 242), "bird"),
                                ("btn_share_facebook.png", (59, 89, 152), "f"),
                                ("btn_share_mail.png", (96, 104, 116), "mail")):
-        c = Canvas(40, 40)
-        c.rounded_rect(1, 1, 38, 38, 8, colour)
+        c = Canvas(90, 30)
+        outline = in_rounded_rect(0, 0, 90, 30, 5)
+        face = in_rounded_rect(1, 1, 88, 28, 4)
+        c.shape(outline, (150, 158, 170))
+        c.gradient_shape(face, (252, 253, 254), (218, 223, 230), (1, 1, 89, 29))
+        c.shape(lambda x, y: face(x, y) and x < 28, colour, box=(1, 1, 28, 29))
+        c.rect(28, 1, 1, 28, (150, 158, 170))
         if mark == "f":
-            c.rect(17, 9, 5, 24, WHITE)
-            c.rect(13, 16, 13, 4, WHITE)
-            c.rounded_rect(17, 8, 10, 4, 2, WHITE)
+            c.rect(13, 8, 4, 17, WHITE)
+            c.rect(10, 13, 10, 3, WHITE)
+            c.rounded_rect(13, 6, 8, 4, 2, WHITE)
         elif mark == "bird":
-            c.circle(20, 21, 9, WHITE)
-            c.polygon([(26, 14), (33, 12), (29, 19)], WHITE)
+            c.circle(13, 17, 6, WHITE)
+            c.circle(18.5, 11.5, 3.5, WHITE)
+            c.polygon([(21, 9.5), (25.5, 10.5), (21.5, 12.5)], WHITE)
+            c.polygon([(8.5, 15), (3, 12), (6, 20)], WHITE)
+            c.line(9, 17, 15, 19, 1.4, colour)
         else:
-            c.rect(9, 12, 22, 16, WHITE)
-            c.line(9, 12, 20, 21, 2, colour)
-            c.line(31, 12, 20, 21, 2, colour)
+            c.rect(6, 9, 16, 12, WHITE)
+            c.line(6, 9, 14, 16, 1.6, colour)
+            c.line(22, 9, 14, 16, 1.6, colour)
         c.save(name)
 
 

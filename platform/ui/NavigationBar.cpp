@@ -78,6 +78,16 @@ void NavigationBar::layoutSubviews() {
     }
 }
 
+// A title view or a bar button's view that grows or shrinks (a title label
+// sized to fit a new title) is placed again, centred in the bar.
+void NavigationBar::subviewDidChangeSize(View& subview) {
+    bool placedHere = std::any_of(_placedViews.begin(), _placedViews.end(),
+                                  [&](const auto& placed) { return placed.get() == &subview; });
+    if (placedHere) {
+        setNeedsLayout();
+    }
+}
+
 std::shared_ptr<NavigationItem> NavigationBar::popNavigationItemAnimated(bool) {
     if (_items.empty()) {
         return nullptr;

@@ -59,6 +59,7 @@ public:
     // Places the top item's views: the left and right buttons' own views and
     // the title view.
     void layoutSubviews() override;
+    void subviewDidChangeSize(View& subview) override;
 
     std::string kindName() const override { return "navigation bar"; }
 

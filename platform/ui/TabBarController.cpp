@@ -4,6 +4,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ContainerView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MoreListController.h"
@@ -384,7 +385,8 @@ void TabBarController::endCustomizingTabBar() {
     }
 }
 
-// The tabs that can be dragged, four to a row, in their current order.
+// The tabs that can be dragged, four to a row, in their current order: each
+// one a tile with its tab bar icon above its title, as the tab bar shows it.
 void TabBarController::updateCustomizingGrid() {
     for (const auto& cell : _customizingGrid) {
         cell->removeFromSuperview();
@@ -393,19 +395,29 @@ void TabBarController::updateCustomizingGrid() {
     if (!_customizingView) {
         return;
     }
+    constexpr double tileWidth = 76;
+    constexpr double iconSide = 30;
     int position = 0;
     for (const auto& controller : _controllers) {
         if (std::find(_customizable.begin(), _customizable.end(), controller) == _customizable.end()) {
             continue;
         }
-        auto label = std::make_shared<Label>(Rect(4 + (position % 4) * 78, 90 + (position / 4) * 80, 76, 21));
-        label->setText(controller->tabBarItem()->title());
+        const auto& item = controller->tabBarItem();
+        auto tile = std::make_shared<View>(Rect(4 + (position % 4) * 78, 90 + (position / 4) * 80, tileWidth, 60));
+        tile->setBackgroundColor(Color::clearColor());
+        auto icon = std::make_shared<ImageView>(Rect((tileWidth - iconSide) / 2, 4, iconSide, iconSide));
+        icon->setImage(item->image());
+        icon->setContentMode(ContentMode::ScaleAspectFit);
+        tile->addSubview(icon);
+        auto label = std::make_shared<Label>(Rect(0, 37, tileWidth, 21));
+        label->setText(item->title());
         label->setBackgroundColor(Color::clearColor());
         label->setTextColor(Color::whiteColor());
         label->setTextAlignment(TextAlignment::Center);
         label->setFont(Font::boldSystemFontOfSize(10));
-        _customizingView->addSubview(label);
-        _customizingGrid.push_back(label);
+        tile->addSubview(label);
+        _customizingView->addSubview(tile);
+        _customizingGrid.push_back(tile);
         ++position;
     }
 }

@@ -65,6 +65,9 @@ void View::setFrame(const Rect& frame) {
     if (resized) {
         setNeedsLayout();
         setNeedsDisplay();
+        if (_superview) {
+            _superview->subviewDidChangeSize(*this);
+        }
     }
 }
 

@@ -92,6 +92,9 @@ public:
     virtual void layoutSubviews() {}
     virtual Size sizeThatFits(Size size) const { return _frame.size; }
     void sizeToFit();
+    // Called on the superview when a subview's size changed (its frame, its
+    // bounds, sizeToFit), for views that place their subviews themselves.
+    virtual void subviewDidChangeSize(View& subview) {}
 
     // Drawing: drawRect runs in a display pass for views in a window that asked
     // for it. Pictures drawn into the view are remembered for screen dumps.

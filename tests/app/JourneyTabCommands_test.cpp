@@ -33,6 +33,9 @@ protected:
 TEST_F(JourneyTabCommandsTest, AMovedTabKeepsItsPlaceAfterARelaunch) {
     ASSERT_EQ(run("customize; dump"), 0) << errors.str();
     EXPECT_EQ(output.str().rfind("navigation bar \"Configure\"\n  right \"Done\"\n", 0), 0u) << output.str();
+    EXPECT_NE(output.str().find("image tab_article.png\nlabel \"News\"\n"), std::string::npos) << output.str();
+    EXPECT_NE(output.str().find("image tab_blog.png\nlabel \"Blog\"\n"), std::string::npos)
+        << "each tab shows its tab bar icon above its title: " << output.str();
 
     ASSERT_EQ(run("customize; move-tab About 0; move-tab Blog 0; done; dump"), 0) << errors.str();
     EXPECT_EQ(tabBarShown(), "tab bar: Blog | About | News | Video | [More]");

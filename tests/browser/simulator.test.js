@@ -192,10 +192,16 @@ test("the More list, and arranging the tabs by dragging an icon onto the tab bar
   await dragOnScreen({ x: blog.x + blog.width / 2, y: blog.y + blog.height / 2 },
                      { x: firstTab.x + firstTab.width / 2, y: firstTab.y + firstTab.height / 2 });
   await page.waitForFunction(() => document.querySelector("#screen .tab")?.dataset.title === "Blog");
+  // Grabbed by its picture rather than its title, Weather takes the second place.
+  const weather = await frameOf(page.locator('#screen [data-kind="image"] img[data-name="tab_weather.png"]').last());
+  const secondTab = await frameOf(tab("News"));
+  await dragOnScreen({ x: weather.x + weather.width / 2, y: weather.y + weather.height / 2 },
+                     { x: secondTab.x + secondTab.width / 2, y: secondTab.y + secondTab.height / 2 });
+  await page.waitForFunction(() => document.querySelectorAll("#screen .tab")[1]?.dataset.title === "Weather");
   await page.locator("#screen .navigation-bar .bar-item.right", { hasText: "Done" }).click();
   await view("label", "Drag the icons to organize tabs.").waitFor({ state: "detached" });
   const titles = await page.locator("#screen .tab").evaluateAll((tabs) => tabs.map((tab) => tab.dataset.title));
-  assert.deepEqual(titles.slice(0, 4), ["Blog", "News", "Video", "Programs"], "Blog took the first place");
+  assert.deepEqual(titles.slice(0, 4), ["Blog", "Weather", "News", "Video"], "Blog and Weather took the first places");
 });
 
 test("a push notification for the video tab switches to it, and the selected tab is drawn lit", limit, async () => {

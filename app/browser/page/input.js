@@ -122,13 +122,32 @@ function mouseUp(event) {
   page.act(dropped || { action: "drag", x: start.x, y: start.y, dx, dy });
 }
 
-// An icon dragged onto the tab bar takes that place in the tab order.
+// An icon dragged onto the tab bar takes that place in the tab order; it is
+// grabbed by its title or by its picture.
 function tabDrop(start, end) {
-  const grabbed = document.elementsFromPoint(...client(start)).find((element) => element.dataset.text);
+  const grabbed = titleGrabbed(start);
   const tabs = [...screenElement.querySelectorAll(".tab")];
   const target = document.elementsFromPoint(...client(end)).find((element) => element.classList.contains("tab"));
   if (!grabbed || !target) return null;
-  return { action: "move-tab", title: grabbed.dataset.text, position: tabs.indexOf(target) };
+  return { action: "move-tab", title: grabbed, position: tabs.indexOf(target) };
+}
+
+// The title under the point, or the one drawn in the same tile as the picture
+// under it. The views are drawn side by side, not inside each other, so the
+// tile is the frontmost view under the point whose box holds a label; a box
+// holding several (the whole sheet, between the tiles) names no tab. The
+// screen under the sheet is not looked at.
+function titleGrabbed(point) {
+  const labels = [...screenElement.querySelectorAll('[data-kind="label"]')].map((label) => [label, label.getBoundingClientRect()]);
+  for (const element of document.elementsFromPoint(...client(point))) {
+    if (!element.dataset.kind || !screenElement.contains(element)) continue;
+    if (element.dataset.text) return element.dataset.text;
+    const box = element.getBoundingClientRect();
+    const inside = labels.filter(([, label]) => label.left >= box.left && label.right <= box.right &&
+                                                label.top >= box.top && label.bottom <= box.bottom);
+    if (inside.length) return inside.length === 1 ? inside[0][0].dataset.text : null;
+  }
+  return null;
 }
 
 // The row under the pressed button is lit until the button comes up or the

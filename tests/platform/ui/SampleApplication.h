@@ -5,10 +5,12 @@
 // that pushes a table screen, a refresh by pulling that ends in an alert, and
 // a settings screen with a switch.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Image.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -119,6 +121,15 @@ public:
 
 class SampleDelegate : public Object, public ApplicationDelegate, public TabBarControllerDelegate {
 public:
+    // A 30-point icon named after the tab ("tab_Blog.png"); the About tab has none.
+    static std::shared_ptr<Image> tabIcon(const std::string& title) {
+        if (title == "About") {
+            return nullptr;
+        }
+        auto icon = std::make_shared<Image>(30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255));
+        icon->setName("tab_" + title + ".png");
+        return icon;
+    }
     bool didFinishLaunchingWithOptions(Application&, const Value&) override {
         events.push_back("launch");
         window = std::make_shared<Window>();
@@ -135,7 +146,7 @@ public:
         for (const auto& root : roots) {
             auto navigation = std::make_shared<NavigationController>(root);
             navigation->setTitle(root->title() + "Tab");
-            navigation->setTabBarItem(std::make_shared<TabBarItem>(root->title(), nullptr, 0));
+            navigation->setTabBarItem(std::make_shared<TabBarItem>(root->title(), tabIcon(root->title()), 0));
             tabControllers.push_back(navigation);
         }
         tabs->setViewControllers(tabControllers);

@@ -5,6 +5,7 @@
 #include "ToolkitFixture.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/MoreListController.h"
 #include "platform/ui/ScreenText.h"
@@ -135,13 +136,36 @@ TEST_F(SampleApplicationTest, TabsUnderMoreAndCustomising) {
               "navigation bar \"Configure\"\n"
               "  right \"Done\"\n"
               "label \"Drag the icons to organize tabs.\"\n"
+              "image tab_News.png\n"
               "label \"News\"\n"
+              "image tab_Settings.png\n"
               "label \"Settings\"\n"
+              "image tab_Live.png\n"
               "label \"Live\"\n"
+              "image tab_Blog.png\n"
               "label \"Blog\"\n"
+              "image tab_Weather.png\n"
               "label \"Weather\"\n"
               "label \"About\"\n"
               "tab bar: News | Settings | Live | Blog | [More]\n");
+    // Four tiles to a row, each with its tab's icon centred above its title.
+    const std::vector<std::pair<std::string, Point>> tiles = {
+        {"News", {42, 129}},  {"Settings", {120, 129}}, {"Live", {198, 129}},
+        {"Blog", {276, 129}}, {"Weather", {42, 209}},
+    };
+    for (const auto& [title, iconCentre] : tiles) {
+        auto label = ViewFinder::viewWithText(title, app->tabs->customizingView());
+        auto icon = ViewFinder::firstViewOfClass<ImageView>(label ? label->superview() : nullptr);
+        ASSERT_TRUE(label && icon) << title;
+        ASSERT_TRUE(icon->image()) << title;
+        EXPECT_EQ(icon->image()->name(), "tab_" + title + ".png");
+        Rect iconFrame = icon->frameInWindow();
+        Rect titleFrame = label->frameInWindow();
+        EXPECT_EQ(iconFrame.size, (Size{30, 30})) << title;
+        EXPECT_EQ((Point{iconFrame.midX(), iconFrame.midY()}), iconCentre) << title;
+        EXPECT_EQ(titleFrame.midX(), iconFrame.midX()) << title;
+        EXPECT_GE(titleFrame.y(), iconFrame.maxY()) << title << ": the title under its icon";
+    }
     ASSERT_TRUE(app->tabs->moveViewController(4, 1));
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Done"));
     EXPECT_EQ(ScreenText::describe(),
@@ -196,7 +220,7 @@ TEST_F(SampleApplicationInNorwegianTest, TheMoreListAndTheCustomisingSheetSpeakN
     EXPECT_FALSE(Interaction::tapNavigationBarButton("Edit"));
     ASSERT_TRUE(Interaction::tapNavigationBarButton("Rediger"));
     std::string sheet = ScreenText::describe();
-    EXPECT_EQ(sheet.substr(0, sheet.find("label \"News\"")),
+    EXPECT_EQ(sheet.substr(0, sheet.find("image tab_News.png")),
               "navigation bar \"Konfigurer\"\n"
               "  right \"Ferdig\"\n"
               "label \"Dra symbolene for å ordne fanene.\"\n");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolkitFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -405,4 +407,51 @@ TEST_F(ScreensTest, ButtonsOfTheApplicationsOwnInTheNavigationBar) {
     EXPECT_EQ(header->frameInWindow(), Rect(215, 29.5, 100, 25));
     ASSERT_TRUE(Interaction::tapNavigationBarButton("image:velamorvik_navlogo.png"));
     EXPECT_EQ(homeTaps, 1);
+}
+
+// A title view or a button's own view that changes its size after the bar laid
+// it out is placed again: the title centred both ways, the right button against
+// the right margin.
+TEST_F(ScreensTest, ANavigationBarPlacesItsViewsAgainWhenTheyChangeSize) {
+    auto title = std::make_shared<Label>(Rect(0, 0, 100, 20));
+    title->setText("News");
+    auto weather = std::make_shared<Label>(Rect(0, 0, 40, 20));
+    first->navigationItem()->setTitleView(title);
+    first->navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(weather));
+    show();
+    Interaction::settle();
+    ASSERT_EQ(title->frameInWindow(), Rect(110, 32, 100, 20));
+    ASSERT_EQ(weather->frameInWindow(), Rect(275, 32, 40, 20));
+
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        Rect title;
+        Rect weather;
+    };
+    const std::vector<Change> changes = {
+        {"a frame of its own at the bar's top left", [&] { title->setFrame(Rect(60, 0, 89, 23)); },
+         Rect(115.5, 30.5, 89, 23), Rect(275, 32, 40, 20)},
+        {"bounds grown", [&] { title->setBounds(Rect(0, 0, 200, 30)); }, Rect(60, 27, 200, 30), Rect(275, 32, 40, 20)},
+        {"sized to fit its text",
+         [&] {
+             title->setText("Innenriks");
+             title->sizeToFit();
+         },
+         Rect(), Rect(275, 32, 40, 20)},
+        {"the right button's view grows", [&] { weather->setFrame(Rect(0, 0, 100, 25)); }, Rect(),
+         Rect(215, 29.5, 100, 25)},
+    };
+    for (const auto& step : changes) {
+        step.change();
+        Interaction::settle();
+        Rect placed = title->frameInWindow();
+        if (step.title.size.width > 0) {
+            EXPECT_EQ(placed, step.title) << step.what;
+        }
+        EXPECT_EQ(placed.midX(), 160) << step.what << ": centred across the bar";
+        EXPECT_EQ(placed.midY(), 42) << step.what << ": centred in the bar's height";
+        EXPECT_EQ(weather->frameInWindow(), step.weather) << step.what;
+    }
+    EXPECT_EQ(title->superview(), navigation->navigationBar()) << "placing again keeps it in the bar";
 }
