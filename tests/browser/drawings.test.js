@@ -49,6 +49,11 @@ test("system bar items show their glyphs inside the screen, keep their names and
   assert.equal(await more.getAttribute("aria-label"), "More");
   assert.equal(await more.locator(".tab-glyph svg circle").count(), 3, "the More tab shows three dots");
 
+  await more.click();
+  const edit = page.locator('#screen .navigation-bar .bar-item.right[aria-label="Edit"]');
+  assert.equal(await edit.textContent(), "Edit", "a text item shows its word");
+  assert.equal(await edit.locator("svg").count(), 0);
+
   for (const item of glyphItems) {
     await act({ action: "reset" });
     for (const text of item.commands) await command(text);
@@ -75,10 +80,6 @@ test("system bar items show their glyphs inside the screen, keep their names and
     }
   }
 
-  await more.click();
-  const edit = page.locator('#screen .navigation-bar .bar-item.right[aria-label="Edit"]');
-  assert.equal(await edit.textContent(), "Edit", "a text item shows its word");
-  assert.equal(await edit.locator("svg").count(), 0);
 });
 
 // What the mouse would find at the middle of each of the More list's

@@ -413,14 +413,19 @@ function player(view, content, local, element) {
     transport.appendChild(track);
     words("player-time", view.duration ? clock(view.duration) : "--:--");
   }
-  content.append(sign, transport);
+  // The controls lie on the part of the picture that shows on the screen.
+  const face = document.createElement("div");
+  face.className = "player-face";
+  place(face, local(view.frame));
+  face.append(sign, transport);
+  content.appendChild(face);
   if (playing || state === "loading") {
     const bar = document.createElement("div");
     bar.className = "player-bar";
     const done = pageControl("player-done", "Done", () => page.act({ action: "player-done" }));
     done.textContent = "Done";
     bar.appendChild(done);
-    content.appendChild(bar);
+    face.appendChild(bar);
   }
   element.setAttribute("role", "region");
   element.setAttribute("aria-label", "movie player");
