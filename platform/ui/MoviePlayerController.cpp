@@ -10,35 +10,11 @@
 #include "platform/foundation/URLConnectionDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/MovieView.h"
 #include "platform/ui/Window.h"
 #include "platform/foundation/WeakBind.h"
 
 namespace platform {
-
-namespace {
-
-// The movie's picture: black, and in screen dumps the stream and how far it is.
-class MovieView : public View {
-public:
-    explicit MovieView(MoviePlayerController& player) : _player(&player) { setBackgroundColor(Color::blackColor()); }
-    void forgetPlayer() { _player = nullptr; }
-
-    std::string kindName() const override { return "movie player"; }
-    std::string textTreeLine() const override {
-        if (!_player) {
-            return "movie player";
-        }
-        std::string state = _player->playbackState() == MoviePlayerController::PlaybackState::Playing ? "playing"
-                            : _player->isPreparing()                                                  ? "loading"
-                                                                                                      : "stopped";
-        return "movie player " + _player->contentURL() + " (" + state + ")";
-    }
-
-private:
-    MoviePlayerController* _player;
-};
-
-}  // namespace
 
 struct MoviePlayerController::StreamLoad : URLConnectionDelegate {
     std::weak_ptr<MoviePlayerController> player;

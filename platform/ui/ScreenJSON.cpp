@@ -12,6 +12,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MovieView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentedAlerts.h"
@@ -79,6 +80,11 @@ const char* barStyleName(BarStyle style) {
 
 json itemOf(const BarButtonItem& item) {
     json described = {{"title", item.displayTitle()}, {"enabled", item.isEnabled()}};
+    // A system item is drawn as the system draws it (a glyph for most); its
+    // title stays the name a reader and the journeys know it by.
+    if (auto system = item.systemItem()) {
+        described["systemItem"] = BarButtonItem::nameOfSystemItem(*system);
+    }
     if (item.image()) {
         describeImage(described, "image", item.image());
     }
@@ -168,6 +174,9 @@ void describeKind(View& view, json& out) {
             json described = {
                 {"title", item->title()}, {"badge", item->badgeValue()}, {"selected", item == tabs->selectedItem()}};
             describeImage(described, "image", item->image());
+            if (auto system = item->systemItem()) {
+                described["systemItem"] = TabBarItem::nameOfSystemItem(*system);
+            }
             items.push_back(described);
         }
         out["items"] = items;
@@ -197,6 +206,10 @@ void describeKind(View& view, json& out) {
                 out["indexPath"] = json::array({indexPath->section, indexPath->row});
             }
         }
+    } else if (auto movie = dynamic_cast<MovieView*>(&view)) {
+        out["contentURL"] = movie->contentURL();
+        out["state"] = movie->stateName();
+        out["duration"] = movie->duration();
     } else if (auto web = dynamic_cast<WebView*>(&view)) {
         out["URL"] = web->URL();
         out["title"] = web->title();

@@ -253,7 +253,7 @@ test("sharing an article by e-mail: the share sheet, then the composer with the 
   const title = await firstStoryTitle();
   await page.locator('#screen [data-kind="cell"][data-index-path="0 0"]').first().click({ position: { x: 200, y: 30 }, force: true });
   await page.locator("#web-layer iframe.web[data-loaded='true']").waitFor();
-  await page.locator("#screen .toolbar-item, #screen .bar-item", { hasText: "Action" }).first().click();
+  await page.locator('#screen :is(.toolbar-item, .bar-item)[aria-label="Action"]').first().click();
   const sheet = page.locator('#alerts .alert[data-kind="action sheet"]');
   await sheet.waitFor();
   const channels = await sheet.locator("button").allTextContents();
@@ -274,7 +274,7 @@ test("with the network off the blog's refresh fails with an alert, and the store
   assert.ok(storedTitle, "the first row shows a story");
   await page.locator("#network").uncheck();
   await page.locator('#phone[data-network="off"]').waitFor();
-  await page.locator("#screen .navigation-bar .bar-item.right", { hasText: "Refresh" }).click();
+  await page.locator('#screen .navigation-bar .bar-item.right[aria-label="Refresh"]').click();
   const alert = page.locator('#alerts .alert[data-kind="alert"]');
   await alert.waitFor();
   await alert.locator("button").first().click();
@@ -282,7 +282,7 @@ test("with the network off the blog's refresh fails with an alert, and the store
   await view("label", storedTitle).waitFor();
   await page.locator("#network").check();
   await page.locator('#phone[data-network="on"]').waitFor();
-  await page.locator("#screen .navigation-bar .bar-item.right", { hasText: "Refresh" }).click();
+  await page.locator('#screen .navigation-bar .bar-item.right[aria-label="Refresh"]').click();
   await idle();
   assert.equal(await page.locator("#alerts .alert").count(), 0, "with the network on again the refresh succeeds");
   await view("label", storedTitle).waitFor();
@@ -416,11 +416,12 @@ test("a favourite is deleted in edit mode with its delete control and the Delete
   assert.equal(await row.getAttribute("aria-label"), "FC Morvik", "the row reads as its title");
   assert.equal(await page.locator("#screen .delete-control").count(), 0, "no delete controls outside edit mode");
   await page.locator("#screen .navigation-bar .bar-item.right", { hasText: "Edit" }).click();
-  const control = row.locator(".delete-control");
+  // The row's controls lie over it, in its foreground.
+  const control = page.locator('#screen .row-foreground[data-index-path="0 0"] .delete-control');
   await control.waitFor();
   // The control only asks; the row goes when Delete is pressed.
   await control.click();
-  const confirm = row.locator(".delete-confirm");
+  const confirm = page.locator('#screen .row-foreground[data-index-path="0 0"] .delete-confirm');
   await confirm.waitFor();
   assert.equal(await row.count(), 1);
   await confirm.click();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ToolkitFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MoviePlayerController.h"
 #include "platform/ui/MoviePlayerViewController.h"
+#include "platform/ui/ScreenJSON.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -177,4 +180,35 @@ TEST_F(MoviePlayerTest, ThePlainPlayerShowsItselfOverTheWindowWhilePlaying) {
     player->playToEnd();
     EXPECT_EQ(ScreenText::describe(), "");
     EXPECT_FALSE(player->view()->superview());
+}
+
+TEST_F(MoviePlayerTest, TheScreenSnapshotNamesThePlayersStreamStateAndLength) {
+    showWindow();
+    auto screen = std::make_shared<MoviePlayerViewController>(clip);
+    root->presentModalViewController(screen, true);
+    auto movie = [] {
+        auto views = nlohmann::json::parse(ScreenJSON::describe())["views"];
+        for (std::size_t at = 0; at < views.size(); ++at) {
+            if (views[at]["kind"] == "movie player") {
+                return views[at];
+            }
+            for (const auto& child : views[at].value("children", nlohmann::json::array())) {
+                views.push_back(child);
+            }
+        }
+        return nlohmann::json();
+    };
+    ASSERT_TRUE(movie().is_object());
+    EXPECT_EQ(movie()["contentURL"], clip);
+    EXPECT_EQ(movie()["state"], "loading");
+    EXPECT_EQ(movie()["duration"], 0) << "unknown until the stream answers";
+
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(movie()["state"], "playing");
+    EXPECT_EQ(movie()["duration"], 95);
+    screen->moviePlayer()->pause();
+    EXPECT_EQ(movie()["state"], "paused");
+    EXPECT_EQ(ScreenText::describe(), "movie player " + clip + " (stopped)\n") << "dumps name a paused movie stopped";
+    screen->moviePlayer()->stop();
+    RunLoop::main().runUntilIdle(30);
 }

@@ -8,6 +8,7 @@
 #include "ToolkitFixture.h"
 #include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Toolbar.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -90,4 +91,38 @@ TEST_F(ScreenJSONTest, EveryVisibleViewWithItsFrameTextsColoursAndPictures) {
     }
     EXPECT_TRUE(sawStory);
     EXPECT_TRUE(sawLogo);
+}
+
+TEST_F(ScreenJSONTest, SystemItemsAreNamedBesideTheirTitles) {
+    auto app = std::make_shared<sample::SampleDelegate>();
+    Application::sharedApplication()->launch(app);
+    auto toolbar = std::make_shared<Toolbar>(Rect(0, 300, 320, 44));
+    toolbar->setItems({std::make_shared<BarButtonItem>("Send", BarButtonItem::Style::Bordered, TargetAction()),
+                       std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::FlexibleSpace, TargetAction()),
+                       std::make_shared<BarButtonItem>(BarButtonItem::SystemItem::Action, TargetAction())});
+    app->stories->view()->addSubview(toolbar);
+
+    json screen = json::parse(ScreenJSON::describe());
+    const json* bar = findKind(screen["views"], "navigation bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ((*bar)["right"]["title"], "Refresh");
+    EXPECT_EQ((*bar)["right"]["systemItem"], "Refresh");
+
+    const json* tools = findKind(screen["views"], "toolbar");
+    ASSERT_TRUE(tools);
+    const json& items = (*tools)["items"];
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["title"], "Send");
+    EXPECT_FALSE(items[0].contains("systemItem")) << "an item with a title of its own is not a system item";
+    EXPECT_EQ(items[1]["systemItem"], "flexible space");
+    EXPECT_EQ(items[2]["title"], "Action");
+    EXPECT_EQ(items[2]["systemItem"], "Action");
+
+    const json* tabs = findKind(screen["views"], "tab bar");
+    ASSERT_TRUE(tabs);
+    const json& tabItems = (*tabs)["items"];
+    ASSERT_FALSE(tabItems.empty());
+    EXPECT_EQ(tabItems.back()["title"], "More");
+    EXPECT_EQ(tabItems.back()["systemItem"], "More");
+    EXPECT_FALSE(tabItems.front().contains("systemItem"));
 }
