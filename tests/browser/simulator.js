@@ -76,3 +76,15 @@ export function phoneForEachTest() {
   });
   return phone;
 }
+
+// Starts the test's phone again with these arguments (a fresh home) and opens
+// a fresh page on it; the program before must have left cleanly.
+export async function restartPhone(phone, extraArguments) {
+  await phone.page.close();
+  assert.equal(await phone.simulator.stop(), 0, "vela-morvik leaves cleanly when interrupted: " + phone.simulator.errors());
+  phone.simulator = await startSimulator(extraArguments);
+  phone.page = await phone.browser.newPage({ viewport: { width: 900, height: 760 } });
+  phone.page.setDefaultTimeout(stateTimeout);
+  await phone.page.goto(phone.simulator.address);
+  await phone.page.locator("#screen .view").first().waitFor();
+}
