@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ContainerView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MoreListController.h"
 #include "platform/ui/MoreNavigationController.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PlatformStrings.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabArrangingSheet.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarControllerDelegate.h"
 #include "platform/ui/TabBarItem.h"
@@ -22,7 +19,6 @@ namespace platform {
 
 namespace {
 constexpr double tabBarHeight = 49;
-constexpr double navigationBarHeight = 44;
 }  // namespace
 
 TabBarController::TabBarController() = default;
@@ -311,27 +307,20 @@ void TabBarController::beginCustomizingTabBar() {
     _customizing = true;
     _orderBeforeCustomizing = _controllers;
     Rect bounds = view()->bounds();
-    _customizingView = std::make_shared<View>(Rect(0, 0, bounds.width(), bounds.height() - tabBarHeight));
-    _customizingView->setBackgroundColor(Color::colorWithWhite(0.15, 1));
-    _customizingBar = std::make_shared<NavigationBar>(Rect(0, 0, bounds.width(), navigationBarHeight));
-    auto item = std::make_shared<NavigationItem>(platformString("Configure"));
-    item->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-        BarButtonItem::SystemItem::Done,
-        TargetAction::block(bindWeak(sharedAs<TabBarController>(), &TabBarController::endCustomizingTabBar))));
-    _customizingBar->setItems({item});
-    _customizingView->addSubview(_customizingBar);
-    auto hint = std::make_shared<Label>(Rect(10, navigationBarHeight + 10, bounds.width() - 20, 21));
-    hint->setText(platformString("Drag the icons to organize tabs."));
-    hint->setBackgroundColor(Color::clearColor());
-    hint->setTextColor(Color::whiteColor());
-    hint->setTextAlignment(TextAlignment::Center);
-    hint->setFont(Font::systemFontOfSize(15));
-    _customizingView->addSubview(hint);
+    _customizingView = std::make_shared<TabArrangingSheet>(
+        Rect(0, 0, bounds.width(), bounds.height() - tabBarHeight),
+        TargetAction::block(bindWeak(sharedAs<TabBarController>(), &TabBarController::endCustomizingTabBar)));
     updateCustomizingGrid();
     view()->insertSubview(_customizingView, 1);
     if (auto listener = delegate()) {
         listener->willBeginCustomizingViewControllers(*this, _customizable);
     }
+}
+
+std::shared_ptr<View> TabBarController::customizingView() const { return _customizingView; }
+
+std::shared_ptr<NavigationBar> TabBarController::customizingNavigationBar() const {
+    return _customizingView ? _customizingView->navigationBar() : nullptr;
 }
 
 bool TabBarController::moveViewController(int fromIndex, int toIndex) {
@@ -365,8 +354,6 @@ void TabBarController::endCustomizingTabBar() {
         _customizingView->removeFromSuperview();
     }
     _customizingView.reset();
-    _customizingBar.reset();
-    _customizingGrid.clear();
     // The chosen tab may have moved into the bar or under More.
     auto selection = _selected;
     if (selection && selection != _moreNavigationController) {
@@ -385,41 +372,18 @@ void TabBarController::endCustomizingTabBar() {
     }
 }
 
-// The tabs that can be dragged, four to a row, in their current order: each
-// one a tile with its tab bar icon above its title, as the tab bar shows it.
+// The tabs that can be dragged, in their current order.
 void TabBarController::updateCustomizingGrid() {
-    for (const auto& cell : _customizingGrid) {
-        cell->removeFromSuperview();
-    }
-    _customizingGrid.clear();
     if (!_customizingView) {
         return;
     }
-    constexpr double tileWidth = 76;
-    constexpr double iconSide = 30;
-    int position = 0;
+    std::vector<std::shared_ptr<TabBarItem>> items;
     for (const auto& controller : _controllers) {
-        if (std::find(_customizable.begin(), _customizable.end(), controller) == _customizable.end()) {
-            continue;
+        if (std::find(_customizable.begin(), _customizable.end(), controller) != _customizable.end()) {
+            items.push_back(controller->tabBarItem());
         }
-        const auto& item = controller->tabBarItem();
-        auto tile = std::make_shared<View>(Rect(4 + (position % 4) * 78, 90 + (position / 4) * 80, tileWidth, 60));
-        tile->setBackgroundColor(Color::clearColor());
-        auto icon = std::make_shared<ImageView>(Rect((tileWidth - iconSide) / 2, 4, iconSide, iconSide));
-        icon->setImage(item->image());
-        icon->setContentMode(ContentMode::ScaleAspectFit);
-        tile->addSubview(icon);
-        auto label = std::make_shared<Label>(Rect(0, 37, tileWidth, 21));
-        label->setText(item->title());
-        label->setBackgroundColor(Color::clearColor());
-        label->setTextColor(Color::whiteColor());
-        label->setTextAlignment(TextAlignment::Center);
-        label->setFont(Font::boldSystemFontOfSize(10));
-        tile->addSubview(label);
-        _customizingView->addSubview(tile);
-        _customizingGrid.push_back(tile);
-        ++position;
     }
+    _customizingView->showTiles(items);
 }
 
 void TabBarController::updateTabBar() {

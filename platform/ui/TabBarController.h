@@ -10,6 +10,7 @@ namespace platform {
 
 class NavigationBar;
 class NavigationController;
+class TabArrangingSheet;
 class TabBar;
 class TabBarControllerDelegate;
 
@@ -68,8 +69,8 @@ public:
     void endCustomizingTabBar();
     // While customising: the sheet over the screens (the view's second
     // subview) and its navigation bar.
-    std::shared_ptr<View> customizingView() const { return _customizingView; }
-    std::shared_ptr<NavigationBar> customizingNavigationBar() const { return _customizingBar; }
+    std::shared_ptr<View> customizingView() const;
+    std::shared_ptr<NavigationBar> customizingNavigationBar() const;
 
     void loadView() override;
     std::vector<std::shared_ptr<ViewController>> childViewControllersShown() const override;
@@ -105,9 +106,7 @@ private:
 
     bool _customizing = false;
     std::vector<std::shared_ptr<ViewController>> _orderBeforeCustomizing;
-    std::shared_ptr<View> _customizingView;
-    std::shared_ptr<NavigationBar> _customizingBar;
-    std::vector<std::shared_ptr<View>> _customizingGrid;
+    std::shared_ptr<TabArrangingSheet> _customizingView;
 };
 
 }  // namespace platform
