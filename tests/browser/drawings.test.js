@@ -4,16 +4,14 @@
 // of the drawn page (never for time).
 import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
-import { phoneForEachTest, startSimulator, stateTimeout } from "./simulator.js";
+import { onScreen, phoneForEachTest, restartPhone } from "./simulator.js";
 
 const limit = { timeout: 240_000 };
 
 const phone = phoneForEachTest();
-let { browser, simulator, page } = phone;
-beforeEach(() => ({ browser, simulator, page } = phone));
-
-const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
-const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);
+let { page } = phone;
+beforeEach(() => ({ page } = phone));
+const { view, tab } = onScreen(phone);
 
 async function act(action) {
   const reply = await page.evaluate((sent) => window.simulatorAct(sent), action);
@@ -23,12 +21,8 @@ async function act(action) {
 async function command(text) { await act({ action: "command", text }); }
 
 async function restartWith(extraArguments) {
-  await page.close();
-  assert.equal(await simulator.stop(), 0);
-  simulator = phone.simulator = await startSimulator(extraArguments);
-  page = phone.page = await browser.newPage({ viewport: { width: 900, height: 760 } });
-  page.setDefaultTimeout(stateTimeout);
-  await page.goto(simulator.address);
+  await restartPhone(phone, extraArguments);
+  ({ page } = phone);
   await page.locator("#screen .tab-bar").waitFor();
 }
 

@@ -5,17 +5,14 @@
 // of the page (never for time).
 import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
-import { phoneForEachTest, restartPhone } from "./simulator.js";
+import { onScreen, phoneForEachTest, restartPhone } from "./simulator.js";
 
 const limit = { timeout: 240_000 };
 
 const phone = phoneForEachTest();
 let { page } = phone;
 beforeEach(() => ({ page } = phone));
-
-const screen = () => page.locator("#screen");
-const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
-const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);
+const { screen, view, tab } = onScreen(phone);
 
 async function openBlog() {
   await tab("More").click();

@@ -5,7 +5,7 @@
 import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { phoneForEachTest, startSimulator, stateTimeout } from "./simulator.js";
+import { onScreen, phoneForEachTest, startSimulator, stateTimeout } from "./simulator.js";
 import { comparePictures, decodePNG } from "./png.js";
 
 const limit = { timeout: 240_000 };
@@ -13,9 +13,8 @@ const limit = { timeout: 240_000 };
 const phone = phoneForEachTest();
 let { browser, simulator, page } = phone;
 beforeEach(() => ({ browser, simulator, page } = phone));
+const { view, tab } = onScreen(phone);
 
-const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
-const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);
 const event = (kind, detail) => page.locator(`#events li[data-kind="${kind}"]`, { hasText: detail });
 const message = () => page.locator("#message");
 

@@ -88,3 +88,13 @@ export async function restartPhone(phone, extraArguments) {
   await phone.page.goto(phone.simulator.address);
   await phone.page.locator("#screen .view").first().waitFor();
 }
+
+// Finders for what the test's phone shows, on the page of the test under way:
+// the screen, a view by kind and text, a tab of the tab bar by title.
+export function onScreen(phone) {
+  return {
+    screen: () => phone.page.locator("#screen"),
+    view: (kind, text) => phone.page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last(),
+    tab: (title) => phone.page.locator(`#screen .tab[data-title="${title}"]`),
+  };
+}

@@ -5,7 +5,7 @@
 import { beforeEach, test } from "node:test";
 import assert from "node:assert/strict";
 import http from "node:http";
-import { openPhone, phoneForEachTest, restartPhone, startSimulator } from "./simulator.js";
+import { onScreen, openPhone, phoneForEachTest, restartPhone, startSimulator } from "./simulator.js";
 
 // Each test's time limit; its waits are for states, this only ends a test that hangs.
 const limit = { timeout: 240_000 };
@@ -13,10 +13,8 @@ const limit = { timeout: 240_000 };
 const phone = phoneForEachTest();
 let { browser, simulator, page } = phone;
 beforeEach(() => ({ browser, simulator, page } = phone));
+const { screen, view, tab } = onScreen(phone);
 
-const screen = () => page.locator("#screen");
-const view = (kind, text) => page.locator(`#screen [data-kind="${kind}"][data-text="${text}"]`).last();
-const tab = (title) => page.locator(`#screen .tab[data-title="${title}"]`);
 const selectedTab = () => page.locator("#screen .tab.selected");
 
 // The element's box relative to the phone's screen, in points.
