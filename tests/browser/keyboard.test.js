@@ -141,3 +141,29 @@ test("a switch reads as its row, and Enter on it throws it", limit, async () => 
   await page.keyboard.press("Enter");
   await page.locator('#screen [role="switch"][aria-label="Siste nytt"][aria-checked="true"]').waitFor();
 });
+
+test("rows hidden under the sheet for arranging the tabs are neither reached by the keys nor lit by the mouse", limit, async () => {
+  await tab("More").click();
+  await view("label", "Blog").waitFor();
+  const blogRow = page.locator('#screen [data-kind="cell"][aria-label="Blog"]');
+  const rowBox = await blogRow.boundingBox();
+  await page.evaluate(() => window.simulatorAct({ action: "command", text: "customize" }));
+  await view("label", "Drag the icons to organize tabs.").waitFor();
+  await screen().focus();
+  const ringed = [];
+  for (let press = 0; press < 12; press++) {
+    await page.keyboard.press("ArrowDown");
+    ringed.push(await page.evaluate(() => {
+      const element = document.querySelector("#screen .focused");
+      return element ? `${element.dataset.kind || element.className}: ${element.getAttribute("aria-label")}` : "";
+    }));
+  }
+  assert.ok(ringed.some((name) => /Done/.test(name)), `the sheet's Done button is reached: ${ringed.join(" | ")}`);
+  assert.ok(!ringed.some((name) => name.startsWith("cell") || /Edit|navlogo/.test(name)),
+            `nothing of the More list or its bar is ringed: ${ringed.join(" | ")}`);
+
+  await page.mouse.move(rowBox.x + rowBox.width / 2, rowBox.y + rowBox.height / 2);
+  await page.mouse.down();
+  assert.equal(await page.locator("#screen .pressed").count(), 0, "no row under the sheet lights up");
+  await page.mouse.up();
+});

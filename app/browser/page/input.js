@@ -61,8 +61,9 @@ function client(point) {
 function mouseDown(event) {
   if (event.button !== 0 || event.target.closest("[data-page-control]")) return;
   press = { start: screenPoint(event), held: false };
-  // The views are drawn side by side, not inside each other: the row is found under the mouse.
-  pressRow(document.elementsFromPoint(event.clientX, event.clientY).find((element) => element.dataset.kind === "cell"));
+  // The views are drawn side by side, not inside each other: the row is the
+  // one that holds the view on top under the mouse (none under a sheet).
+  pressRow(rowHolding(document.elementFromPoint(event.clientX, event.clientY)));
   // The keyboard stays with the text input being edited; the screen takes it otherwise.
   if (document.activeElement !== keyboard) screenElement.focus({ preventScroll: true });
   event.preventDefault();
@@ -152,6 +153,13 @@ function titleGrabbed(point) {
 
 // The row under the pressed button is lit until the button comes up or the
 // mouse moves away; it is drawn again lit when the screen is drawn anew.
+function rowHolding(element) {
+  for (let at = element && element.closest("#screen .view"); at; at = at.drawnParent) {
+    if (at.dataset.kind === "cell") return at;
+  }
+  return undefined;
+}
+
 let pressedRow = "";
 function pressRow(cell) {
   pressedRow = cell && cell.dataset.indexPath ? cell.dataset.indexPath + "\n" + cell.style.top : "";
@@ -306,10 +314,23 @@ function focusableElements() {
     if (element.closest('[aria-hidden="true"]')) return false;
     const box = element.getBoundingClientRect();
     return box.width > 0 && box.height > 0 && box.bottom > screen.top && box.top < screen.bottom &&
-           box.right > screen.left && box.left < screen.right;
+           box.right > screen.left && box.left < screen.right && !covered(element, box);
   });
   const place = (element) => element.getBoundingClientRect();
   return shown.sort((a, b) => Math.round(place(a).top) - Math.round(place(b).top) || place(a).left - place(b).left);
+}
+
+// A row or control that a view drawn over it hides (the sheet for arranging
+// the tabs over the More list) is out of reach: what shows at its middle is
+// neither itself nor one of its own subviews.
+function covered(element, box) {
+  const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+  const view = top && top.closest("#screen .view");
+  if (!view || element.contains(top)) return false;
+  for (let at = view; at; at = at.drawnParent) {
+    if (at === element) return false;
+  }
+  return true;
 }
 
 function focused() {

@@ -69,15 +69,16 @@ async function poll() {
 // ---- drawing ---------------------------------------------------------------
 
 // A view: an element at its visible frame, clipping what it draws at its full frame.
-// `inRow`: the name of the row the view is part of.
-function drawView(view, layer, inRow = "") {
+// `inRow`: the name of the row the view is part of; `parent`: its superview's element.
+function drawView(view, layer, inRow = "", parent = null) {
   const element = drawnBefore(view, inRow) || newView(view, inRow);
+  element.drawnParent = parent;  // the elements lie side by side; this keeps what holds what
   layer.push(element);
   if (view.kind === "web view") shownWebViews.push(view);
   if (view.kind === "web view") return;  // the frame shows the page; its scroll view is inside it
   if (view.kind === "switch") return;  // its track and its one knob are drawn with it
   const row = inRow || (view.kind === "cell" && element.getAttribute("aria-label"));
-  for (const child of view.children || []) drawView(child, layer, row);
+  for (const child of view.children || []) drawView(child, layer, row, element);
   // What lies over the view's own subviews (a row's accessory) comes after them.
   if (element.foreground) layer.push(element.foreground);
 }
