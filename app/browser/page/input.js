@@ -151,15 +151,19 @@ function titleGrabbed(point) {
   return null;
 }
 
-// The row under the pressed button is lit until the button comes up or the
-// mouse moves away; it is drawn again lit when the screen is drawn anew.
-function rowHolding(element) {
+// The nearest of the view's own and its superviews' elements that is of one
+// of these kinds.
+function holding(element, kinds) {
   for (let at = element && element.closest("#screen .view"); at; at = at.drawnParent) {
-    if (at.dataset.kind === "cell") return at;
+    if (kinds.includes(at.dataset.kind)) return at;
   }
   return undefined;
 }
 
+function rowHolding(element) { return holding(element, ["cell"]); }
+
+// The row under the pressed button is lit until the button comes up or the
+// mouse moves away; it is drawn again lit when the screen is drawn anew.
 let pressedRow = "";
 function pressRow(cell) {
   pressedRow = cell && cell.dataset.indexPath ? cell.dataset.indexPath + "\n" + cell.style.top : "";
@@ -357,7 +361,7 @@ function moveFocus(key) {
 function revealFocused() {
   const element = focused();
   const content = element && element.querySelector(":scope > .content");
-  if (!content || !insideAScrollingView(element)) return;
+  if (!content || !holding(element.drawnParent, ["table", "scroll view"])) return;
   const [dx, dy] = [hiddenAlong(content.offsetLeft, content.offsetWidth, element.offsetWidth),
                     hiddenAlong(content.offsetTop, content.offsetHeight, element.offsetHeight)].map(withPeek);
   const box = element.getBoundingClientRect();
@@ -377,15 +381,6 @@ const withPeek = (distance) => (distance > 0 ? distance + peek : distance < 0 ? 
 function hiddenAlong(start, whole, shown) {
   if (start < 0) return start;
   return Math.max(0, start + whole - shown);
-}
-
-function insideAScrollingView(element) {
-  const box = element.getBoundingClientRect();
-  return [...screenElement.querySelectorAll('.view[data-kind="table"], .view[data-kind="scroll view"]')].some((list) => {
-    const around = list.getBoundingClientRect();
-    return list !== element && box.left >= around.left - 0.5 && box.right <= around.right + 0.5 &&
-           box.top >= around.top - 0.5 && box.bottom <= around.bottom + 0.5;
-  });
 }
 
 function showFocus() {
