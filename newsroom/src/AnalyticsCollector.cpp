@@ -89,7 +89,7 @@ std::shared_ptr<AnalyticsCollector> AnalyticsCollector::installIn(Newsroom& news
     newsroom.handle("GET", {"*", "/_newsroom/analytics"}, [collector](const Request&) {
         return Response::withBody(collector->reportJSON(), "application/json; charset=utf-8");
     });
-    newsroom.handle("GET", {"*", "/_newsroom/analytics/clear"}, [collector](const Request&) {
+    newsroom.handle("POST", {"*", "/_newsroom/analytics/clear"}, [collector](const Request&) {
         collector->clear();
         return Response::withBody("ok\n", "text/plain");
     });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "newsroom/src/SpooledFile.h"
+
 namespace newsroom {
 
 namespace {
@@ -227,11 +229,16 @@ bool MultipartParser::readContent() {
         // All but the tail that may start the delimiter belongs to the content.
         std::size_t safe = _buffer.size() - _position > _delimiter.size() ? _buffer.size() - _delimiter.size()
                                                                           : _position;
-        _current.content.append(_buffer, _position, safe - _position);
+        takeContent(std::string_view(_buffer).substr(_position, safe - _position));
         _position = safe;
+        return false;  // more bytes are needed, or the part could not be kept
+    }
+    if (!takeContent(std::string_view(_buffer).substr(_position, found - _position))) {
         return false;
     }
-    _current.content.append(_buffer, _position, found - _position);
+    if (_current.file && !_current.file->finish()) {
+        return fail("a part cannot be kept");
+    }
     if (_result.parts.size() == mostParts) {
         return fail("more than " + std::to_string(mostParts) + " parts");
     }
@@ -240,6 +247,27 @@ bool MultipartParser::readContent() {
     _position = found + _delimiter.size();
     _state = State::AfterDelimiter;
     return true;
+}
+
+// A part's content is held until it grows long, then written to its file.
+bool MultipartParser::takeContent(std::string_view bytes) {
+    if (!_current.file && _current.content.size() + bytes.size() <= longestHeldPart) {
+        _current.content.append(bytes);
+        return true;
+    }
+    if (_spoolDirectory.empty()) {
+        _current.content.append(bytes);
+        return true;
+    }
+    if (!_current.file) {
+        _current.file = SpooledFile::create(_spoolDirectory);
+        if (!_current.file || !_current.file->append(_current.content)) {
+            return fail("a part cannot be kept");
+        }
+        _current.content.clear();
+        _current.content.shrink_to_fit();
+    }
+    return _current.file->append(bytes) || fail("a part cannot be kept");
 }
 
 bool MultipartParser::fail(std::string reason) {

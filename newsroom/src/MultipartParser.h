@@ -31,7 +31,13 @@ public:
     // A body of more parts than this is not read (no form has that many fields).
     static constexpr std::size_t mostParts = 400;
 
+    // A part's content longer than this goes to a file in the spool folder, when there is one.
+    static constexpr std::size_t longestHeldPart = 64 * 1024;
+
     explicit MultipartParser(std::string boundary);
+
+    // Long parts are written to files in `directory` as they arrive.
+    void spoolTo(std::string directory) { _spoolDirectory = std::move(directory); }
 
     // The boundary parameter of a "multipart/form-data" content type; none for another type.
     static std::optional<std::string> boundaryOf(const std::string& contentType);
@@ -52,11 +58,13 @@ private:
     bool readContent();
     bool fail(std::string reason);
     bool readHeaderLine(std::string_view line, Request::Part& part);
+    bool takeContent(std::string_view bytes);
 
     std::string _delimiter;  // "\r\n--" boundary
     State _state = State::Preamble;
     std::string _buffer;
     std::size_t _position = 0;
+    std::string _spoolDirectory;
     Request::Part _current;
     bool _hasDisposition = false;
     Result _result;

@@ -15,11 +15,14 @@
 #include <thread>
 
 #include "newsroom/src/ContentFolder.h"
-#include "newsroom/src/FormFields.h"
+#include "newsroom/src/ControlGate.h"
+#include "newsroom/src/FaultyAnswer.h"
 #include "newsroom/src/HTTPDate.h"
-#include "newsroom/src/MultipartParser.h"
+#include "newsroom/src/IncomingRequest.h"
 #include "newsroom/src/PublicationDates.h"
 #include "newsroom/src/ServerConnection.h"
+#include "newsroom/src/UploadFolder.h"
+#include "platform/foundation/FileManager.h"
 
 namespace newsroom {
 
@@ -33,148 +36,26 @@ std::string lowercased(std::string text) {
     return text;
 }
 
-// "m.vela.test:8080" → "m.vela.test"; "[::1]:80" → "[::1]".
-std::string hostWithoutPort(const std::string& hostHeader) {
-    std::string host = hostHeader;
-    if (!host.empty() && host[0] == '[') {
-        host = host.substr(0, host.find(']') + 1);
-    } else if (std::count(host.begin(), host.end(), ':') == 1) {
-        host = host.substr(0, host.find(':'));
-    }
-    return lowercased(host);
-}
-
-// Fields httplib adds to a request for its handlers; the client did not send them.
-bool isServerNote(const std::string& name) {
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
-}
-
-bool isFormBody(const httplib::Request& incoming) {
-    return incoming.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
-}
-
-Request requestFrom(const httplib::Request& incoming) {
-    Request request;
-    request.method = incoming.method;
-    request.host = hostWithoutPort(incoming.get_header_value("Host"));
-    request.path = incoming.path;
-    size_t question = incoming.target.find('?');
-    request.query = question == std::string::npos ? std::string() : incoming.target.substr(question + 1);
-    for (const auto& [name, value] : incoming.headers) {
-        if (platform::HTTPHeaderFields::namesEqual(name, ServerConnection::heldContentTypeHeader)) {
-            request.headers.set("Content-Type", value);
-        } else if (!isServerNote(name)) {
-            request.headers.add(name, value);
-        }
-    }
-    request.bodySize = incoming.body.size();
-    std::string declared = incoming.get_header_value("Content-Length");
-    if (!declared.empty()) {
-        request.bodySize = std::max<std::size_t>(request.bodySize, std::strtoull(declared.c_str(), nullptr, 10));
-    }
-    // A multipart body is read once, here, and not copied: a large upload is
-    // held as the server's body and its parts, nothing more.
-    if (auto boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"))) {
-        MultipartParser::Result read = MultipartParser::parse(incoming.body, *boundary);
-        request.parts = std::move(read.parts);
-        request.partsError = std::move(read.error);
-    } else {
-        request.body = incoming.body;
-    }
-    FormFields::add(request.query, request.parameters);
-    if (isFormBody(incoming)) {
-        FormFields::add(incoming.body, request.parameters);
-    }
-    return request;
-}
-
 Response notFound() {
     return Response::withBody("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=utf-8", 404);
 }
 
-Response serverError() {
-    return Response::withBody("<html><body><h1>500 Internal Server Error</h1></body></html>",
-                              "text/html; charset=utf-8", 500);
+void writePlain(httplib::Response& out, int status, const std::string& text) {
+    out.status = status;
+    out.set_content(text, "text/plain; charset=utf-8");
 }
 
-// A moved document whose new address is the one asked for: a client that
-// follows it comes back here for ever.
-Response redirectToItself(const Request& request) {
-    Response response = Response::withBody("<html><body><h1>302 Found</h1></body></html>", "text/html; charset=utf-8",
-                                           302);
-    response.headers.set("Location", "http://" + request.host + request.target());
-    return response;
-}
-
-// The same bytes every time, so that a failure they cause can be repeated.
-std::string garbageBytes(std::size_t length) {
-    std::string bytes(length, '\0');
-    std::uint32_t state = 0x9E3779B9u;
-    for (char& byte : bytes) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<char>(state & 0xFF);
+// What a request costs the log: its words, not its body.
+std::size_t sizeInLog(const Request& request) {
+    std::size_t size = sizeof(Request) + request.method.size() + request.host.size() + request.path.size() +
+                       request.query.size();
+    for (const auto& [name, value] : request.headers.fields()) {
+        size += name.size() + value.size() + 2 * sizeof(std::string);
     }
-    return bytes;
-}
-
-// A well-formed answer of another kind than `body`: a clip feed, or a
-// property list where a feed was asked for.
-Response documentOfAnotherKind(const std::string& body) {
-    if (body.find("<rss") == std::string::npos) {
-        std::string feed =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
-            "<title>Klipp</title>\n";
-        for (int clip = 1; clip <= 5; ++clip) {
-            std::string id = std::to_string(900000 + clip);
-            feed += "<item><title>Klipp " + std::to_string(clip) + "</title><link>http://webtv.vela.test/klipp/" + id +
-                    "</link><description>Et klipp</description><pubDate>Tue, 04 Sep 2012 10:00:00 GMT</pubDate>"
-                    "<guid>" +
-                    id + "</guid><category>Siste</category></item>\n";
-        }
-        return Response::withBody(feed + "</channel></rss>\n", "application/rss+xml");
+    for (const auto& [name, value] : request.parameters) {
+        size += name.size() + value.size() + 2 * sizeof(std::string);
     }
-    return Response::withBody(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-        "<key>title</key><string>Klipp</string></dict></plist>\n",
-        "application/x-plist");
-}
-
-// The body, then the body again, until the client hangs up or the newsroom stops.
-void writeEndlessly(const Response& response, const std::string& contentType, std::function<bool()> stopping,
-                    httplib::Response& out) {
-    out.status = 200;
-    auto body = std::make_shared<std::string>(response.body.empty() ? std::string(4096, ' ') : response.body);
-    out.set_chunked_content_provider(contentType, [body, stopping](size_t, httplib::DataSink& sink) {
-        return !stopping() && sink.write(body->data(), body->size());
-    });
-}
-
-void writeAnswer(const Response& response, const Fault& fault, std::function<bool()> stopping, httplib::Response& out) {
-    out.status = response.status;
-    for (const auto& [name, value] : response.headers.fields()) {
-        out.set_header(name, value);
-    }
-    std::string contentType = response.contentType.empty() ? "application/octet-stream" : response.contentType;
-    if (fault.kind == Fault::Kind::Endless) {
-        writeEndlessly(response, contentType, std::move(stopping), out);
-        return;
-    }
-    if (fault.kind != Fault::Kind::CutOff) {
-        out.set_content(response.body, contentType);
-        return;
-    }
-    // Promise more than there is, send the first half, hang up.
-    auto body = std::make_shared<std::string>(response.body);
-    std::size_t declared = body->size() + 1024;
-    std::size_t sent = body->size() / 2;
-    out.set_content_provider(declared, contentType, [body, sent](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset < sent) {
-            sink.write(body->data() + offset, sent - offset);
-        }
-        return false;
-    });
+    return size;
 }
 
 }  // namespace
@@ -205,9 +86,16 @@ struct Newsroom::Implementation {
     // The latest requests, as a server keeps its recent log in memory: a
     // long run does not grow by every request it ever served.
     std::deque<Request> log;
+    std::size_t logBytes = 0;
+    UploadFolder uploads;
 
-    void serve(const httplib::Request& incoming, httplib::Response& out) {
-        Request request = requestFrom(incoming);
+    void serve(const httplib::Request& incoming, httplib::Response& out, const httplib::ContentReader* reader) {
+        IncomingRequest::Body body = IncomingRequest::Body::Whole;
+        Request request = IncomingRequest::read(incoming, reader, uploads.path(), ServerConnection::longestBody, body);
+        if (body != IncomingRequest::Body::Whole) {
+            refuseBody(request, body, out);
+            return;
+        }
         if (request.path.rfind(controlPrefix, 0) == 0) {
             control(request, out);
             return;
@@ -230,11 +118,24 @@ struct Newsroom::Implementation {
         }
         // A server error stops the request before any service acts on it, as a
         // failing front end would: a refused post is never stored.
-        Response response = fault.kind == Fault::Kind::ServerError    ? serverError()
-                            : fault.kind == Fault::Kind::RedirectLoop ? redirectToItself(request)
+        Response response = fault.kind == Fault::Kind::ServerError    ? FaultyAnswer::serverError()
+                            : fault.kind == Fault::Kind::RedirectLoop ? FaultyAnswer::redirectToItself(request)
                                                                       : answer(request);
-        applyFault(fault, response);
-        writeAnswer(response, fault, [this] { return isStopping(); }, out);
+        FaultyAnswer::apply(fault, response);
+        FaultyAnswer::write(response, fault, [this] { return isStopping(); }, out);
+    }
+
+    // A body that did not arrive whole reaches no service. What is left of it
+    // cannot be told from a next request, so the connection closes.
+    void refuseBody(const Request& request, IncomingRequest::Body body, httplib::Response& out) {
+        ServerConnection::closeAfterAnswer();
+        if (body == IncomingRequest::Body::TooLong) {
+            record(request);
+            writePlain(out, 413,
+                       "a request body may have at most " + std::to_string(ServerConnection::longestBody) + " bytes\n");
+        } else {
+            writePlain(out, 400, "the request body did not arrive whole\n");
+        }
     }
 
     bool isStopping() {
@@ -252,9 +153,12 @@ struct Newsroom::Implementation {
         entry.headers = request.headers;
         entry.bodySize = request.bodySize;
         entry.parameters = request.parameters;
+        std::size_t size = sizeInLog(entry);
         std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
-        if (log.size() > keptRequests) {
+        logBytes += size;
+        while (log.size() > keptRequests || (logBytes > keptRequestBytes && log.size() > 1)) {
+            logBytes -= sizeInLog(log.front());
             log.pop_front();
         }
         Fault* fault = faultForLocked(request);
@@ -286,7 +190,7 @@ struct Newsroom::Implementation {
             try {
                 return handler(request);
             } catch (...) {
-                return serverError();
+                return FaultyAnswer::serverError();
             }
         }
         if (request.method != "GET" && request.method != "HEAD") {
@@ -331,65 +235,77 @@ struct Newsroom::Implementation {
         return dates.dateFor(host, path);
     }
 
-    static void applyFault(const Fault& fault, Response& response) {
-        switch (fault.kind) {
-            case Fault::Kind::ServerError:
-                response = serverError();
-                break;
-            case Fault::Kind::Truncated:
-                response.body.resize(response.body.size() / 2);
-                break;
-            case Fault::Kind::Garbage:
-                response.status = 200;
-                response.body = garbageBytes(std::clamp<std::size_t>(response.body.size(), 512, 64 * 1024));
-                break;
-            case Fault::Kind::NoLastModified:
-                response.headers.remove("Last-Modified");
-                break;
-            case Fault::Kind::WrongKind: {
-                Response other = documentOfAnotherKind(response.body);
-                response.status = 200;
-                response.body = std::move(other.body);
-                response.contentType = other.contentType;
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
+    // Control paths answer the newsroom's own tools only (ControlGate).
     void control(const Request& request, httplib::Response& out) {
         std::string command = request.path.substr(controlPrefix.size());
+        Handler handler = endpointFor(request);
+        if (auto refusal = ControlGate::refusal(request, command,
+                                                [this](const std::string& host) { return isNewsroomHost(host); })) {
+            writePlain(out, refusal->status, refusal->body);
+            for (const auto& [name, value] : refusal->headers.fields()) {
+                out.set_header(name, value);
+            }
+            return;
+        }
         if (command == "fault") {
             std::optional<Fault> fault = Fault::parse(request.parameter("fault"));
             if (!fault || request.parameter("route").empty()) {
-                out.status = 400;
-                out.set_content(
-                    "expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
-                    "no-last-modified|redirect-loop|endless|wrong-kind|none>\n",
-                    "text/plain");
+                writePlain(out, 400,
+                           "expected route=<host>/<path> and fault=<down|slow:MS|500|cut-off|truncated|garbage|held|"
+                           "no-last-modified|redirect-loop|endless|wrong-kind|none>\n");
                 return;
             }
             setFault(Route::parse(request.parameter("route")), *fault);
-            out.set_content("ok\n", "text/plain");
+            writePlain(out, 200, "ok\n");
         } else if (command == "faults/clear") {
-            std::lock_guard lock(mutex);
-            faults.clear();
-            out.set_content("ok\n", "text/plain");
+            clearFaults();
+            writePlain(out, 200, "ok\n");
         } else if (command == "requests") {
             out.set_content(logText(), "text/plain; charset=utf-8");
         } else if (command == "requests/clear") {
             std::lock_guard lock(mutex);
             log.clear();
-            out.set_content("ok\n", "text/plain");
-        } else if (Handler handler = endpointFor(request)) {
+            logBytes = 0;
+            writePlain(out, 200, "ok\n");
+        } else if (handler) {
             // A service's own control path ("/_newsroom/analytics").
-            writeAnswer(answer(request), Fault{}, [] { return false; }, out);
+            FaultyAnswer::write(answer(request), Fault{}, [] { return false; }, out);
         } else {
             Response missing = notFound();
             out.status = missing.status;
             out.set_content(missing.body, missing.contentType);
         }
+    }
+
+    bool isOwnAddress(const std::string& host) const {
+        return host == address || host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+    }
+
+    // The newsroom's own addresses and the deployment hosts it stands in for.
+    bool isNewsroomHost(const std::string& host) const {
+        if (isOwnAddress(host)) {
+            return true;
+        }
+        std::vector<std::string> names = hostNames();
+        return std::binary_search(names.begin(), names.end(), host);
+    }
+
+    std::vector<std::string> hostNames() const {
+        std::vector<std::string> names = content.hostNames();
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& [key, document] : documents) {
+                names.push_back(key.first);
+            }
+            for (const auto& endpoint : endpoints) {
+                if (endpoint.route.host != "*" && !endpoint.route.host.empty()) {
+                    names.push_back(lowercased(endpoint.route.host));
+                }
+            }
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return names;
     }
 
     void setFault(const Route& route, const Fault& fault) {
@@ -435,14 +351,19 @@ bool Newsroom::start(int port, const std::string& address) {
         return true;
     }
     auto server = ServerConnection::makeServer();
-    auto serve = [&self](const httplib::Request& incoming, httplib::Response& out) { self.serve(incoming, out); };
+    auto serve = [&self](const httplib::Request& incoming, httplib::Response& out) {
+        self.serve(incoming, out, nullptr);
+    };
+    // A body is read by the newsroom as it arrives, not whole by the server first.
+    auto serveWithBody = [&self](const httplib::Request& incoming, httplib::Response& out,
+                                 const httplib::ContentReader& reader) { self.serve(incoming, out, &reader); };
     server->Get(".*", serve);
-    server->Post(".*", serve);
-    server->Put(".*", serve);
-    server->Patch(".*", serve);
-    server->Delete(".*", serve);
+    server->Post(".*", serveWithBody);
+    server->Put(".*", serveWithBody);
+    server->Patch(".*", serveWithBody);
+    server->Delete(".*", serveWithBody);
     server->Options(".*", serve);
-    int bound = port == 0 ? server->bind_to_any_port(address) : (server->bind_to_port(address, port) ? port : -1);
+    int bound = ServerConnection::bind(*server, address, port);
     if (bound <= 0) {
         return false;
     }
@@ -483,31 +404,11 @@ bool Newsroom::isRunning() const { return _implementation->server && _implementa
 
 int Newsroom::port() const { return _implementation->port; }
 
-bool Newsroom::isOwnAddress(const std::string& host) const {
-    return host == _implementation->address || host == "127.0.0.1" || host == "localhost" || host == "[::1]" ||
-           host == "::1";
-}
+bool Newsroom::isOwnAddress(const std::string& host) const { return _implementation->isOwnAddress(host); }
 
 const std::string& Newsroom::contentDirectory() const { return _implementation->content.directory(); }
 
-std::vector<std::string> Newsroom::hostNames() const {
-    auto& self = *_implementation;
-    std::vector<std::string> names = self.content.hostNames();
-    {
-        std::lock_guard lock(self.mutex);
-        for (const auto& [key, document] : self.documents) {
-            names.push_back(key.first);
-        }
-        for (const auto& endpoint : self.endpoints) {
-            if (endpoint.route.host != "*" && !endpoint.route.host.empty()) {
-                names.push_back(lowercased(endpoint.route.host));
-            }
-        }
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-}
+std::vector<std::string> Newsroom::hostNames() const { return _implementation->hostNames(); }
 
 void Newsroom::handle(const std::string& method, const Route& route, Handler handler) {
     std::lock_guard lock(_implementation->mutex);
@@ -536,6 +437,13 @@ void Newsroom::setLastModified(const Route& route, platform::Date date) {
 void Newsroom::setFault(const Route& route, Fault fault) { _implementation->setFault(route, fault); }
 
 void Newsroom::clearFaults() { _implementation->clearFaults(); }
+
+std::vector<std::pair<Route, Fault>> Newsroom::faults() const {
+    std::lock_guard lock(_implementation->mutex);
+    return _implementation->faults;
+}
+
+void Newsroom::setUploadFolder(const std::string& folder) { _implementation->uploads.use(folder); }
 
 std::vector<Request> Newsroom::requests() const {
     std::lock_guard lock(_implementation->mutex);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "newsroom/src/Fault.h"
@@ -22,11 +23,13 @@ namespace newsroom {
 // the requests it saw.
 //
 // Control from outside the process goes through paths under "/_newsroom/" on
-// any host (not logged, never faulty):
-//   /_newsroom/fault?route=m.vela.test/rss/news.xml&fault=slow:2000
-//   /_newsroom/faults/clear
-//   /_newsroom/requests            the log, one request a line
-//   /_newsroom/requests/clear
+// the newsroom's own address or any host it stands in for (not logged, never
+// faulty). Those that change something take a POST only, and none answers a
+// page of another origin (ControlGate):
+//   POST /_newsroom/fault?route=m.vela.test/rss/news.xml&fault=slow:2000
+//   POST /_newsroom/faults/clear
+//   GET  /_newsroom/requests            the log, one request a line
+//   POST /_newsroom/requests/clear
 // and any other "/_newsroom/..." path a service registered as an endpoint.
 //
 // Every member is thread-safe; handlers run on the server's threads.
@@ -67,9 +70,18 @@ public:
 
     void setFault(const Route& route, Fault fault);
     void clearFaults();
+    // Every fault in force, however it was set.
+    std::vector<std::pair<Route, Fault>> faults() const;
 
-    // The requests since the log was last cleared, the latest `keptRequests` of them.
+    // Where long parts of uploads are written as they arrive (leftovers of an
+    // earlier run there are removed). Without one, a temporary folder of the
+    // newsroom's own, removed when it goes.
+    void setUploadFolder(const std::string& folder);
+
+    // The requests since the log was last cleared, the latest `keptRequests`
+    // of them, and no more than take `keptRequestBytes` of heads and fields.
     static constexpr std::size_t keptRequests = 4096;
+    static constexpr std::size_t keptRequestBytes = 16 * 1024 * 1024;
     std::vector<Request> requests() const;
     std::vector<Request> requestsFor(const std::string& host, const std::string& path) const;
     void clearRequests();

@@ -12,11 +12,16 @@
 #include "newsroom/src/TipReceiverService.h"
 #include "newsroom/src/TwitterService.h"
 #include "newsroom/src/WeatherService.h"
+#include "platform/foundation/FileManager.h"
 
 namespace newsroom {
 
 NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDirectory) {
     NewsroomServices services;
+    if (!dataDirectory.empty()) {
+        // Beside the tips, so that a kept part's file is moved there, not copied.
+        newsroom.setUploadFolder(platform::FileManager::join(dataDirectory, "uploads"));
+    }
     services.analytics = AnalyticsCollector::installIn(newsroom);
     services.streamResolver = StreamResolverService::installIn(newsroom);
     services.streams = StreamService::installIn(newsroom);

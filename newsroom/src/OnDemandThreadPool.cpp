@@ -47,6 +47,11 @@ std::size_t OnDemandThreadPool::freeThreads() const {
     return _free;
 }
 
+bool OnDemandThreadPool::isFull() const {
+    std::lock_guard lock(_mutex);
+    return _jobs.size() > _free && _threads.size() >= _most;
+}
+
 void OnDemandThreadPool::work() {
     while (true) {
         std::function<void()> job;

@@ -31,6 +31,8 @@ public:
     std::size_t threadsStarted() const;
     // Threads waiting for a job.
     std::size_t freeThreads() const;
+    // Whether a job waits that no thread is free or can be started for.
+    bool isFull() const;
 
 private:
     void work();

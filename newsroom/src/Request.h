@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/HTTPHeaderFields.h"
 
 namespace newsroom {
+
+class SpooledFile;
 
 // A request as the newsroom saw it: in the request log (without the body)
 // and as handed to live endpoints.
@@ -16,7 +19,12 @@ struct Request {
         std::string name;
         std::string filename;
         std::string contentType;
-        std::string content;
+        std::string content;  // empty when the content is in `file`
+        // A long part's content, written to a file as it arrived.
+        std::shared_ptr<SpooledFile> file;
+
+        std::size_t size() const;
+        std::string bytes() const;  // the content, from the file when it is there
     };
 
     std::string method;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "newsroom/src/MultipartParser.h"
 #include "newsroom/src/Newsroom.h"
+#include "newsroom/src/SpooledFile.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* textType = "text/plain; charset=utf-8";
 constexpr const char* tipPrefix = "tip-";
 constexpr const char* listName = "tip.plist";
+constexpr const char* incomingPrefix = ".incoming-";
 
 Response refusal(const std::string& reason) { return Response::withBody(reason + "\n", textType, 400); }
 
@@ -74,6 +77,17 @@ const Request::Part* TipReceiverService::Tip::part(const std::string& name) cons
 TipReceiverService::TipReceiverService(std::string dataDirectory) : _dataDirectory(std::move(dataDirectory)) {
     if (!_dataDirectory.empty()) {
         platform::FileManager::createDirectory(tipsFolder());
+        removeUnfinishedTips();
+    }
+}
+
+// A tip is written in a hidden folder and appears by one move; one still
+// hidden was being written when the newsroom was killed.
+void TipReceiverService::removeUnfinishedTips() const {
+    for (const auto& name : platform::FileManager::contentsOfDirectory(tipsFolder())) {
+        if (name.rfind(incomingPrefix, 0) == 0) {
+            platform::FileManager::removeItem(platform::FileManager::join(tipsFolder(), name));
+        }
     }
 }
 
@@ -115,34 +129,52 @@ Response TipReceiverService::answer(const Request& request) {
             return refusal(std::string("missing field \"") + required + "\"");
         }
     }
-    std::string identifier;
-    if (!keep(request.parts, identifier)) {
+    const Request::Part* id = request.part(idField);
+    if (id && (!isTextField(*id) || id->content.empty() || id->content.size() > longestId)) {
+        return refusal(std::string("a tip's \"") + idField + "\" is text of 1 to " + std::to_string(longestId) +
+                       " bytes");
+    }
+    Kept kept = keep(request.parts, id ? id->content : std::string());
+    if (!kept.ok) {
         return Response::withBody("the tip could not be stored\n", textType, 500);
     }
-    return Response::withBody("ok " + identifier + "\n", textType);
+    return Response::withBody("ok " + kept.identifier + "\n", textType);
 }
 
-// Only the tip's number is taken under the lock: its files are written (and
-// synced) while other tips come and go, and it appears, whole, by one move.
-bool TipReceiverService::keep(const std::vector<Request::Part>& parts, std::string& identifier) {
-    if (_dataDirectory.empty()) {
-        std::lock_guard lock(_mutex);
-        identifier = tipName(takeNumberLocked());
-        _memory.push_back({identifier, parts});
-        return true;
-    }
+// Only the tip's number (and its id) is taken under the lock: its files are
+// written (and synced) while other tips come and go, and it appears, whole,
+// by one move. A second tip under an id being kept waits for nothing: it is
+// answered with the first one's number.
+TipReceiverService::Kept TipReceiverService::keep(const std::vector<Request::Part>& parts, const std::string& tipId) {
+    std::string identifier;
     {
         std::lock_guard lock(_mutex);
+        lookUpIdsLocked();
+        if (!tipId.empty()) {
+            auto known = _ids.find(tipId);
+            if (known != _ids.end()) {
+                return {true, known->second};
+            }
+        }
         identifier = tipName(takeNumberLocked());
+        if (!tipId.empty()) {
+            _ids[tipId] = identifier;
+        }
+        if (_dataDirectory.empty()) {
+            _memory.push_back({identifier, parts, {}});
+            return {true, identifier};
+        }
     }
-    std::string incoming = platform::FileManager::join(tipsFolder(), ".incoming-" + identifier);
+    std::string incoming = platform::FileManager::join(tipsFolder(), incomingPrefix + identifier);
     platform::FileManager::removeItem(incoming);
     if (!write(incoming, parts) ||
         !platform::FileManager::moveItem(incoming, platform::FileManager::join(tipsFolder(), identifier))) {
         platform::FileManager::removeItem(incoming);
-        return false;
+        std::lock_guard lock(_mutex);
+        _ids.erase(tipId);
+        return {};
     }
-    return true;
+    return {true, identifier};
 }
 
 bool TipReceiverService::write(const std::string& folder, const std::vector<Request::Part>& parts) const {
@@ -153,19 +185,37 @@ bool TipReceiverService::write(const std::string& folder, const std::vector<Requ
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const Request::Part& part = parts[index];
         std::string file = contentFileName(index, part);
-        if (!platform::FileManager::writeAtomically(platform::FileManager::join(folder, file), part.content)) {
+        std::string path = platform::FileManager::join(folder, file);
+        bool written = part.file ? part.file->moveTo(path)
+                                 : static_cast<bool>(platform::FileManager::writeAtomically(path, part.content));
+        if (!written) {
             return false;
         }
         platform::Value entry = platform::Value::dictionary();
         entry.set("name", listed(part.name));
         entry.set("filename", listed(part.filename));
         entry.set("contentType", listed(part.contentType));
-        entry.set("size", static_cast<long long>(part.content.size()));
+        entry.set("size", static_cast<long long>(part.size()));
         entry.set("file", file);
         list.append(std::move(entry));
     }
     return static_cast<bool>(platform::PropertyList::writeFile(list, platform::FileManager::join(folder, listName),
                                                                platform::PropertyList::Format::XML));
+}
+
+// The ids of the tips kept before the desk opened, read once.
+void TipReceiverService::lookUpIdsLocked() {
+    if (_idsLookedUp || _dataDirectory.empty()) {
+        return;
+    }
+    _idsLookedUp = true;
+    for (const auto& name : storedNames()) {
+        if (auto tip = readTip(name, false)) {
+            if (const Request::Part* id = tip->part(idField)) {
+                _ids.emplace(id->content, name);
+            }
+        }
+    }
 }
 
 // Numbers go on from the highest in the folder when the desk opened.
@@ -181,11 +231,7 @@ int TipReceiverService::takeNumberLocked() {
     return ++_lastNumber;
 }
 
-std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
-    std::lock_guard lock(_mutex);
-    if (_dataDirectory.empty()) {
-        return _memory;
-    }
+std::vector<std::string> TipReceiverService::storedNames() const {
     std::vector<std::string> names;
     for (const auto& name : platform::FileManager::contentsOfDirectory(tipsFolder())) {
         if (numberOfTip(name) > 0) {
@@ -193,26 +239,52 @@ std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
         }
     }
     std::sort(names.begin(), names.end());
-    std::vector<Tip> found;
-    for (const auto& name : names) {
-        std::string folder = platform::FileManager::join(tipsFolder(), name);
-        auto list = platform::PropertyList::readFile(platform::FileManager::join(folder, listName));
-        if (!list) {
-            continue;
-        }
-        Tip tip{name, {}};
-        for (const auto& entry : list.value.arrayRef()) {
-            platform::Data nameBytes = entry["name"].data();
-            platform::Data filenameBytes = entry["filename"].data();
+    return names;
+}
+
+// A stored tip; without `withFiles` the contents of file parts are left
+// empty (their sizes are in `sizes` all the same).
+std::optional<TipReceiverService::Tip> TipReceiverService::readTip(const std::string& name, bool withFiles) const {
+    std::string folder = platform::FileManager::join(tipsFolder(), name);
+    auto list = platform::PropertyList::readFile(platform::FileManager::join(folder, listName));
+    if (!list) {
+        return std::nullopt;
+    }
+    auto text = [](const platform::Value& value) {
+        platform::Data bytes = value.data();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    Tip tip{name, {}, {}};
+    for (const auto& entry : list.value.arrayRef()) {
+        Request::Part part{text(entry["name"]), text(entry["filename"]), text(entry["contentType"]), {}, nullptr};
+        if (withFiles || isTextField(part)) {
             auto content = platform::FileManager::contentsAtPath(
                 platform::FileManager::join(folder, entry["file"].string()));
-            platform::Data typeBytes = entry["contentType"].data();
-            tip.parts.push_back({std::string(nameBytes.begin(), nameBytes.end()),
-                                 std::string(filenameBytes.begin(), filenameBytes.end()),
-                                 std::string(typeBytes.begin(), typeBytes.end()),
-                                 content ? std::string(content->begin(), content->end()) : std::string()});
+            part.content = content ? std::string(content->begin(), content->end()) : std::string();
         }
-        found.push_back(std::move(tip));
+        tip.sizes.push_back(static_cast<std::size_t>(std::max<std::int64_t>(0, entry["size"].integer())));
+        tip.parts.push_back(std::move(part));
+    }
+    return tip;
+}
+
+std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
+    std::lock_guard lock(_mutex);
+    if (_dataDirectory.empty()) {
+        std::vector<Tip> kept = _memory;
+        for (auto& tip : kept) {
+            for (auto& part : tip.parts) {
+                part.content = part.bytes();
+                part.file.reset();
+            }
+        }
+        return kept;
+    }
+    std::vector<Tip> found;
+    for (const auto& name : storedNames()) {
+        if (auto tip = readTip(name, true)) {
+            found.push_back(std::move(*tip));
+        }
     }
     return found;
 }
@@ -220,17 +292,33 @@ std::vector<TipReceiverService::Tip> TipReceiverService::tips() const {
 // One tip a line: its name, then each part as name=text (at most 60 bytes
 // shown) or name:filename (size).
 std::string TipReceiverService::listing() const {
-    std::string text;
-    for (const auto& tip : tips()) {
-        text += tip.identifier;
+    std::vector<Tip> listed;
+    {
+        std::lock_guard lock(_mutex);
+        listed = _memory;
+    }
+    for (auto& tip : listed) {
         for (const auto& part : tip.parts) {
+            tip.sizes.push_back(part.size());
+        }
+    }
+    for (const auto& name : _dataDirectory.empty() ? std::vector<std::string>() : storedNames()) {
+        if (auto tip = readTip(name, false)) {
+            listed.push_back(std::move(*tip));
+        }
+    }
+    std::string text;
+    for (const auto& tip : listed) {
+        text += tip.identifier;
+        for (std::size_t index = 0; index < tip.parts.size(); ++index) {
+            const Request::Part& part = tip.parts[index];
             if (isTextField(part)) {
                 std::string shown = part.content.substr(0, 60);
                 std::replace(shown.begin(), shown.end(), '\n', ' ');
                 std::replace(shown.begin(), shown.end(), '\r', ' ');
                 text += " " + part.name + "=" + shown + (part.content.size() > 60 ? "…" : "");
             } else {
-                text += " " + part.name + ":" + part.filename + " (" + std::to_string(part.content.size()) + " bytes)";
+                text += " " + part.name + ":" + part.filename + " (" + std::to_string(tip.sizes[index]) + " bytes)";
             }
         }
         text += "\n";

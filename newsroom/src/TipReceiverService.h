@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ class Newsroom;
 // size, and the file holding the content), and each part's content is a file
 // of its own, byte for byte as it arrived. Without a data folder tips are kept
 // in memory. "/_newsroom/tips" on the newsroom's own address lists them.
+//
+// A tip may carry the sender's own id for it ("tipId"): a tip sent again
+// because its answer was lost is kept once, and answered as the first was.
+// A tip's long parts arrive as files the newsroom wrote while reading them;
+// they are moved into the tip's folder, never read into memory. A folder left
+// half-written by a newsroom killed while storing a tip is removed at start.
 class TipReceiverService {
 public:
     static constexpr const char* defaultHost = "tips.vela.test";
@@ -35,10 +42,13 @@ public:
     // it in: ServerConnection::longestBody); one of more than
     // MultipartParser::mostParts parts, 400.
     static constexpr std::size_t longestBody = ServerConnection::longestBody;
+    static constexpr const char* idField = "tipId";
+    static constexpr std::size_t longestId = 100;
 
     struct Tip {
         std::string identifier;  // "tip-000001"
         std::vector<Request::Part> parts;
+        std::vector<std::size_t> sizes;  // each part's, where listed without the files' contents
 
         const Request::Part* part(const std::string& name) const;
     };
@@ -56,14 +66,26 @@ public:
     std::string listing() const;
 
 private:
-    bool keep(const std::vector<Request::Part>& parts, std::string& identifier);
+    // Either a tip newly kept or the one kept before under the same id.
+    struct Kept {
+        bool ok = false;
+        std::string identifier;
+    };
+    Kept keep(const std::vector<Request::Part>& parts, const std::string& tipId);
     bool write(const std::string& folder, const std::vector<Request::Part>& parts) const;
     int takeNumberLocked();
+    void removeUnfinishedTips() const;
+    void lookUpIdsLocked();
+    // The tip's folder names in order, and its list of parts.
+    std::vector<std::string> storedNames() const;
+    std::optional<Tip> readTip(const std::string& name, bool withFiles) const;
 
     std::string _dataDirectory;
-    mutable std::mutex _mutex;  // the numbers and the tips in memory, not the files
+    mutable std::mutex _mutex;  // the numbers, the ids and the tips in memory, not the files
     std::vector<Tip> _memory;
     int _lastNumber = -1;  // not yet looked up
+    bool _idsLookedUp = false;
+    std::map<std::string, std::string> _ids;  // sender's tip id → identifier
 };
 
 }  // namespace newsroom

@@ -63,7 +63,7 @@ std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom) {
     newsroom.handle("GET", {"*", "/_newsroom/twitter"}, [service](const Request&) {
         return Response::withBody(service->reportJSON(), "application/json; charset=utf-8");
     });
-    newsroom.handle("GET", {"*", "/_newsroom/twitter/clear"}, [service](const Request&) {
+    newsroom.handle("POST", {"*", "/_newsroom/twitter/clear"}, [service](const Request&) {
         service->clear();
         return Response::withBody("ok\n", "text/plain");
     });

@@ -17,10 +17,21 @@ bool HTTPHeaderFields::namesEqual(const std::string& a, const std::string& b) {
     });
 }
 
+std::string HTTPHeaderFields::key(const std::string& name) {
+    std::string lowered = name;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
 const HTTPHeaderFields::Field* HTTPHeaderFields::find(const std::string& name) const {
-    auto found = std::find_if(_fields.begin(), _fields.end(),
-                              [&](const Field& field) { return namesEqual(field.first, name); });
-    return found == _fields.end() ? nullptr : &*found;
+    auto found = _positions.find(key(name));
+    return found == _positions.end() ? nullptr : &_fields[found->second];
+}
+
+void HTTPHeaderFields::append(const std::string& name, const std::string& value) {
+    _positions.emplace(key(name), _fields.size());
+    _fields.emplace_back(name, value);
 }
 
 HTTPHeaderFields::Field* HTTPHeaderFields::find(const std::string& name) {
@@ -38,20 +49,32 @@ void HTTPHeaderFields::set(const std::string& name, const std::string& value) {
     if (Field* field = find(name)) {
         field->second = value;
     } else {
-        _fields.emplace_back(name, value);
+        append(name, value);
     }
 }
 
 void HTTPHeaderFields::add(const std::string& name, const std::string& value) {
     if (Field* field = find(name)) {
-        field->second += ", " + value;
+        field->second.append(", ").append(value);
     } else {
-        _fields.emplace_back(name, value);
+        append(name, value);
     }
 }
 
+// A field is found by its name alone, so there is at most one to take out.
 void HTTPHeaderFields::remove(const std::string& name) {
-    std::erase_if(_fields, [&](const Field& field) { return namesEqual(field.first, name); });
+    auto found = _positions.find(key(name));
+    if (found == _positions.end()) {
+        return;
+    }
+    std::size_t removed = found->second;
+    _positions.erase(found);
+    _fields.erase(_fields.begin() + static_cast<std::ptrdiff_t>(removed));
+    for (auto& [fieldKey, position] : _positions) {
+        if (position > removed) {
+            --position;
+        }
+    }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace platform {
 
 // The header fields of a request or a response, in the order they were given.
 // Names compare without regard to case, as HTTP says; a field set twice keeps
-// its first spelling and its last value.
+// its first spelling and its last value. Each name is found through an index,
+// so that a head of many thousand fields is read in time linear in its length.
 class HTTPHeaderFields {
 public:
     using Field = std::pair<std::string, std::string>;
@@ -30,13 +32,16 @@ public:
 
     static bool namesEqual(const std::string& a, const std::string& b);
 
-    bool operator==(const HTTPHeaderFields&) const = default;
+    bool operator==(const HTTPHeaderFields& other) const { return _fields == other._fields; }
 
 private:
+    static std::string key(const std::string& name);  // the name in lower case
     const Field* find(const std::string& name) const;
     Field* find(const std::string& name);
+    void append(const std::string& name, const std::string& value);
 
     std::vector<Field> _fields;
+    std::unordered_map<std::string, std::size_t> _positions;  // key(name) → its place in `_fields`
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "newsroom/src/MultipartParser.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 using newsroom::MultipartParser;
 
@@ -64,6 +67,46 @@ TEST(MultipartParserTest, TheBoundaryComesFromAFormDataContentTypeOnly) {
     EXPECT_EQ(MultipartParser::boundaryOf("multipart/form-data"), std::nullopt);
     EXPECT_EQ(MultipartParser::boundaryOf("application/x-www-form-urlencoded; boundary=x"), std::nullopt);
     EXPECT_EQ(MultipartParser::boundaryOf("multipart/form-data; boundary=" + std::string(71, 'b')), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// A part longer than the parser holds goes to a file in the spool folder as it
+// arrives; a short one stays in memory. Either reads back byte for byte, and
+// a part's file goes with the last part that holds it.
+TEST(MultipartParserTest, LongPartsAreWrittenToTheSpoolFolderAsTheyArrive) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vela-spool-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(folder.data()));
+    std::string longContent(MultipartParser::longestHeldPart + 1, '\0');
+    for (std::size_t i = 0; i < longContent.size(); ++i) {
+        longContent[i] = static_cast<char>(i * 31);
+    }
+    const std::pair<std::string, bool> cases[] = {
+        {std::string(MultipartParser::longestHeldPart, 's'), false},
+        {longContent, true},
+    };
+    for (const auto& [content, spooled] : cases) {
+        SCOPED_TRACE(content.size());
+        std::string body = "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n\r\n" + content +
+                           "\r\n--B--\r\n";
+        MultipartParser parser("B");
+        parser.spoolTo(folder);
+        for (std::size_t at = 0; at < body.size(); at += 4096) {
+            ASSERT_TRUE(parser.feed(std::string_view(body).substr(at, 4096)));
+        }
+        auto read = parser.finish();
+        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_EQ(read.parts.size(), 1u);
+        EXPECT_EQ(read.parts[0].file != nullptr, spooled);
+        EXPECT_EQ(read.parts[0].content.empty(), spooled);
+        EXPECT_EQ(read.parts[0].size(), content.size());
+        EXPECT_TRUE(read.parts[0].bytes() == content);
+        EXPECT_EQ(std::filesystem::directory_iterator(folder) != std::filesystem::directory_iterator(), spooled);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the part's file went with the part";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ TEST_F(NewsroomServicesTest, WhatTheCollectorKeptCanBeReadAndClearedFromOutside)
     EXPECT_EQ(json["hits"][1]["label"], "ø");
     EXPECT_EQ(json["hits"][1]["value"], 3);
 
-    EXPECT_EQ(statusOf(control("analytics/clear")), 200);
+    EXPECT_EQ(statusOf(control("analytics/clear")), 405) << "a GET clears nothing";
+    EXPECT_EQ(fetch(control("analytics/clear"), "POST").response->statusCode(), 200);
     EXPECT_TRUE(collector().hits().empty());
     EXPECT_EQ(statusOf(control("nothing-here")), 404);
     for (const auto& request : server->requests()) {

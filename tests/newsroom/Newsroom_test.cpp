@@ -254,18 +254,69 @@ TEST_F(NewsroomTest, AHeldAnswerGoesOutWhenTheFaultIsLifted) {
 
 TEST_F(NewsroomTest, FaultsAreSetFromOutsideThroughTheControlPaths) {
     const std::string control = "http://127.0.0.1:" + std::to_string(server.port()) + "/_newsroom/";
-    auto set = fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=500");
+    auto set = fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=500", "POST");
     ASSERT_FALSE(set.error);
     EXPECT_EQ(set.response->statusCode(), 200);
     EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 500);
-    EXPECT_EQ(fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=sometimes").response->statusCode(), 400);
+    EXPECT_EQ(
+        fetch(control + "fault?route=www.vela.test" + feedPath + "&fault=sometimes", "POST").response->statusCode(),
+        400);
 
-    EXPECT_EQ(fetch(control + "faults/clear").response->statusCode(), 200);
+    EXPECT_EQ(fetch(control + "faults/clear", "POST").response->statusCode(), 200);
     EXPECT_EQ(fetch("http://www.vela.test" + feedPath).response->statusCode(), 200);
 
     std::string log = text(fetch(control + "requests").data);
     EXPECT_EQ(log, "GET www.vela.test /rss/nyheter.xml 0\nGET www.vela.test /rss/nyheter.xml 0\n")
         << "control requests are not logged";
+}
+
+// Any page the reader opens could reach the loopback port: by a picture's
+// address (a GET), by a form of another site (its Origin), or by a name of its
+// own pointing here (its Host). None of them changes or reads anything.
+TEST_F(NewsroomTest, ControlAddressesAnswerOnlyTheNewsroomsOwnToolsAndChangeNothingOnAGet) {
+    const std::string own = "127.0.0.1:" + std::to_string(server.port());
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        std::string host;
+        std::string origin;
+        int status;
+    };
+    const std::string downEverywhere = "/_newsroom/fault?route=*&fault=down";
+    const Case cases[] = {
+        {"a picture's address", "GET", downEverywhere, own, "", 405},
+        {"a form of another site", "POST", downEverywhere, own, "http://evil.example", 403},
+        {"a page with no origin of its own", "POST", downEverywhere, own, "null", 403},
+        {"a name of another site pointing here", "POST", downEverywhere, "evil.example", "", 403},
+        {"the log read by another site", "GET", "/_newsroom/requests", "evil.example", "", 403},
+        {"clearing the log by a GET", "GET", "/_newsroom/requests/clear", own, "", 405},
+        {"clearing the faults by a GET", "GET", "/_newsroom/faults/clear", own, "", 405},
+        {"the newsroom's own page", "POST", "/_newsroom/fault?route=a.vela.test/x&fault=500", own, "http://" + own,
+         200},
+        {"a deployment host's name", "POST", "/_newsroom/fault?route=b.vela.test/x&fault=500", "m.vela.test:80",
+         "http://a.vela.test", 200},
+        {"reading the log", "GET", "/_newsroom/requests", own, "", 200},
+    };
+    server.writeDocument("m.vela.test", "/x", "x");
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        httplib::Client client("127.0.0.1", server.port());
+        httplib::Headers headers{{"Host", example.host}};
+        if (!example.origin.empty()) {
+            headers.emplace("Origin", example.origin);
+        }
+        auto answer = example.method == "GET" ? client.Get(example.path.c_str(), headers)
+                                              : client.Post(example.path.c_str(), headers, "", "text/plain");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, example.status);
+    }
+    std::vector<std::string> routes;
+    for (const auto& [route, fault] : server->faults()) {
+        routes.push_back(route.host + route.path + "=" + fault.name());
+    }
+    EXPECT_EQ(routes, (std::vector<std::string>{"a.vela.test/x=500", "b.vela.test/x=500"}));
+    EXPECT_EQ(fetch("http://a.vela.test/doc.txt").response->statusCode(), 200) << "the newsroom is not down";
 }
 
 // ---- the request log and live endpoints
@@ -307,6 +358,34 @@ TEST_F(NewsroomTest, TheLogKeepsTheLatestRequestsOnly) {
     ASSERT_EQ(log.size(), newsroom::Newsroom::keptRequests);
     EXPECT_EQ(log.front().query, "n=3");
     EXPECT_EQ(log.back().query, "n=" + std::to_string(sent - 1));
+}
+
+// Requests with heads near the longest a request may have: the log drops the
+// oldest before their fields together pass what it may keep.
+TEST_F(NewsroomTest, TheLogKeepsNoMoreBytesOfHeadsThanItMay) {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(true);
+    const std::string field(7000, 'h');
+    httplib::Headers headers{{"Host", "a.vela.test"}};
+    for (int line = 0; line < 8; ++line) {
+        headers.emplace("X-Filler-" + std::to_string(line), field);
+    }
+    const std::size_t sent = newsroom::Newsroom::keptRequestBytes / (8 * field.size()) + 40;
+    for (std::size_t number = 0; number < sent; ++number) {
+        auto answer = client.Get("/doc.txt?n=" + std::to_string(number), headers);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200);
+    }
+    auto log = server->requests();
+    std::size_t fieldBytes = 0;
+    for (const auto& request : log) {
+        for (const auto& [name, value] : request.headers.fields()) {
+            fieldBytes += name.size() + value.size();
+        }
+    }
+    EXPECT_LT(log.size(), sent);
+    EXPECT_LE(fieldBytes, newsroom::Newsroom::keptRequestBytes);
+    EXPECT_EQ(log.back().query, "n=" + std::to_string(sent - 1)) << "the latest request is kept";
 }
 
 TEST_F(NewsroomTest, TheQueryIsEverythingAfterTheFirstQuestionMark) {

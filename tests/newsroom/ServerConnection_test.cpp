@@ -14,7 +14,7 @@ namespace {
 // wait for it, joining the listener below would not return (and ctest's
 // time-out would fail the test), however fast or slow the machine.
 TEST(ServerConnectionTest, StoppingEndsConnectionsWaitingForTheirClients) {
-    auto server = newsroom::ServerConnection::makeServer(std::chrono::hours(1));
+    auto server = newsroom::ServerConnection::makeServer({.idle = std::chrono::hours(1)});
     server->Get("/", [](const httplib::Request&, httplib::Response& out) { out.set_content("ok", "text/plain"); });
     int port = server->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);

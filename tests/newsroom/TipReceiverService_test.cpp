@@ -30,7 +30,7 @@ namespace {
 
 const std::string boundary = "dfaASD56XBdY8Gch";
 
-std::string makeTemporaryFolder() {
+std::string makeTipsDataFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vela-tips-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     return made ? made : "";
@@ -52,7 +52,7 @@ protected:
     TestEnvironment environment;
     newsroom::Newsroom server;
     HostMap previousHostMap = HostMap::current();
-    std::string dataDirectory = makeTemporaryFolder();
+    std::string dataDirectory = makeTipsDataFolder();
     std::shared_ptr<TipReceiverService> service;
 
     void SetUp() override {
@@ -217,6 +217,59 @@ TEST_F(TipReceiverServiceTest, TipsSentAtOnceAreAllKeptUnderNumbersOfTheirOwn) {
     }
     EXPECT_EQ(identifiers.size(), static_cast<std::size_t>(senders * tipsEach));
     EXPECT_EQ(senderNames.size(), static_cast<std::size_t>(senders * tipsEach));
+}
+
+// A tip sent again because its answer was lost carries the id the sender
+// gave it: it is kept once, and the retry is answered as the first was, also
+// after the newsroom started again.
+TEST_F(TipReceiverServiceTest, ATipSentAgainUnderItsIdIsKeptOnce) {
+    auto postAnswer = [&](const std::string& body) {
+        URLRequest request("http://tips.vela.test/tips/upload", 30);
+        request.setHTTPMethod("POST");
+        request.setValue("multipart/form-data; boundary=" + boundary, "Content-Type");
+        request.setHTTPBody(Data(body.begin(), body.end()));
+        auto result = URLConnection::sendSynchronousRequest(request);
+        return result.response ? std::to_string(result.response->statusCode()) + " " +
+                                     std::string(result.data.begin(), result.data.end())
+                               : std::string("no answer");
+    };
+    auto tip = [](const std::string& id, const std::string& text) {
+        return textPart("name", "Kari") + textPart("app", "a") + textPart("text", text) +
+               (id.empty() ? std::string() : textPart(TipReceiverService::idField, id)) +
+               filePart("image", "i.jpg", std::string(200 * 1024, 'j')) + closing();
+    };
+    EXPECT_EQ(postAnswer(tip("A1", "first")), "200 ok tip-000001\n");
+    EXPECT_EQ(postAnswer(tip("A1", "again")), "200 ok tip-000001\n");
+    EXPECT_EQ(postAnswer(tip("", "no id")), "200 ok tip-000002\n");
+    EXPECT_EQ(postAnswer(tip("", "no id")), "200 ok tip-000003\n") << "without an id every tip is new";
+    EXPECT_EQ(postAnswer(tip(std::string(TipReceiverService::longestId + 1, 'i'), "x")).substr(0, 3), "400");
+
+    TipReceiverService restarted(dataDirectory);
+    server.stop();
+    newsroom::Newsroom second;
+    TipReceiverService::installIn(second, dataDirectory);
+    ASSERT_TRUE(second.start());
+    HostMap::setCurrent(HostMap(second.hostNames(), "127.0.0.1", second.port()));
+    EXPECT_EQ(postAnswer(tip("A1", "after a restart")), "200 ok tip-000001\n");
+    EXPECT_EQ(postAnswer(tip("B2", "new")), "200 ok tip-000004\n");
+
+    auto tips = restarted.tips();
+    ASSERT_EQ(tips.size(), 4u);
+    EXPECT_EQ(tips[0].part("text")->content, "first");
+    EXPECT_EQ(tips[0].part("image")->content.size(), 200u * 1024);
+}
+
+// A newsroom killed while it wrote a tip leaves its hidden folder; the desk
+// opening next removes it, and the numbers go on from the tips kept.
+TEST_F(TipReceiverServiceTest, ATipHalfWrittenWhenTheNewsroomWasKilledIsRemovedAtStart) {
+    ASSERT_EQ(post(textPart("name", "Kari") + textPart("app", "a") + closing()), 200);
+    std::string unfinished = FileManager::join(service->tipsFolder(), ".incoming-tip-000002");
+    ASSERT_TRUE(FileManager::createDirectory(unfinished));
+    ASSERT_TRUE(FileManager::writeAtomically(FileManager::join(unfinished, "01-name"), std::string_view("half")));
+
+    TipReceiverService restarted(dataDirectory);
+    EXPECT_EQ(FileManager::contentsOfDirectory(restarted.tipsFolder()), std::vector<std::string>{"tip-000001"});
+    EXPECT_EQ(restarted.tips().size(), 1u);
 }
 
 TEST_F(TipReceiverServiceTest, TheListOfTipsIsOnlyOnTheNewsroomsOwnAddress) {

@@ -10,7 +10,7 @@
 #include <future>
 #include <thread>
 
-#include "simulator/RawConnection.h"
+#include "support/RawConnection.h"
 
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"

@@ -1,4 +1,4 @@
-#include "simulator/RawConnection.h"
+#include "support/RawConnection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
