@@ -1,15 +1,18 @@
 #include "app/browser/BrowserSimulator.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "app/browser/Interruption.h"
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
+#include "app/browser/ScreenChanges.h"
 #include "app/browser/SimulatorActions.h"
 #include "app/browser/SimulatorEventLog.h"
 #include "app/browser/SimulatorServer.h"
 #include "app/browser/WebPageReferences.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScreenJSON.h"
@@ -18,9 +21,52 @@
 
 namespace {
 
-// How long the main loop waits for something to do before it looks for
-// handed work and an interruption again.
-constexpr double turnSeconds = 0.05;
+// How long the main loop waits for something to do before it looks for an
+// interruption again: handed work, connections and queues wake it at once,
+// and it wakes for the next timer by the program's clock.
+constexpr double turnSeconds = 0.2;
+
+// How long a held request of the page waits for a change before it is
+// answered anyway (the page asks again).
+constexpr double longestHold = 20;
+
+double secondsUntilNextTimer(platform::RunLoop& loop) {
+    platform::Date next;
+    if (!loop.nextTimerDate(next)) {
+        return turnSeconds;
+    }
+    return std::clamp(next.timeIntervalSinceDate(platform::Clock::now()), 0.0, turnSeconds);
+}
+
+// Tells the page's held request when what the page draws has changed: after
+// a turn that ran work, the screen as the page reads it is compared with the
+// last one compared. A turn that only read the screen for the page changes
+// nothing, so the page is not woken by its own reading.
+class ScreenWatch {
+public:
+    ScreenWatch(ScreenChanges& changes, const SimulatorActions& actions) : _changes(changes), _actions(actions) {}
+
+    void afterTurn(bool ranWork) {
+        if (!ranWork) {
+            return;
+        }
+        std::string now = fingerprint();
+        if (now != _last) {
+            _last = std::move(now);
+            _changes.changed();
+        }
+    }
+
+private:
+    std::string fingerprint() const {
+        return std::string(_actions.isNetworkOn() ? "n" : "-") +
+               (platform::RunLoop::main().outstandingActivities() > 0 ? "b" : "-") + platform::ScreenJSON::describe();
+    }
+
+    ScreenChanges& _changes;
+    const SimulatorActions& _actions;
+    std::string _last;
+};
 
 bool isLoopbackAddress(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "localhost";
@@ -116,8 +162,11 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     SimulatorActions actions(context.interpreter, context.setNetworkReachable);
     actions.setProgramControls({context.setFault, context.clearFaults, context.relaunch});
     SimulatorEventLog events;
-    platform::EventRecorder::setListener(
-        [&](const std::string& kind, const std::string& detail) { events.record(kind, detail); });
+    ScreenChanges changes;
+    platform::EventRecorder::setListener([&](const std::string& kind, const std::string& detail) {
+        events.record(kind, detail);
+        changes.changed();
+    });
     long actionsDone = 0;
     SimulatorServer server(
         handOver, pictures,
@@ -127,7 +176,8 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
              ++actionsDone;
              return reply;
          },
-         [&](long after) { return eventsReply(events, actions, after); }, [&] { return faultsReply(context); }});
+         [&](long after) { return eventsReply(events, actions, after); }, [&] { return faultsReply(context); },
+         [&](long seen) { return changes.waitBeyond(seen, longestHold); }});
     const std::string& address = context.settings.listenAddress;
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
@@ -146,12 +196,15 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     auto& loop = platform::RunLoop::main();
     {
         Interruption interruption;
+        ScreenWatch watch(changes, actions);
         while (!interruption.isRequested()) {
-            handOver.runHandedWork();
+            bool ranWork = handOver.runHandedWork();
             context.clock.catchUp();
-            loop.runOnce(turnSeconds);
+            ranWork = loop.runOnce(secondsUntilNextTimer(loop)) || ranWork;
+            watch.afterTurn(ranWork);
         }
     }
+    changes.close();
     server.stop();
     platform::ScreenJSON::setPictureAddress({});
     platform::EventRecorder::setListener({});

@@ -302,6 +302,22 @@ struct SimulatorServer::Implementation {
             }
             onMainThread(response, [&] { return application.events(*after); }, true);
         });
+        // A held request: answered when the phone changes, so that an idle
+        // page costs nothing between changes.
+        server.Get("/api/changes", [this](const httplib::Request& request, httplib::Response& response) {
+            std::optional<long> seen = eventNumber(request.get_param_value("after"));
+            if (!seen) {
+                refuse(response, 400, "\"after\" is a change's number, a whole number from 0");
+                return;
+            }
+            if (!application.waitForChange) {
+                refuse(response, 404, "no changes here");
+                return;
+            }
+            long change = application.waitForChange(*seen);
+            response.set_header("Cache-Control", "no-store");
+            response.set_content("{\"change\": " + std::to_string(change) + "}", "application/json");
+        });
         server.Get("/api/faults", [this](const httplib::Request&, httplib::Response& response) {
             if (!application.faults) {
                 refuse(response, 404, "no faults here");

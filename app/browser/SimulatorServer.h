@@ -38,6 +38,10 @@ public:
         // `after` with the journey done so far, and the newsroom's faults.
         std::function<Reply(long after)> events;
         std::function<Reply()> faults;
+        // On the server's thread: waits for the phone to change after the
+        // change numbered `seen` (or for a while), and answers the latest
+        // change's number. Without it the page polls.
+        std::function<long(long seen)> waitForChange;
     };
 
     SimulatorServer(MainThreadHandOver& handOver, const PictureShelf& pictures, Application application,

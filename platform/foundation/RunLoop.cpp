@@ -22,8 +22,37 @@ struct RunLoop::State {
     std::atomic<int> activities{0};
     // Adopted by a test while a worker left from the previous one may still ask.
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+    // Set by every change a waiting loop must see (an activity ended, a
+    // timer added, a wake-up asked for); cleared when a wait ends.
     bool woken = false;
 };
+
+namespace {
+
+// Sleeps until a post or a wake-up, or `seconds` of real time.
+void waitForChange(RunLoop::State& state, double seconds) {
+    std::unique_lock lock(state.mutex);
+    state.wakeUp.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [&state] { return !state.posted.empty() || state.woken; });
+    state.woken = false;
+}
+
+bool isIdle(RunLoop::State& state) {
+    std::lock_guard lock(state.mutex);
+    return state.posted.empty() && state.activities == 0;
+}
+
+// Real time until the earliest timer is due, at most `atMost`. A frozen
+// clock's timers come due only when it is moved (and the mover wakes the loop).
+double secondsUntilNextTimer(const RunLoop& loop, double atMost) {
+    Date next;
+    if (Clock::isFrozen() || !loop.nextTimerDate(next)) {
+        return atMost;
+    }
+    return std::clamp(next.timeIntervalSinceDate(Clock::now()), 0.0, atMost);
+}
+
+}  // namespace
 
 RunLoop::RunLoop() : _state(new State) {}
 
@@ -85,7 +114,9 @@ void RunLoop::beginActivity() { ++_state->activities; }
 
 void RunLoop::endActivity() {
     --_state->activities;
-    _state->wakeUp.notify_all();
+    // The last activity may end after its last post: a loop waiting for idle
+    // must hear it now, not when its wait runs out.
+    wake();
 }
 
 int RunLoop::outstandingActivities() const { return _state->activities; }
@@ -123,17 +154,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     if (ran || maxWaitSeconds <= 0) {
         return ran;
     }
-    double wait = maxWaitSeconds;
-    Date next;
-    if (!Clock::isFrozen() && nextTimerDate(next)) {
-        wait = std::clamp(next.timeIntervalSinceDate(Clock::now()), 0.0, wait);
-    }
-    {
-        std::unique_lock lock(_state->mutex);
-        _state->wakeUp.wait_for(lock, std::chrono::duration<double>(wait),
-                                [this] { return !_state->posted.empty() || _state->woken; });
-        _state->woken = false;
-    }
+    waitForChange(*_state, secondsUntilNextTimer(*this, maxWaitSeconds));
     ran = runPostedBlocks();
     return runDueTimers() || ran;
 }
@@ -145,21 +166,31 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double timeoutSec
         if (left <= 0) {
             return condition();
         }
+        // The condition may follow another thread's state, which does not
+        // wake the loop: it is looked at again at least every 50 ms.
         runOnce(std::min(left, 0.05));
     }
     return true;
 }
 
 bool RunLoop::runUntilIdle(double timeoutSeconds) {
-    return runUntil(
-        [this] {
-            if (runOnce(0)) {
-                return false;
-            }
-            std::lock_guard lock(_state->mutex);
-            return _state->posted.empty() && _state->activities == 0;
-        },
-        timeoutSeconds);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        if (runOnce(0)) {
+            continue;
+        }
+        if (isIdle(*_state)) {
+            return true;
+        }
+        auto left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        // Every change that can make the loop idle or give it work wakes
+        // this wait (a post, an activity's end, a new timer, wake()): no
+        // fixed slice of sleep between turns.
+        waitForChange(*_state, secondsUntilNextTimer(*this, left));
+    }
 }
 
 }  // namespace platform

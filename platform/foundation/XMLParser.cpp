@@ -1,5 +1,6 @@
 #include "platform/foundation/XMLParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -74,6 +75,7 @@ struct XMLParser::Session : XMLAttributes::Source {
     bool reportPrefixes;
     bool started = false;
     bool failed = false;
+    bool ending = false;  // the last slice is being read
 
     XMLNameCache names;
     const std::string* elementName = nullptr;
@@ -322,7 +324,35 @@ struct XMLParser::Session : XMLAttributes::Source {
         if (error->domain == XML_FROM_NAMESPACE && !session.processNamespaces) {
             return;  // an undeclared prefix is just part of the name
         }
+        if (error->code == XML_ERR_DOCUMENT_END && session.ending) {
+            session.failAtTheEnd(error->line, error->int2);
+            return;
+        }
         session.fail(error->code, trimmedMessage(error->message), error->line, error->int2);
+    }
+
+    // Told the bytes have ended, the push parser calls a document that is not
+    // whole "not ended" (XML_ERR_DOCUMENT_END) however far it got; the errors
+    // told are those of a parse over the whole document at once: no root
+    // element yet, or one left open.
+    void failAtTheEnd(int line, int column) {
+        switch (context->instate) {
+            case XML_PARSER_EPILOG:
+            case XML_PARSER_EOF:
+                fail(XML_ERR_DOCUMENT_END, "Extra content at the end of the document", line, column);
+                break;
+            case XML_PARSER_START:
+            case XML_PARSER_MISC:
+            case XML_PARSER_PROLOG:
+                fail(XML_ERR_DOCUMENT_EMPTY, "Start tag expected, '<' not found", line, column);
+                break;
+            default:
+                fail(XML_ERR_TAG_NOT_FINISHED,
+                     "Premature end of data in tag " + std::string(view(context->name)) + " line " +
+                         std::to_string(line),
+                     line, column);
+                break;
+        }
     }
 
     static const xmlSAXHandler& handler() {
@@ -349,6 +379,23 @@ struct XMLParser::Session : XMLAttributes::Source {
         return handler;
     }
 
+    // Hands libxml2 the document in slices, the last one marked as the end.
+    // A slice is copied into the parser's buffer, which drops what it has
+    // read: the parser never holds more than a slice or two of the document.
+    void feed(std::string_view rest) {
+        // Small: each time the parser drops what it has read, it moves the
+        // rest of its buffer to the front.
+        static constexpr std::size_t sliceBytes = 16 * 1024;
+        do {
+            std::string_view slice = rest.substr(0, sliceBytes);
+            rest.remove_prefix(slice.size());
+            // Its answer is the last error so far, also one that does not
+            // stop the parse (an undeclared prefix): a stop shows in disableSAX.
+            ending = rest.empty();
+            xmlParseChunk(context, slice.data(), static_cast<int>(slice.size()), ending ? 1 : 0);
+        } while (!rest.empty() && !failed && !context->disableSAX);
+    }
+
     void run(std::string_view bytes) {
         if (bytes.empty()) {
             fail(XMLParserError::documentEmpty, "Document is empty", 1, 1);
@@ -358,7 +405,11 @@ struct XMLParser::Session : XMLAttributes::Source {
             fail(XMLParserError::internalError, "Document is too large", 0, 0);
             return;
         }
-        context = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+        // A push parser fed the bytes a slice at a time reads them where they
+        // are: a memory parser would first copy the whole document into a
+        // buffer of its own (as much again as a feed of megabytes).
+        std::size_t first = std::min<std::size_t>(bytes.size(), 4);  // for the encoding's detection
+        context = xmlCreatePushParserCtxt(nullptr, nullptr, bytes.data(), static_cast<int>(first), nullptr);
         if (!context) {
             fail(XMLParserError::internalError, "No parser could be made", 0, 0);
             return;
@@ -366,7 +417,7 @@ struct XMLParser::Session : XMLAttributes::Source {
         xmlCtxtUseOptions(context, XML_PARSE_NONET);
         std::memcpy(context->sax, &handler(), sizeof(xmlSAXHandler));
         context->userData = this;
-        xmlParseDocument(context);
+        feed(bytes.substr(first));
         if (!context->wellFormed && !failed) {
             fail(XMLParserError::internalError, "The document is not well-formed");
         }

@@ -14,6 +14,7 @@
 
 #include "app/browser/MainThreadHandOver.h"
 #include "app/browser/PictureShelf.h"
+#include "app/browser/ScreenChanges.h"
 #include "platform/foundation/RunLoop.h"
 #include "support/NewsroomFixture.h"
 #include "support/TemporaryHome.h"
@@ -32,13 +33,17 @@ protected:
     std::function<void()> duringAction;
     std::vector<std::string> webResourcesOnScreen;
     std::vector<long> eventsAfter;
+    ScreenChanges changes;
     std::unique_ptr<SimulatorServer> server;
 
     void SetUp() override {
         platform::RunLoop::main().adoptCurrentThread();
         start();
     }
-    void TearDown() override { server->stop(); }
+    void TearDown() override {
+        changes.close();
+        server->stop();
+    }
 
     // (Re)starts the server with these limits and token.
     void start(ConnectionLimits limits = ConnectionLimits(), const std::string& token = "") {
@@ -71,7 +76,8 @@ protected:
                                          [note] {
                                              note();
                                              return SimulatorServer::Reply{200, "{\"routes\": [\"*\"]}", {}};
-                                         }},
+                                         },
+                                         [this](long seen) { return changes.waitBeyond(seen, 3600); }},
             SimulatorFiles(), limits);
         ASSERT_TRUE(server->start("127.0.0.1", 0, token));
     }
@@ -167,6 +173,48 @@ TEST_F(SimulatorServerTest, ThePanelsEventsAreAskedForFromANumberThatIsAWholeNum
     EXPECT_EQ(faults->body, "{\"routes\": [\"*\"]}");
     EXPECT_EQ(askedOnMainThread, 3);
     EXPECT_EQ(askedElsewhere, 0);
+}
+
+// The page holds a request for changes instead of polling: it is answered
+// when the phone changes after the change the page saw, at once when one
+// came already, and when the program leaves; the main thread is not asked.
+TEST_F(SimulatorServerTest, AHeldRequestForChangesIsAnsweredWhenThePhoneChanges) {
+    auto ask = [this](const std::string& path) {
+        return std::async(std::launch::async, [this, path] {
+            httplib::Client client("127.0.0.1", server->port());
+            client.set_read_timeout(3600);
+            return client.Get(path);
+        });
+    };
+    auto waitUntilHeld = [this] {
+        while (changes.waiting() != 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto held = ask("/api/changes?after=0");
+    waitUntilHeld();
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    changes.changed();
+    auto answer = held.get();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "{\"change\": 1}");
+
+    auto seenBefore = ask("/api/changes?after=0").get();
+    ASSERT_TRUE(seenBefore);
+    EXPECT_EQ(seenBefore->body, "{\"change\": 1}") << "a change the page has not seen is told at once";
+
+    auto refused = ask("/api/changes?after=-1").get();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+
+    auto heldAtExit = ask("/api/changes?after=1");
+    waitUntilHeld();
+    changes.close();
+    auto released = heldAtExit.get();
+    ASSERT_TRUE(released);
+    EXPECT_EQ(released->body, "{\"change\": 1}");
+    EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
 }
 
 TEST_F(SimulatorServerTest, RequestsFromAnotherOriginOrHostAreRefusedWithoutReachingTheApplication) {

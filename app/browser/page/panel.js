@@ -1,6 +1,6 @@
 // The side panel: the device's switches and the program's own tools, sent to
 // the program as actions like the phone's touches.
-import { act, currentSnapshot } from "./simulator.js";
+import { act, currentSnapshot, onPhoneChange } from "./simulator.js";
 
 const value = (id) => document.getElementById(id).value;
 // A number box's number; null for an empty box or one that is no number,
@@ -38,7 +38,6 @@ window.addEventListener("phone-drawn", (event) => {
 const eventList = document.getElementById("events");
 const journeyBox = document.getElementById("journey");
 const mostEventsShown = 200;
-const eventPollMilliseconds = 500;
 let lastEvent = 0;
 
 function showEvent(event) {
@@ -53,7 +52,11 @@ function showEvent(event) {
   eventList.scrollTop = eventList.scrollHeight;
 }
 
-async function pollEvents() {
+// Read when the phone changed: a new event is a change.
+let readingEvents = false;
+async function readEvents() {
+  if (readingEvents) return;
+  readingEvents = true;
   try {
     const response = await fetch("/api/events?after=" + lastEvent);
     if (response.ok) {
@@ -62,8 +65,8 @@ async function pollEvents() {
       lastEvent = reply.last;
       if (journeyBox.value !== reply.journey) journeyBox.value = reply.journey;
     }
-  } catch { /* the screen's poll tells that the program does not answer */ }
-  setTimeout(pollEvents, eventPollMilliseconds);
+  } catch { /* the screen's reading tells that the program does not answer */ }
+  readingEvents = false;
 }
 
 // ---- copy as a journey ------------------------------------------------------
@@ -217,5 +220,5 @@ on("screenshot", async () => {
   }
 });
 
-pollEvents();
+onPhoneChange(readEvents);
 loadFaults();

@@ -10,6 +10,7 @@ const screenElement = document.getElementById("screen");
 const alertsElement = document.getElementById("alerts");
 const phone = document.getElementById("phone");
 const message = document.getElementById("message");
+// Only when the program does not hold the page's request for changes.
 const pollMilliseconds = 250;
 
 let lastSnapshotText = "";
@@ -27,6 +28,9 @@ let actionChain = Promise.resolve();
 export function act(action) {
   actionChain = actionChain.then(async () => {
     document.body.dataset.acting = "true";
+    // The program tells of changes between actions; while one is under way
+    // (a tap waiting for a slow answer), the page reads the screen as it goes.
+    const whileActing = setInterval(() => refresh().catch(() => {}), pollMilliseconds);
     try {
       const response = await fetch("/api/action", {
         method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(action),
@@ -34,10 +38,12 @@ export function act(action) {
       const reply = await response.json();
       message.textContent = response.ok ? (reply.done ? "" : reply.message) : "Refused: " + reply.error;
       await refresh();
+      for (const listener of changeListeners) listener();
       return reply;
     } catch (failure) {
       message.textContent = "The program does not answer: " + failure;
     } finally {
+      clearInterval(whileActing);
       delete document.body.dataset.acting;
     }
   });
@@ -61,9 +67,32 @@ async function refresh() {
   draw(snapshot);
 }
 
-async function poll() {
-  try { await refresh(); } catch (failure) { message.textContent = "The program does not answer."; }
-  setTimeout(poll, pollMilliseconds);
+// The program holds a request until the phone changes (/api/changes), and
+// the page reads the screen then: an idle page asks for nothing. When the
+// program cannot tell (an older one, or it does not answer), the page polls.
+let lastChange = 0;
+const changeListeners = [];
+
+// Calls `listener` each time the phone may have changed, after the screen was read again.
+export function onPhoneChange(listener) { changeListeners.push(listener); }
+
+async function heardChange() {
+  try {
+    const response = await fetch("/api/changes?after=" + lastChange);
+    if (!response.ok) return false;
+    lastChange = (await response.json()).change;
+    return true;
+  } catch (failure) {
+    return false;
+  }
+}
+
+async function watch() {
+  for (;;) {
+    try { await refresh(); } catch (failure) { message.textContent = "The program does not answer."; }
+    for (const listener of changeListeners) listener();
+    if (!await heardChange()) await new Promise((resolve) => setTimeout(resolve, pollMilliseconds));
+  }
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -292,4 +321,4 @@ installInput({
   snapshotText: () => lastSnapshotText,
   takeBackDeleteQuestion,
 });
-poll();
+watch();

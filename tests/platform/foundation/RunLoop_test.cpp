@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
@@ -64,6 +69,88 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadRunsOnTheMainThread) {
     EXPECT_TRUE(RunLoop::main().runUntilIdle(30));
     worker.join();
     EXPECT_TRUE(ranOnMain);
+}
+
+// A watchdog for a wait that should end by a change of state: if the loop is
+// still asleep long after the change, it posts a block that marks the test
+// as rescued. A loop that wakes never lets it fire.
+class Watchdog {
+public:
+    Watchdog()
+        : _thread([this] {
+              std::unique_lock lock(_mutex);
+              if (!_released.wait_for(lock, std::chrono::seconds(20), [this] { return _done; })) {
+                  RunLoop::main().post([this] { _rescued = true; });
+              }
+          }) {}
+    ~Watchdog() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(_mutex);
+            _done = true;
+        }
+        _released.notify_all();
+        if (_thread.joinable()) {
+            _thread.join();
+        }
+    }
+    bool rescued() const { return _rescued; }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _released;
+    bool _done = false;
+    std::atomic<bool> _rescued{false};
+    std::thread _thread;
+};
+
+// The state changes that must end a wait of the loop, each made from
+// another thread while the loop waits for an hour: if the change did not
+// wake the loop, only the watchdog's post would.
+TEST_F(RunLoopTest, EveryChangeOfStateWakesAWaitingLoop) {
+    struct Case {
+        const char* change;
+        std::function<void()> before;
+        std::function<void()> make;
+    };
+    std::vector<Case> cases = {
+        {"an activity ends after its last post", [] { RunLoop::main().beginActivity(); },
+         [] { RunLoop::main().endActivity(); }},
+        {"a block is posted", [] {}, [] { RunLoop::main().post([] {}); }},
+        {"a wake-up is asked for", [] {}, [] { RunLoop::main().wake(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.change);
+        // Takes up a wake-up left from earlier work, so that only this change can end the wait.
+        while (RunLoop::main().runOnce(0)) {
+        }
+        RunLoop::main().wake();
+        RunLoop::main().runOnce(60);
+        each.before();
+        Watchdog watchdog;
+        std::thread changer(each.make);
+        RunLoop::main().runOnce(3600);
+        changer.join();
+        watchdog.release();
+        RunLoop::main().runOnce(0);
+        EXPECT_FALSE(watchdog.rescued()) << "the loop slept through the change";
+        EXPECT_EQ(RunLoop::main().outstandingActivities(), 0);
+    }
+}
+
+TEST_F(RunLoopTest, AWaitForIdleEndsWithTheLastActivityAndKeepsTimersThatAreNotDue) {
+    int fired = 0;
+    auto timer = Timer::scheduledTimer(600, false, [&](Timer&) { ++fired; });
+    RunLoop::main().beginActivity();
+    Watchdog watchdog;
+    std::thread worker([] { RunLoop::main().endActivity(); });
+    EXPECT_TRUE(RunLoop::main().runUntilIdle(3600));
+    worker.join();
+    watchdog.release();
+    RunLoop::main().runOnce(0);
+    EXPECT_FALSE(watchdog.rescued());
+    EXPECT_EQ(fired, 0) << "a timer not yet due by the clock is no work";
+    timer->invalidate();
 }
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeOut) {

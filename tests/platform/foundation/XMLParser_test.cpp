@@ -171,6 +171,47 @@ TEST(XMLParserTest, AFaultyDocumentReportsOneErrorAndStops) {
     }
 }
 
+// Documents of megabytes are read in slices: names, text, a two-byte letter
+// and a Latin-1 letter fall across every kind of slice boundary, and a
+// document broken off after megabytes still fails once, at its end.
+TEST(XMLParserTest, ADocumentOfMegabytesReadsAsIfWhole) {
+    struct Case {
+        const char* name;
+        const char* declaration;
+        const char* letter;  // "å" as the document's encoding writes it
+        bool brokenOff;
+    };
+    const Case cases[] = {
+        {"UTF-8", "<?xml version=\"1.0\"?>", "\xc3\xa5", false},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xe5", false},
+        {"broken off", "<?xml version=\"1.0\"?>", "\xc3\xa5", true},
+    };
+    const int items = 30000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string document = std::string(c.declaration) + "<rss>";
+        Events expected{"document", "<rss>"};
+        for (int item = 0; item < items; ++item) {
+            std::string padding(static_cast<std::size_t>(item % 37), 'x');
+            document += "<item n=\"" + std::to_string(item) + "\"><title>bl" + c.letter + padding + "</title></item>";
+            expected.insert(expected.end(), {"<item n=[" + std::to_string(item) + "]>", "<title>",
+                                             "text bl\xc3\xa5" + padding, "</title>", "</item>"});
+        }
+        document += "</rss>";
+        expected.insert(expected.end(), {"</rss>", "end document"});
+        if (c.brokenOff) {  // in the last title's text
+            document.resize(document.rfind("</title>"));
+            expected.resize(expected.size() - 4);
+            expected.push_back("error 77");
+        }
+        ASSERT_GT(document.size(), 1'000'000u);
+        ParseOutcome outcome = parse(document);
+        EXPECT_EQ(outcome.parsed, !c.brokenOff);
+        EXPECT_EQ(outcome.errors.size(), c.brokenOff ? 1u : 0u);
+        EXPECT_TRUE(outcome.events == expected) << outcome.events.size() << " events against " << expected.size();
+    }
+}
+
 TEST(XMLParserTest, TheErrorTellsWhere) {
     XMLParser parser(std::string("<rss>\n<item>\n<title>x</item>"));
     EXPECT_FALSE(parser.parse());
