@@ -51,6 +51,7 @@ int MorvikProgram::run() {
         platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
         return 1;
     }
+    JourneyInterpreter::idleWait = _settings.idleWait;
     launch();
 
     JourneyInterpreter interpreter(_output, [this] { _clock.catchUp(); });
