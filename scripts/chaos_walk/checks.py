@@ -21,6 +21,7 @@ PROMISES = {
     "live-rows": "every row that shows it leads somewhere does something when tapped",
     "ages": "every age shown agrees with the program's clock",
     "tab-order": "the tab order is as last confirmed, across kills and faults",
+    "push-choices": "the push choices shown are those last confirmed, across kills and faults",
     "tips": "a tip is reported sent only when the newsroom holds it, and failed only when something failed",
 }
 
@@ -51,6 +52,9 @@ class Promises:
         self.tab_order = None       # the titles of the tab bar as last confirmed
         self.customizing = False    # tabs being moved: the order is confirmed by "done"
         self.publication = {}       # row key -> (earliest, latest) publication time on the program's clock
+        self.push_choices = {}      # (section, title) -> on, as a settled Push screen last showed
+        self.push_pending = False   # a switch or token since: what the service holds may have changed
+        self.push_after_launch = False
         self.tip_sent_at = None     # tips the newsroom held when the last tip was sent
         self.tip_could_fail = False  # a fault or the network could have failed the last tip
 
@@ -70,6 +74,11 @@ class Promises:
 
     def after_launch(self, step_number, screen):
         self.customizing = False  # moves not confirmed with "done" are gone with the program
+        self.tip_sent_at = None   # so is a tip being sent
+        if self.push_pending:
+            self.push_choices.clear()
+        self.push_pending = False
+        self.push_after_launch = True
         self.after_screen(step_number, "launch", screen, None)
 
     def after_screen(self, step_number, command, screen, clock):
@@ -77,6 +86,7 @@ class Promises:
             titles = ", ".join(repr(alert.get("title")) for alert in screen.alerts)
             self._broken(step_number, "one-alert", "%d alerts at once: %s" % (len(screen.alerts), titles))
         self._check_tab_order(step_number, command, screen)
+        self._check_push_choices(step_number, command, screen)
         if clock is not None:
             self._check_ages(step_number, screen, clock)
 
@@ -92,6 +102,26 @@ class Promises:
         elif titles != self.tab_order:
             self._broken(step_number, "tab-order", "the tab bar shows %s, last confirmed %s" % (
                 " | ".join(titles), " | ".join(self.tab_order)))
+
+    def _check_push_choices(self, step_number, command, screen):
+        """What a settled Push screen shows is what the service holds; the first one after a
+        launch must show what the last one before it showed."""
+        if command == "token":
+            self.push_choices.clear()  # maybe another device: its first registration switches everything on
+        if command in ("switch", "token"):
+            self.push_pending = True
+        switches = [row for row in screen.rows if row.has_switch]
+        if not switches or screen.alerts or any(row.has_spinner for row in screen.rows):
+            return
+        shown = {(row.section, row.texts[0] if row.texts else ""): row.switch_on for row in switches}
+        if self.push_after_launch:
+            self.push_after_launch = False
+            for key, on in shown.items():
+                if key in self.push_choices and self.push_choices[key] != on:
+                    self._broken(step_number, "push-choices", "%r shows %s after the launch, %s before it" % (
+                        key[1], "on" if on else "off", "on" if self.push_choices[key] else "off"))
+        self.push_choices = shown
+        self.push_pending = False
 
     def _check_ages(self, step_number, screen, clock):
         for row in screen.rows:
@@ -118,6 +148,10 @@ class Promises:
         self.publication.clear()
 
     def tip_sent(self, tips_held, could_fail):
+        if self.tip_sent_at is not None:
+            # The answer of an earlier tip may still come: it is judged with this one.
+            tips_held = self.tip_sent_at
+            could_fail = could_fail or self.tip_could_fail
         self.tip_sent_at = tips_held
         self.tip_could_fail = could_fail
 

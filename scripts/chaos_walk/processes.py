@@ -65,11 +65,12 @@ class Answer:
         self.seconds = seconds
         self.message = None
         prefix = command + ": "
-        if text.startswith(prefix):
-            first, _, rest = text.partition("\n")
-            self.message = first[len(prefix):]
-            text = rest
+        for line in text.splitlines():
+            if line.startswith(prefix):
+                self.message = line[len(prefix):]
+                break
         self.text = text
+        self.opened = any(line.startswith("opened ") for line in text.splitlines())
 
 
 class Application:
@@ -147,7 +148,8 @@ class Application:
 
     def sanitizer_report(self):
         """The sanitizer's or runtime's report this launch wrote, if any."""
-        self._stderr.flush()
+        if not self._stderr.closed:
+            self._stderr.flush()
         with open(self._stderr_path, errors="replace") as errors:
             errors.seek(self._stderr_start)
             text = errors.read()

@@ -28,6 +28,7 @@ class Row:
         self.texts = _texts(cell)
         kinds = [view.get("kind") for view in _walk([cell])]
         self.has_switch = "switch" in kinds
+        self.switch_on = any(view.get("on") for view in _walk([cell]) if view.get("kind") == "switch")
         self.has_spinner = "spinner" in kinds
         self.has_field = "text field" in kinds or "text view" in kinds
 
@@ -96,6 +97,33 @@ class Screen:
             if len(found) >= most:
                 break
         return found
+
+    def comparable(self):
+        """The snapshot without what changes by itself (selection, the activity indicator)."""
+        def strip(value):
+            if isinstance(value, dict):
+                return {k: strip(v) for k, v in value.items() if k not in ("selected", "networkActivity",
+                                                                           "animating")}
+            if isinstance(value, list):
+                return [strip(v) for v in value]
+            return value
+        return strip(self.snapshot)
+
+    def summary(self):
+        """A few lines a person can read: the bars, the rows, the alerts."""
+        lines = []
+        for bar in self.navigation_bars:
+            lines.append("navigation bar %r%s" % (bar.get("title", ""), " back %r" % bar["back"] if "back" in bar
+                                                    else ""))
+        for row in self.rows[:8]:
+            lines.append("  row %d %d %s" % (row.section, row.row, " | ".join(row.texts)))
+        for player in self.players:
+            lines.append("movie player %s" % player.get("contentURL", ""))
+        if self.tab_bar:
+            lines.append("tab bar: " + " | ".join(self.tab_titles()))
+        for alert in self.alerts + self.sheets:
+            lines.append("%s %r %s" % (alert.get("kind"), alert.get("title"), alert.get("buttons")))
+        return "\n".join(lines)
 
     def text_tab_bar(self):
         """The tab bar line of the text dump, the selected tab unmarked."""

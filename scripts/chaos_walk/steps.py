@@ -38,16 +38,17 @@ class StepChooser:
     def _pick(self, choices):
         return self._rng.choice(choices)
 
-    def world_step(self, network_on):
+    def world_step(self, network_on, faulty_routes):
+        """`faulty_routes`: the routes with a fault now, in the order they got it."""
         rng = self._rng
         roll = rng.random()
         if roll < 0.12:
             return "!kill"
-        if roll < 0.22:
+        if roll < 0.22 or (not network_on and roll < 0.4):
             return "!network " + ("off" if network_on else "on")
+        if roll < 0.5 and faulty_routes:
+            return "!fault " + self._pick(faulty_routes) + "=none"
         route = self._pick(ROUTES)
-        if roll < 0.45:
-            return "!fault " + route + "=none"
         fault = self._pick(FAULTS)
         if rng.random() < 0.35:
             fault += ":after:" + str(rng.randint(1, 4))

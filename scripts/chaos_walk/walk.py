@@ -101,6 +101,9 @@ class Walk:
         except (ValueError, IndexError) as error:
             raise Broken("lives", "the screen after %r could not be read: %s" % (command, error))
 
+    def _faulty_routes(self):
+        return [route for route, fault in self._faults.items() if fault != "none"]
+
     def _tips_could_fail(self):
         return not self._network_on or any(
             route in TIP_ROUTES and fault != "none" for route, fault in self._faults.items())
@@ -126,13 +129,11 @@ class Walk:
             self._newsroom.set_fault("*", "down")
 
     def _reader(self, step):
-        before = self._text
+        before = self._screen.comparable() if self._screen else None
         row_before = self._row_for(step)
         tips_before = self._newsroom.tips_received()
         answer = self._perform(step)
         self.promises.after_command(len(self.steps), step, answer, self._settings.idle_wait)
-        if answer.text.strip():
-            self._text = answer.text
         name, _, argument = step.partition(" ")
         if answer.message is None:
             if name in ("wait", "background"):
@@ -145,7 +146,7 @@ class Walk:
         self.promises.check_tip_alert(len(self.steps), self._screen, self._newsroom.tips_received(),
                                       self._tips_could_fail())
         if row_before and row_before.opens_something() and answer.message is None:
-            if self._text == before and not answer.text.startswith("opened "):
+            if self._screen.comparable() == before and not answer.opened:
                 self.promises._broken(len(self.steps), "live-rows", "%r (%s) does nothing" % (
                     step, " ".join(row_before.texts)))
         return answer
@@ -182,7 +183,8 @@ class Walk:
             answer = self._reader(move)
             if move == "tab News" and answer.message is None:
                 return
-        raise Broken("tab-bar", "not reached in %d moves; the screen:\n%s" % (MOST_MOVES_TO_THE_TAB_BAR, self._text))
+        raise Broken("tab-bar", "not reached in %d moves; the screen:\n%s" % (MOST_MOVES_TO_THE_TAB_BAR,
+                                                                               self._screen.summary()))
 
     def do(self, step):
         self.steps.append(step)
@@ -213,7 +215,7 @@ class Walk:
                             self._settings.probe_every - 1:
                         self.do(TAB_BAR_PROBE)
                     elif rng.random() < self._settings.world_share:
-                        self.do(chooser.world_step(self._network_on))
+                        self.do(chooser.world_step(self._network_on, self._faulty_routes()))
                     else:
                         self.do(chooser.reader_step(self._screen))
             self._finish()
