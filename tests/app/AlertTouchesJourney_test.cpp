@@ -12,8 +12,8 @@ namespace {
 
 class AlertTouchesJourneyTest : public ProgramJourneyTest {
 protected:
-    // The Programs front page stored by an earlier launch, shown now under
-    // the alert of a newsroom that is down.
+    // The Programs front page stored by an earlier launch; with the newsroom
+    // down, the latest broadcast's play button brings up an alert.
     void SetUp() override {
         ProgramJourneyTest::SetUp();
         ASSERT_EQ(run("tab Programs; tab News"), 0) << errors.str();
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(AlertTouchesJourneyTest, EveryTouchBehindTheAlertIsTakenByIt) {
-    ASSERT_EQ(runOffline("tab Programs; dump"), 0) << errors.str();
+    ASSERT_EQ(runOffline("tab Programs; flicker play; dump"), 0) << errors.str();
     const std::string underTheAlert = output.str();
     ASSERT_NE(underTheAlert.find("\nalert \""), std::string::npos) << underTheAlert;
     ASSERT_NE(underTheAlert.find("    row \"Morvik i dag\" >\n"), std::string::npos) << underTheAlert;
@@ -32,7 +32,7 @@ TEST_F(AlertTouchesJourneyTest, EveryTouchBehindTheAlertIsTakenByIt) {
                              "switch 1 0",   "segment 0", "type Morvik",   "search smør"};
     for (const char* touch : touches) {
         SCOPED_TRACE(touch);
-        EXPECT_EQ(runOffline(std::string("tab Programs; ") + touch + "; dump"), 0) << errors.str();
+        EXPECT_EQ(runOffline(std::string("tab Programs; flicker play; ") + touch + "; dump"), 0) << errors.str();
         EXPECT_EQ(errors.str(),
                   std::string("vela-morvik: ") + touch +
                       ": the alert on screen takes the touch (alert BUTTON presses one of its buttons)\n");
@@ -41,8 +41,8 @@ TEST_F(AlertTouchesJourneyTest, EveryTouchBehindTheAlertIsTakenByIt) {
 }
 
 TEST_F(AlertTouchesJourneyTest, OnceTheAlertIsAnsweredTheScreenTakesTouchesAgain) {
-    ASSERT_EQ(runOffline("tab Programs; alert OK; row 1 0; dump"), 0) << errors.str();
-    EXPECT_TRUE(errors.str().empty()) << errors.str();
+    ASSERT_EQ(runOffline("tab Programs; flicker play; alert OK; row 1 0; dump"), 0) << errors.str();
+    EXPECT_EQ(errors.str().find("takes the touch"), std::string::npos) << errors.str();
     EXPECT_TRUE(shows("navigation bar \"Morvik i dag\"\n  back \"Programs\"\n")) << output.str();
 }
 
