@@ -160,29 +160,36 @@ class Walk:
                 return row
         return None
 
+    def _ways_out(self):
+        """The moves that may lead back to the tab bar from this screen, the likeliest first."""
+        screen = self._screen
+        shown = screen.alerts or screen.sheets
+        if shown:
+            buttons = shown[-1].get("buttons") or ["OK"]
+            cancel = shown[-1].get("cancelButtonIndex", -1)
+            button = buttons[cancel] if 0 <= cancel < len(buttons) else buttons[-1]
+            return [("alert " if screen.alerts else "sheet ") + button]
+        moves = []
+        if screen.players:
+            moves.append("cancel-video")
+        if "Done" in screen.bar_titles:
+            moves.append("done")
+        if "Cancel" in screen.bar_titles:
+            moves.append("cancel")
+        if screen.has_back():
+            moves.append("back")
+        return moves + ["tab News"]
+
     def _reach_the_tab_bar(self):
-        """Answers alerts, backs out, closes what covers, until a tab is chosen."""
+        """Answers alerts, closes what covers, backs out, until a tab is chosen."""
+        refused = set()
         for _ in range(MOST_MOVES_TO_THE_TAB_BAR):
-            screen = self._screen
-            shown = (screen.alerts or screen.sheets)
-            if shown:
-                buttons = shown[-1].get("buttons") or ["OK"]
-                cancel = shown[-1].get("cancelButtonIndex", -1)
-                button = buttons[cancel] if 0 <= cancel < len(buttons) else buttons[-1]
-                move = ("alert " if screen.alerts else "sheet ") + button
-            elif screen.players:
-                move = "cancel-video"
-            elif "Done" in screen.bar_titles and screen.tab_bar is None:
-                move = "done"
-            elif "Cancel" in screen.bar_titles:
-                move = "cancel"
-            elif screen.has_back():
-                move = "back"
-            else:
-                move = "tab News"
+            move = next(m for m in self._ways_out() if m not in refused or m == "tab News")
             answer = self._reader(move)
             if move == "tab News" and answer.message is None:
                 return
+            if answer.message is not None:
+                refused.add(move)
         raise Broken("tab-bar", "not reached in %d moves; the screen:\n%s" % (MOST_MOVES_TO_THE_TAB_BAR,
                                                                                self._screen.summary()))
 
