@@ -166,8 +166,12 @@ class Walk:
         shown = screen.alerts or screen.sheets
         if shown:
             buttons = shown[-1].get("buttons") or ["OK"]
-            cancel = shown[-1].get("cancelButtonIndex", -1)
-            button = buttons[cancel] if 0 <= cancel < len(buttons) else buttons[-1]
+            # A sheet's destructive button leaves what it asks about (a draft's Delete Draft); its
+            # cancel button would go back to it.
+            way = shown[-1].get("destructiveButtonIndex", -1)
+            if not 0 <= way < len(buttons):
+                way = shown[-1].get("cancelButtonIndex", -1)
+            button = buttons[way] if 0 <= way < len(buttons) else buttons[-1]
             return [("alert " if screen.alerts else "sheet ") + button]
         moves = []
         if screen.players:
