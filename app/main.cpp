@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
                   "the phone's position from launch on, LAT,LON in decimal degrees, or denied (default: Bergen)");
     app.addFlag("--statistics-tabs", settings.statisticsTabs,
                 "add the Statistics and Favourites tabs (the football statistics site and its favourites)");
+    app.addOption("--idle-wait", settings.idleWait,
+                  "the most seconds of real time a command waits for the application to become idle before the "
+                  "next is read (default 30); answers still outstanding arrive during the next commands")
+        .within(0, 3600);
     if (std::optional<int> status = app.parse(argc, argv)) {
         return *status;
     }

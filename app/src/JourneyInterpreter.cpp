@@ -12,12 +12,15 @@
 #include "app/src/PushPayload.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PlatformStrings.h"
+#include "platform/ui/PresentedAlerts.h"
+#include "platform/ui/ScreenJSON.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -108,7 +111,28 @@ bool shownBehindACover(const std::string& text) {
     return false;
 }
 
+// Commands that are not a finger on the screen: the phone, the network, time
+// passing, the program's own output, and the buttons of an alert or action
+// sheet. Every other command touches the screen, and an alert or action sheet
+// on screen takes that touch.
+bool touchesTheScreen(const std::string& command) {
+    static const std::vector<std::string> untouched{"alert",      "sheet", "play-end",  "location", "rotate",
+                                                    "background", "push",  "token",     "wait",     "installed",
+                                                    "dump",       "help",  "dump-json", "quit",     "picker"};
+    return std::find(untouched.begin(), untouched.end(), command) == untouched.end();
+}
+
 }  // namespace
+
+std::optional<std::string> JourneyInterpreter::coveredByAlert() {
+    auto shown = PresentedAlerts::all();
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    return std::dynamic_pointer_cast<ActionSheet>(shown.back())
+               ? "the action sheet on screen takes the touch (sheet BUTTON presses one of its buttons)"
+               : "the alert on screen takes the touch (alert BUTTON presses one of its buttons)";
+}
 
 JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void()> beforeCommand)
     : _output(output), _beforeCommand(std::move(beforeCommand)) {}
@@ -120,6 +144,12 @@ JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& co
     }
     if (_beforeCommand) {
         _beforeCommand();
+    }
+    if (touchesTheScreen(known->name)) {
+        if (auto covered = coveredByAlert()) {
+            // The finger did touch the screen: the alert took the touch, as on the phone.
+            return Outcome::noted(*covered);
+        }
     }
     std::size_t openedBefore = Application::sharedApplication()->openedURLs().size();
     Outcome outcome = (this->*(known->handler))(command.argument);
@@ -194,6 +224,8 @@ const std::vector<JourneyInterpreter::Command>& JourneyInterpreter::commands() {
         {"delete-row", "SECTION ROW", "delete a row of the table on screen (in its edit mode)",
          &JourneyInterpreter::deleteRow},
         {"dump", "", "print the screen", &JourneyInterpreter::dump},
+        {"dump-json", "", "print the screen as one line of JSON (the simulator's snapshot)",
+         &JourneyInterpreter::dumpJSON},
         {"help", "", "this list", &JourneyInterpreter::helpCommand},
         {"quit", "", "leave", &JourneyInterpreter::quit},
         {"swipe", "left|right", "swipe the pages on screen (the clips' page flicker) to the next or previous",
@@ -487,6 +519,12 @@ JourneyInterpreter::Outcome JourneyInterpreter::wait(const std::string& text) {
 JourneyInterpreter::Outcome JourneyInterpreter::dump(const std::string&) {
     settle();
     _output << ScreenText::describe() << std::flush;
+    return {};
+}
+
+JourneyInterpreter::Outcome JourneyInterpreter::dumpJSON(const std::string&) {
+    settle();
+    _output << ScreenJSON::describe() << "\n" << std::flush;
     return {};
 }
 

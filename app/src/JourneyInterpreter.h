@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,8 +32,14 @@ public:
 
     Outcome perform(const JourneyCommand& command);
 
-    // Runs the main loop until the application is idle (at most `timeout` seconds).
-    static bool settle(double timeout = 30);
+    // Runs the main loop until the application is idle (at most `timeout`
+    // seconds of real time; without one, `idleWait`).
+    static bool settle(double timeout);
+    static bool settle() { return settle(idleWait); }
+    // How long a command waits for the application to become idle before the
+    // next one is taken: answers still outstanding then (a server that holds
+    // them) arrive while the next commands are done.
+    static inline double idleWait = 30;
 
     // The most a journey or the simulator page may ask for at once: time
     // passing (wait, background; a year, which the timers catch up with at
@@ -42,6 +49,10 @@ public:
     // Why a number beyond those is refused.
     static std::string timePassingRefusal(double seconds);
     static std::string dragRefusal(double points);
+
+    // Why a touch on the screen does nothing now: an alert or action sheet
+    // on screen takes every touch until one of its buttons is pressed.
+    static std::optional<std::string> coveredByAlert();
 
     static std::string help();
     // The names of the commands, in the order help lists them.
@@ -92,6 +103,7 @@ private:
     Outcome installed(const std::string& schemes);
     Outcome wait(const std::string& seconds);
     Outcome dump(const std::string&);
+    Outcome dumpJSON(const std::string&);
     Outcome quit(const std::string&);
     Outcome helpCommand(const std::string&);
     Outcome tipField(const std::string& argument);

@@ -51,6 +51,7 @@ int MorvikProgram::run() {
         platform::Device::currentDevice()->setSystemVersion(previousSystemVersion);
         return 1;
     }
+    JourneyInterpreter::idleWait = _settings.idleWait;
     launch();
 
     JourneyInterpreter interpreter(_output, [this] { _clock.catchUp(); });
@@ -225,8 +226,6 @@ std::optional<std::string> MorvikProgram::relaunchOnFreshHome() {
     }
     _freshHomes.push_back(name);
     terminate();
-    // What the application showed goes with it, alerts too.
-    platform::PresentedAlerts::clear();
     platform::Home::setPath(name);
     platform::UserDefaults::resetStandardUserDefaults();
     launch();
@@ -288,6 +287,8 @@ void MorvikProgram::terminate() {
     application->terminate();
     JourneyInterpreter::settle(10);
     application->reset();
+    // What the application showed goes with it, alerts too.
+    platform::PresentedAlerts::clear();
     _delegate.reset();
     GANTracker::sharedTracker()->stopTracker();
     VelaNavigationBarDrawing::uninstall();

@@ -13,6 +13,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/LocationManager.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/ViewFinder.h"
 
@@ -65,6 +66,11 @@ JourneyInterpreter::Outcome JourneyInterpreter::picker(const std::string& title)
     auto root = newsRoot();
     if (!root) {
         return Outcome::failure("the News tab is not there");
+    }
+    // The wheel's own sheet is spun below; any other alert or sheet takes the touch.
+    auto shown = PresentedAlerts::all();
+    if (!shown.empty() && shown.back() != root->actionSheet()) {
+        return Outcome::noted(*coveredByAlert());
     }
     if (!root->actionSheet() || !root->actionSheet()->isVisible()) {
         // The "Categories" button when the screen has one; the wheel itself otherwise.

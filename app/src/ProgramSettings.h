@@ -19,6 +19,7 @@ struct ProgramSettings {
     std::string deviceModel;                  // the phone's model, e.g. "iPod touch"; empty: "iPhone"
     std::string location;                     // "LAT,LON" or "denied" from launch on; empty: the platform's (Bergen)
     bool statisticsTabs = false;              // the football statistics and favourites tabs are added
+    int idleWait = 30;                        // seconds a command waits for the application to become idle
 
     bool hasJourney() const { return !expressions.empty() || !scriptPath.empty(); }
 };

@@ -31,7 +31,7 @@ void ReaderTerminal::run() {
         if (!outcome.done) {
             continue;
         }
-        if (command.name != "help" && command.name != "dump") {
+        if (command.name != "help" && command.name != "dump" && command.name != "dump-json") {
             _output << platform::ScreenText::describe();
         }
     }

@@ -1,0 +1,49 @@
+// An alert or action sheet on screen takes every touch, in journeys as on the
+// phone: rows, accessories, pages, pulls, bar buttons, tabs and links behind
+// it do nothing until one of its buttons is pressed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramJourneyTest.h"
+
+namespace {
+
+class AlertTouchesJourneyTest : public ProgramJourneyTest {
+protected:
+    // The Programs front page stored by an earlier launch; with the newsroom
+    // down, the latest broadcast's play button brings up an alert.
+    void SetUp() override {
+        ProgramJourneyTest::SetUp();
+        ASSERT_EQ(run("tab Programs; tab News"), 0) << errors.str();
+    }
+    int runOffline(const std::string& journey) { return run(journey, {"*=down"}); }
+};
+
+TEST_F(AlertTouchesJourneyTest, EveryTouchBehindTheAlertIsTakenByIt) {
+    ASSERT_EQ(runOffline("tab Programs; flicker play; dump"), 0) << errors.str();
+    const std::string underTheAlert = output.str();
+    ASSERT_NE(underTheAlert.find("\nalert \""), std::string::npos) << underTheAlert;
+    ASSERT_NE(underTheAlert.find("    row \"Morvik i dag\" >\n"), std::string::npos) << underTheAlert;
+
+    const char* touches[] = {"flicker play", "row 1 0",   "accessory 1 0", "swipe left", "pull 80",
+                             "tap Refresh",  "tab Blog",  "back",          "customize",  "link Sport",
+                             "switch 1 0",   "segment 0", "type Morvik",   "search smør"};
+    for (const char* touch : touches) {
+        SCOPED_TRACE(touch);
+        EXPECT_EQ(runOffline(std::string("tab Programs; flicker play; ") + touch + "; dump"), 0) << errors.str();
+        EXPECT_EQ(errors.str(),
+                  std::string("vela-morvik: ") + touch +
+                      ": the alert on screen takes the touch (alert BUTTON presses one of its buttons)\n");
+        EXPECT_EQ(output.str(), underTheAlert) << "nothing behind the alert reacts, and no second alert comes";
+    }
+}
+
+TEST_F(AlertTouchesJourneyTest, OnceTheAlertIsAnsweredTheScreenTakesTouchesAgain) {
+    ASSERT_EQ(runOffline("tab Programs; flicker play; alert OK; row 1 0; dump"), 0) << errors.str();
+    EXPECT_EQ(errors.str().find("takes the touch"), std::string::npos) << errors.str();
+    EXPECT_TRUE(shows("navigation bar \"Morvik i dag\"\n  back \"Programs\"\n")) << output.str();
+}
+
+}  // namespace
