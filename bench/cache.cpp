@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSize.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
@@ -101,7 +102,7 @@ long long nowSeconds() { return static_cast<long long>(platform::Clock::now().ti
 
 void BM_CacheWriteAndReadBack5000Items(benchmark::State& state) {
     benchHome();
-    Value document = feedDocument(5000);
+    Value document = feedDocument(benchSize(5000));
     auto writer = Cache::create();
     for (auto _ : state) {
         writer->addToCacheWithArray(document, "Nyheter");
@@ -117,7 +118,7 @@ BENCHMARK(BM_CacheWriteAndReadBack5000Items)->Unit(benchmark::kMillisecond);
 
 // Where the cache's time goes: the document to and from its binary property list.
 void BM_PropertyListRoundTrip5000Items(benchmark::State& state) {
-    Value document = feedDocument(5000);
+    Value document = feedDocument(benchSize(5000));
     for (auto _ : state) {
         Data bytes = platform::PropertyList::write(document, platform::PropertyList::Format::Binary).bytes;
         benchmark::DoNotOptimize(platform::PropertyList::read(bytes));
@@ -127,7 +128,7 @@ BENCHMARK(BM_PropertyListRoundTrip5000Items)->Unit(benchmark::kMillisecond);
 
 // The two halves of the round trip on their own.
 void BM_PropertyListWrite5000Items(benchmark::State& state) {
-    Value document = feedDocument(5000);
+    Value document = feedDocument(benchSize(5000));
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::PropertyList::write(document, platform::PropertyList::Format::Binary));
     }
@@ -135,7 +136,8 @@ void BM_PropertyListWrite5000Items(benchmark::State& state) {
 BENCHMARK(BM_PropertyListWrite5000Items)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyListRead5000Items(benchmark::State& state) {
-    Data bytes = platform::PropertyList::write(feedDocument(5000), platform::PropertyList::Format::Binary).bytes;
+    Data bytes =
+        platform::PropertyList::write(feedDocument(benchSize(5000)), platform::PropertyList::Format::Binary).bytes;
     for (auto _ : state) {
         benchmark::DoNotOptimize(platform::PropertyList::read(bytes));
     }
@@ -147,7 +149,7 @@ BENCHMARK(BM_PropertyListRead5000Items)->Unit(benchmark::kMillisecond);
 // freed again, with no bytes to decode. Beside the round trip above it shows
 // how much of reading is decoding and how much is making the Values.
 void BM_DocumentCopy5000Items(benchmark::State& state) {
-    Value document = feedDocument(5000);
+    Value document = feedDocument(benchSize(5000));
     for (auto _ : state) {
         Value copy = document;
         benchmark::DoNotOptimize(copy);
@@ -159,7 +161,8 @@ BENCHMARK(BM_DocumentCopy5000Items)->Unit(benchmark::kMillisecond);
 void BM_BareSQLiteWriteAndReadBack5000Items(benchmark::State& state) {
     benchHome();
     Cache::create();  // places the database
-    Data bytes = platform::PropertyList::write(feedDocument(5000), platform::PropertyList::Format::Binary).bytes;
+    Data bytes =
+        platform::PropertyList::write(feedDocument(benchSize(5000)), platform::PropertyList::Format::Binary).bytes;
     RawDatabase raw;
     for (auto _ : state) {
         sqlite3_stmt* insert = nullptr;
@@ -199,7 +202,7 @@ double wallSeconds() {
 // waits for the disk that the processor time leaves out).
 void BM_CacheAgainstBareSQLite5000Items(benchmark::State& state) {
     benchHome();
-    Value document = feedDocument(5000);
+    Value document = feedDocument(benchSize(5000));
     auto writer = Cache::create();
     Data bytes = platform::PropertyList::write(document, platform::PropertyList::Format::Binary).bytes;
     RawDatabase raw;
@@ -258,7 +261,7 @@ void BM_FreshnessDecision(benchmark::State& state) {
     }
     writer->deleteObject("Nyheter");
 }
-BENCHMARK(BM_FreshnessDecision)->Arg(20)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshnessDecision)->Arg(20)->Arg(benchSize(5000))->Unit(benchmark::kMicrosecond);
 
 // Files written long ago: on the disk, not just in the page cache (deleting a
 // file that was synced a moment ago costs far more than deleting an old one).
@@ -279,11 +282,12 @@ void BM_CleanImages10000Files(benchmark::State& state) {
     std::string folder = Cache::folderPathForName("Video");
     FileManager::removeItem(folder);
     platform::Clock::setNow(platform::Date(1.0e9 + 20000));
-    placeImages(folder, 0, 10000);
+    const int files = benchSize(10000);
+    placeImages(folder, 0, files);
     auto cache = Cache::create();
-    int next = 10000;
+    int next = files;
     for (auto _ : state) {
-        cache->cleanImages("Video", 9999);
+        cache->cleanImages("Video", files - 1);
         state.PauseTiming();
         placeImages(folder, next++, 1);
         state.ResumeTiming();
@@ -302,7 +306,7 @@ void BM_CleanImages10000FilesTo200(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         FileManager::removeItem(folder);
-        placeImages(folder, 0, 10000);
+        placeImages(folder, 0, benchSize(10000));
         state.ResumeTiming();
         cache->cleanImages("Video");
     }
@@ -319,8 +323,9 @@ void BM_CleanPages100000(benchmark::State& state) {
     RawDatabase raw;
     raw.run("DELETE FROM html");
     long long now = nowSeconds();
-    raw.insertPages(1, 100000, now - 1000);
-    int next = 100001;
+    const int pages = benchSize(100000);
+    raw.insertPages(1, pages, now - 1000);
+    int next = pages + 1;
     for (auto _ : state) {
         cache->cleanCacheWithType("html");
         state.PauseTiming();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BenchSize.h"
 #include "newsroom/src/Newsroom.h"
 #include "platform/foundation/HostMap.h"
 #include "platform/foundation/RunLoop.h"
@@ -55,7 +56,7 @@ void BM_AsynchronousGets(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AsynchronousGets)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AsynchronousGets)->Arg(benchSize(1000))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // For comparison: the same document fetched one synchronous request after another.
 void BM_SynchronousGets(benchmark::State& state) {
@@ -75,6 +76,6 @@ void BM_SynchronousGets(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SynchronousGets)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynchronousGets)->Arg(benchSize(100))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "BenchSize.h"
 #include "helpers/XPathNodeQuery.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string generatedFeed(int itemCount) {
 }
 
 const std::string& feed() {
-    static const std::string text = generatedFeed(5000);
+    static const std::string text = generatedFeed(benchSize(5000));
     return text;
 }
 

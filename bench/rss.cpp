@@ -2,6 +2,11 @@
 // a bare libxml2 SAX2 parse of the same bytes that only looks at what the
 // reader looks at (element names, text, the enclosure's "url").
 //
+// The reader keeps the first FetchLimits::listItems (2,000) items and reads
+// past the rest; the bare parse does the same (it looks at the text of the
+// items kept only), so both do the same work at every size and the rows past
+// the cap show what reading past costs.
+//
 // BM_RssObjectAgainstBareLibxml2 runs both in every iteration and compares
 // processor time: "ratio" is reader / bare. "dictionaries" is the time of
 // making and freeing the same number of story dictionaries from ready-made
@@ -11,12 +16,15 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
 
+#include "BenchSize.h"
 #include "Classes/feeds/RssObject.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -79,7 +87,7 @@ std::size_t readWithRssObject(std::string bytes) {
 // What the reader inspects, done the cheapest way: names compared, text
 // counted for the elements the reader keeps, the enclosure's address found.
 struct BareState {
-    std::size_t items = 0;
+    std::size_t items = 0;  // every item of the feed
     std::size_t keptBytes = 0;
     bool keeping = false;
 };
@@ -91,10 +99,11 @@ bool named(const xmlChar* name, const char* expected) {
 void bareStart(void* user, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
                int attributeCount, int, const xmlChar** attributes) {
     BareState& state = *static_cast<BareState*>(user);
-    state.keeping = !prefix &&
+    bool kept = state.items < platform::FetchLimits::listItems;
+    state.keeping = kept && !prefix &&
                     (named(localName, "title") || named(localName, "link") || named(localName, "description") ||
                      named(localName, "pubDate") || named(localName, "guid"));
-    if (!prefix && named(localName, "enclosure")) {
+    if (kept && !prefix && named(localName, "enclosure")) {
         for (int index = 0; index < attributeCount; ++index) {
             if (named(attributes[5 * index], "url")) {
                 state.keptBytes += static_cast<std::size_t>(attributes[5 * index + 4] - attributes[5 * index + 3]);
@@ -158,6 +167,7 @@ void BM_BareLibxml2SAX(benchmark::State& state) {
 // The stories alone: as many dictionaries as the reader makes, with texts of
 // the same lengths, made and freed.
 std::size_t makeStoryDictionaries(int items) {
+    items = std::min(items, static_cast<int>(platform::FetchLimits::listItems));
     platform::Array stories;
     for (int i = 0; i < items; ++i) {
         std::string n = std::to_string(124100 + i);
@@ -193,7 +203,8 @@ void BM_RssObjectAgainstBareLibxml2(benchmark::State& state) {
         ours += middle - start;
         bare += end - middle;
         dictionaries += afterDictionaries - end;
-        if (stories != counted || stories != static_cast<std::size_t>(items)) {
+        if (counted != static_cast<std::size_t>(items) ||
+            stories != std::min(counted, platform::FetchLimits::listItems)) {
             state.SkipWithError("the two reads saw different feeds");
             break;
         }
@@ -201,10 +212,18 @@ void BM_RssObjectAgainstBareLibxml2(benchmark::State& state) {
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
     state.counters["dictionaries"] = bare > 0 ? dictionaries / bare : 0;
     state.counters["items"] = items;
+    state.counters["kept"] = static_cast<double>(std::min<std::size_t>(items, platform::FetchLimits::listItems));
 }
 
 }  // namespace
 
-BENCHMARK(BM_RssObject)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLibxml2SAX)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RssObjectAgainstBareLibxml2)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The cap's own size is one of the sizes: below it and at it every item is kept.
+void feedSizes(benchmark::internal::Benchmark* benchmark) {
+    for (int items : {1000, 2000, 5000, 20000}) {
+        benchmark->Arg(benchSize(items));
+    }
+}
+
+BENCHMARK(BM_RssObject)->Apply(feedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLibxml2SAX)->Apply(feedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RssObjectAgainstBareLibxml2)->Apply(feedSizes)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSize.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenText.h"
@@ -68,6 +69,10 @@ void BM_ScreenTextAgainstBareWalk(benchmark::State& state) {
     }
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
 }
-BENCHMARK(BM_ScreenTextAgainstBareWalk)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenTextAgainstBareWalk)
+    ->Arg(benchSize(1000))
+    ->Arg(benchSize(8000))
+    ->Arg(benchSize(32000))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSize.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Value.h"
 
@@ -16,7 +17,7 @@ using platform::Value;
 
 namespace {
 
-constexpr int storyCount = 5000;
+const int storyCount = benchSize(5000);
 
 // Texts of the lengths the feed reader hands over; keys in the order it adds
 // them.
@@ -110,7 +111,7 @@ void BM_PropertyListBinaryRead(benchmark::State& state) {
     Data bytes = PropertyList::write(storyDocument(storyTexts(storyCount)), PropertyList::Format::Binary).bytes;
     for (auto _ : state) {
         Value document = PropertyList::read(bytes).value;
-        if (document.count() != storyCount) {
+        if (document.count() != static_cast<std::size_t>(storyCount)) {
             state.SkipWithError("the document did not read back whole");
             break;
         }
@@ -125,7 +126,7 @@ void BM_PropertyListBinaryRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         Data bytes = PropertyList::write(document, PropertyList::Format::Binary).bytes;
         Value back = PropertyList::read(bytes).value;
-        if (back.count() != storyCount) {
+        if (back.count() != static_cast<std::size_t>(storyCount)) {
             state.SkipWithError("the document did not read back whole");
             break;
         }

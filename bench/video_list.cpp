@@ -1,5 +1,7 @@
 // The video list from a stored 5,000-clip feed to its first screen of rows,
-// against VideoRssObject alone reading the same feed's bytes.
+// against VideoRssObject alone reading the same feed's bytes. Both keep the
+// feed's first FetchLimits::listItems (2,000) clips: the list stored and
+// read back holds that many, and the reader reads past the rest.
 //
 // BM_VideoListAgainstVideoRssObject does both in every iteration and
 // compares processor time: "ratio" is list / reader. The list's part is what
@@ -12,13 +14,16 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
+#include "BenchSize.h"
 #include "Classes/feeds/VideoRssObject.h"
 #include "Classes/clips/VideoListLoader.h"
 #include "Classes/clips/VideoListViewController.h"
 #include "cacheModule/Cache.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Image.h"
@@ -28,7 +33,8 @@
 
 namespace {
 
-constexpr int clips = 5000;
+const int clips = benchSize(5000);
+const std::size_t keptClips = std::min<std::size_t>(clips, platform::FetchLimits::listItems);
 constexpr int firstScreenRows = 6;  // 416 points of table at 74 points a row
 const std::string feedURL = "http://api.vela.test/video/morvik/bench.rss";
 const std::string categoryName = "Arkiv";
@@ -92,7 +98,7 @@ void storeTheList() {
     VideoRssObject reader{std::weak_ptr<RssObjectParent>()};
     reader.parseXMLData(feedBytes());
     auto cache = Cache::withString(feedURL);
-    if (!cache || reader.stories().size() != static_cast<std::size_t>(clips)) {
+    if (!cache || reader.stories().size() != keptClips) {
         std::abort();
     }
     cache->addToCacheWithArray(platform::Value(reader.stories()), objectName(), GXContentCache::Images());
@@ -120,7 +126,7 @@ int openStoredList() {
     load.imagePostfix = postfix;
     load.nodeObjectMaxAge = 3600;
     VideoListLoadResult result = VideoListLoader::loadXMLData(load);
-    if (!result.fromCache || result.videoItems.size() != static_cast<std::size_t>(clips)) {
+    if (!result.fromCache || result.videoItems.size() != keptClips) {
         std::abort();
     }
     list->didFinishLoadingXML(std::move(result));
@@ -150,13 +156,14 @@ void BM_VideoListAgainstVideoRssObject(benchmark::State& state) {
         double end = processorSeconds();
         list += middle - start;
         reader += end - middle;
-        if (shown != firstScreenRows || read != static_cast<std::size_t>(clips)) {
+        if (shown != firstScreenRows || read != keptClips) {
             state.SkipWithError("the list or the reader saw something else");
             break;
         }
     }
     state.counters["ratio"] = reader > 0 ? list / reader : 0;
     state.counters["clips"] = clips;
+    state.counters["kept"] = static_cast<double>(keptClips);
 }
 BENCHMARK(BM_VideoListAgainstVideoRssObject)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "BenchSize.h"
 #include "platform/foundation/XMLParser.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string generatedFeed(int items) {
 }
 
 const std::string& feed() {
-    static const std::string bytes = generatedFeed(5000);
+    static const std::string bytes = generatedFeed(benchSize(5000));
     return bytes;
 }
 
@@ -91,7 +92,7 @@ Tally parseWithBareLibxml2(const std::string& bytes) {
 
 void reportFeed(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed().size()));
-    state.counters["items"] = 5000;
+    state.counters["items"] = benchSize(5000);
 }
 
 void BM_XMLParser(benchmark::State& state) {

@@ -10,6 +10,7 @@
 
 #include "BenchFeed.h"
 #include "Measurements.h"
+#include "platform/foundation/FetchLimits.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ void startElement(void* user, const xmlChar* name, const xmlChar* prefix, const 
         return;
     }
     if (named(name, "item")) {
-        reader.inItem = true;
+        // As the application's list: the first items are kept, the rest read past.
+        reader.inItem = reader.stories.size() < platform::FetchLimits::listItems;
         reader.current = BareStory();
     } else if (!reader.inItem) {
         return;
@@ -65,7 +67,7 @@ void startElement(void* user, const xmlChar* name, const xmlChar* prefix, const 
 void endElement(void* user, const xmlChar* name, const xmlChar* prefix, const xmlChar*) {
     auto& reader = *static_cast<BareReader*>(user);
     reader.buffer = nullptr;
-    if (!prefix && named(name, "item")) {
+    if (!prefix && named(name, "item") && reader.inItem) {
         reader.stories.push_back(std::move(reader.current));
         reader.inItem = false;
     }

@@ -1,6 +1,9 @@
 // The article list's load path end to end, against the bare pipeline on the
-// same bytes, for feeds of 1,000, 5,000 and 20,000 items served by the
-// newsroom on loopback.
+// same bytes, for feeds of 1,000, 2,000, 5,000 and 20,000 items served by the
+// newsroom on loopback. A list keeps the first FetchLimits::listItems (2,000)
+// items of its feed and reads past the rest; the bare pipeline copies the
+// fields of those items alone, so both sides do the same work at every size
+// and the rows past the cap show what the items read past cost.
 //
 //   cold: no list stored yet. The application's ArticleListLoader fetches,
 //         parses, stores and makes the rows; the bare pipeline does one GET,
@@ -18,7 +21,7 @@
 // it), each the best of --runs processes; the peak is the largest of them.
 // On a machine busy with other work the processor times are the steadier.
 //
-//   bench_list_load [--runs 5] [--items 1000,5000,20000]
+//   bench_list_load [--runs 5] [--items 1000,2000,5000,20000]
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -38,6 +41,7 @@
 #include "BenchFeed.h"
 #include "Measurements.h"
 #include "newsroom/src/Newsroom.h"
+#include "platform/foundation/FetchLimits.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ Sample measureInChild(const std::string& mode, const MeasurementSetting& setting
                     &sample.peakKilobytes, &sample.startKilobytes, &sample.stories) != 5) {
         throw std::runtime_error("the measurement " + mode + " failed");
     }
-    if (sample.stories != static_cast<std::size_t>(setting.items)) {
+    if (sample.stories != std::min(static_cast<std::size_t>(setting.items), platform::FetchLimits::listItems)) {
         throw std::runtime_error("the measurement " + mode + " ended with " + std::to_string(sample.stories) +
                                  " stories");
     }
@@ -173,7 +177,7 @@ std::vector<int> itemCounts(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options{{"--runs", "5"}, {"--items", "1000,5000,20000"}};
+    std::map<std::string, std::string> options{{"--runs", "5"}, {"--items", "1000,2000,5000,20000"}};
     for (int index = 1; index + 1 < argc; index += 2) {
         options[argv[index]] = argv[index + 1];
     }

@@ -23,8 +23,8 @@ struct MeasurementSetting {
 Loaded loadListThroughApplication(const MeasurementSetting& setting);
 // The same list again, stored by a cold load before.
 Loaded readListBackThroughApplication(const MeasurementSetting& setting);
-// The same work done bare: one GET, a libxml2 SAX parse copying the story
-// fields, one SQLite insert of the fetched bytes.
+// The same work done bare: one GET, a libxml2 SAX parse copying the fields
+// of the stories a list keeps, one SQLite insert of the fetched bytes.
 Loaded loadListBare(const MeasurementSetting& setting);
 // The stored list read back bare: one SQLite select and a libplist read.
 Loaded readListBackBare(const MeasurementSetting& setting);
