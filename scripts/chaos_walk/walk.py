@@ -182,6 +182,8 @@ class Walk:
             moves.append("cancel")
         if screen.has_back():
             moves.append("back")
+        if screen.snapshot.get("interfaceOrientation") == "landscape":
+            moves += ["flicker close", "rotate portrait"]  # the clips' flicker lies over the tabs
         return moves + ["tab News"]
 
     def _reach_the_tab_bar(self):
