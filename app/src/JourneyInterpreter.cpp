@@ -134,6 +134,14 @@ std::optional<std::string> JourneyInterpreter::coveredByAlert() {
                : "the alert on screen takes the touch (alert BUTTON presses one of its buttons)";
 }
 
+std::optional<std::string> JourneyInterpreter::coveredBySheet(const std::string& command) {
+    auto tabs = Interaction::tabBarController();
+    if (!tabs || !tabs->isCustomizing() || command == "move-tab" || command == "done" || command == "customize") {
+        return std::nullopt;
+    }
+    return "the sheet for arranging the tabs takes the touch (done closes it)";
+}
+
 JourneyInterpreter::JourneyInterpreter(std::ostream& output, std::function<void()> beforeCommand)
     : _output(output), _beforeCommand(std::move(beforeCommand)) {}
 
@@ -146,8 +154,11 @@ JourneyInterpreter::Outcome JourneyInterpreter::perform(const JourneyCommand& co
         _beforeCommand();
     }
     if (touchesTheScreen(known->name)) {
+        // The finger did touch the screen: what lies over it took the touch, as on the phone.
         if (auto covered = coveredByAlert()) {
-            // The finger did touch the screen: the alert took the touch, as on the phone.
+            return Outcome::noted(*covered);
+        }
+        if (auto covered = coveredBySheet(known->name)) {
             return Outcome::noted(*covered);
         }
     }

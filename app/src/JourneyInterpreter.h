@@ -53,6 +53,9 @@ public:
     // Why a touch on the screen does nothing now: an alert or action sheet
     // on screen takes every touch until one of its buttons is pressed.
     static std::optional<std::string> coveredByAlert();
+    // The same for the sheet for arranging the tabs, over the More list while
+    // it shows: only its own moves and Done reach it.
+    static std::optional<std::string> coveredBySheet(const std::string& command);
 
     static std::string help();
     // The names of the commands, in the order help lists them.

@@ -182,17 +182,22 @@ class Walk:
             moves.append("cancel")
         if screen.has_back():
             moves.append("back")
-        return moves + ["tab News"]
+        if screen.snapshot.get("interfaceOrientation") == "landscape":
+            moves += ["flicker close", "rotate portrait"]  # the clips' flicker lies over the tabs
+        # Last, what a reader does when nothing answers a touch: waits a little.
+        return moves + ["tab News", "wait 5"]
 
     def _reach_the_tab_bar(self):
         """Answers alerts, closes what covers, backs out, until a tab is chosen."""
         refused = set()
         for _ in range(MOST_MOVES_TO_THE_TAB_BAR):
-            move = next(m for m in self._ways_out() if m not in refused or m == "tab News")
+            move = next(m for m in self._ways_out() if m not in refused or m == "wait 5")
             answer = self._reader(move)
             if move == "tab News" and answer.message is None:
                 return
-            if answer.message is not None:
+            if move == "wait 5":
+                refused.clear()
+            elif answer.message is not None:
                 refused.add(move)
         raise Broken("tab-bar", "not reached in %d moves; the screen:\n%s" % (MOST_MOVES_TO_THE_TAB_BAR,
                                                                                self._screen.summary()))

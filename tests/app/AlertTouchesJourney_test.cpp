@@ -46,4 +46,18 @@ TEST_F(AlertTouchesJourneyTest, OnceTheAlertIsAnsweredTheScreenTakesTouchesAgain
     EXPECT_TRUE(shows("navigation bar \"Morvik i dag\"\n  back \"Programs\"\n")) << output.str();
 }
 
+// The sheet for arranging the tabs lies over the More list: its rows, and
+// the screens they open, are out of reach until Done.
+TEST_F(AlertTouchesJourneyTest, TheSheetForArrangingTheTabsTakesTouchesUntilDone) {
+    ASSERT_EQ(run("customize; row 0 1; tap Send tip; tab Blog; dump"), 0) << errors.str();
+    const std::string taken = ": the sheet for arranging the tabs takes the touch (done closes it)\n";
+    EXPECT_EQ(errors.str(),
+              "vela-morvik: row 0 1" + taken + "vela-morvik: tap Send tip" + taken + "vela-morvik: tab Blog" + taken);
+    EXPECT_TRUE(shows("navigation bar \"Configure\"\n  right \"Done\"\n")) << output.str();
+    EXPECT_FALSE(shows("spinner")) << "no tip is being sent behind the sheet";
+
+    ASSERT_EQ(run("customize; move-tab Blog 0; done; row 0 1; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("navigation bar \"Tip Vela\"")) << output.str();
+}
+
 }  // namespace
