@@ -19,7 +19,10 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/URLConnection.h"
+#include "platform/foundation/URLFetch.h"
+#include "platform/foundation/URLRequest.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -453,13 +456,25 @@ void ArticleViewController::goForward() {
 
 // MARK: - Tweet
 
+// The tweet's picture is fetched first; the composer opens when it has
+// arrived or could not be had.
 void ArticleViewController::twitterIOS5() {
-    auto composer = std::make_shared<TweetComposeViewController>();
-    if (!_imagePath.empty()) {
-        auto fetched = URLConnection::sendSynchronousRequest(URLRequest(_imagePath));
-        if (auto picture = Image::imageWithData(fetched.data)) {
-            composer->addImage(picture);
+    if (_imagePath.empty()) {
+        composeTweet(nullptr);
+        return;
+    }
+    std::weak_ptr<ArticleViewController> page = sharedAs<ArticleViewController>();
+    URLFetch::fetch(URLRequest(_imagePath, FetchLimits::waitSeconds), [page](URLConnection::Result fetched) {
+        if (auto shown = page.lock()) {
+            shown->composeTweet(fetched.succeeded() ? Image::imageWithData(fetched.data) : nullptr);
         }
+    });
+}
+
+void ArticleViewController::composeTweet(const std::shared_ptr<Image>& picture) {
+    auto composer = std::make_shared<TweetComposeViewController>();
+    if (picture) {
+        composer->addImage(picture);
     }
     if (!_articleDefines["shortURL"].string().empty()) {
         composer->addURL(shortURLForSharing());

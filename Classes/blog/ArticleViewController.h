@@ -14,6 +14,7 @@
 namespace platform {
 class ActivityIndicatorView;
 class BarButtonItem;
+class Image;
 class OperationQueue;
 class SegmentedControl;
 class TabBarController;
@@ -113,6 +114,7 @@ public:
     static constexpr double overlayAlpha = 0.7;
 
 private:
+    void composeTweet(const std::shared_ptr<platform::Image>& picture);
     static constexpr int previousSegment = 0;
     static constexpr int nextSegment = 1;
 

@@ -28,8 +28,10 @@ LandscapePageFlicker::LandscapePageFlicker() : _delegate(std::make_shared<PageCh
 
 LandscapePageFlicker::~LandscapePageFlicker() = default;
 
+// Turning upright takes the flicker away even from a screen the reader has
+// left behind another tab meanwhile: nothing covers the tab bar for good.
 void LandscapePageFlicker::followTurn(const ViewController& screen, std::function<void()> update) {
-    if (VideoScreenSupport::answersOrientationChanges(screen)) {
+    if (VideoScreenSupport::answersOrientationChanges(screen) || !isLyingDown()) {
         RunLoop::main().post(std::move(update));
     }
 }

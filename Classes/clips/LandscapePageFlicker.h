@@ -27,8 +27,8 @@ public:
     ~LandscapePageFlicker();
 
     // When `screen` answers orientation changes now (VideoScreenSupport),
-    // `update` runs on the next turn of the main run loop; it should hold the
-    // screen weakly.
+    // or the phone has turned upright, `update` runs on the next turn of the
+    // main run loop; it should hold the screen weakly.
     static void followTurn(const platform::ViewController& screen, std::function<void()> update);
     // Whether the phone lies on its side with the home button on the right.
     static bool isLyingDown();

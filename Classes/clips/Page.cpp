@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 
 using namespace platform;
 
@@ -193,8 +194,12 @@ void Page::connectActions() {
         _pfDelegate);
 }
 
+// A full-screen page takes the large picture whichever size the feed named.
 std::string Page::pictureAddress(const std::string& address, bool fullscreen) {
-    return replacingAll(address, thumbnailSuffix, fullscreen ? fullscreenSuffix : embeddedSuffix);
+    if (!fullscreen) {
+        return replacingAll(address, thumbnailSuffix, embeddedSuffix);
+    }
+    return replacingAll(replacingAll(address, thumbnailSuffix, fullscreenSuffix), embeddedSuffix, fullscreenSuffix);
 }
 
 void Page::downloadImage(const std::string& address) {
@@ -205,10 +210,27 @@ void Page::downloadImage(const std::string& address) {
     if (_connection) {
         return;  // the picture is on its way
     }
+    // A clip without a large picture still shows its smaller one, stretched.
+    std::string smaller = pictureAddress(address, false);
+    std::string fitting = pictureAddress(address, _fullscreen);
+    _smallerPictureAddress = smaller != fitting ? smaller : std::string();
+    fetchPicture(fitting);
+}
+
+void Page::fetchPicture(const std::string& address) {
     _imageData.clear();
     _answerSucceeded = false;
-    _connection = URLConnection::connectionWithRequest(URLRequest(pictureAddress(address, _fullscreen)),
-                                                       sharedAs<Page>());
+    _connection = URLConnection::connectionWithRequest(URLRequest(address), sharedAs<Page>());
+}
+
+bool Page::fetchSmallerPicture() {
+    if (_smallerPictureAddress.empty()) {
+        return false;
+    }
+    std::string address = std::move(_smallerPictureAddress);
+    _smallerPictureAddress.clear();
+    fetchPicture(address);
+    return true;
 }
 
 void Page::showPlaceholder() {
@@ -231,7 +253,9 @@ void Page::didFinishLoading(const std::shared_ptr<URLConnection>& connection) {
     auto picture = _answerSucceeded ? Image::imageWithData(_imageData) : nullptr;
     _imageData.clear();
     if (!picture) {
-        showPlaceholder();
+        if (!fetchSmallerPicture()) {
+            showPlaceholder();
+        }
         return;
     }
     picture->setName(connection->originalRequest().URL());
@@ -244,7 +268,9 @@ void Page::didFailWithError(const std::shared_ptr<URLConnection>&, const URLErro
     auto keep = sharedAs<Page>();
     _connection.reset();
     _imageData.clear();
-    showPlaceholder();
+    if (!fetchSmallerPicture()) {
+        showPlaceholder();
+    }
 }
 
 void Page::videoPlayIconClicked() {
@@ -259,8 +285,17 @@ void Page::hideSpinner() {
     _videoSpinner->stopAnimating();
 }
 
+// The screen that presents the flicker this page belongs to takes it away,
+// whichever tab the reader has turned to behind it meanwhile.
 void Page::closeButtonClicked() {
     auto keep = sharedAs<Page>();
+    for (const auto& screen : ViewController::allViewControllers()) {
+        auto presented = screen->presentedViewController();
+        if (presented && presented->isViewLoaded() && isDescendantOfView(presented->view().get())) {
+            screen->dismissModalViewControllerAnimated(true);
+            return;
+        }
+    }
     _pfDelegate->closeButtonClicked();
 }
 

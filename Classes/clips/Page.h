@@ -93,6 +93,8 @@ public:
                           const platform::URLError& error) override;
 
 private:
+    void fetchPicture(const std::string& address);
+    bool fetchSmallerPicture();
     void addPicture();
     void addDetailsBand();
     void addTitleAndAge();
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<platform::ActivityIndicatorView> _spinner;
     std::shared_ptr<platform::Button> _toggleButton;
     std::shared_ptr<platform::Button> _closeButton;
+    std::string _smallerPictureAddress;  // fetched when the page-sized picture cannot be had
     std::shared_ptr<platform::Button> _largePlayButton;
     std::shared_ptr<platform::Label> _descriptionLabel;
 

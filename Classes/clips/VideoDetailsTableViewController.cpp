@@ -4,13 +4,15 @@
 #include "Classes/shared/SystemVersion.h"
 #include "Classes/shared/VelaDeploymentHosts.h"
 #include "Classes/clips/VideoScreenSupport.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TextMeasurement.h"
-#include "platform/foundation/URLConnection.h"
+#include "platform/foundation/URLFetch.h"
 #include "platform/foundation/URLRequest.h"
+#include "platform/foundation/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -30,17 +32,19 @@ enum Section { clipSection = 0, shareSection = 1, descriptionSection = 2 };
 
 bool isTallScreen() { return Screen::mainScreen()->bounds().height() == 568; }
 
-std::shared_ptr<Image> thumbnailFor(const VideoDetailsArguments& arguments) {
+// The thumbnail the list already holds; none when it must be fetched.
+std::shared_ptr<Image> thumbnailAtHand(const VideoDetailsArguments& arguments) {
     Log::line(stringWithFormat("Details image url %@", {arguments.imageUrl}));
-    if (arguments.imageUrl.empty()) {
+    if (arguments.imageUrl.empty() || !arguments.imageDictionary) {
         return nullptr;
     }
     auto found = arguments.imageDictionary->find(arguments.imageUrl);
-    if (found != arguments.imageDictionary->end()) {
-        return found->second;
-    }
-    URLConnection::Result fetched = URLConnection::sendSynchronousRequest(URLRequest(arguments.imageUrl));
-    return fetched.succeeded() ? Image::imageWithData(fetched.data) : nullptr;
+    return found != arguments.imageDictionary->end() ? found->second : nullptr;
+}
+
+double requestTimeout(const Value& moduleDefines) {
+    double seconds = moduleDefines["requestTimeout"].real();
+    return seconds > 0 ? seconds : FetchLimits::waitSeconds;
 }
 
 std::shared_ptr<Label> fittedLabel(const std::string& text, const Font& font, int lines, double x, double y,
@@ -71,11 +75,12 @@ VideoDetailsTableViewController::VideoDetailsTableViewController(Private, const 
     : TableViewController(TableView::Style::Grouped),
       _arguments(arguments),
       _parent(std::move(parent)),
-      _videoImage(thumbnailFor(_arguments)),
+      _videoImage(thumbnailAtHand(_arguments)),
       _shareViewController(ShareViewController::sharedShareViewController()) {}
 
 void VideoDetailsTableViewController::viewDidLoad() {
     TableViewController::viewDidLoad();
+    fetchThumbnailIfMissing();
     auto table = tableView();
     table->setFrame(Rect(0, 0, 320, isTallScreen() ? 548 : 460));
     table->setBackgroundColor(Color::clearColor());
@@ -83,6 +88,27 @@ void VideoDetailsTableViewController::viewDidLoad() {
     background->setBackgroundColor(Color::colorWithPatternImage(
         Image::named(isTallScreen() ? "laster-video-568h.png" : "groupedTableViewBackground.png")));
     table->setBackgroundView(background);
+}
+
+// The details show at once; the picture joins them when it arrives.
+void VideoDetailsTableViewController::fetchThumbnailIfMissing() {
+    if (_videoImage || _arguments.imageUrl.empty()) {
+        return;
+    }
+    URLFetch::fetch(
+        URLRequest(_arguments.imageUrl, requestTimeout(_arguments.moduleDefines)),
+        bindWeak(sharedAs<VideoDetailsTableViewController>(), &VideoDetailsTableViewController::thumbnailDidArrive));
+}
+
+void VideoDetailsTableViewController::thumbnailDidArrive(URLConnection::Result fetched) {
+    std::shared_ptr<Image> image = fetched.succeeded() ? Image::imageWithData(fetched.data) : nullptr;
+    if (!image) {
+        return;
+    }
+    _videoImage = image;
+    if (isViewLoaded()) {
+        tableView()->reloadData();
+    }
 }
 
 void VideoDetailsTableViewController::viewDidAppear(bool animated) {

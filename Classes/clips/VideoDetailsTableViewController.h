@@ -5,6 +5,7 @@
 
 #include "Classes/clips/VideoDetailsViewController.h"
 #include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
+#include "platform/foundation/URLConnection.h"
 #include "platform/ui/TableViewController.h"
 #include "shareModule/ShareButtonParent.h"
 
@@ -55,6 +56,8 @@ public:
     static constexpr const char* cellIdentifier = "Cell";
 
 private:
+    void fetchThumbnailIfMissing();
+    void thumbnailDidArrive(platform::URLConnection::Result fetched);
     void setSharingValues(const std::string& content, const std::string& shareType);
     std::shared_ptr<platform::TableViewCell> clipCell();
     std::shared_ptr<platform::TableViewCell> shareCell();

@@ -4,11 +4,14 @@
 
 #include "Classes/feeds/FeedErrorAlert.h"
 #include "Classes/feeds/RssItemReader.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/XMLParser.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace {
 
@@ -74,7 +77,8 @@ void RssObject::parse(platform::XMLParser& rssParser) {
 // The feed's bytes, or none when there is no answer or the answer is not a
 // success: an error page is no feed, even when it happens to be XML.
 std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
-    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url));
+    platform::URLConnection::Result result = platform::URLConnection::sendSynchronousRequest(
+        platform::URLRequest(url, platform::FetchLimits::waitSeconds));
     if (result.error || !result.response) {
         std::string reason = result.error ? result.error->localizedDescription() : "no answer";
         platform::Log::line(platform::stringWithFormat("Feed %@ could not be fetched: %@", {url, reason}));
@@ -88,15 +92,38 @@ std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
     return std::move(result.data);
 }
 
+namespace {
+
+bool wasGiven(const std::weak_ptr<RssObjectParent>& parent) {
+    const std::weak_ptr<RssObjectParent> none;
+    return parent.owner_before(none) || none.owner_before(parent);
+}
+
+// A screen the reader has left (popped, or behind another tab) says nothing:
+// its alert would stand over a screen that has nothing to do with it.
+bool isOnScreen(RssObjectParent& screen) {
+    auto shown = dynamic_cast<platform::ViewController*>(&screen);
+    return !shown || (shown->isViewLoaded() && shown->view()->window());
+}
+
+}  // namespace
+
 // The screen that asked for the feed lives on the main thread, and so does
 // the alert; the reader usually runs on a loading queue.
 void RssObject::reportLoadingError() {
     _reportedError = true;
     performOnMainThread([parent = _parent] {
-        FeedErrorAlert::show();
-        if (auto screen = parent.lock()) {
-            screen->hideLoadingIndicators();
-            screen->setUpdateLocked(false);
+        auto screen = parent.lock();
+        if (!screen) {
+            if (!wasGiven(parent)) {
+                FeedErrorAlert::show();
+            }
+            return;
         }
+        if (isOnScreen(*screen)) {
+            FeedErrorAlert::show();
+        }
+        screen->hideLoadingIndicators();
+        screen->setUpdateLocked(false);
     });
 }

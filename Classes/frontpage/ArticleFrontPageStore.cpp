@@ -1,27 +1,9 @@
 #include "Classes/frontpage/ArticleFrontPageStore.h"
 
-#include "Classes/frontpage/ArticleItems.h"
-#include "Classes/feeds/StoryFields.h"
 #include "cacheModule/Cache.h"
-#include "platform/foundation/Image.h"
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/URLConnection.h"
-#include "platform/foundation/URLRequest.h"
 
 using namespace platform;
-
-namespace {
-
-// A picture fetched while the screen waits; none when it cannot be had.
-std::shared_ptr<Image> downloadedImage(const std::string& address) {
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
-    if (!result.succeeded()) {
-        return nullptr;
-    }
-    return Image::imageWithData(result.data);
-}
-
-}  // namespace
 
 ArticleFrontPageStore::ArticleFrontPageStore(std::shared_ptr<Cache> cache, std::string objectName)
     : _cache(std::move(cache)), _objectName(std::move(objectName)) {}
@@ -99,24 +81,4 @@ void ArticleFrontPageStore::storeOrReplace(const Value& document, const std::str
     } else {
         _cache->addToCacheWithArray(document, name);
     }
-}
-
-std::shared_ptr<Image> ArticleFrontPageStore::iconForCategory(const std::string& address) const {
-    if (address.empty()) {
-        return Image::named(emptyIconName);
-    }
-    std::string filename = StoryFields::thumbnailFileName(address);
-    if (_cache && _cache->fileExists(filename, _objectName)) {
-        if (auto stored = Image::imageWithContentsOfFile(ArticleItems::storedImagePath(filename, _objectName))) {
-            return stored;
-        }
-    }
-    std::shared_ptr<Image> icon = filename.empty() ? nullptr : Image::named(filename);
-    if (!icon) {
-        icon = downloadedImage(address);
-    }
-    if (icon && _cache) {
-        _cache->addImage(icon, filename, _objectName);
-    }
-    return icon;
 }

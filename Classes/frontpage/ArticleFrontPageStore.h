@@ -38,11 +38,6 @@ public:
     void store(const platform::Value& categories, const platform::Value& headlines,
                const std::optional<std::string>& itemHeader, bool replacing) const;
 
-    // The stored icon, else the package's picture of that name, else the
-    // icon fetched now (the screen waits); a picture found in the package or
-    // fetched is stored. The empty address has the package's empty icon.
-    std::shared_ptr<platform::Image> iconForCategory(const std::string& address) const;
-
 private:
     void storeOrReplace(const platform::Value& document, const std::string& name) const;
 

@@ -4,6 +4,11 @@
 #include "Classes/frontpage/FrontPageScreen.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/Clock.h"
+#include "helpers/GXCache/ServerTimestamp.h"
+#include "platform/foundation/FetchLimits.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/OperationQueue.h"
+#include "platform/foundation/URLFetch.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/TableView.h"
 #include "screens/TableRefreshViewController.h"
@@ -21,6 +26,8 @@ void FrontPagePipeline::attach(const std::shared_ptr<TableRefreshViewController>
 }
 
 FrontPagePipeline::~FrontPagePipeline() { cancel(); }
+
+bool FrontPagePipeline::isFetchingIcons() const { return !_iconsAsked.empty(); }
 
 void FrontPagePipeline::open(Settings settings) {
     _settings = std::move(settings);
@@ -40,10 +47,38 @@ void FrontPagePipeline::cancel() {
 // MARK: Stored copy or network
 
 void FrontPagePipeline::chooseStoredOrFetch() {
-    if (!_documentCache) {
+    if (!_documentCache || _askingServerTime) {
         return;
     }
-    switch (_documentCache->decide(_settings.maximumAge)) {
+    if (std::optional<RootDocumentCache::Decision> decision = _documentCache->decideWithoutServer(
+            _settings.maximumAge)) {
+        follow(*decision);
+        return;
+    }
+    askServerTime();
+}
+
+// The stored copy is too old: the server's time says whether it changed.
+// The HEAD request (of a second and a half at most) waits on a queue.
+void FrontPagePipeline::askServerTime() {
+    _askingServerTime = true;
+    if (!_timeQueue) {
+        _timeQueue = std::make_unique<OperationQueue>(OperationQueue::Shutdown::handToMainLoop);
+    }
+    _timeQueue->addOperation(
+        [address = _documentCache->timestampAddress()] { return ServerTimestamp::secondsSince1970(address); },
+        bindWeak(weak_from_this(), &FrontPagePipeline::serverTimeDidArrive));
+}
+
+void FrontPagePipeline::serverTimeDidArrive(std::int64_t serverSeconds) {
+    _askingServerTime = false;
+    if (_documentCache) {
+        follow(_documentCache->decideWithServerTime(serverSeconds));
+    }
+}
+
+void FrontPagePipeline::follow(RootDocumentCache::Decision decision) {
+    switch (decision) {
         case RootDocumentCache::Decision::storedCopy:
             _categoryIcons.clear();
             showStoredCopyOrFetch();
@@ -182,17 +217,42 @@ void FrontPagePipeline::prepareIcons() {
     if (!_documentCache) {
         return;
     }
+    bool packaged = _settings.icons == Icons::storedPackagedOrFetched;
     for (const FrontPageCategory& category : _categoryRows) {
         const std::string& address = category.iconURL;
         if (_categoryIcons.count(address)) {
             continue;
         }
-        std::shared_ptr<Image> icon = _settings.icons == Icons::storedPackagedOrFetched
-                                          ? _documentCache->storedPackagedOrFetchedIcon(address)
-                                          : _documentCache->iconForCategory(address, _settings.timeout);
-        if (icon) {
+        if (std::shared_ptr<Image> icon = _documentCache->iconAtHand(address, packaged)) {
             _categoryIcons[address] = icon;
+        } else if (RootDocumentCache::canFetchIcon(address)) {
+            fetchIcon(address);
         }
+    }
+}
+
+// Asked once at a time per address, all at once, each within the module's
+// time-out; one that could not be had is asked for again when the document
+// is shown again (a reload).
+void FrontPagePipeline::fetchIcon(const std::string& address) {
+    if (!_iconsAsked.insert(address).second) {
+        return;
+    }
+    double timeout = _settings.timeout > 0 ? _settings.timeout : FetchLimits::waitSeconds;
+    URLFetch::fetch(URLRequest(address, timeout),
+                    bindWeak(weak_from_this(), &FrontPagePipeline::iconDidArrive, address));
+}
+
+void FrontPagePipeline::iconDidArrive(const std::string& address, URLConnection::Result fetched) {
+    _iconsAsked.erase(address);
+    std::shared_ptr<Image> icon = fetched.succeeded() ? Image::imageWithData(fetched.data) : nullptr;
+    if (!icon || !_documentCache) {
+        return;
+    }
+    _documentCache->keepIcon(icon, address);
+    _categoryIcons[address] = icon;
+    if (auto table = _table.lock()) {
+        table->tableView()->reloadData();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Classes/frontpage/ArticleWaitingDisplays.h"
@@ -11,11 +12,13 @@
 #include "Classes/frontpage/RootDocumentCache.h"
 #include "Classes/frontpage/RootDocumentConnection.h"
 #include "Classes/feeds/Story.h"
+#include "platform/foundation/URLConnection.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 class Image;
-}
+class OperationQueue;
+}  // namespace platform
 class Cache;
 class FrontPageScreen;
 class TableRefreshViewController;
@@ -96,6 +99,7 @@ public:
     bool updateLocked() const { return _updateLocked; }
     bool updateCache() const { return _updateCache; }
     bool isFetching() const { return _connection && _connection->isLoading(); }
+    bool isFetchingIcons() const;
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
 
     static constexpr const char* failureAlertButton = "OK";
@@ -103,6 +107,9 @@ public:
 private:
     FrontPagePipeline() = default;
 
+    void askServerTime();
+    void serverTimeDidArrive(std::int64_t serverSeconds);
+    void follow(RootDocumentCache::Decision decision);
     void showStoredCopyOrFetch();
     bool takeStoredCopy();
     void fetch();
@@ -110,6 +117,8 @@ private:
     void documentDidLoad();
     void loadDidFail(const std::string& message);
     void prepareIcons();
+    void fetchIcon(const std::string& address);
+    void iconDidArrive(const std::string& address, platform::URLConnection::Result fetched);
     void showChange();
     void endPullHeader();
 
@@ -126,6 +135,12 @@ private:
     std::vector<Story> _headlineRows;
     std::optional<std::string> _itemHeader;
     std::map<std::string, std::shared_ptr<platform::Image>> _categoryIcons;
+    // Icons are fetched one after another on this queue, never while the
+    // main thread waits; each arrives on the main thread in the order asked.
+    std::unique_ptr<platform::OperationQueue> _iconQueue;
+    std::unique_ptr<platform::OperationQueue> _timeQueue;
+    bool _askingServerTime = false;
+    std::set<std::string> _iconsAsked;
 
     bool _fromCache = false;
     bool _updateCache = false;

@@ -3,6 +3,7 @@
 #include "Classes/frontpage/ArticleItems.h"
 #include "Classes/feeds/StoryFields.h"
 #include "cacheModule/Cache.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLRequest.h"
@@ -18,7 +19,29 @@ RootDocumentCache::Decision RootDocumentCache::decide(std::int64_t maximumAge) c
     return StoredOrFetch::decide(_cache.get(), objectName(), maximumAge);
 }
 
+std::optional<RootDocumentCache::Decision> RootDocumentCache::decideWithoutServer(std::int64_t maximumAge) const {
+    return StoredOrFetch::decideWithoutServer(_cache.get(), objectName(), maximumAge);
+}
+
+RootDocumentCache::Decision RootDocumentCache::decideWithServerTime(std::int64_t serverSeconds) const {
+    return StoredOrFetch::decideWithServerTime(_cache.get(), objectName(), serverSeconds);
+}
+
+std::string RootDocumentCache::timestampAddress() const { return _cache ? _cache->path() : std::string(); }
+
 std::shared_ptr<Image> RootDocumentCache::iconForCategory(const std::string& address, double timeout) const {
+    if (auto icon = iconAtHand(address, false)) {
+        return icon;
+    }
+    if (!canFetchIcon(address)) {
+        return nullptr;
+    }
+    std::shared_ptr<Image> icon = fetchIcon(address, timeout);
+    keepIcon(icon, address);
+    return icon;
+}
+
+std::shared_ptr<Image> RootDocumentCache::iconAtHand(const std::string& address, bool packaged) const {
     if (address.empty()) {
         return Image::named(emptyIconName);
     }
@@ -31,17 +54,27 @@ std::shared_ptr<Image> RootDocumentCache::iconForCategory(const std::string& add
             return stored;
         }
     }
-    URLRequest request(address);
-    if (timeout > 0) {
-        request.setTimeoutInterval(timeout);
-    }
+    std::shared_ptr<Image> icon = packaged ? Image::named(filename) : nullptr;
+    keepIcon(icon, address);
+    return icon;
+}
+
+bool RootDocumentCache::canFetchIcon(const std::string& address) {
+    return !address.empty() && !StoryFields::thumbnailFileName(address).empty();
+}
+
+std::shared_ptr<Image> RootDocumentCache::fetchIcon(const std::string& address, double timeout) {
+    URLRequest request(address, timeout > 0 ? timeout : FetchLimits::waitSeconds);
     URLConnection::Result result = URLConnection::sendSynchronousRequest(request);
     if (!result.succeeded()) {
         return nullptr;
     }
-    std::shared_ptr<Image> icon = Image::imageWithData(result.data);
-    if (icon && _cache) {
+    return Image::imageWithData(result.data);
+}
+
+void RootDocumentCache::keepIcon(const std::shared_ptr<Image>& icon, const std::string& address) const {
+    std::string filename = StoryFields::thumbnailFileName(address);
+    if (icon && _cache && !filename.empty()) {
         _cache->addImage(icon, filename, objectName());
     }
-    return icon;
 }

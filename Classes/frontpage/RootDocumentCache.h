@@ -40,6 +40,12 @@ public:
 
     bool hasStoredCopy() const;
     Decision decide(std::int64_t maximumAge) const;
+    // The same in two steps (StoredOrFetch): the main thread asks the
+    // server's time on a queue when the first step has no answer.
+    std::optional<Decision> decideWithoutServer(std::int64_t maximumAge) const;
+    Decision decideWithServerTime(std::int64_t serverSeconds) const;
+    // The address whose "Last-Modified" is the server's time.
+    std::string timestampAddress() const;
 
     // The stored document, however old; none when its categories cannot be read.
     std::optional<Stored> read() const { return _store.read(); }
@@ -54,13 +60,21 @@ public:
     // A category's icon: the package's empty icon for the empty address; the
     // copy in the image folder M; else the address fetched now, waiting at
     // most `timeout` seconds, and kept in the folder when it is a picture.
-    // None when it cannot be had.
+    // None when it cannot be had. Waits for the network: screens take the
+    // three steps below instead, fetching on a queue.
     std::shared_ptr<platform::Image> iconForCategory(const std::string& address, double timeout) const;
-    // The same, but a picture of the address's file name in the package is
-    // taken before the network (and stored in the folder M too).
-    std::shared_ptr<platform::Image> storedPackagedOrFetchedIcon(const std::string& address) const {
-        return _store.iconForCategory(address);
-    }
+
+    // The icon without the network: the empty icon, the copy in the folder
+    // M, or (`packaged`) the package's picture of the address's file name,
+    // which is then stored in the folder M too. None: it must be fetched.
+    std::shared_ptr<platform::Image> iconAtHand(const std::string& address, bool packaged) const;
+    // Whether the address names a file an icon can be fetched and kept as.
+    static bool canFetchIcon(const std::string& address);
+    // The picture at the address, waiting at most `timeout` seconds; none
+    // when it cannot be had. Touches no store: safe on any thread.
+    static std::shared_ptr<platform::Image> fetchIcon(const std::string& address, double timeout);
+    // Keeps a fetched icon in the folder M, under the address's file name.
+    void keepIcon(const std::shared_ptr<platform::Image>& icon, const std::string& address) const;
 
 private:
     std::shared_ptr<Cache> _cache;

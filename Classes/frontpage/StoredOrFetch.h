@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Cache;
@@ -18,4 +19,12 @@ public:
     enum class Decision { storedCopy, fetchAdding, fetchReplacing };
 
     static Decision decide(Cache* cache, const std::string& objectName, std::int64_t maximumAge);
+
+    // The rule in two steps, for the main thread, which never waits for the
+    // HEAD request: what can be decided without the server (none: a stored
+    // copy too old, whose fate the server's time decides), then the
+    // decision once the server's time (ServerTimestamp, asked on a queue) is known.
+    static std::optional<Decision> decideWithoutServer(Cache* cache, const std::string& objectName,
+                                                       std::int64_t maximumAge);
+    static Decision decideWithServerTime(Cache* cache, const std::string& objectName, std::int64_t serverSeconds);
 };

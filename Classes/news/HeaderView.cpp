@@ -150,7 +150,7 @@ void HeaderView::fetchOnQueue() {
     std::string wapURL = _defines["header"]["weatherWapURL"].string();
     _operationQueue->addOperation(
         [address, prefix, wapURL] {
-            auto fetched = URLConnection::sendSynchronousRequest(URLRequest(address));
+            auto fetched = URLConnection::sendSynchronousRequest(URLRequest(address, FetchLimits::waitSeconds));
             std::optional<Reading> reading;
             if (fetched.succeeded()) {
                 reading = readingOf(fetched.data, prefix, wapURL);

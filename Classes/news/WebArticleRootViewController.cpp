@@ -316,7 +316,18 @@ void WebArticleRootViewController::loadAddress(const std::string& address) {
     _theWebView->loadRequest(URLRequest(address));
 }
 
-void WebArticleRootViewController::reloadWebView() { _theWebView->reload(); }
+void WebArticleRootViewController::reloadWebView() {
+    askForMissingCategories();
+    _theWebView->reload();
+}
+
+// A launch without the network leaves the category bar empty: every reload
+// of the page asks for the categories again until they have come.
+void WebArticleRootViewController::askForMissingCategories() {
+    if (_articleCategoriesModel && _articleCategoriesModel->getCategories().empty()) {
+        _articleCategoriesModel->getData();
+    }
+}
 
 void WebArticleRootViewController::startLoading() {
     _isReloading = true;
@@ -327,6 +338,7 @@ void WebArticleRootViewController::startLoading() {
         _tableWithRefreshView->statusLabel()->setText(localizedString("Table is refreshing..."));
         _tableWithRefreshView->activityView()->startAnimating();
     });
+    askForMissingCategories();
     _theWebView->reload();
 }
 

@@ -132,6 +132,7 @@ public:
     std::string addressForCategory(const std::string& categoryAddress) const;
 
 private:
+    void askForMissingCategories();
     std::string evaluate(const std::string& script);
     void createViews();
     void prepareTitleLabel();

@@ -17,6 +17,7 @@
 #include "platform/foundation/WeakBind.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLError.h"
+#include "platform/foundation/URLFetch.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -305,7 +306,8 @@ void WebArticleViewController::segmentedControllChanged() {
     loadAddress(address);
 }
 
-// The picture is fetched while the reader waits, as the panel must show it at once.
+// The panel shows at once; its picture joins it when it arrives, if the
+// panel still shows the same article.
 void WebArticleViewController::showArticlePreview() {
     auto root = parent();
     if (!root) {
@@ -315,12 +317,20 @@ void WebArticleViewController::showArticlePreview() {
     _articlePreviewIndicator->startAnimating();
     _articlePreviewTitle->setText(root->getTitle(_articleId));
     std::string picture = root->getImage(_articleId);
-    std::shared_ptr<Image> image;
+    _articlePreviewImage->setImage(nullptr);
     if (isAddress(picture)) {
-        image = Image::imageWithData(URLConnection::sendSynchronousRequest(URLRequest(picture, loadTimeout)).data);
+        URLFetch::fetch(URLRequest(picture, loadTimeout),
+                        bindWeak(sharedAs<WebArticleViewController>(),
+                                 &WebArticleViewController::previewPictureDidArrive, _articleId));
     }
-    _articlePreviewImage->setImage(image);
     _articlePreviewCounter->setText(stringWithFormat("%@ / %@", {root->getPosition(_articleId), root->getCount()}));
+}
+
+void WebArticleViewController::previewPictureDidArrive(const std::string& articleId, URLConnection::Result fetched) {
+    if (articleId != _articleId || !fetched.succeeded()) {
+        return;
+    }
+    _articlePreviewImage->setImage(Image::imageWithData(fetched.data));
 }
 
 // MARK: - Sharing
@@ -349,17 +359,30 @@ void WebArticleViewController::didPressShareButton() {
     _shareViewController->share(_shareButton);
 }
 
+// The tweet's picture is fetched first; the composer opens when it has
+// arrived or could not be had.
 void WebArticleViewController::twitterIOS5() {
     std::string picture = evaluate(pictureScript);
+    auto self = sharedAs<WebArticleViewController>();
+    if (!isAddress(picture)) {
+        composeTweet(nullptr);
+        return;
+    }
+    URLFetch::fetch(URLRequest(picture, loadTimeout), [page = std::weak_ptr(self)](URLConnection::Result fetched) {
+        if (auto shown = page.lock()) {
+            shown->composeTweet(fetched.succeeded() ? Image::imageWithData(fetched.data) : nullptr);
+        }
+    });
+}
+
+void WebArticleViewController::composeTweet(const std::shared_ptr<Image>& image) {
     std::string title = WebArticleSharing::titleOfPage(evaluate(titleScript));
     auto link = WebArticleSharing::linkFor(_theWebView->URL(), _linkPolicy.hosts().domain,
                                            VelaDeploymentHosts::hostForRole("mainWeb"))
                     .value_or(WebArticleSharing::Link{"", _theWebView->URL()});
     auto composer = std::make_shared<TweetComposeViewController>();
-    if (isAddress(picture)) {
-        if (auto image = Image::imageWithData(URLConnection::sendSynchronousRequest(URLRequest(picture)).data)) {
-            composer->addImage(image);
-        }
+    if (image) {
+        composer->addImage(image);
     }
     composer->addURL(link.address);
     composer->setInitialText(title);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/news/WebArticleLinkPolicy.h"
+#include "platform/foundation/URLConnection.h"
 #include "screens/VelaBaseViewController.h"
 #include "platform/ui/WebViewDelegate.h"
 #include "shareModule/ShareViewControllerDelegate.h"
@@ -12,6 +13,7 @@
 namespace platform {
 class ActivityIndicatorView;
 class BarButtonItem;
+class Image;
 class ImageView;
 class Label;
 class SegmentedControl;
@@ -93,6 +95,8 @@ public:
     }
 
 private:
+    void previewPictureDidArrive(const std::string& articleId, platform::URLConnection::Result fetched);
+    void composeTweet(const std::shared_ptr<platform::Image>& image);
     void createViews();
     void createPreviewPanel();
     void createPreviousNextControl();

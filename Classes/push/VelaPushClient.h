@@ -9,6 +9,7 @@
 #include "Classes/push/VelaPushProductListAction.h"
 #include "Classes/push/VelaPushSubscription.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/URLRequest.h"
 
 // The application's client of the push subscription service: which products
@@ -95,7 +96,7 @@ public:
 
     // The signed request for one operation of the service.
     platform::URLRequest requestForType(const std::string& type, const std::map<std::string, std::string>& parameters,
-                                        double timeoutInterval = platform::URLRequest::defaultTimeoutInterval) const;
+                                        double timeoutInterval = platform::FetchLimits::waitSeconds) const;
 
 private:
     std::map<std::string, std::string> notificationParameters(const VelaPushSubscription& subscription) const;

@@ -7,11 +7,17 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeakBind.h"
 
 VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
                                            std::shared_ptr<platform::UserDefaults> userDefaults)
-    : _client(client ? std::move(client) : VelaPushClient::defaultClient()), _userDefaults(std::move(userDefaults)) {}
+    : _client(client ? std::move(client) : VelaPushClient::defaultClient()),
+      _userDefaults(std::move(userDefaults)),
+      _queue(std::make_unique<platform::OperationQueue>(platform::OperationQueue::Shutdown::handToMainLoop)) {}
+
+VelaPushRegistration::~VelaPushRegistration() = default;
 
 std::shared_ptr<platform::UserDefaults> VelaPushRegistration::userDefaults() const {
     return _userDefaults ? _userDefaults : platform::UserDefaults::standardUserDefaults();
@@ -59,35 +65,69 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
         platform::Log::line("No push products to register for");
         return;
     }
-    bool everythingTaken = true;
+    if (_gaveUp || _sending) {
+        platform::Log::line(_gaveUp ? "Push registration gave up for this launch"
+                                    : "Push registration already sending");
+        return;
+    }
     // A product whose time is over is offered no more: nobody is signed up to it.
     for (const VelaPushProduct& product : VelaPushProduct::runningAt(*products, platform::Clock::now())) {
-        if (!isProductSubscribed(product)) {
-            if (_client->subscribeToProduct(product)) {
-                rememberInList(subscribedProductsKey, platform::Value(product.productId));
-            } else {
-                everythingTaken = false;
-            }
-        }
+        _steps.push_back({product, std::nullopt});
         for (const VelaPushSubscription& subscription : product.subscriptions) {
-            if (isNotificationSettled(subscription)) {
-                continue;
-            }
-            if (_client->addNotification(subscription)) {
-                rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)));
-            } else {
-                everythingTaken = false;
-            }
+            _steps.push_back({product, subscription});
         }
     }
-    if (everythingTaken) {
-        auto defaults = userDefaults();
-        defaults->setBool(true, isRegisteredForPushKey);
-        defaults->removeObjectForKey(subscribedProductsKey);
-        defaults->removeObjectForKey(settledNotificationsKey);
-    } else {
-        platform::Log::line("Push registration incomplete; it is tried again at the next launch");
+    sendNextStep();
+}
+
+// What is done is looked up as each request is about to go, so a choice the
+// reader made meanwhile is not overruled.
+bool VelaPushRegistration::isDone(const Step& step) const {
+    return step.subscription ? isNotificationSettled(*step.subscription) : isProductSubscribed(step.product);
+}
+
+void VelaPushRegistration::sendNextStep() {
+    while (!_steps.empty() && isDone(_steps.front())) {
+        _steps.pop_front();
     }
+    if (_steps.empty()) {
+        finish();
+        return;
+    }
+    _sending = true;
+    Step step = _steps.front();
+    _steps.pop_front();
+    _queue->addOperation(
+        [client = _client, step] {
+            return step.subscription ? client->addNotification(*step.subscription)
+                                     : client->subscribeToProduct(step.product);
+        },
+        platform::bindWeak(weak_from_this(), &VelaPushRegistration::stepAnswered, step));
+}
+
+void VelaPushRegistration::stepAnswered(const Step& step, bool taken) {
+    if (!taken) {
+        _sending = false;
+        _gaveUp = true;
+        _steps.clear();
+        platform::Log::line("Push registration incomplete; it is tried again at the next launch");
+        platform::NotificationCenter::defaultCenter().postNotificationName(deviceChoicesChangedNotification);
+        return;
+    }
+    if (step.subscription) {
+        rememberInList(settledNotificationsKey, platform::Value(notificationEntry(*step.subscription)));
+    } else {
+        rememberInList(subscribedProductsKey, platform::Value(step.product.productId));
+    }
+    sendNextStep();
+}
+
+void VelaPushRegistration::finish() {
+    _sending = false;
+    auto defaults = userDefaults();
+    defaults->setBool(true, isRegisteredForPushKey);
+    defaults->removeObjectForKey(subscribedProductsKey);
+    defaults->removeObjectForKey(settledNotificationsKey);
     platform::NotificationCenter::defaultCenter().postNotificationName(deviceChoicesChangedNotification);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +13,9 @@
 #include "screens/SettingsKeys.h"
 
 namespace platform {
+class OperationQueue;
 class UserDefaults;
-}
+}  // namespace platform
 
 // Hands the device token to the push client and, the very first time,
 // subscribes the device to every product and every notification. The
@@ -38,6 +41,7 @@ public:
     // The default client and the standard user defaults when not given.
     explicit VelaPushRegistration(std::shared_ptr<VelaPushClient> client = nullptr,
                                   std::shared_ptr<platform::UserDefaults> userDefaults = nullptr);
+    ~VelaPushRegistration();
 
     // The token as the platform prints it, "<a1b2c3d4 e5f6a7b8 ...>": groups of
     // four bytes in lower-case hexadecimal between angle brackets.
@@ -54,11 +58,14 @@ public:
     bool didRegisterWithDeviceTokenDescription(std::string_view description, VelaPushProductListAction action = {});
 
     // Subscribes to each product in order and switches on each of its
-    // notifications; then remembers that the device is registered. Every
-    // request that went through is remembered as it does, so when the service
-    // refused something the next launch sends only what is left; a missing or
-    // empty list changes nothing. Posts deviceChoicesChangedNotification
-    // once it has gone through the list.
+    // notifications; then remembers that the device is registered. The
+    // requests go one after another on the registration's own queue, never
+    // on the main thread; each answer is applied on the main thread in order.
+    // Every request that went through is remembered as it does; at the first
+    // one that fails (refused, or no answer within its time-out) the
+    // registration gives up until the next launch, which sends only what is
+    // left. A missing or empty list changes nothing. Posts
+    // deviceChoicesChangedNotification once it has finished or given up.
     void registerForPushProducts(const VelaPushProductList& products);
 
     // The reader switched `subscription` on or off: a registration that is
@@ -73,7 +80,20 @@ public:
     static constexpr const char* subscribedProductsKey = "pushProductsSubscribed";
     static constexpr const char* settledNotificationsKey = "pushNotificationsSettled";
 
+    // State, for the program and tests.
+    bool isSending() const { return _sending; }
+    bool hasGivenUp() const { return _gaveUp; }
+
 private:
+    struct Step {
+        VelaPushProduct product;
+        std::optional<VelaPushSubscription> subscription;  // none: subscribe to the product
+    };
+
+    void sendNextStep();
+    bool isDone(const Step& step) const;
+    void stepAnswered(const Step& step, bool taken);
+    void finish();
     std::shared_ptr<platform::UserDefaults> userDefaults() const;
     bool isProductSubscribed(const VelaPushProduct& product) const;
     bool isNotificationSettled(const VelaPushSubscription& subscription) const;
@@ -82,4 +102,8 @@ private:
 
     std::shared_ptr<VelaPushClient> _client;
     std::shared_ptr<platform::UserDefaults> _userDefaults;  // none: the standard ones at each use
+    std::unique_ptr<platform::OperationQueue> _queue;
+    std::deque<Step> _steps;
+    bool _sending = false;
+    bool _gaveUp = false;  // for the rest of this launch
 };

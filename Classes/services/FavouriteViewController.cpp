@@ -148,11 +148,10 @@ void FavouriteViewController::favouriteQuestion() {
                                                  std::vector<std::string>{localizedString("No")});
         alert->show();
     }
+    // The question stands over the list of the candidate's own kind.
     int segment = _favouriteCandidate["type"].intValue() - 1;
     _segmentedControl->setSelectedSegmentIndex(segment);
-    if (known) {
-        changeFavourites();
-    }
+    changeFavourites();
 }
 
 void FavouriteViewController::didDismissWithButtonIndex(AlertView&, int buttonIndex) {

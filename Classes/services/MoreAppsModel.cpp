@@ -19,7 +19,7 @@ bool endsWith(const std::string& text, const std::string& ending) {
 }  // namespace
 
 MoreAppsModel::MoreAppsModel(const std::string& url) {
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(url));
+    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(url, FetchLimits::waitSeconds));
     if (result.error) {
         Log::line("More apps feed failed: " + result.error->localizedDescription());
         return;

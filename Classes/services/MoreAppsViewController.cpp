@@ -6,6 +6,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLConnection.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The icon at `address`; none when it cannot be fetched or is no picture.
 std::shared_ptr<Image> fetchIcon(const std::string& address) {
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address));
+    URLConnection::Result result = URLConnection::sendSynchronousRequest(URLRequest(address, FetchLimits::waitSeconds));
     if (!result.succeeded()) {
         Log::line("App icon not fetched: " + address);
         return nullptr;

@@ -9,6 +9,7 @@
 #include "format/Regex.h"
 #include "helpers/GXURLBuilder.h"
 #include "helpers/GXPercentEscapes.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr const char* showMoreKey = "showMore";
 constexpr const char* showMoreValue = "showMore";
 constexpr int notFoundStatus = 404;
+// The parameter a favourite's address carries.
+constexpr const char* fromFavouriteKey = "fromFav";
 
 std::string capture(const char* pattern, const std::string& text, bool caseInsensitive = false) {
     std::uint32_t options = 0;
@@ -127,6 +130,14 @@ std::string StatsViewController::withShowMore(const std::string& url, bool under
     return address.string();
 }
 
+// A page opened from a favourite is the page the reader visited before: its
+// mark is left out of the name it is kept under for reading offline.
+std::string StatsViewController::storedPageAddress(const std::string& url) {
+    GXURLBuilder address(withShowMore(url, false));
+    address.setValue(Value(), fromFavouriteKey);
+    return address.string();
+}
+
 std::string StatsViewController::pageBaseAddress(const std::string& url, unsigned randomNumber) {
     GXURLBuilder address(url);
     address.setValue(Value(std::to_string(randomNumber)), "rand");
@@ -145,9 +156,9 @@ void StatsViewController::showPage() {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(true);
     _url = withShowMore(_url, _isUnderMore);
     std::string baseAddress = pageBaseAddress(_url, Random::uniform(1u << 30));
-    URLRequest request(_url);
+    URLRequest request(_url, FetchLimits::waitSeconds);
     request.setValue(_userAgent, "User-Agent");
-    std::string pageAddress = withShowMore(_url, false);
+    std::string pageAddress = storedPageAddress(_url);
     std::weak_ptr<StatsViewController> weak = sharedAs<StatsViewController>();
     _operationQueue->addOperation([weak, request, baseAddress, pageAddress] {
         URLConnection::Result result = URLConnection::sendSynchronousRequest(request);

@@ -50,6 +50,8 @@ public:
     static std::optional<platform::Value> favouriteCandidateForLink(const std::string& link);
     // `url` with the query parameter showMore=showMore exactly once, or without it.
     static std::string withShowMore(const std::string& url, bool underMore);
+    // The address a page is kept under for reading offline.
+    static std::string storedPageAddress(const std::string& url);
     // The address a fetched page is shown under: `url` with the query
     // parameter rand=`randomNumber`.
     static std::string pageBaseAddress(const std::string& url, unsigned randomNumber);

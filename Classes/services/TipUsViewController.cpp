@@ -15,6 +15,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
+#include "platform/foundation/URLFetch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakBind.h"
 #include "platform/ui/ActionSheet.h"
@@ -446,15 +447,20 @@ void TipUsViewController::prepareImageForPost() {
     sendHTTPPost(request);
 }
 
+// The overlay stays until the answer has come; the main thread goes on.
 void TipUsViewController::sendHTTPPost(const URLRequest& request) {
-    URLConnection::Result result = URLConnection::sendSynchronousRequest(request);
+    URLFetch::fetch(request, bindWeak(std::weak_ptr<TipUsViewController>(sharedAs<TipUsViewController>()),
+                                      &TipUsViewController::postDidEnd, request.URL()));
+}
+
+void TipUsViewController::postDidEnd(const std::string& address, URLConnection::Result result) {
     int status = result.response ? result.response->statusCode() : 0;
     Log::line("TipUs Post statuscode: " + std::to_string(status));
     if (status == 200) {
         auto defaults = UserDefaults::standardUserDefaults();
         defaults->removeObjectForKey("tipMessage");
         defaults->synchronize();
-        EventRecorder::record("tip", request.URL());
+        EventRecorder::record("tip", address);
         showAlert("Your message has been sent");
     } else {
         showAlert("Message sending failed");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
@@ -44,6 +45,7 @@ public:
     void prepareHTTPPost();
     void prepareImageForPost();
     void sendHTTPPost(const platform::URLRequest& request);
+    void postDidEnd(const std::string& address, platform::URLConnection::Result result);
 
     // The field dictionary of the form as it stands (see TipUsPost for file and picture fields).
     platform::Value fieldsForPost() const;

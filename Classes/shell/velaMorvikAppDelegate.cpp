@@ -383,12 +383,18 @@ std::shared_ptr<platform::TabBarController> velaMorvikAppDelegate::applicationTa
     return _tabBarController;
 }
 
+// The reader comes back to the News start page itself: an article opened
+// over it before the absence is closed.
 void velaMorvikAppDelegate::showAndRefreshHomePage() {
     int index = VelaTabs::indexOfTab(*_tabBarController, articleTab);
     if (index >= 0) {
         _tabBarController->setSelectedIndex(index);
     }
-    webArticleViewController()->goToStartPage();
+    auto home = webArticleViewController();
+    if (auto navigation = home ? home->navigationController() : nullptr) {
+        navigation->popToViewController(home, false);
+    }
+    home->goToStartPage();
 }
 
 void velaMorvikAppDelegate::openFeedbackEmail() {

@@ -30,8 +30,10 @@ bool GXContentCache::isTooOld(std::int64_t maximumAge, const std::string& object
     return _documents.isTooOld(maximumAge, objectName);
 }
 
-bool GXContentCache::isExpiredWithString(const std::string& name) {
-    return _documents.storedSeconds(name) < getTimeInterval();
+bool GXContentCache::isExpiredWithString(const std::string& name) { return isExpiredAgainst(name, getTimeInterval()); }
+
+bool GXContentCache::isExpiredAgainst(const std::string& name, std::int64_t serverSeconds) const {
+    return _documents.storedSeconds(name) < serverSeconds;
 }
 
 bool GXContentCache::addToCacheWithArray(const Value& document, const std::string& objectName) {

@@ -58,6 +58,9 @@ public:
     platform::Value getValue(const std::string& column, const std::string& objectName);
     virtual bool isTooOld(std::int64_t maximumAge, const std::string& objectName);
     virtual bool isExpiredWithString(const std::string& name);
+    // The same against a server time asked for already (off the main
+    // thread, with ServerTimestamp): after isTooOld.
+    bool isExpiredAgainst(const std::string& name, std::int64_t serverSeconds) const;
     bool addToCacheWithArray(const platform::Value& document, const std::string& objectName);
     bool addToCacheWithArray(const platform::Value& items, const std::string& objectName, const Images& images);
     bool updateCacheWithArray(const platform::Value& document, const std::string& objectName);

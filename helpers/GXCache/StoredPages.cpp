@@ -8,6 +8,7 @@
 #include "helpers/GXCache/GXDatabase.h"
 #include "helpers/GXCache/PageResourceReferences.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLConnection.h"
@@ -39,7 +40,7 @@ std::string replacingOccurrences(std::string text, const std::string& target, co
 
 std::optional<Data> download(const std::string& address) {
     platform::URLConnection::Result answer = platform::URLConnection::sendSynchronousRequest(
-        platform::URLRequest(address));
+        platform::URLRequest(address, platform::FetchLimits::waitSeconds));
     if (!answer.succeeded()) {
         return std::nullopt;
     }

@@ -34,6 +34,10 @@ struct FetchLimits {
     // (a whole screen at twice its points is 640 × 960).
     static constexpr int pictureSide = 1024;
 
+    // Seconds a fetch waits without progress when its module names no
+    // time-out of its own ("requestTimeout").
+    static constexpr double waitSeconds = 15;
+
     // Items a list keeps, in memory and in the store: the first this many of
     // its feed, in the feed's order (clip lists, article lists, More Apps).
     // Far more than a reader scrolls through; the rest are read past.

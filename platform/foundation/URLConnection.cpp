@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLLoadingThread.h"
 #include "platform/foundation/URLTransfer.h"
@@ -14,12 +15,19 @@ namespace platform {
 namespace {
 
 std::atomic<int> loadingConnections{0};
+std::atomic<int> sendsOnMainThread{0};
 
 }  // namespace
 
 // ---- synchronous
 
+int URLConnection::synchronousSendsOnMainThread() { return sendsOnMainThread; }
+
 URLConnection::Result URLConnection::sendSynchronousRequest(const URLRequest& request) {
+    if (RunLoop::main().isMainThread()) {
+        ++sendsOnMainThread;
+        Log::line("Synchronous fetch on the main thread: " + request.URL());
+    }
     URLRequest next = request;
     for (int redirects = 0; redirects <= maximumRedirects; ++redirects) {
         auto transfer = std::make_shared<URLTransfer>(next);

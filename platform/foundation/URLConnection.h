@@ -21,7 +21,9 @@ class URLTransfer;
 //
 // The synchronous send blocks the calling thread until the answer is
 // complete, the request's time-out passed without progress, or it failed;
-// it follows redirects by itself.
+// it follows redirects by itself. It belongs on a queue's thread: the main
+// thread never waits for the network, so a send made there is logged and
+// counted (synchronousSendsOnMainThread), for tests to find.
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
     struct Result {
@@ -33,6 +35,8 @@ public:
         bool succeeded() const { return !error && response && response->succeeded(); }
     };
     static Result sendSynchronousRequest(const URLRequest& request);
+    // Synchronous sends made on the main thread, in the whole process.
+    static int synchronousSendsOnMainThread();
 
     // Starts loading at once.
     static std::shared_ptr<URLConnection> connectionWithRequest(const URLRequest& request,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/HTTPHeaderFields.h"
 #include "platform/foundation/Value.h"
 
@@ -11,7 +12,9 @@ namespace platform {
 // long to wait. A plain value: change a copy to make a variant.
 class URLRequest {
 public:
-    static constexpr double defaultTimeoutInterval = 60;
+    // A request that names no time-out of its own waits this long without
+    // progress (the application's modules name 15 seconds too).
+    static constexpr double defaultTimeoutInterval = FetchLimits::waitSeconds;
 
     URLRequest() = default;
     explicit URLRequest(std::string URL, double timeoutInterval = defaultTimeoutInterval);

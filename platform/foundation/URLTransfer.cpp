@@ -92,6 +92,7 @@ std::optional<URLError> URLTransfer::prepare() {
         return error(URLError::CannotFindHost);
     }
 
+    _host = lowercased(address->host);
     _handle = Libcurl::get().easy_init();
     if (!_handle) {
         return error(URLError::Unknown);

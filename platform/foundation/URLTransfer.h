@@ -40,6 +40,8 @@ public:
 
     const URLRequest& request() const { return _request; }
     void* handle() const { return _handle; }
+    // The host the request names (in lower case), known once prepared.
+    const std::string& host() const { return _host; }
 
     // The answer so far: the last complete header block.
     const std::optional<URLResponse>& response() const { return _response; }
@@ -53,6 +55,8 @@ public:
     double timeoutSeconds() const;
     Clock::time_point idleDeadline() const;
     bool hasTimedOut(Clock::time_point now) const { return now >= idleDeadline(); }
+    // The time-out counts afresh from now (a transfer that waited its turn).
+    void restartIdleClock() { madeProgress(); }
 
     // The most body bytes this answer may have; known once its headers came.
     std::size_t answerLimit() const { return _answerLimit; }
@@ -80,6 +84,7 @@ private:
     void configureHeaders();
 
     URLRequest _request;
+    std::string _host;
     void* _handle = nullptr;
     curl_slist* _headerList = nullptr;
     curl_slist* _connectRules = nullptr;

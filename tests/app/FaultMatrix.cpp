@@ -12,6 +12,7 @@
 #include "StoredContent.h"
 #include "app/src/MorvikProgram.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/URLConnection.h"
 #include "platform/foundation/URLTimeoutCeiling.h"
 #include "platform/ui/LocationManager.h"
 #include "support/TemporaryHome.h"
@@ -245,8 +246,14 @@ void FaultMatrixTest::checkScreen(const ScreenUnderTest& screen) {
         std::size_t filesBefore = filesIn(folder);
         std::string routeFault = screen.route + "=" + fault.fault + after;
         URLTimeoutCeiling::set(std::string(fault.fault) == "held" ? heldAnswerTimeout : 0);
+        int mainThreadWaitsBefore = URLConnection::synchronousSendsOnMainThread();
         Run visit = run(home.path(), row.visit, {routeFault}, screen.configure);
         URLTimeoutCeiling::set(0);
+        // Whatever the server does, the main thread never waits for it: the
+        // next command is served while an answer is held.
+        EXPECT_EQ(URLConnection::synchronousSendsOnMainThread(), mainThreadWaitsBefore)
+            << "the main thread waited for the network (the log names the addresses)\n"
+            << visit.errors;
 
         EXPECT_EQ(visit.status, 0) << visit.errors;
         StoredContent afterwards = storedIn(home, ignored, screen.readersOwnNotes);

@@ -13,6 +13,7 @@
 #include "Classes/clips/PageScrollView.h"
 #include "Classes/clips/VideoListViewController.h"
 #include "Classes/video/VideoRootViewController.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -75,6 +76,35 @@ TEST_F(LandscapePageFlickerTest, LyingDownOverTheFrontPageShowsTheHeadlinesUntil
     ASSERT_TRUE(Interaction::tap(flicker->pages()[shownPage(*flicker)]->closeButton()));
     settle();
     EXPECT_FALSE(videoRoot()->presentedViewController()) << "closed by its button";
+}
+
+// A notification that chooses another tab behind the flicker takes neither
+// way out from the reader: turning upright, or the close button.
+TEST_F(LandscapePageFlickerTest, ATabChosenBehindTheFlickerLeavesBothWaysOut) {
+    launch();
+    for (bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "the close button" : "turning upright");
+        ASSERT_TRUE(Interaction::selectTab("Video"));
+        settle();
+        Interaction::rotate(DeviceOrientation::LandscapeLeft);
+        settle();
+        auto flicker = shownFlicker(*videoRoot());
+        ASSERT_TRUE(flicker) << screen();
+        auto application = Application::sharedApplication();
+        application->resignActive();
+        application->receiveLocalNotification(Value{{"userInfo", Value{{"d", "b"}}}});
+        application->becomeActive();
+        settle();
+        if (byButton) {
+            ASSERT_TRUE(Interaction::tap(flicker->pages()[shownPage(*flicker)]->closeButton()));
+        } else {
+            Interaction::rotate(DeviceOrientation::Portrait);
+        }
+        settle();
+        EXPECT_FALSE(videoRoot()->presentedViewController()) << screen();
+        Interaction::rotate(DeviceOrientation::Portrait);
+        settle();
+    }
 }
 
 TEST_F(LandscapePageFlickerTest, PlayingFromAPageClosesTheFlickerAndEndsOnThatPagesDetails) {

@@ -265,6 +265,8 @@ TEST_F(PageFlickerTest, PictureAddressesAreRewrittenToThePageSize) {
     const std::vector<Case> cases = {
         {"http://static.vela.test/klipp/1_122x90.jpg", true, "http://static.vela.test/klipp/1_568x320.jpg"},
         {"http://static.vela.test/klipp/1_122x90.jpg", false, "http://static.vela.test/klipp/1_246x138.jpg"},
+        {"http://static.vela.test/klipp/1_246x138.jpg", true, "http://static.vela.test/klipp/1_568x320.jpg"},
+        {"http://static.vela.test/klipp/1_246x138.jpg", false, "http://static.vela.test/klipp/1_246x138.jpg"},
         {"http://static.vela.test/a_122x90.jpg/1_122x90.jpg", true,
          "http://static.vela.test/a_568x320.jpg/1_568x320.jpg"},
         {"http://static.vela.test/klipp/1.png", true, "http://static.vela.test/klipp/1.png"},

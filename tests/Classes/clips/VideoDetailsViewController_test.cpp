@@ -6,7 +6,10 @@
 #include "Classes/shell/CustomTabBarController.h"
 #include "Classes/shell/LaunchedApplication.h"
 #include "VideoTestSupport.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
+#include "support/TestEnvironment.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "screens/SettingsKeys.h"
@@ -76,6 +79,29 @@ TEST_F(VideoDetailsViewControllerTest, AThumbnailLoadedByTheListIsNotFetchedAgai
     missing.imageUrl = "http://static.vela.test/video/morvik/borte_246x138.jpg";
     EXPECT_FALSE(VideoDetailsViewController::create(missing)->tableController()->videoImage())
         << "a thumbnail that cannot be had leaves the area empty";
+}
+
+// A picture the server holds back neither keeps the details from showing nor
+// the main thread from running; it joins the details when it comes.
+TEST_F(VideoDetailsViewControllerTest, AHeldThumbnailJoinsDetailsThatShowedWithoutIt) {
+    const std::string path = "/video/morvik/100001_246x138.jpg";
+    server.writeDocument(staticHost, path, pictureBytes(9));
+    server->setFault({staticHost, path}, newsroom::Fault::held());
+    auto details = VideoDetailsViewController::create(arguments());
+    navigation = std::make_shared<NavigationController>(details);
+    window = std::make_shared<Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    RunLoop::main().runUntil([&] { return getsOf(staticHost, path) == 1; }, 30);
+    TestEnvironment::runReadyWork();
+    EXPECT_FALSE(details->tableController()->videoImage()) << "still held";
+    EXPECT_GT(RunLoop::main().outstandingActivities(), 0) << "the fetch waits off the main thread";
+    EXPECT_EQ(sectionLines().size(), 6u) << "the details show meanwhile";
+
+    server->clearFaults();
+    settle();
+    ASSERT_TRUE(details->tableController()->videoImage());
+    EXPECT_EQ(details->tableController()->videoImage()->pixelWidth(), 9);
 }
 
 TEST_F(VideoDetailsViewControllerTest, TheSharesCarryTheClipAndItsShortLink) {

@@ -13,6 +13,8 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/NewsroomFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -278,7 +280,9 @@ TEST_F(FeedReaderTest, EmptyAnswerIsAnError) {
     EXPECT_EQ(parent->callTexts(), parseErrorCalls);
 }
 
-TEST_F(FeedReaderTest, ParentGoneBeforeTheErrorIsHarmless) {
+// What a screen that has gone would have said is never shown: its alert
+// would stand over a screen that has nothing to do with it.
+TEST_F(FeedReaderTest, AScreenGoneBeforeTheErrorShowsNoAlert) {
     std::string url = NewsroomFixture::URL(feedHost, "/missing.rss");
     server.mapHost(feedHost);
     FeedAlertWatcher alerts;
@@ -289,7 +293,29 @@ TEST_F(FeedReaderTest, ParentGoneBeforeTheErrorIsHarmless) {
     }
     RssObject reader(url, gone);
     EXPECT_TRUE(reader.stories().empty());
-    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.count(), 0);
+}
+
+// A list screen the reader has left (popped, or behind another tab) is still
+// told, so that it stops waiting, but only a list on screen shows the alert.
+TEST_F(FeedReaderTest, OnlyAListOnScreenShowsTheAlert) {
+    struct ListScreen : platform::ViewController, RecordingParent {};
+    std::string url = NewsroomFixture::URL(feedHost, "/missing.rss");
+    server.mapHost(feedHost);
+    for (bool onScreen : {false, true}) {
+        SCOPED_TRACE(onScreen ? "on screen" : "left");
+        auto screen = std::make_shared<ListScreen>();
+        auto window = std::make_shared<platform::Window>();
+        if (onScreen) {
+            window->setRootViewController(screen);
+            window->makeKeyAndVisible();
+        }
+        FeedAlertWatcher alerts;
+        RssObject reader(url, std::static_pointer_cast<RecordingParent>(screen));
+        EXPECT_EQ(alerts.count(), onScreen ? 1 : 0);
+        EXPECT_EQ(screen->callTexts(), parseErrorCalls);
+        TestEnvironment::resetSharedInstances();
+    }
 }
 
 // The list screens read their feeds on a queue; the screen and the alert

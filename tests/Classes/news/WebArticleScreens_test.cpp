@@ -163,8 +163,8 @@ TEST_F(WebArticleScreensTest, AnArticleOpensWithPreviousAndNextThroughTheFrontPa
     EXPECT_FALSE(article->articlePreview()->isHidden());
     EXPECT_EQ(article->articlePreviewTitle()->text(), "Ferja til Kvalsund innstilt i sterk vind");
     EXPECT_EQ(article->articlePreviewCounter()->text(), "2 / 12");
-    EXPECT_TRUE(article->articlePreviewImage()->image()) << "the list's picture";
     settle();
+    EXPECT_TRUE(article->articlePreviewImage()->image()) << "the list's picture, fetched without waiting";
     EXPECT_TRUE(article->articlePreview()->isHidden());
     EXPECT_EQ(article->articleId(), "124101");
     EXPECT_EQ(article->theWebView()->URL(),
@@ -253,6 +253,28 @@ TEST_F(WebArticleScreensTest, PullingSixtyPointsReloadsTheFrontPage) {
     settle();
     EXPECT_EQ(getsOf("m.vela.test", "/nyheter"), loads + 2);
     EXPECT_EQ(root->tableWithRefreshView()->lastUpdatedLabel()->text(), "Last Refreshed: 04.09.2012, 14:00");
+}
+
+// A launch without the network leaves the category strip empty; a reload of
+// the page once the network is back fills it, and later reloads leave the
+// categories that came alone.
+TEST_F(WebArticleScreensTest, CategoriesMissingSinceLaunchAreAskedForAgainByAReload) {
+    const newsroom::Route categories{"publish.vela.test", "/dyn-Vela/do/iphone"};
+    server->newsroom().setFault(categories, newsroom::Fault::down());
+    showRoot();
+    EXPECT_TRUE(stripTitles().empty());
+    server->newsroom().clearFaults();
+    auto pull = [&] {
+        auto scroll = root->theWebView()->scrollView();
+        scroll->setContentOffset(platform::Point{0, -60});
+        root->scrollViewDidEndDragging(*scroll, false);
+        settle();
+    };
+    pull();
+    EXPECT_EQ(stripTitles().size(), 6u);
+    int asked = getsOf("publish.vela.test", "/dyn-Vela/do/iphone");
+    pull();
+    EXPECT_EQ(getsOf("publish.vela.test", "/dyn-Vela/do/iphone"), asked);
 }
 
 TEST_F(WebArticleScreensTest, ABridgeThatFailsOrNeverReturnsAnswersEmpty) {

@@ -7,6 +7,7 @@
 
 #include "PushServiceFixture.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLTimeoutCeiling.h"
 #include "platform/foundation/UserDefaults.h"
 
 using namespace platform;
@@ -160,15 +161,40 @@ TEST_F(VelaPushRegistrationTest, AFailedRegistrationIsNotRememberedAsDone) {
     VelaPushProduct unknown(999, "Gone");
     unknown.subscriptions = {VelaPushSubscription(999, 9, "x")};
     registration->registerForPushProducts(std::vector<VelaPushProduct>{unknown});
+    RunLoop::main().runUntilIdle(10);
     EXPECT_FALSE(registration->isRegisteredForPush()) << "the service refused the product";
 
     registration->registerForPushProducts(std::nullopt);
     registration->registerForPushProducts(std::vector<VelaPushProduct>{});
+    RunLoop::main().runUntilIdle(10);
     EXPECT_FALSE(registration->isRegisteredForPush());
 
     launchWithToken(deviceToken());
     EXPECT_TRUE(registration->isRegisteredForPush()) << "the next launch registers";
     EXPECT_EQ(push.store().switchedOnNotifications(client->deviceId()), everyNotificationOffered());
+}
+
+// A service that holds its answers: the main thread goes on while the
+// registration waits, and the registration gives up at the first request
+// that goes unanswered, not once for every product.
+TEST_F(VelaPushRegistrationTest, AHeldServiceNeitherBlocksTheMainThreadNorIsAskedAgainThisLaunch) {
+    URLTimeoutCeiling::set(1);
+    push.newsroom().setFault(newsroom::Route{"push.vela.test", "*"}, newsroom::Fault::held().after(1));
+    auto registration = std::make_shared<VelaPushRegistration>(client);
+    registration->didRegisterWithDeviceToken(deviceToken());
+    RunLoop::main().runUntil([&] { return !push.serviceRequests("createsub").empty(); }, 30);
+    EXPECT_TRUE(registration->isSending()) << "the main thread runs while the answer is held";
+    EXPECT_GT(RunLoop::main().outstandingActivities(), 0);
+
+    RunLoop::main().runUntilIdle(30);
+    EXPECT_TRUE(registration->hasGivenUp());
+    EXPECT_EQ(push.serviceRequests().size(), 2u) << "the product list and one subscription, nothing after";
+    registration->registerForPushProducts(std::vector<VelaPushProduct>{VelaPushProduct(1, "Nyheter")});
+    RunLoop::main().runUntilIdle(30);
+    EXPECT_EQ(push.serviceRequests().size(), 2u) << "given up for the rest of the launch";
+    EXPECT_FALSE(registration->isRegisteredForPush());
+    push.newsroom().clearFaults();
+    URLTimeoutCeiling::set(0);
 }
 
 TEST_F(VelaPushRegistrationTest, AfterAPartialFailureTheNextLaunchSendsOnlyWhatIsLeft) {

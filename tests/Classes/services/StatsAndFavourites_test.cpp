@@ -118,6 +118,17 @@ TEST_F(StatsScreenTest, OnlyAddressesThatStartWithTheSiteStayInIt) {
     EXPECT_EQ(screen->url(), "http://fotball.stats.test/?page=Team&teamId=42&fromFav=true");
 }
 
+// A favourite's address carries its mark; the page it opens is the page the
+// reader visited, and is kept and found under that page's name.
+TEST_F(StatsScreenTest, APageOpenedFromAFavouriteIsKeptUnderThePagesOwnName) {
+    const std::string page = "http://fotball.stats.test/?page=Team&teamId=42";
+    EXPECT_EQ(StatsViewController::storedPageAddress(page + "&fromFav=true"),
+              StatsViewController::storedPageAddress(page));
+    EXPECT_EQ(StatsViewController::storedPageAddress(page + "&fromFav=true&showMore=showMore"),
+              StatsViewController::storedPageAddress(page));
+    EXPECT_NE(StatsViewController::storedPageAddress(page), StatsViewController::storedPageAddress(page + "1"));
+}
+
 class FavouritesTest : public WindowedScreenTest {
 protected:
     TemporaryHome home;
@@ -176,6 +187,29 @@ TEST_F(FavouritesTest, AnsweringNoStoresNothing) {
     ASSERT_TRUE(pressAlert("No"));
     EXPECT_TRUE(screen->favourites().empty());
     EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
+}
+
+// The question stands over the list of the candidate's own kind, not over
+// the kind the reader looked at before.
+TEST_F(FavouritesTest, TheQuestionStandsOverTheListOfTheCandidatesKind) {
+    auto screen = std::make_shared<FavouriteViewController>(defines());
+    show(screen);
+    screen->setFavouriteCandidate(Value{{"favText", "Morvik-serien"},
+                                        {"type", "1"},
+                                        {"url", "?page=Tournament&tournamentId=7&fromFav=true"},
+                                        {"uniqueId", "tournamentId=7"}});
+    screen->favouriteQuestion();
+    ASSERT_TRUE(pressAlert("Yes"));
+    ASSERT_EQ(screen->favouriteTableViewController()->data().size(), 1u);
+
+    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"},
+                                        {"type", "2"},
+                                        {"url", "?page=Team&teamId=42&fromFav=true"},
+                                        {"uniqueId", "teamId=42"}});
+    screen->favouriteQuestion();
+    EXPECT_EQ(alertMessage(), "Do you want to add FC Morvik to your favourites?");
+    EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(screen->favouriteTableViewController()->data().empty()) << "the teams: none yet";
 }
 
 }  // namespace

@@ -274,6 +274,25 @@ TEST_F(AppDelegateTest, AfterMoreThanHalfAnHourAwayTheRefreshedNewsPageShows) {
     EXPECT_EQ(tabBarLine(), "tab bar: [News] | Video | Programs | Live | More");
 }
 
+// The reader comes back to the start page itself, not to the article they
+// had open half an hour before; an article left open for less stays.
+TEST_F(AppDelegateTest, AnArticleOpenBeforeHalfAnHourAwayGivesWayToTheNewsStartPage) {
+    launch();
+    const std::string article = "http://m.vela.test/a/9?wf=iphoneApp";
+    app->webArticleViewController()->goToArticleId("9");
+    settle();
+    ASSERT_EQ(newsArticleOnTop(), article);
+    Interaction::sendToBackground(1799);
+    settle();
+    EXPECT_EQ(newsArticleOnTop(), article);
+
+    Interaction::sendToBackground(1801);
+    settle();
+    EXPECT_EQ(newsArticleOnTop(), "");
+    EXPECT_EQ(selectedTabIdentifier(), "articleNavigationController");
+    EXPECT_EQ(newsPage(), newsFrontPage);
+}
+
 // Becoming active reloads the News pages that were there when the
 // application went away, once; the launch's own becoming active, and a page
 // opened from a notification while away, load nothing twice.

@@ -70,6 +70,7 @@ TEST_F(CoverFlowTest, TheScreenShowsTheCoversThatCameStartingOnTheFirst) {
     server.writeDocument("static.vela.test", "/omslag/1.png", std::string(png.begin(), png.end()));
     auto screen = std::make_shared<CovertFlowViewController>();
     screen->addCovers({"http://static.vela.test/omslag/1.png", "http://static.vela.test/omslag/borte.png"});
+    TestEnvironment::runUntilIdle("the covers");
     ASSERT_EQ(screen->covers().size(), 1u) << "an address without a picture adds no cover";
     screen->view();
     ASSERT_TRUE(screen->coverFlow());

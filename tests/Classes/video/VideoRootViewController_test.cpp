@@ -10,7 +10,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 using namespace video_test;
@@ -104,6 +108,33 @@ TEST_F(VideoRootViewControllerTest, CategoryIconsAreStoredDefaultOrAbsent) {
 
     auto again = showFrontPageAgain();
     EXPECT_EQ(getsOf(staticHost, "/ikoner/sport.png"), 1) << "the stored icon serves the next start";
+}
+
+// Icons the server holds back keep neither the rows from showing nor the
+// main thread from running; they join their rows, in order, as they come.
+TEST_F(VideoRootViewControllerTest, HeldCategoryIconsJoinRowsThatShowedWithoutThem) {
+    server.writeDocument(staticHost, "/ikoner/sport.png", pictureBytes(5));
+    server.writeDocument(staticHost, "/ikoner/kultur.png", pictureBytes(6));
+    server->setFault({staticHost, "/ikoner/*"}, newsroom::Fault::held());
+    publish(rootDocument(std::nullopt, {},
+                         {{"Sport", "http://api.vela.test/s.rss", "http://static.vela.test/ikoner/sport.png"},
+                          {"Kultur", "http://api.vela.test/k.rss", "http://static.vela.test/ikoner/kultur.png"}}));
+    auto root = std::make_shared<VideoRootViewController>(videoDefines());
+    navigation = std::make_shared<NavigationController>(root);
+    window = std::make_shared<Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    RunLoop::main().runUntil([&] { return getsOf(staticHost, "/ikoner/sport.png") == 1; }, 30);
+    TestEnvironment::runReadyWork();
+    EXPECT_EQ(root->tableView()->numberOfRowsInSection(0), 2) << "the rows show meanwhile";
+    EXPECT_TRUE(root->frontPage().categoryIcons().empty());
+    EXPECT_GT(RunLoop::main().outstandingActivities(), 0) << "the icon waits off the main thread";
+
+    server->clearFaults();
+    settle();
+    ASSERT_EQ(root->frontPage().categoryIcons().size(), 2u);
+    EXPECT_EQ(root->frontPage().categoryIcons().at("http://static.vela.test/ikoner/kultur.png")->pixelWidth(), 6);
+    EXPECT_TRUE(FileManager::fileExists(home.documentsDirectory() + "/Video/kultur.png"));
 }
 
 TEST_F(VideoRootViewControllerTest, TheNextStartUsesTheStoredDocumentWhileFreshOrUnchanged) {

@@ -415,6 +415,31 @@ TEST_F(URLConnectionTest, CancellingAConnectionThatWaitsForASlowServer) {
     EXPECT_TRUE(delegate->events.empty());
 }
 
+// Every deployment host goes to one address: the hosts still each have their
+// own connections, so answers held on one host hold up no other.
+TEST_F(URLConnectionTest, HeldAnswersOnOneHostDoNotHoldUpAnotherHostAtTheSameAddress) {
+    server->setFault({"static.vela.test", "/nyheter/*"}, newsroom::Fault::held());
+    std::vector<std::shared_ptr<RecordingDelegate>> held;
+    for (int i = 0; i < 12; ++i) {
+        held.push_back(std::make_shared<RecordingDelegate>());
+        URLConnection::connectionWithRequest(
+            URLRequest(NewsroomFixture::URL("static.vela.test", "/nyheter/" + std::to_string(i) + ".jpg"), 600),
+            held.back());
+    }
+    auto other = std::make_shared<RecordingDelegate>();
+    URLConnection::connectionWithRequest(URLRequest(NewsroomFixture::URL("www.vela.test", "/rss/nyheter.xml")), other);
+    RunLoop::main().runUntil([&] { return !other->events.empty() && other->events.back() == "finished"; }, 30);
+    EXPECT_EQ(other->events, (Events{"response", "data", "finished"}));
+    for (const auto& waiting : held) {
+        EXPECT_TRUE(waiting->events.empty()) << "still held";
+    }
+    server->clearFaults();
+    ASSERT_TRUE(RunLoop::main().runUntilIdle(30));
+    for (const auto& waiting : held) {
+        EXPECT_EQ(waiting->events.back(), "finished") << "each went through once its turn came";
+    }
+}
+
 // ---- redirects
 
 TEST_F(URLConnectionTest, ARedirectIsShownToTheDelegateAndFollowed) {
