@@ -60,8 +60,10 @@ void RssObject::parse(platform::XMLParser& rssParser) {
     rssParser.setShouldResolveExternalEntities(false);
     bool complete = rssParser.parse();
     if (complete && !reader->readAFeed()) {
+        // The server answered, with something else: it is not the server
+        // that is not responding.
         platform::Log::line("The answer is no RSS feed");
-        reportLoadingError();
+        reportLoadingError(FeedErrorAlert::unreadableMessage);
         return;
     }
     _stories = std::move(reader->stories());
@@ -90,10 +92,10 @@ std::optional<platform::Data> RssObject::contentsOfURL(const std::string& url) {
 
 // The screen that asked for the feed lives on the main thread, and so does
 // the alert; the reader usually runs on a loading queue.
-void RssObject::reportLoadingError() {
+void RssObject::reportLoadingError(const char* message) {
     _reportedError = true;
-    performOnMainThread([parent = _parent] {
-        FeedErrorAlert::show();
+    performOnMainThread([parent = _parent, message] {
+        FeedErrorAlert::show(message);
         if (auto screen = parent.lock()) {
             screen->hideLoadingIndicators();
             screen->setUpdateLocked(false);
