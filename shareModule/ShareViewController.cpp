@@ -30,6 +30,7 @@
 #include "shareModule/TwitterComposerViewController.h"
 #include "shareModule/TwitterComposerSheet.h"
 #include "shareModule/TwitterIOS5Delegate.h"
+#include "social/FBDialog.h"
 #include "social/Facebook.h"
 #include "social/OAuthTwitterController.h"
 #include "social/TwitterEngine.h"
@@ -364,7 +365,7 @@ void ShareViewController::requestFailed(const std::string& connectionIdentifier,
         return;
     }
     Log::line("Twitter: the status was not posted: " + error.localizedDescription());
-    finishTweet("An error occurred.\n Post was not sent");
+    finishTweet(postFailedMessage);
 }
 
 void ShareViewController::storeCachedTwitterOAuthData(const std::string& data, const std::string& username) {
@@ -382,6 +383,8 @@ void ShareViewController::authenticatedWithUsername(OAuthTwitterController&, con
 
 void ShareViewController::OAuthTwitterControllerFailed(OAuthTwitterController&) {
     Log::line("Twitter: the sign-in failed");
+    _engine.reset();
+    showAlert("", twitterSignInFailedMessage);
 }
 
 void ShareViewController::OAuthTwitterControllerCanceled(OAuthTwitterController& controller) {
@@ -415,7 +418,22 @@ void ShareViewController::fbDidLogin() {
     postToFacebook();
 }
 
-void ShareViewController::fbDidNotLogin(bool cancelled) {}
+void ShareViewController::fbDidNotLogin(bool cancelled) {
+    if (!cancelled) {
+        showAlert("", facebookSignInFailedMessage);
+    }
+}
+
+void ShareViewController::didFailWithError(FBDialog&, const Error& error) {
+    if (error.domain() == FBDialog::errorDomain && error.code() == Facebook::invalidSessionErrorCode) {
+        // The kept login was revoked: the session has ended, and the post
+        // follows a new sign-in.
+        theFacebook()->authorize({});
+        return;
+    }
+    Log::line("Facebook: the post was not shared: " + error.localizedDescription());
+    showAlert("", postFailedMessage);
+}
 
 void ShareViewController::fbDidExtendToken(const std::string& accessToken, Date expiresAt) {
     SharingLogins::storeFacebookLogin(accessToken, expiresAt);

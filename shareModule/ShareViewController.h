@@ -59,6 +59,11 @@ class ShareViewController : public VelaBaseViewController,
 public:
     static std::shared_ptr<ShareViewController> sharedShareViewController();
 
+    // What the reader hears when a social network failed.
+    static constexpr const char* postFailedMessage = "An error occurred.\n Post was not sent";
+    static constexpr const char* twitterSignInFailedMessage = "Twitter sign-in failed. Please try again later.";
+    static constexpr const char* facebookSignInFailedMessage = "Facebook sign-in failed. Please try again later.";
+
     // User defaults keys.
     static constexpr const char* twitterUserNameKey = SharingLogins::twitterUserNameKey;
     static constexpr const char* twitterAuthDataSuffix = SharingLogins::twitterAuthDataSuffix;
@@ -166,6 +171,9 @@ public:
     void fbDidExtendToken(const std::string& accessToken, platform::Date expiresAt) override;
     void fbDidLogout() override;
     void fbSessionInvalidated() override;
+    // The "feed" dialog ended in an error: the reader is told, or, when the
+    // service no longer takes the kept login, signs in again.
+    void didFailWithError(FBDialog& dialog, const platform::Error& error) override;
     // Twitter.
     void storeCachedTwitterOAuthData(const std::string& data, const std::string& username) override;
     std::optional<std::string> cachedTwitterOAuthDataForUsername(const std::string& username) override;

@@ -1,6 +1,8 @@
 #include "social/OAuthTwitterController.h"
 
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/URLError.h"
+#include "platform/foundation/URLResponse.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
@@ -85,9 +87,23 @@ bool OAuthTwitterController::shouldStartLoadWithRequest(WebView&, const URLReque
     return false;
 }
 
-void OAuthTwitterController::webViewDidFinishLoad(WebView&) { _spinner->stopAnimating(); }
+// A sign-in page that does not come leaves nothing to sign in on: the
+// sign-in has failed, and the delegate tells the reader.
+void OAuthTwitterController::webViewDidFinishLoad(WebView& webView) {
+    _spinner->stopAnimating();
+    const auto& response = webView.response();
+    if (response && !URLResponse::isSuccessStatusCode(response->statusCode())) {
+        finish(false);
+    }
+}
 
-void OAuthTwitterController::didFailLoadWithError(WebView&, const Error&) { _spinner->stopAnimating(); }
+void OAuthTwitterController::didFailLoadWithError(WebView&, const Error& error) {
+    _spinner->stopAnimating();
+    bool interrupted = error.code() == URLError::Cancelled || error.code() == 102;
+    if (!interrupted) {
+        finish(false);
+    }
+}
 
 void OAuthTwitterController::callbackArrived(const std::string& URL) {
     if (_ended) {

@@ -71,8 +71,9 @@ void ClipFrontPage::playHeadlineClip(int row) {
         return;
     }
     _selectedRow = row;
+    _waitingForProgId = VideoScreenSupport::progIdFromText(_headlineItems[row]->progId);
     if (!VideoScreenSupport::playProgId(_headlineItems[row]->progId)) {
-        _selectionLocked = false;
+        unlockSelection();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Classes/clips/VideoScreenSupport.h"
@@ -47,7 +48,12 @@ public:
     std::string timeSincePublished(const std::string& dateText) const;
 
     void lockSelection() { _selectionLocked = true; }
-    void unlockSelection() { _selectionLocked = false; }
+    void unlockSelection() {
+        _selectionLocked = false;
+        _waitingForProgId.reset();
+    }
+    // The programme a headline tap asked for, until the rows are free again.
+    std::optional<int> waitingForProgId() const { return _selectionLocked ? _waitingForProgId : std::nullopt; }
     void setSelectedRow(int row) { _selectedRow = row; }
 
     const platform::Value& moduleDefines() const { return _moduleDefines; }
@@ -65,5 +71,6 @@ private:
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
     bool _selectionLocked = false;
+    std::optional<int> _waitingForProgId;
     int _selectedRow = 0;
 };

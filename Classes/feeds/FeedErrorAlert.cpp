@@ -7,9 +7,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PresentedAlerts.h"
 
-void FeedErrorAlert::show() {
+void FeedErrorAlert::show(const char* message) {
     platform::Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
-    showWithMessage("The server is not responding, Please try again later", platform::localizedString("OK"));
+    showWithMessage(message ? message : "The server is not responding, Please try again later",
+                    platform::localizedString("OK"));
 }
 
 void FeedErrorAlert::showWithMessage(const std::string& message, const std::string& buttonTitle) {

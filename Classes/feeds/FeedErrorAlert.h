@@ -12,7 +12,11 @@ public:
     // The feed readers' alert: "The server is not responding, Please try again
     // later" and "OK", localised. Showing it also turns the network activity
     // indicator off.
-    static void show();
+    // With a message, that one (looked up in the string table) instead.
+    static void show(const char* message = nullptr);
+    // The message for an answer that came but is no feed.
+    static constexpr const char* unreadableMessage =
+        "The answer from the server could not be read. Please try again later.";
     // The alert with `message` (looked up in the string table) and the button
     // `buttonTitle` (shown as given).
     static void showWithMessage(const std::string& message, const std::string& buttonTitle);

@@ -63,8 +63,10 @@ void RssObject::parse(platform::XMLParser& rssParser) {
     rssParser.setShouldResolveExternalEntities(false);
     bool complete = rssParser.parse();
     if (complete && !reader->readAFeed()) {
+        // The server answered, with something else: it is not the server
+        // that is not responding.
         platform::Log::line("The answer is no RSS feed");
-        reportLoadingError();
+        reportLoadingError(FeedErrorAlert::unreadableMessage);
         return;
     }
     _stories = std::move(reader->stories());
@@ -110,18 +112,18 @@ bool isOnScreen(RssObjectParent& screen) {
 
 // The screen that asked for the feed lives on the main thread, and so does
 // the alert; the reader usually runs on a loading queue.
-void RssObject::reportLoadingError() {
+void RssObject::reportLoadingError(const char* message) {
     _reportedError = true;
-    performOnMainThread([parent = _parent] {
+    performOnMainThread([parent = _parent, message] {
         auto screen = parent.lock();
         if (!screen) {
             if (!wasGiven(parent)) {
-                FeedErrorAlert::show();
+                FeedErrorAlert::show(message);
             }
             return;
         }
         if (isOnScreen(*screen)) {
-            FeedErrorAlert::show();
+            FeedErrorAlert::show(message);
         }
         screen->hideLoadingIndicators();
         screen->setUpdateLocked(false);

@@ -62,7 +62,8 @@ protected:
 private:
     static std::optional<platform::Data> contentsOfURL(const std::string& url);
     void parse(platform::XMLParser& parser);
-    void reportLoadingError();
+    // `message` as the string table's key; the feed readers' own when none.
+    void reportLoadingError(const char* message = nullptr);
 
     std::string _guidKey;
     std::weak_ptr<RssObjectParent> _parent;

@@ -7,10 +7,10 @@
 namespace {
 
 std::string blogDateLine(const Article& article, const std::string& age) {
-    if (!article.category) {
-        return platform::stringWithFormat("%@", {age});
+    // Without a category, or undated: the other alone, without a dangling comma.
+    if (!article.category || article.category->empty()) {
+        return age;
     }
-    // Undated: the category alone, without a dangling comma.
     return age.empty() ? *article.category : platform::stringWithFormat("%@, %@", {*article.category, age});
 }
 

@@ -97,7 +97,7 @@ void LiveStreamRootViewController::startLive() {
     } else {
         playback()->playWithPlainPlayer(_streamUrl);
     }
-    trackPageview();
+    _pageviewAwaitsPlayback = true;
 }
 
 void LiveStreamRootViewController::trackPageview() {
@@ -108,14 +108,21 @@ void LiveStreamRootViewController::trackPageview() {
     }
 }
 
+// The channel counts as watched once it plays: a stream that cannot be
+// opened never gets this far.
 void LiveStreamRootViewController::movieLoadStateDidChange(const Notification&) {
     if (_playback) {
         _playback->loadStateDidChange();
+    }
+    if (_pageviewAwaitsPlayback) {
+        _pageviewAwaitsPlayback = false;
+        trackPageview();
     }
 }
 
 void LiveStreamRootViewController::moviePlayBackDidFinish(const Notification& notification) {
     auto keep = sharedAs<LiveStreamRootViewController>();
+    _pageviewAwaitsPlayback = false;
     if (_playback) {
         _playback->playbackDidFinish(notification);
     }
@@ -124,6 +131,7 @@ void LiveStreamRootViewController::moviePlayBackDidFinish(const Notification& no
 
 void LiveStreamRootViewController::cancelVideoLoading() {
     auto keep = sharedAs<LiveStreamRootViewController>();
+    _pageviewAwaitsPlayback = false;
     // The tab changes first: the Live screen, uncovered while the Live tab
     // still showed, would start the channel again.
     returnToActiveTab();

@@ -53,6 +53,7 @@ private:
     void trackPageview();
 
     std::string _streamUrl;
+    bool _pageviewAwaitsPlayback = false;  // the player was started and has not loaded yet
     std::shared_ptr<platform::ActivityIndicatorView> _activityIndicator;
     std::shared_ptr<platform::ImageView> _backgroundImageView;
     std::shared_ptr<MoviePlayback> _playback;

@@ -49,7 +49,8 @@ std::string StoredPageKeeper::pageToShow(const std::string& address, int statusC
         return body;
     }
     std::optional<StoredPage> stored = StoredPageShelf::find(address);
-    return stored ? StoredPageNotice::storedCopy(*stored, emphasis) : StoredPageNotice::couldNotLoad(address);
+    return stored ? StoredPageNotice::storedCopy(*stored, emphasis)
+                  : StoredPageNotice::couldNotLoad(address, StoredPageNotice::isNotFoundStatus(statusCode));
 }
 
 bool StoredPageKeeper::shouldStartLoadWithRequest(WebView& webView, const URLRequest& request,
@@ -92,7 +93,8 @@ void StoredPageKeeper::webViewDidFinishLoad(WebView& webView) {
     if (response && isWebAddress(webView.URL())) {
         if (!LoadedPageCheck::isPage(response->statusCode(), response->MIMEType(), webView.pageSource())) {
             std::string address = _askedAddress.empty() ? webView.URL() : _askedAddress;
-            showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)));
+            showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)),
+                            StoredPageNotice::isNotFoundStatus(response->statusCode()));
             return;
         }
         _replacedAddress.clear();
@@ -137,25 +139,27 @@ void StoredPageKeeper::keepShownPage(WebView& webView) {
     });
 }
 
-void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address, const Error& error) {
+void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address, const Error& error,
+                                       bool notFound) {
     int attempt = _attempt;
     std::weak_ptr<WebView> weakView = webView.sharedAs<WebView>();
     std::weak_ptr<StoredPageKeeper> weak = weak_from_this();
     _queue->addOperation([address] { return StoredPageShelf::find(address); },
-                         [weak, weakView, attempt, address, error](std::optional<StoredPage> page) {
+                         [weak, weakView, attempt, address, error, notFound](std::optional<StoredPage> page) {
                              if (auto keeper = weak.lock()) {
-                                 keeper->replacementFound(weakView, attempt, address, error, page);
+                                 keeper->replacementFound(weakView, attempt, address, error, notFound, page);
                              }
                          });
 }
 
 void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, int attempt, const std::string& address,
-                                        const Error& error, const std::optional<StoredPage>& page) {
+                                        const Error& error, bool notFound, const std::optional<StoredPage>& page) {
     auto webView = weakView.lock();
     if (!webView || attempt != _attempt || webView->isLoading()) {
         return;  // the reader or the screen went on meanwhile
     }
-    std::string html = page ? StoredPageNotice::storedCopy(*page, _emphasis) : StoredPageNotice::couldNotLoad(address);
+    std::string html = page ? StoredPageNotice::storedCopy(*page, _emphasis)
+                            : StoredPageNotice::couldNotLoad(address, notFound);
     _replacedAddress = address;
     _ownLoad = address;
     _failure = error;

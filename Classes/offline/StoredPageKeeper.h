@@ -63,9 +63,10 @@ public:
 
 private:
     void keepShownPage(platform::WebView& webView);
-    void showReplacement(platform::WebView& webView, const std::string& address, const platform::Error& error);
+    void showReplacement(platform::WebView& webView, const std::string& address, const platform::Error& error,
+                         bool notFound = false);
     void replacementFound(const std::weak_ptr<platform::WebView>& webView, int attempt, const std::string& address,
-                          const platform::Error& error, const std::optional<StoredPage>& page);
+                          const platform::Error& error, bool notFound, const std::optional<StoredPage>& page);
     void tellScreenOfFailure(platform::WebView& webView);
     void tryAgain(platform::WebView& webView);
 

@@ -92,11 +92,13 @@ std::string StoredPageNotice::storedCopy(const StoredPage& page, Emphasis emphas
     return withBlockAtTop(withLocalResources(page.html, page.pageId), block);
 }
 
-std::string StoredPageNotice::couldNotLoad(const std::string& address) {
+std::string StoredPageNotice::couldNotLoad(const std::string& address, bool notFound) {
+    std::string reason = notFound ? localizedString("The page was not found on the server.")
+                                  : localizedString("Check the connection and try again.");
     std::string title = escaped(localizedString("The page could not be loaded"));
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=320\">\n"
            "<title>" +
            title + "</title>\n</head>\n<body class=\"" + std::string(noticeClass) + "\">\n<h1>" + title + "</h1>\n<p>" +
-           escaped(localizedString("Check the connection and try again.")) + "</p>\n<p><a href=\"" + escaped(address) +
-           "\">" + escaped(localizedString("Try again")) + "</a></p>\n</body>\n</html>\n";
+           escaped(reason) + "</p>\n<p><a href=\"" + escaped(address) + "\">" + escaped(localizedString("Try again")) +
+           "</a></p>\n</body>\n</html>\n";
 }

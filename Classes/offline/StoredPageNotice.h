@@ -21,7 +21,11 @@ public:
     // The stored copy, its resources read from their files in the documents
     // folder, with the notice.
     static std::string storedCopy(const StoredPage& page, Emphasis emphasis);
-    static std::string couldNotLoad(const std::string& address);
+    // `notFound`: the server answered that it has no such page, so the
+    // connection is not what to check.
+    static std::string couldNotLoad(const std::string& address, bool notFound = false);
+    // Whether an answer's status says the server has no such page.
+    static bool isNotFoundStatus(int statusCode) { return statusCode == 404 || statusCode == 410; }
 
     // "Stored copy from 13.12.2026, 18:04. The page could not be loaded."
     static std::string noticeText(std::int64_t storedAt, Emphasis emphasis);

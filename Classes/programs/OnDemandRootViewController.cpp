@@ -81,6 +81,13 @@ void OnDemandRootViewController::playProgId(const std::string& progId) {
     }
 }
 
+bool OnDemandRootViewController::isWaitingForStream(int progId) const {
+    if (_pushedProgId) {
+        return VideoScreenSupport::progIdFromText(*_pushedProgId) == progId;
+    }
+    return _clips.waitingForProgId() == progId;
+}
+
 void OnDemandRootViewController::playbackDidFail() {
     _clips.unlockSelection();
     _pushedProgId.reset();

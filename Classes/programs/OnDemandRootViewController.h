@@ -57,6 +57,7 @@ public:
     void playProgId(const std::string& progId);
     void pageChanged(int page) override;
     void playbackDidFail() override;
+    bool isWaitingForStream(int progId) const override;
     void moviePlayBackDidFinish(const platform::Notification& notification) override;
 
     // The table.

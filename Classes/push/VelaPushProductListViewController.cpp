@@ -5,6 +5,7 @@
 #include "Classes/push/VelaPushClient.h"
 #include "Classes/push/VelaPushProductTableViewCell.h"
 #include "Classes/push/VelaPushRegistration.h"
+#include "Classes/push/VelaPushTableHeader.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/Log.h"
@@ -59,7 +60,8 @@ void VelaPushProductListViewController::viewDidLoad() {
     setTitle(localizedString("Push-notifications"));
     _theTableView = std::make_shared<TableView>(view()->bounds(), TableView::Style::Plain);
     _theTableView->setBackgroundColor(Color::blackColor());
-    _theTableView->setTableHeaderView(makeTableHeader());
+    _tableHeader = std::make_shared<VelaPushTableHeader>();
+    _theTableView->setTableHeaderView(_tableHeader);
     _theTableView->setDataSource(sharedAs<VelaPushProductListViewController>());
     _theTableView->setDelegate(sharedAs<VelaPushProductListViewController>());
     view()->addSubview(_theTableView);
@@ -79,28 +81,52 @@ void VelaPushProductListViewController::viewDidLoad() {
     NotificationCenter::defaultCenter().addObserver(
         self, VelaPushRegistration::deviceChoicesChangedNotification,
         bindWeak(self, &VelaPushProductListViewController::deviceChoicesMayHaveChanged));
-    _client->productListWithTarget(self, &VelaPushProductListViewController::didReceiveProductList);
+    askForProducts();
 }
 
-std::shared_ptr<View> VelaPushProductListViewController::makeTableHeader() const {
-    auto header = std::make_shared<View>(Rect(0, 0, 320, 75));
-    header->setBackgroundColor(Color::clearColor());
-    auto label = std::make_shared<Label>(Rect(15, 15, 290, 55));
-    label->setFont(Font::systemFontOfSize(14));
-    label->setNumberOfLines(5);
-    label->setTextColor(Color::whiteColor());
-    label->setBackgroundColor(Color::clearColor());
-    label->setText(localizedString("PUSH_HEADER_TEXT"));
-    header->addSubview(label);
-    return header;
-}
-
+// Whatever is still unknown is asked for again: the service may be back.
 void VelaPushProductListViewController::viewWillAppear(bool animated) {
     VelaBaseViewController::viewWillAppear(animated);
-    // The service could not say what it holds the last time it was asked.
-    if (!_unconfirmed.empty() && !_choicesRequestPending) {
+    if (!_productsReceived) {
+        if (_productsFailed && !_productsRequestPending) {
+            askForProducts();
+        }
+        return;
+    }
+    bool choicesUnknown = !_hasReceivedUserProductList || !_unconfirmed.empty() || !_pendingChoices.empty();
+    if (choicesUnknown && !_choicesRequestPending && _sending.empty()) {
         askForDeviceChoices();
     }
+}
+
+void VelaPushProductListViewController::askForProducts() {
+    _productsRequestPending = true;
+    _productsFailed = false;
+    if (_activityIndicatorView) {
+        _activityIndicatorView->startAnimating();
+    }
+    updateStatus();
+    _client->productListWithTarget(VelaPushProductListAction::withFallback(
+        std::weak_ptr<VelaPushProductListViewController>(sharedAs<VelaPushProductListViewController>()),
+        [](VelaPushProductListViewController& screen, const VelaPushProductList& products) {
+            screen.didReceiveProductList(products);
+        },
+        [](VelaPushProductListViewController& screen) { screen.productsUnanswered(); }));
+}
+
+// No spinner turns for an answer that is not coming: the screen says what it
+// could not load, and asks again when it next appears.
+void VelaPushProductListViewController::productsUnanswered() {
+    _productsRequestPending = false;
+    if (_productsReceived) {
+        return;
+    }
+    _productsFailed = true;
+    if (_activityIndicatorView) {
+        _activityIndicatorView->stopAnimating();
+    }
+    updateStatus();
+    showAlert(productsFailedMessage);
 }
 
 void VelaPushProductListViewController::viewDidUnload() {
@@ -117,16 +143,18 @@ void VelaPushProductListViewController::didReceiveProductList(const VelaPushProd
     // A product whose time is over is offered no more.
     _productList = products ? VelaPushProduct::runningAt(*products, Clock::now()) : std::vector<VelaPushProduct>{};
     _productsReceived = true;
+    _productsRequestPending = false;
+    _productsFailed = false;
     askForDeviceChoices();
-    if (_theTableView) {
-        _theTableView->reloadData();
-    }
+    reloadTable();
 }
 
 // Every switch shows what the service holds: a notification that no answered
 // product holds is off, whatever it showed before.
 void VelaPushProductListViewController::didReceiveUserProductList(const VelaPushProductList& userProducts) {
     _hasReceivedUserProductList = true;
+    _awaitingToken = false;
+    _choicesFailed = false;
     const std::vector<VelaPushProduct> none;
     const std::vector<VelaPushProduct>& chosen = userProducts ? *userProducts : none;
     for (VelaPushProduct& product : _productList) {
@@ -151,14 +179,19 @@ void VelaPushProductListViewController::didReceiveUserProductList(const VelaPush
     if (choiceLost) {
         showAlert(changeFailedMessage);
     }
-    if (_theTableView) {
-        _theTableView->reloadData();
-    }
+    reloadTable();
 }
 
 void VelaPushProductListViewController::askForDeviceChoices() {
     if (!_productsReceived) {
         return;  // the products' answer asks for them
+    }
+    if (!hasDeviceToken()) {
+        showChoicesAwaitingToken();
+        return;
+    }
+    if (carryOverPendingChoices()) {
+        return;  // asked for once they have gone
     }
     if (!_sending.empty()) {
         _askWhenChangesAreDone = true;
@@ -189,8 +222,100 @@ void VelaPushProductListViewController::deviceChoicesUnanswered(unsigned request
         return;
     }
     _choicesRequestPending = false;
-    if (!_unconfirmed.empty()) {
-        showAlert(stateUnknownMessage);
+    _choicesFailed = true;
+    showAlert(_unconfirmed.empty() ? choicesFailedMessage : stateUnknownMessage);
+    reloadTable();
+}
+
+bool VelaPushProductListViewController::hasDeviceToken() const {
+    return _client->deviceId() != VelaPushClient::placeholderDeviceId;
+}
+
+// The first registration will switch every notification on: until the reader
+// turns one, that is what the device will have. A device that registered at
+// an earlier launch has choices only the service knows.
+void VelaPushProductListViewController::showChoicesAwaitingToken() {
+    _awaitingToken = true;
+    _choicesFailed = false;
+    _hasReceivedUserProductList = !_registration->isRegisteredForPush();
+    if (_hasReceivedUserProductList) {
+        for (VelaPushProduct& product : _productList) {
+            for (VelaPushSubscription& subscription : product.subscriptions) {
+                subscription.isActive = _pendingChoices.choiceFor(subscription).value_or(true);
+            }
+            product.isActive = product.hasActiveSubscriptions();
+        }
+    }
+    reloadTable();
+}
+
+bool VelaPushProductListViewController::carryOverPendingChoices() {
+    bool sent = false;
+    for (const auto& [key, on] : _pendingChoices.all()) {
+        VelaPushSubscription wanted(key.first, key.second, std::string());
+        VelaPushSubscription* subscription = findSubscription(wanted);
+        if (!subscription) {
+            _pendingChoices.forget(wanted);  // a notification no longer offered
+            continue;
+        }
+        if (isSending(*subscription)) {
+            continue;
+        }
+        auto product = std::find_if(_productList.begin(), _productList.end(),
+                                    [&](const VelaPushProduct& candidate) { return candidate.productId == key.first; });
+        subscription->isActive = on;
+        Change change;
+        change.switchOn = on;
+        change.subscribeFirst = on;  // the product is new to this id, or subscribing again does no harm
+        change.carriedOver = true;
+        change.product = *product;
+        change.subscription = *subscription;
+        send(change);
+        sent = true;
+    }
+    return sent;
+}
+
+void VelaPushProductListViewController::keepChoiceUntilToken(VelaPushProduct& product,
+                                                             VelaPushSubscription& subscription, bool on) {
+    subscription.isActive = on;
+    product.isActive = product.hasActiveSubscriptions();
+    _pendingChoices.remember(subscription, on);
+    _registration->rememberReaderChoice(subscription);
+    reloadTable();
+}
+
+std::string VelaPushProductListViewController::statusText() const {
+    if (_productsFailed) {
+        return localizedString(productsUnknownStatus);
+    }
+    if (!_productsReceived) {
+        return std::string();
+    }
+    if (_awaitingToken) {
+        return localizedString(_hasReceivedUserProductList ? awaitingTokenStatus : awaitingTokenRegisteredStatus);
+    }
+    if (_choicesFailed) {
+        return localizedString(choicesUnknownStatus);
+    }
+    return std::string();
+}
+
+void VelaPushProductListViewController::updateStatus() {
+    if (!_tableHeader || !_theTableView) {
+        return;
+    }
+    std::string status = statusText();
+    if (status != _tableHeader->status()) {
+        _tableHeader->setStatus(status);
+        _theTableView->setTableHeaderView(_tableHeader);
+    }
+}
+
+void VelaPushProductListViewController::reloadTable() {
+    updateStatus();
+    if (_theTableView) {
+        _theTableView->reloadData();
     }
 }
 
@@ -201,15 +326,21 @@ void VelaPushProductListViewController::deviceChoicesMayHaveChanged() {
         return;
     }
     _hasReceivedUserProductList = false;
-    if (_theTableView) {
-        _theTableView->reloadData();
-    }
+    _awaitingToken = false;
+    reloadTable();
     askForDeviceChoices();
 }
 
 void VelaPushProductListViewController::showAlert(const char* message) {
+    if (!isShowing()) {
+        return;  // the text under the introduction says it when the reader comes
+    }
+    if (auto shown = _alert.lock(); shown && shown->isVisible()) {
+        return;
+    }
     auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle), localizedString(message), nullptr,
                                              localizedString("OK"));
+    _alert = alert;
     alert->show();
 }
 
@@ -242,7 +373,9 @@ std::shared_ptr<TableViewCell> VelaPushProductListViewController::cellForRowAtIn
     const VelaPushSubscription& subscription = _productList[indexPath.section].subscriptions[indexPath.row];
     cell->titleLabel()->setText(subscription.name);
     if (!_hasReceivedUserProductList || isUnconfirmed(subscription)) {
-        cell->showWaiting();
+        // Nobody is asked while the choices wait for the token or could not be checked.
+        bool asking = !_awaitingToken && !_choicesFailed;
+        asking ? cell->showWaiting() : cell->showUnknown();
     } else {
         cell->showSwitch(subscription.isActive, isSending(subscription));
         cell->subscriptionSwitch()->setTag(static_cast<int>(subscription.subscriptionId));
@@ -299,6 +432,10 @@ void VelaPushProductListViewController::subscriptionToggleClicked(const std::sha
         isUnconfirmed(subscription) || !_hasReceivedUserProductList) {
         return;
     }
+    if (_awaitingToken) {
+        keepChoiceUntilToken(product, subscription, toggle->isOn());
+        return;
+    }
     Change change;
     change.switchOn = toggle->isOn();
     if (change.switchOn) {
@@ -327,9 +464,7 @@ void VelaPushProductListViewController::send(const Change& change) {
         [client, change] { return perform(*client, change); },
         bindWeak(std::weak_ptr<VelaPushProductListViewController>(sharedAs<VelaPushProductListViewController>()),
                  &VelaPushProductListViewController::didSend, change));
-    if (_theTableView) {
-        _theTableView->reloadData();
-    }
+    reloadTable();
 }
 
 bool VelaPushProductListViewController::perform(VelaPushClient& client, const Change& change) {
@@ -353,6 +488,10 @@ bool VelaPushProductListViewController::perform(VelaPushClient& client, const Ch
 // answer got lost after the service acted): only the service can tell.
 void VelaPushProductListViewController::didSend(const Change& change, bool taken) {
     _sending.erase(keyOf(change.subscription));
+    if (change.carriedOver) {
+        // Sent once: when the service did not take it, the reader is told.
+        _pendingChoices.forget(change.subscription);
+    }
     if (!taken) {
         _unconfirmed[keyOf(change.subscription)] = change.switchOn;
         _askWhenChangesAreDone = true;
@@ -361,9 +500,7 @@ void VelaPushProductListViewController::didSend(const Change& change, bool taken
         _askWhenChangesAreDone = false;
         askForDeviceChoices();
     }
-    if (_theTableView) {
-        _theTableView->reloadData();
-    }
+    reloadTable();
 }
 
 VelaPushSubscription* VelaPushProductListViewController::findSubscription(const VelaPushSubscription& wanted) {

@@ -32,6 +32,11 @@ void VelaPushProductTableViewCell::showWaiting() {
     _subscriptionSwitch->setHidden(true);
 }
 
+void VelaPushProductTableViewCell::showUnknown() {
+    _activityIndicatorView->stopAnimating();
+    _subscriptionSwitch->setHidden(true);
+}
+
 void VelaPushProductTableViewCell::showSwitch(bool on, bool sending) {
     _subscriptionSwitch->setHidden(false);
     _subscriptionSwitch->setOn(on, false);

@@ -32,6 +32,9 @@ public:
 
     // The spinner turns and the switch is hidden.
     void showWaiting();
+    // Neither spinner nor switch: the row's state is not known, and nobody
+    // is being asked.
+    void showUnknown();
     // The switch shows `on`; while `sending`, it cannot be touched and the
     // spinner turns beside it.
     void showSwitch(bool on, bool sending);

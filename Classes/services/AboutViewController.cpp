@@ -1,7 +1,10 @@
 #include "Classes/services/AboutViewController.h"
 
 #include "Classes/offline/StoredPageKeeper.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLRequest.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -13,6 +16,22 @@ namespace {
 
 void setNetworkActivityIndicatorVisible(bool visible) {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(visible);
+}
+
+// A JavaScript string literal holding `text`.
+std::string javaScriptString(const std::string& text) {
+    std::string literal = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            literal += '\\';
+            literal += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            literal += ' ';
+        } else {
+            literal += c;
+        }
+    }
+    return literal + "\"";
 }
 
 }  // namespace
@@ -48,6 +67,25 @@ void AboutViewController::viewWillAppear(bool animated) {
 
 void AboutViewController::webViewDidStartLoad(WebView&) { setNetworkActivityIndicatorVisible(true); }
 
-void AboutViewController::webViewDidFinishLoad(WebView&) { setNetworkActivityIndicatorVisible(false); }
+void AboutViewController::webViewDidFinishLoad(WebView& webView) {
+    setNetworkActivityIndicatorVisible(false);
+    showVersion(webView);
+}
 
-void AboutViewController::didFailLoadWithError(WebView&, const Error&) { setNetworkActivityIndicatorVisible(false); }
+// The stored copy is up by now, when there is one.
+void AboutViewController::didFailLoadWithError(WebView& webView, const Error&) {
+    setNetworkActivityIndicatorVisible(false);
+    showVersion(webView);
+}
+
+std::string AboutViewController::versionText() {
+    std::string path = Bundle::mainBundle()->pathForResource("Info", "plist");
+    std::string version = path.empty() ? std::string() : PropertyList::readFile(path).value["CFBundleVersion"].string();
+    return stringWithFormat(localizedString("Version %@"), {version});
+}
+
+void AboutViewController::showVersion(WebView& webView) {
+    webView.stringByEvaluatingJavaScriptFromString(
+        "(function () { var element = document.getElementById(" + javaScriptString(versionElementId) +
+        "); if (element) { element.textContent = " + javaScriptString(versionText()) + "; } })();");
+}

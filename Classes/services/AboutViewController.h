@@ -15,13 +15,20 @@ class StoredPageKeeper;
 
 // The About tab's root: the page about the application ("about" → "rootURL"
 // of the application plist) in a web view, loaded afresh each time the
-// screen comes into view. Main thread only; lives in a shared_ptr.
+// screen comes into view. The page leaves an element with the id
+// "versjon" for the application's version: the screen writes the package's
+// own version there ("Versjon 3.2.1"), so the page never tells another one.
+// Main thread only; lives in a shared_ptr.
 class AboutViewController : public VelaBaseViewController, public platform::WebViewDelegate {
 public:
     static constexpr double webViewWidth = 320;
     static constexpr double webViewHeight = 368;
     static constexpr double tallScreenExtra = 88;
     static constexpr double tallScreenHeight = 568;
+    static constexpr const char* versionElementId = "versjon";
+
+    // "Versjon 3.2.1": the package's version (its Info.plist's "CFBundleVersion").
+    static std::string versionText();
 
     explicit AboutViewController(const platform::Value& defines);
     ~AboutViewController() override;
@@ -38,6 +45,8 @@ public:
     void didFailLoadWithError(platform::WebView& webView, const platform::Error& error) override;
 
 private:
+    void showVersion(platform::WebView& webView);
+
     platform::Value _defines;
     std::string _url;
     std::shared_ptr<platform::WebView> _webView;

@@ -11,4 +11,6 @@ public:
     virtual ~PlaybackDidFailReceiver() = default;
 
     virtual void playbackDidFail() = 0;
+    // Whether a tap of the screen is waiting for the stream of `progId`.
+    virtual bool isWaitingForStream(int progId) const = 0;
 };

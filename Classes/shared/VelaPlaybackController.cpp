@@ -30,8 +30,13 @@ std::shared_ptr<MoviePlayback> VelaPlaybackController::playback() {
 
 void VelaPlaybackController::showNoStreamAlert() {
     Application::sharedApplication()->setNetworkActivityIndicatorVisible(false);
+    static std::weak_ptr<AlertView> shownAlert;
+    if (auto shown = shownAlert.lock(); shown && shown->isVisible()) {
+        return;
+    }
     auto alert = std::make_shared<AlertView>(
         localizedString("Error"), localizedString("An error has occured. \nPlease try again later"), nullptr, "OK");
+    shownAlert = alert;
     alert->show();
 }
 
@@ -94,10 +99,13 @@ void VelaPlaybackController::movieLoadStateDidChange(const Notification&) {
 
 void VelaPlaybackController::moviePlayBackDidFinish(const Notification& notification) {
     auto keep = shared_from_this();
-    if (_playback) {
-        _playback->playbackDidFinish(notification);
-    }
+    std::optional<Error> failure = _playback ? _playback->playbackDidFinish(notification) : std::nullopt;
     auto current = _currentViewController ? _currentViewController() : nullptr;
+    if (failure) {
+        _playingFor.reset();
+        tellCurrentScreenPlaybackFailed();
+        return;
+    }
     if (_playingFor) {
         // Not the clip of the screen on top: that screen would show the
         // details of a clip of its own.

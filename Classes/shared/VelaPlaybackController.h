@@ -21,7 +21,8 @@ class VideoLoadingOverlay;
 // page flicker it shows first), an empty address is reported in the "Error"
 // alert, and when a clip has finished the screen that asked hears it. When
 // no player comes of an answer (no stream, or no screen that can show it),
-// that screen hears that too.
+// or the player could not open the stream, that screen hears that playback
+// failed: a clip that never played is not reported as watched.
 class VelaPlaybackController : public std::enable_shared_from_this<VelaPlaybackController> {
 public:
     using ScreenProvider = std::function<std::shared_ptr<platform::ViewController>()>;
@@ -33,6 +34,7 @@ public:
     // necessarily the one on top when it plays (a notification's
     // programme): its end goes to that screen only if it is on top by then.
     void expectStreamFor(int progId, const std::shared_ptr<platform::ViewController>& screen);
+    bool isExpecting(int progId) const { return _expectedStream && _expectedStream->progId == progId; }
     void playStreamURL(const std::string& streamURL, int progId);
     void cancelVideoLoading();
     void movieLoadStateDidChange(const platform::Notification& notification);
@@ -43,6 +45,8 @@ public:
     std::shared_ptr<platform::MoviePlayerController> controller() const;
     std::shared_ptr<VideoLoadingOverlay> playerBackgroundView() const;
 
+    // The "Error" alert, unless the same one is on screen already (two
+    // screens asked for the same stream).
     static void showNoStreamAlert();
 
 private:

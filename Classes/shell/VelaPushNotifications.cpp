@@ -9,6 +9,7 @@
 #include "Classes/shell/RemoteNotification.h"
 #include "Classes/shell/VelaTabTable.h"
 #include "Classes/shell/VelaTabs.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 
@@ -18,6 +19,9 @@ void VelaPushNotifications::registerForRemoteNotifications(platform::Application
 }
 
 void VelaPushNotifications::open(const RemoteNotification& notification, const Destinations& destinations) {
+    for (const std::string& refusal : notification.refusals()) {
+        platform::Log::line(refusal);
+    }
     int index = VelaTabs::indexOfTab(
         destinations.tabBar, PushDestination::navigationControllerTitleForDestination(notification.destination()));
     if (index >= 0) {

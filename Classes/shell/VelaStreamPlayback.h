@@ -9,8 +9,10 @@ class LiveStreamRootViewController;
 
 // The shell's part in playing what the stream resolver finds: the live
 // channel's address goes to the Live screen, which starts it when its tab is
-// showing; any other clip plays full screen over the current screen through
-// a VelaPlaybackController, made on first use. Main thread only.
+// showing; any other clip, and the live channel asked for by another screen
+// (a headline, a notification's programme), plays full screen over the
+// current screen through a VelaPlaybackController, made on first use. Main
+// thread only.
 class VelaStreamPlayback {
 public:
     explicit VelaStreamPlayback(VelaPlaybackController::ScreenProvider currentScreen);
@@ -24,6 +26,9 @@ public:
     const std::shared_ptr<VelaPlaybackController>& existingController() const { return _controller; }
 
 private:
+    // Whether a screen other than Live asked for the stream of `progId`.
+    bool streamAwaitedElsewhere(int progId);
+
     VelaPlaybackController::ScreenProvider _currentScreen;
     std::shared_ptr<VelaPlaybackController> _controller;
 };

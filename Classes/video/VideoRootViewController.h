@@ -62,6 +62,7 @@ public:
     void moviePlayBackDidFinish(const platform::Notification& notification) override;
     // No player came of a tap: the rows answer again.
     void playbackDidFail() override { _clips.unlockSelection(); }
+    bool isWaitingForStream(int progId) const override { return _clips.waitingForProgId() == progId; }
     void pageChanged(int page) { _clips.setSelectedRow(page); }
     void orientationChanged();
     void updateLandscapeView();

@@ -53,14 +53,14 @@ std::string locate(NamedImages& state, const std::string& name) {
     return state.locator ? state.locator(name) : Bundle::mainBundle()->pathForImageResource(name);
 }
 
-// A picture larger than any screen shows it is kept at FetchLimits::pictureSide
-// pixels a side, with its size in points unchanged (its scale grows instead).
-std::shared_ptr<Image> boundedImage(int width, int height, std::vector<std::uint8_t> rgba, double scale) {
+// A picture larger than `keptSide` is kept at that many pixels a side, with
+// its size in points unchanged (its scale grows instead).
+std::shared_ptr<Image> boundedImage(int width, int height, std::vector<std::uint8_t> rgba, double scale, int keptSide) {
     int longest = std::max(width, height);
-    if (longest <= FetchLimits::pictureSide) {
+    if (keptSide <= 0 || longest <= keptSide) {
         return std::make_shared<Image>(width, height, std::move(rgba), scale);
     }
-    double factor = static_cast<double>(FetchLimits::pictureSide) / longest;
+    double factor = static_cast<double>(keptSide) / longest;
     int keptWidth = std::max(1, static_cast<int>(width * factor + 0.5));
     int keptHeight = std::max(1, static_cast<int>(height * factor + 0.5));
     std::vector<std::uint8_t> kept(static_cast<std::size_t>(keptWidth) * keptHeight * 4);
@@ -74,33 +74,56 @@ std::shared_ptr<Image> boundedImage(int width, int height, std::vector<std::uint
 Image::Image(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba, double scale)
     : _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _rgba(std::move(rgba)), _scale(scale > 0 ? scale : 1) {}
 
+Image::DecodeLimits Image::fetchedPictureLimits() {
+    return {FetchLimits::picturePixels, INT32_MAX, FetchLimits::pictureSide};
+}
+
+std::optional<std::pair<int, int>> Image::declaredPixelSize(const Data& bytes) {
+    if (!looksLikeSupportedPicture(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        return std::nullopt;
+    }
+    return std::make_pair(width, height);
+}
+
 // JPEG, PNG or GIF; none for a picture whose header declares more pixels
 // than FetchLimits allows, and one with a side longer than
 // FetchLimits::pictureSide is scaled down to it.
 std::shared_ptr<Image> Image::imageWithData(const Data& bytes, double scale) {
-    if (!looksLikeSupportedPicture(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    return imageWithData(bytes, scale, fetchedPictureLimits());
+}
+
+std::shared_ptr<Image> Image::imageWithData(const Data& bytes, double scale, const DecodeLimits& limits) {
+    // The header says how large the picture is: one past the limit is refused
+    // before a pixel of it is decoded.
+    auto declared = declaredPixelSize(bytes);
+    if (!declared || static_cast<long long>(declared->first) * declared->second > limits.pixels ||
+        declared->first > limits.side || declared->second > limits.side) {
         return nullptr;
     }
     int width = 0;
     int height = 0;
     int channels = 0;
     int length = static_cast<int>(bytes.size());
-    // The header says how large the picture is: one past the limit is refused
-    // before a pixel of it is decoded.
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) ||
-        static_cast<long long>(width) * height > FetchLimits::picturePixels) {
-        return nullptr;
-    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) {
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
-    return boundedImage(width, height, std::move(rgba), scale);
+    return boundedImage(width, height, std::move(rgba), scale, limits.keptSide);
 }
 
 std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
+    return imageWithContentsOfFile(path, fetchedPictureLimits());
+}
+
+std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path, const DecodeLimits& limits) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return nullptr;
@@ -108,7 +131,7 @@ std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
     Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string fileName = std::filesystem::path(path).filename().string();
     double scale = fileName.find("@2x") != std::string::npos ? 2 : 1;
-    auto image = imageWithData(bytes, scale);
+    auto image = imageWithData(bytes, scale, limits);
     if (image) {
         image->setName(fileName);
     }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -16,9 +18,27 @@ class Image {
 public:
     Image(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba, double scale = 1);
 
-    // JPEG, PNG or GIF (its first frame); none for bytes that are no such picture.
+    // How a picture is decoded: refused when its header declares more than
+    // `pixels` pixels or a side longer than `side`; kept at most `keptSide`
+    // pixels a side (0: at its own size).
+    struct DecodeLimits {
+        long long pixels;
+        int side;
+        int keptSide;
+    };
+    // Pictures fetched from servers and the package's (FetchLimits).
+    static DecodeLimits fetchedPictureLimits();
+
+    // JPEG, PNG or GIF (its first frame); none for bytes that are no such
+    // picture or that the limits refuse. Without limits, the fetched ones.
     static std::shared_ptr<Image> imageWithData(const Data& bytes, double scale = 1);
+    static std::shared_ptr<Image> imageWithData(const Data& bytes, double scale, const DecodeLimits& limits);
     static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path);
+    static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path, const DecodeLimits& limits);
+
+    // The size in pixels a picture's header declares (width, height); none
+    // for bytes that are no JPEG, PNG or GIF.
+    static std::optional<std::pair<int, int>> declaredPixelSize(const Data& bytes);
 
     // A picture of the application package by its file name ("logo.png"; a name
     // without extension is tried as ".png"); none when the package has no such

@@ -8,6 +8,8 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -183,9 +185,8 @@ bool ImagePickerController::pickMedia(const std::string& fileName) {
     PickedMediaInfo info;
     info.mediaType = mediaTypeOfFile(fileName);
     if (info.mediaType == PickedMediaInfo::imageType) {
-        info.originalImage = Image::imageWithContentsOfFile(path);
+        info.originalImage = libraryPicture(path, fileName);
         if (!info.originalImage) {
-            Log::line("Image picker: " + fileName + " is no picture it can read");
             return false;
         }
         if (_allowsEditing) {
@@ -203,12 +204,49 @@ bool ImagePickerController::pickMedia(const std::string& fileName) {
     return true;
 }
 
+// The shutter takes a photo when photos may be taken, a movie only when
+// movies alone may.
 bool ImagePickerController::takePicture() {
     if (_sourceType != SourceType::Camera) {
         return false;
     }
     auto names = availableMedia();
+    auto photo = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return mediaTypeOfFile(name) == PickedMediaInfo::imageType;
+    });
+    if (photo != names.end()) {
+        return pickMedia(*photo);
+    }
     return !names.empty() && pickMedia(names.front());
+}
+
+// The phone's own pictures are taken at their own size, however large a
+// camera makes them; only beyond largestPictureSide is one refused, and the
+// reader is told, as for a file that is no picture.
+std::shared_ptr<Image> ImagePickerController::libraryPicture(const std::string& path, const std::string& fileName) {
+    auto bytes = FileManager::contentsAtPath(path);
+    auto size = bytes ? Image::declaredPixelSize(*bytes) : std::nullopt;
+    std::shared_ptr<Image> picture;
+    if (size && size->first <= largestPictureSide && size->second <= largestPictureSide) {
+        picture = Image::imageWithData(
+            *bytes, 1,
+            Image::DecodeLimits{static_cast<long long>(largestPictureSide) * largestPictureSide, largestPictureSide,
+                                0});
+    }
+    if (picture) {
+        picture->setName(fileName);
+        return picture;
+    }
+    bool tooLarge = size && (size->first > largestPictureSide || size->second > largestPictureSide);
+    Log::line("Image picker: " + fileName +
+              (tooLarge ? " is larger than the pictures it takes" : " is no picture it can read"));
+    std::string message = tooLarge ? stringWithFormat(platformString("The picture is larger than %@ × %@ pixels."),
+                                                      {largestPictureSide, largestPictureSide})
+                                   : platformString("The file is no picture that can be read.");
+    auto alert = std::make_shared<AlertView>(platformString("The picture cannot be used"), message, nullptr,
+                                             platformString("OK"));
+    alert->show();
+    return nullptr;
 }
 
 bool ImagePickerController::cancel() {

@@ -14,10 +14,14 @@ namespace platform {
 // pictures and movies are the files of the sample media folder in the home
 // (<home>/SampleMedia: .jpg, .jpeg, .png and .gif pictures, .mov, .mp4 and .m4v
 // movies). The photo library lists them as rows to tap; the camera, where the
-// device has one, takes the first of them that suits ("Take Photo").
+// device has one, takes the first picture among them ("Take Photo"), or the
+// first movie when only movies are asked for. The phone's pictures are taken
+// whole, up to largestPictureSide pixels a side; a larger one, or a file that
+// is no picture, is refused with an alert.
 class ImagePickerController : public NavigationController {
 public:
     enum class SourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
+    static constexpr int largestPictureSide = 8192;
 
     ImagePickerController();
     ~ImagePickerController() override;
@@ -56,6 +60,7 @@ public:
 
 private:
     void showSource();
+    static std::shared_ptr<Image> libraryPicture(const std::string& path, const std::string& fileName);
 
     std::weak_ptr<ImagePickerControllerDelegate> _delegate;
     SourceType _sourceType = SourceType::PhotoLibrary;

@@ -17,8 +17,10 @@ std::string pushChoicesShown(const std::string& shown) {
     return "no alert; " + fotball + ", " + vintersport;
 }
 
-// The reader's choices: Fotball on (Vintersport stays off).
-const std::string stockPush = "tab Push-notifications; switch 1 0; tab News";
+// The device token arrives at every launch; the first registration switches
+// everything on. The reader's choices: Vintersport off (Fotball stays on).
+const std::string pushToken = "token <a1b2c3d4 e5f60718>; ";
+const std::string stockPush = pushToken + "tab Push-notifications; switch 1 1; tab News";
 const std::string stockMoreTabs = "tab More Apps; tab About; tab News";
 const std::string stockTip = "tab Tip us; tip name Kari; tap Send tip; wait 1; alert OK; tab News";
 // A team made a favourite from the statistics site.
@@ -50,7 +52,7 @@ TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
         {"Push-notifications: the products",
          "push.vela.test/*",
          stockPush,
-         "tab Push-notifications; dump",
+         pushToken + "tab Push-notifications; dump",
          pushChoicesShown,
          {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored, productsLoading}},
         noProducts, productsLoading));
@@ -62,7 +64,7 @@ TEST_F(PushDeviceChoicesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
     checkScreen(alsoUnder({"Push-notifications: this device's choices",
                            "push.vela.test/*",
                            stockPush,
-                           "tab Push-notifications; dump",
+                           pushToken + "tab Push-notifications; dump",
                            pushChoicesShown,
                            {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading,
                             choicesAsStored, choicesLoading},
@@ -79,7 +81,7 @@ TEST_F(PushSwitchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
         {"Push-notifications: a switch turned on",
          "push.vela.test/*",
          stockPush,
-         "tab Push-notifications; switch 1 1; dump",
+         pushToken + "tab Push-notifications; switch 1 1; dump",
          pushChoicesShown,
          {choiceUnknown, choiceUnknown, choiceUnknown, choiceUnknown, choiceTaken, choiceTaken, choiceUnknown},
          2,

@@ -64,6 +64,31 @@ TEST_F(ShareFacebookTest, TheFirstShareSignsInKeepsTheLoginAndOpensTheFeedDialog
     EXPECT_FALSE(dialogOnScreen());
 }
 
+// The post is sent and the service cannot be reached: the dialog closes as
+// after a post, so the reader must hear that nothing was posted.
+TEST_F(ShareFacebookTest, APostThatDidNotReachTheServiceIsReported) {
+    const newsroom::Fault faults[] = {newsroom::Fault::down(), newsroom::Fault::serverError()};
+    for (const newsroom::Fault& fault : faults) {
+        shareArticle();
+        chooseFacebook();
+        if (auto login = dialogOnScreen(); login && login->URL().find("/dialog/oauth?") != std::string::npos) {
+            ASSERT_TRUE(
+                login->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
+            settle();
+        }
+        auto feed = dialogOnScreen();
+        ASSERT_TRUE(feed);
+        server->setFault(newsroom::Route::parse("graph.facebook.test/*"), fault);
+        feed->webView()->submitForm("feed", Value{{"message", "Se her"}});
+        settle();
+        server->clearFaults();
+        EXPECT_FALSE(dialogOnScreen());
+        EXPECT_EQ(alertLine(), ": An error occurred.\n Post was not sent [OK]");
+        EXPECT_TRUE(server.services().facebook->posts().empty());
+        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    }
+}
+
 TEST_F(ShareFacebookTest, AStoredLoginGoesStraightToTheFeedDialogEvenInANewProcess) {
     shareArticle();
     chooseFacebook();
@@ -96,7 +121,9 @@ TEST_F(ShareFacebookTest, AnExpiredLoginSignsInAgainAndARefusedSignInShowsNothin
     EXPECT_TRUE(server.services().facebook->posts().empty());
 }
 
-TEST_F(ShareFacebookTest, ASessionTheServiceEndedIsForgotten) {
+// The kept login looks valid to the phone; the service says it is not. The
+// first tap after that shows the sign-in, and the post follows it.
+TEST_F(ShareFacebookTest, ASessionTheServiceEndedIsForgottenAndTheSignInShowsAtOnce) {
     shareArticle();
     chooseFacebook();
     ASSERT_TRUE(
@@ -106,9 +133,19 @@ TEST_F(ShareFacebookTest, ASessionTheServiceEndedIsForgotten) {
     server.services().facebook->revokeTokens();
 
     chooseFacebook();
-    EXPECT_FALSE(dialogOnScreen());
     EXPECT_TRUE(stored("FBAccessTokenKey").isNone());
     EXPECT_TRUE(stored("FBExpirationDateKey").isNone());
+    auto login = dialogOnScreen();
+    ASSERT_TRUE(login) << "the sign-in, at the first tap";
+    EXPECT_NE(login->URL().find("/dialog/oauth?"), std::string::npos);
+    ASSERT_TRUE(login->webView()->submitForm("signin", Value{{"email", "leser@morvik.test"}, {"pass", "hemmelig"}}));
+    settle();
+    auto feed = dialogOnScreen();
+    ASSERT_TRUE(feed);
+    ASSERT_TRUE(feed->webView()->submitForm("feed", Value{{"message", "Igjen"}}));
+    settle();
+    EXPECT_EQ(server.services().facebook->posts().size(), 1u);
+    EXPECT_TRUE(PresentedAlerts::all().empty());
 
     share->fbDidExtendToken("AAAny", Date(1'400'000'000));
     EXPECT_EQ(stored("FBAccessTokenKey"), Value("AAAny"));

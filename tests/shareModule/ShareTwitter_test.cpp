@@ -69,6 +69,39 @@ TEST_F(ShareTwitterTest, ACancelledSignInClosesTheSignInScreen) {
     EXPECT_TRUE(stored("twitterUserName").isNone());
 }
 
+// A sign-in that cannot be done says so, whichever part of the service fails.
+TEST_F(ShareTwitterTest, ASignInThatFailsIsReportedAndKeepsNothing) {
+    struct Case {
+        const char* route;
+        newsroom::Fault fault;
+        bool submits;  // the failure comes after the reader signed in on the page
+    } cases[] = {
+        {"api.twitter.test/*", newsroom::Fault::down(), false},                         // the request token
+        {"twitter.test/*", newsroom::Fault::down(), false},                             // the sign-in page
+        {"twitter.test/*", newsroom::Fault::serverError(), false},                      // an error page in its place
+        {"api.twitter.test/oauth/access_token", newsroom::Fault::serverError(), true},  // the access token
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        server->setFault(newsroom::Route::parse(c.route), c.fault);
+        shareArticle();
+        chooseTwitter();
+        auto screen = signInScreen();
+        ASSERT_TRUE(screen);
+        settle();
+        if (c.submits) {
+            ASSERT_TRUE(
+                screen->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
+            settle();
+        }
+        EXPECT_FALSE(navigations[0]->presentedViewController()) << "no blank sign-in screen stays";
+        EXPECT_EQ(alertLine(), ": Twitter sign-in failed. Please try again later. [OK]");
+        EXPECT_TRUE(stored("twitterUserName").isNone()) << "nobody is signed in";
+        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+        server->clearFaults();
+    }
+}
+
 TEST_F(ShareTwitterTest, TheCounterLeavesRoomForTheShortLinkAndInsertionsStopThere) {
     signIn();
     chooseTwitter();

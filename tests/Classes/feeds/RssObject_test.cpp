@@ -238,6 +238,8 @@ TEST_F(FeedReaderTest, ReadingAgainStartsANewList) {
 struct FetchFailure {
     std::string name;
     std::optional<newsroom::Fault> fault;  // none: the document does not exist
+    // The server answered, with something that is no feed: not "not responding".
+    bool answerUnreadable = false;
 };
 
 std::ostream& operator<<(std::ostream& stream, const FetchFailure& failure) { return stream << failure.name; }
@@ -250,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, FeedFetchFailureTest,
                                            FetchFailure{"Garbage", newsroom::Fault::garbage()},
                                            FetchFailure{"ServerError", newsroom::Fault::serverError()},
                                            FetchFailure{"CutOff", newsroom::Fault::cutOff()},
-                                           FetchFailure{"AnotherKind", newsroom::Fault::wrongKind()},
+                                           FetchFailure{"AnotherKind", newsroom::Fault::wrongKind(), true},
                                            FetchFailure{"Endless", newsroom::Fault::endless()}),
                          [](const auto& info) { return info.param.name; });
 
@@ -268,7 +270,10 @@ TEST_P(FeedFetchFailureTest, GivesNoStoriesAndTheAlertOnce) {
     RssObject articles(url, parent);
 
     EXPECT_TRUE(articles.stories().empty());
-    EXPECT_EQ(alerts.count(), 1);
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.alerts()[0]->message(),
+              failure.answerUnreadable ? "The answer from the server could not be read. Please try again later."
+                                       : "The server is not responding, Please try again later");
     EXPECT_EQ(parent->callTexts(), parseErrorCalls);
 }
 

@@ -192,7 +192,8 @@ TEST_F(ArticleTableViewCellTest, BlogTemplatesPutTheCategoryBeforeTheAge) {
         const char* dateLine;
     };
     const Case cases[] = {
-        {"blogg", "Politikk", "Politikk, 30 minutes ago"}, {"blogg-list", "", ", 30 minutes ago"},
+        // An empty category leaves no comma behind.
+        {"blogg", "Politikk", "Politikk, 30 minutes ago"}, {"blogg-list", "", "30 minutes ago"},
         {"blogg", std::nullopt, "30 minutes ago"},         {"default", "Politikk", "30 minutes ago"},
         {"blog-list", "Politikk", "30 minutes ago"},
     };

@@ -69,6 +69,18 @@ TEST_F(LiveStreamTest, TheLiveChannelGoesToTheLiveScreenWhichPlaysItOnlyWhileIts
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/splash/Livora"), 1) << "one page view per start";
 }
 
+// Watching is counted once the channel plays: a stream the player cannot
+// open is no page view.
+TEST_F(LiveStreamTest, AChannelThatCannotBeOpenedIsNotCountedAsWatched) {
+    launch();
+    server->setFault(liveStreams, newsroom::Fault::serverError());
+    ASSERT_TRUE(Interaction::selectTab("Live"));
+    settle();
+    auto paths = dispatchedPageviews();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/splash/Livora"), 0);
+    server->clearFaults();
+}
+
 TEST_F(LiveStreamTest, CancellingTheOverlayReturnsToTheTabUsedBefore) {
     launch();
     server->setFault(liveStreams, newsroom::Fault::held());

@@ -201,8 +201,15 @@ TEST_F(WebArticleScreensTest, ThePagesOwnLinksAndTheReadersTapsGoWhereTheyBelong
 
     root->goToStartPage();
     settle();
-    server->mapHost("www.fotball.stats.test");  // a deployment host the newsroom has no pages for
     ASSERT_TRUE(root->theWebView()->tapLink("Fotballstatistikk"));
+    settle();
+    EXPECT_EQ(root->theWebView()->URL(), "http://m.vela.test/sport/fotballstatistikk.html") << "the site's own page";
+    EXPECT_EQ(root->theWebView()->title(), "Fotballstatistikk");
+
+    server->mapHost("www.fotball.stats.test");  // a deployment host the newsroom has no pages for
+    root->theWebView()->loadHTMLString("<p><a href=\"http://www.fotball.stats.test/\">Ute</a></p>", rootURL);
+    settle();
+    ASSERT_TRUE(root->theWebView()->tapLink("Ute"));
     settle();
     auto outside = top();
     ASSERT_TRUE(outside) << "another site opens in an article screen";
@@ -220,8 +227,9 @@ TEST_F(WebArticleScreensTest, ThePagesOwnLinksAndTheReadersTapsGoWhereTheyBelong
     ASSERT_TRUE(root->theWebView()->tapLink("Bloggen"));
     settle();
     ASSERT_TRUE(top());
-    EXPECT_EQ(top()->startURL(), "http://blogg.vela.test/morvik/");
+    EXPECT_EQ(top()->startURL(), "http://m.vela.test/blogg/morvik/");
     EXPECT_EQ(top()->parent(), root);
+    EXPECT_EQ(top()->theWebView()->title(), "Vela Morvik blogg") << "the newsroom serves it";
 }
 
 TEST_F(WebArticleScreensTest, PullingSixtyPointsReloadsTheFrontPage) {

@@ -198,3 +198,31 @@ TEST_F(StoredWebPagesTest, APageNeverStoredSaysItCouldNotBeLoadedAndTriesAgain) 
     EXPECT_EQ(page->title(), firstArticleTitle);
     EXPECT_TRUE(StoredPageShelf::find(firstArticle)) << "and stored once it loaded";
 }
+
+// A server that answers it has no such page is not a connection to check.
+TEST_F(StoredWebPagesTest, APageTheServerDoesNotHaveSaysSoAndOneThatFailedSaysToCheckTheConnection) {
+    struct Case {
+        const char* what;
+        std::string articleId;
+        std::optional<newsroom::Fault> fault;
+        std::string reason;
+    } cases[] = {
+        {"an article id the server does not know", "99999999", std::nullopt, "The page was not found on the server."},
+        {"the server away", "124100", newsroom::Fault::down(), "Check the connection and try again."},
+        {"the server failing", "124100", newsroom::Fault::serverError(), "Check the connection and try again."},
+    };
+    showRoot();
+    for (const Case& c : cases) {
+        server->newsroom().clearFaults();
+        if (c.fault) {
+            fail("m.vela.test/a/*", *c.fault);
+        }
+        root->goToArticleId(c.articleId);
+        settle();
+        auto article = top();
+        ASSERT_TRUE(article) << c.what;
+        EXPECT_EQ(article->theWebView()->textLines(3), (std::vector<std::string>{couldNotLoad, c.reason, "Try again"}))
+            << c.what;
+        closeArticle();
+    }
+}

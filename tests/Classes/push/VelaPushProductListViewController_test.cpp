@@ -29,11 +29,15 @@ using namespace platform;
 namespace {
 
 using Pairs = std::set<std::pair<std::uint32_t, std::uint32_t>>;
-constexpr const char* device = "4048734877DCEBDC4245821212BAABBA";  // the client's placeholder
+constexpr const char* placeholder = "4048734877DCEBDC4245821212BAABBA";  // the client's before any token
+constexpr const char* device = "a1b2c3d4e5f60718";                       // the token's id
 
 class PushProductListScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { Localization::setLanguage("en"); }
+    void SetUp() override {
+        Localization::setLanguage("en");
+        client->setDeviceId(device);
+    }
     void TearDown() override {
         push.newsroom().clearFaults();
         settle();
@@ -91,6 +95,37 @@ protected:
         return nullptr;
     }
     bool turn(int section, int row) { return Interaction::tap(switchAt(section, row)); }
+    // The reader goes to another tab and comes back.
+    void leaveAndComeBack() {
+        window->setRootViewController(std::make_shared<ViewController>());
+        window->setRootViewController(navigation);
+        settle();
+    }
+    void dismissAlert() {
+        if (visibleAlert()) {
+            Interaction::pressAlertButton("OK");
+        }
+    }
+    Pairs shownOn() const {
+        Pairs on;
+        for (const auto& product : screen->productList()) {
+            for (const auto& subscription : product.subscriptions) {
+                if (subscription.isActive) {
+                    on.emplace(product.productId, subscription.subscriptionId);
+                }
+            }
+        }
+        return on;
+    }
+    Pairs everything() {
+        Pairs all;
+        for (const auto& product : push.store().products("test.vela.morvik")) {
+            for (const auto& subscription : product.subscriptions) {
+                all.emplace(product.productId, subscription.subscriptionId);
+            }
+        }
+        return all;
+    }
     std::vector<std::string> requestTypes() {
         std::vector<std::string> types;
         for (const auto& request : push.serviceRequests()) {
@@ -133,26 +168,82 @@ TEST_F(PushProductListScreenTest, LoadsTheProductsThenThisDevicesChoicesThenShow
     EXPECT_NE(shown.find("  section \"Nyheter\"\n    row \"Siste nytt\" switch:off\n"), std::string::npos) << shown;
 }
 
-TEST_F(PushProductListScreenTest, WhileThisDevicesChoicesDoNotComeTheRowsWait) {
-    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::down());
+TEST_F(PushProductListScreenTest, WhileThisDevicesChoicesAreOnTheirWayTheRowsWait) {
+    push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), newsroom::Fault::held().after(1));
     show();
-    settle();
-    EXPECT_TRUE(screen->activityIndicatorView()->isAnimating()) << "no answer: the screen keeps waiting";
-    EXPECT_EQ(screen->theTableView()->numberOfSections(), 0);
-
-    VelaPushProductList offered;
-    offered.emplace();
-    offered->push_back(VelaPushProduct(1, "Nyheter"));
-    offered->back().subscriptions.push_back(VelaPushSubscription(1, 101, "Siste nytt"));
-    offered->push_back(VelaPushProduct(9, "Tomt"));
-    screen->didReceiveProductList(offered);
-    settle();
+    ASSERT_TRUE(runUntil([&] { return push.serviceRequests("listusersub").size() == 1; }));
     EXPECT_FALSE(screen->activityIndicatorView()->isAnimating());
-    EXPECT_EQ(screen->theTableView()->numberOfSections(), 2);
-    EXPECT_EQ(screen->theTableView()->numberOfRowsInSection(1), 0) << "a product without notifications";
+    EXPECT_EQ(screen->theTableView()->numberOfSections(), 5);
     EXPECT_TRUE(rowSpins(0, 0)) << "the row waits for this device's choices";
     EXPECT_TRUE(switchAt(0, 0)->isHidden());
     EXPECT_FALSE(screen->hasReceivedUserProductList());
+    EXPECT_EQ(screen->statusText(), "") << "nothing has failed yet";
+    push.newsroom().clearFaults();
+    settle();
+    EXPECT_TRUE(screen->hasReceivedUserProductList());
+}
+
+// Nothing spins for an answer that is not coming: what could not be loaded
+// is said under the introduction (and once in an alert), and asked for again
+// each time the reader comes back to the tab, until it has come.
+TEST_F(PushProductListScreenTest, WhatCouldNotBeLoadedIsSaidAndAskedForAgainWhenTheTabAppears) {
+    push.store().addNotification("test.vela.morvik", device, 2, 202);
+    struct Case {
+        const char* what;
+        newsroom::Fault fault;
+        bool tokenArrivesDuringTheOutage;
+        const char* status;
+        const char* alert;
+    } cases[] = {
+        {"the products", newsroom::Fault::down(), false, VelaPushProductListViewController::productsUnknownStatus,
+         VelaPushProductListViewController::productsFailedMessage},
+        {"the choices answered 500", newsroom::Fault::serverError().after(1), false,
+         VelaPushProductListViewController::choicesUnknownStatus,
+         VelaPushProductListViewController::choicesFailedMessage},
+        {"the choices of a token arriving during an outage", newsroom::Fault::down(), true,
+         VelaPushProductListViewController::choicesUnknownStatus,
+         VelaPushProductListViewController::choicesFailedMessage},
+    };
+    UserDefaults::standardUserDefaults()->setBool(true, "isRegisteredForPush");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tokenArrivesDuringTheOutage) {
+            client->setDeviceId("0000000011111111");
+            show();
+            settle();
+            push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), c.fault);
+            registration->didRegisterWithDeviceTokenDescription("<a1b2c3d4 e5f60718>");
+        } else {
+            push.newsroom().setFault(newsroom::Route::parse("push.vela.test/*"), c.fault);
+            show();
+        }
+        settle();
+        EXPECT_FALSE(screen->activityIndicatorView()->isAnimating()) << "no spinner for an answer not coming";
+        if (screen->theTableView()->numberOfSections() > 0) {
+            EXPECT_FALSE(rowSpins(1, 1));
+            EXPECT_TRUE(switchAt(1, 1)->isHidden()) << "no switch shows a state it does not know";
+        }
+        EXPECT_EQ(screen->statusText(), c.status);
+        std::string shown = ScreenText::describe(window);
+        EXPECT_NE(shown.find(c.status), std::string::npos) << shown;
+        auto alert = visibleAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), c.alert);
+        dismissAlert();
+
+        leaveAndComeBack();
+        EXPECT_FALSE(visibleAlert()) << "the same failure is said once, under the introduction";
+        EXPECT_EQ(screen->statusText(), c.status) << "still failing";
+        dismissAlert();
+
+        push.newsroom().clearFaults();
+        leaveAndComeBack();
+        ASSERT_TRUE(screen->hasReceivedUserProductList());
+        EXPECT_EQ(screen->statusText(), "");
+        EXPECT_TRUE(switchAt(1, 1)->isOn()) << "Vintersport is on for this device";
+        EXPECT_FALSE(switchAt(1, 0)->isOn());
+        EXPECT_FALSE(visibleAlert());
+    }
 }
 
 // This device's list answered with an error page, a list broken off or bytes
@@ -174,9 +265,9 @@ TEST_F(PushProductListScreenTest, AnUnreadableListOfThisDevicesChoicesIsNoAnswer
         ASSERT_EQ(push.serviceRequests("listusersub").size(), 1u);
         EXPECT_EQ(screen->theTableView()->numberOfSections(), 5) << "the products came";
         EXPECT_FALSE(screen->hasReceivedUserProductList());
-        EXPECT_TRUE(rowSpins(1, 1)) << "Vintersport waits for this device's choices";
         EXPECT_TRUE(switchAt(1, 1)->isHidden()) << "no switch shows a state it does not know";
         EXPECT_FALSE(turn(1, 1));
+        dismissAlert();
         push.newsroom().clearFaults();
         push.newsroom().clearRequests();
     }
@@ -269,7 +360,7 @@ TEST_P(PushChangeLostTest, TheSwitchShowsWhatTheServiceHoldsNeverAGuess) {
         << "the fault does what the case says";
 
     // The device's choices could not be read again either: the state is unknown.
-    EXPECT_TRUE(rowSpins(0, c.row));
+    EXPECT_FALSE(rowSpins(0, c.row)) << "nobody is being asked";
     EXPECT_TRUE(switchAt(0, c.row)->isHidden());
     EXPECT_TRUE(screen->isUnconfirmed(screen->productList()[0].subscriptions[c.row]));
     auto alert = visibleAlert();
@@ -375,58 +466,69 @@ TEST_F(PushProductListScreenTest, AProductWhoseTimeIsOverIsNotOffered) {
     EXPECT_EQ(ScreenText::describe(window).find("Påske"), std::string::npos);
 }
 
-// The screen has shown the placeholder device's choices when the token
-// arrives; the reader may be on another tab meanwhile.
-TEST_F(PushProductListScreenTest, TheDevicesChoicesAreShownOnceItsTokenArrivesOrItRegisters) {
+// Before the token the device has no id of its own at the service: the
+// placeholder is every device's. The reader's choices wait on the phone and
+// go under the token's id when it arrives, whether or not the device's first
+// registration runs then; nothing is asked or sent under the placeholder.
+TEST_F(PushProductListScreenTest, ChoicesMadeBeforeTheTokenAreKeptAndSavedUnderItsId) {
     const std::string token = "<a1b2c3d4 e5f60718>";
-    const std::string tokenDevice = "a1b2c3d4e5f60718";
     struct Case {
         const char* what;
         bool registeredBefore;
-        Pairs expectedOn;
-    };
-    Pairs everything;
-    for (const auto& product : push.store().products("test.vela.morvik")) {
-        for (const auto& subscription : product.subscriptions) {
-            everything.emplace(product.productId, subscription.subscriptionId);
-        }
-    }
-    const Case cases[] = {
-        {"a device registered before", true, {{2, 201}}},
-        {"the first registration switches everything on", false, everything},
-    };
+    } cases[] = {{"the first registration runs with the token", false}, {"a device registered before", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserDefaults::standardUserDefaults()->removeObjectForKey("isRegisteredForPush");
+        for (const auto& [productId, subscriptionId] : push.store().switchedOnNotifications(device)) {
+            push.store().removeNotification("test.vela.morvik", device, productId, subscriptionId);
+        }
+        push.newsroom().clearRequests();
+        Pairs before = everything();
         if (c.registeredBefore) {
             UserDefaults::standardUserDefaults()->setBool(true, "isRegisteredForPush");
-            push.store().addNotification("test.vela.morvik", tokenDevice, 2, 201);
+            push.store().addNotification("test.vela.morvik", device, 2, 201);
+            push.store().addNotification("test.vela.morvik", device, 1, 101);
+            before = {{2, 201}, {1, 101}};
         }
-        client->setDeviceId(device);
+        client->setDeviceId(placeholder);
         show();
         settle();
-        ASSERT_FALSE(switchAt(1, 0)->isOn()) << "the placeholder has nothing on";
+        if (c.registeredBefore) {
+            EXPECT_EQ(screen->statusText(), VelaPushProductListViewController::awaitingTokenRegisteredStatus);
+            EXPECT_TRUE(switchAt(1, 0)->isHidden()) << "only the service knows this device's choices";
+        } else {
+            EXPECT_EQ(screen->statusText(), VelaPushProductListViewController::awaitingTokenStatus);
+            EXPECT_EQ(shownOn(), everything()) << "what the first registration will make them";
+            ASSERT_TRUE(turn(1, 0));  // Fotball off
+            ASSERT_TRUE(turn(0, 0));  // Siste nytt off, then on again
+            ASSERT_TRUE(turn(0, 0));
+            ASSERT_TRUE(turn(0, 1));  // Store hendelser off
+            settle();
+            show();  // the next launch, still without the token
+            settle();
+            EXPECT_FALSE(switchAt(1, 0)->isOn()) << "kept on the phone";
+            EXPECT_TRUE(switchAt(0, 0)->isOn());
+            before.erase({2, 201});
+            before.erase({1, 102});
+        }
+        EXPECT_FALSE(visibleAlert());
+        for (const auto& request : push.serviceRequests()) {
+            EXPECT_NE(request.parameter("deviceid"), placeholder) << request.parameter("type");
+        }
+        EXPECT_TRUE(push.store().switchedOnNotifications(placeholder).empty());
 
-        window->setRootViewController(std::make_shared<ViewController>());
+        window->setRootViewController(std::make_shared<ViewController>());  // the reader is elsewhere
         registration->didRegisterWithDeviceTokenDescription(token);
         settle();
-        EXPECT_EQ(push.store().switchedOnNotifications(tokenDevice), c.expectedOn);
-        EXPECT_EQ(push.serviceRequests("listusersub").back().parameter("deviceid"), tokenDevice);
-
+        EXPECT_EQ(push.store().switchedOnNotifications(device), before);
         window->setRootViewController(navigation);
         settle();
         ASSERT_TRUE(screen->hasReceivedUserProductList());
-        Pairs shownOn;
-        for (const auto& product : screen->productList()) {
-            for (const auto& subscription : product.subscriptions) {
-                if (subscription.isActive) {
-                    shownOn.emplace(product.productId, subscription.subscriptionId);
-                }
-            }
-        }
-        EXPECT_EQ(shownOn, c.expectedOn);
-        EXPECT_EQ(switchAt(1, 0)->isOn(), true);
-        EXPECT_EQ(switchAt(0, 0)->isOn(), !c.registeredBefore);
+        EXPECT_EQ(shownOn(), before) << "the service's answer for the token's id";
+        EXPECT_EQ(screen->statusText(), "");
+        EXPECT_FALSE(visibleAlert());
+        EXPECT_TRUE(UserDefaults::standardUserDefaults()->objectForKey("pushChoicesAwaitingToken").isNone())
+            << "sent, and no longer kept";
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -300,6 +302,30 @@ TEST_F(MoreAppsScreenTest, TheAboutPageLoadsEachTimeTheScreenComesIntoView) {
     navigation->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(getsOf("m.vela.test", "/om-appen"), 2);
+}
+
+// The page leaves the version to the application, which knows its own:
+// online and from the stored copy alike.
+TEST_F(MoreAppsScreenTest, TheAboutPageTellsThePackagesOwnVersion) {
+    const std::string about = "http://m.vela.test/om-appen?wf=iphoneApp";
+    EXPECT_NE(AboutViewController::versionText().find("3.2.1"), std::string::npos)
+        << AboutViewController::versionText() << ": the package's CFBundleVersion";
+    auto screen = std::make_shared<AboutViewController>(Value{{"about", Value{{"rootURL", about}}}});
+    auto versionShown = [&] {
+        auto lines = screen->webView()->textLines(40);
+        return std::find(lines.begin(), lines.end(), AboutViewController::versionText()) != lines.end();
+    };
+    show(screen);
+    EXPECT_TRUE(versionShown());
+
+    server->newsroom().setFault(newsroom::Route::parse("m.vela.test/*"), newsroom::Fault::down());
+    navigation->pushViewController(std::make_shared<platform::ViewController>(), false);
+    settle();
+    navigation->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(screen->webView()->textLines(1).front().rfind("Stored copy from", 0), 0u) << "offline";
+    EXPECT_TRUE(versionShown());
+    server->newsroom().clearFaults();
 }
 
 }  // namespace

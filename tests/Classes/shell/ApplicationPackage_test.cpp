@@ -79,7 +79,8 @@ TEST(ApplicationPackageTest, TheApplicationPlistHasEveryKey) {
         {"header", {"showWeather", "weatherXMLURL", "weatherWapURL"}},
         {"tipUs", {"sendURL", "app"}},
         {"feedbackEmail", {"subject", "footer", "email"}},
-        {"stats", {"url", "baseURL", "userAgent"}},
+        // The statistics screens' bars take the navigation bar's colour from here.
+        {"stats", std::vector<std::string>{"url", "baseURL", "userAgent", "navBarAlpha"} + colourKeys("navBar")},
     };
     for (const auto& tab : tabs) {
         ASSERT_TRUE(defines[tab.name].isDictionary()) << tab.name;

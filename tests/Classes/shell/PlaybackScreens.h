@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ class ClipScreen : public platform::ViewController,
                    public PlaybackDidFailReceiver {
 public:
     void playbackDidFail() override { ++failures; }
+    bool isWaitingForStream(int progId) const override { return waitingFor == progId; }
     int failures = 0;
+    std::optional<int> waitingFor;  // the programme a tap asked for
 
     void moviePlayBackDidFinish(const platform::Notification& notification) override {
         std::string line =

@@ -184,9 +184,46 @@ TEST_F(PlaybackTest, AStreamThePlayerCannotOpenIsReportedWithThePlayersOwnWords)
     app->playStreamURL("http://stream.vela.test/klipp/finnes-ikke.m3u8", 100001);
     settle();
     EXPECT_EQ(alertLine(), "Error: The stream could not be found. [OK]");
-    EXPECT_EQ(clipScreen->finished, std::vector<std::string>{"finished 1 The stream could not be found."});
+    EXPECT_TRUE(clipScreen->finished.empty()) << "a clip that never played has not been watched";
+    EXPECT_EQ(clipScreen->failures, 1) << "the screen that asked may take taps again";
     EXPECT_FALSE(clipScreen->presentedViewController()) << "the platform closed the player";
     EXPECT_FALSE(networkActivity());
+}
+
+// The live channel's id is the Live screen's, but a headline or a
+// notification may name it too: the screen that asked is answered, once,
+// however the resolver fares; an answer nobody but the Live screen waits for
+// plays nothing.
+TEST_F(PlaybackTest, TheLiveChannelAskedForByAClipScreenPlaysThereOrFreesIt) {
+    const int live = VelaStreamResolver::liveProgId;
+    auto resolver = VelaStreamResolver::sharedResolver();
+    resolver->setReceiver(app);
+    resolver->resolveStreamForProgId(live);
+    settle();
+    EXPECT_FALSE(clipScreen->presentedViewController()) << "nobody here asked: the Live screen keeps it";
+    EXPECT_EQ(clipScreen->failures, 0);
+
+    clipScreen->waitingFor = live;
+    resolver->resolveStreamForProgId(live);
+    settle();
+    auto player = playerPresentedBy(clipScreen);
+    ASSERT_TRUE(player) << screen();
+    EXPECT_EQ(player->moviePlayer()->contentURL(), "http://stream.vela.test/live/vela-nyheter.m3u8");
+    player->moviePlayer()->pressDone();
+    settle();
+
+    server->setFault(newsroom::Route::parse("resolver.vela.test/*"), newsroom::Fault::serverError());
+    resolver->resolveStreamForProgId(live);
+    resolver->resolveStreamForProgId(live);  // the Live screen's own request, say
+    settle();
+    EXPECT_EQ(clipScreen->failures, 2) << "the rows are free again";
+    int errors = 0;
+    for (const auto& shown : PresentedAlerts::all()) {
+        auto alert = std::dynamic_pointer_cast<AlertView>(shown);
+        errors += alert && alert->isVisible() && alert->title() == "Error";
+    }
+    EXPECT_EQ(errors, 1) << "one alert says it, not one per request";
+    server->clearFaults();
 }
 
 TEST_F(PlaybackTest, TappingTheOverlayCancelsAndClosesThePlayer) {

@@ -226,6 +226,17 @@ TEST_F(AppDelegateTest, ANotificationOpenedFromOutsideSelectsItsTabAndOpensWhatI
          "http://m.vela.test/sport/",
          {}},
         {Value{{"d", "b"}, {"url", ""}}, "blogNavigationController", "", {}},
+        // What is no web address or no article number opens nothing.
+        {Value{{"d", "b"}, {"url", "file:///etc/passwd"}}, "blogNavigationController", "", {}},
+        {Value{{"url", "javascript:alert(1)"}}, "articleNavigationController", "", {}},
+        {Value{{"url", "velasport://kamp/1"}}, "articleNavigationController", "", {}},
+        {Value{{"url", "   "}}, "articleNavigationController", "", {}},
+        {Value{{"url", "http:///sti"}}, "articleNavigationController", "", {}},
+        {Value{{"url", "http://m.vela.test/a b"}}, "articleNavigationController", "", {}},
+        {Value{{"d", "v"}, {"artikkelid", std::string("777\0/../x", 9)}}, "videoNavigationController", "", {}},
+        {Value{{"artikkelid", "12a"}}, "articleNavigationController", "", {}},
+        {Value{{"artikkelid", -5}}, "articleNavigationController", "", {}},
+        {Value{{"artikkelid", "x"}, {"progid", 200003}}, "articleNavigationController", "", {"progId=200003"}},
     };
     for (const auto& c : cases) {
         launch();

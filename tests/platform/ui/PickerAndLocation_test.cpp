@@ -137,6 +137,73 @@ TEST_F(ImagePickerTest, TheCameraTakesAPictureOrIsCancelled) {
     EXPECT_FALSE(root->presentedViewController());
 }
 
+// The shutter says "Take Photo": with movies allowed too, it still takes a
+// photo (the library's movie sorts first).
+TEST_F(ImagePickerTest, TheShutterTakesAPhotoEvenWhenMoviesAreAllowed) {
+    present(ImagePickerController::SourceType::Camera, {PickedMediaInfo::imageType, PickedMediaInfo::movieType});
+    EXPECT_TRUE(Interaction::tapText("Take Photo"));
+    ASSERT_EQ(picks->picked.size(), 1u);
+    EXPECT_EQ(picks->picked[0].mediaType, PickedMediaInfo::imageType);
+
+    present(ImagePickerController::SourceType::Camera, {PickedMediaInfo::movieType});
+    EXPECT_TRUE(Interaction::tapText("Take Photo"));
+    ASSERT_EQ(picks->picked.size(), 2u);
+    EXPECT_EQ(picks->picked[1].mediaType, PickedMediaInfo::movieType) << "a camera asked for movies alone";
+}
+
+// The limits on pictures fetched from servers are not the phone's: its own
+// pictures are taken whole, however large a camera makes them, up to
+// largestPictureSide a side; beyond that, and for a file that is no
+// picture, the reader is told and the picker stays open.
+TEST_F(ImagePickerTest, TheLibrarysPicturesAreTakenAtTheirOwnSizeOrRefusedWithAnAlert) {
+    struct Case {
+        const char* file;
+        int width;
+        int height;
+        const char* alert;  // none: taken
+    } cases[] = {
+        {"kamera.jpg", 4000, 3000, nullptr},
+        {"panorama.png", ImagePickerController::largestPictureSide, 2100, nullptr},  // more pixels than 4096²
+        {"for-bred.png", ImagePickerController::largestPictureSide + 1, 2,
+         "The picture is larger than 8192 × 8192 pixels."},
+        {"ødelagt.jpg", 0, 0, "The file is no picture that can be read."},
+    };
+    std::string folder = ImagePickerController::sampleMediaDirectory();
+    for (const Case& c : cases) {
+        if (c.width > 0) {
+            Image picture(c.width, c.height,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height * 4, 120));
+            std::string name = c.file;
+            Data bytes = name.ends_with(".png") ? picture.PNGRepresentation() : picture.JPEGRepresentation(0.5);
+            ASSERT_TRUE(FileManager::writeAtomically(folder + "/" + name, bytes));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        picks->picked.clear();
+        auto picker = present(ImagePickerController::SourceType::PhotoLibrary);
+        bool taken = picker->pickMedia(c.file);
+        if (!c.alert) {
+            ASSERT_TRUE(taken);
+            ASSERT_EQ(picks->picked.size(), 1u);
+            ASSERT_TRUE(picks->picked[0].originalImage);
+            EXPECT_EQ(picks->picked[0].originalImage->pixelWidth(), c.width) << "at its own size";
+            EXPECT_EQ(picks->picked[0].originalImage->pixelHeight(), c.height);
+            EXPECT_EQ(ScreenText::describe().find("alert"), std::string::npos);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(picks->picked.empty());
+        std::string shown = ScreenText::describe();
+        EXPECT_NE(shown.find("alert \"The picture cannot be used\": \"" + std::string(c.alert) + "\""),
+                  std::string::npos)
+            << shown;
+        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+        EXPECT_EQ(root->presentedViewController(), picker) << "the reader may pick another";
+        root->dismissModalViewControllerAnimated(false);
+    }
+}
+
 // ---- location
 
 namespace {
