@@ -32,7 +32,9 @@ class Newsroom:
         self.url = found.group(1)
 
     def _control(self, path):
-        with urllib.request.urlopen(self.url + "/_newsroom/" + path, timeout=30) as answer:
+        # The newsroom changes nothing on a GET: its control addresses take a POST.
+        request = urllib.request.Request(self.url + "/_newsroom/" + path, data=b"", method="POST")
+        with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read().decode("utf-8", "replace")
 
     def set_fault(self, route, fault):
