@@ -185,7 +185,7 @@ class Walk:
             moves.append("cancel-video")
         if "Done" in screen.bar_titles:
             moves.append("done")
-        if "Cancel" in screen.bar_titles:
+        if "Cancel" in screen.bar_titles or "Cancel" in screen.buttons:
             moves.append("cancel")
         if screen.has_back():
             moves.append("back")
