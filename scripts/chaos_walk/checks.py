@@ -55,6 +55,7 @@ class Promises:
         self.push_choices = {}      # (section, title) -> on, as a settled Push screen last showed
         self.push_pending = False   # a switch or token since: what the service holds may have changed
         self.push_after_launch = False
+        self.push_token = None
         self.tip_sent_at = None     # tips the newsroom held when the last tip was sent
         self.tip_could_fail = False  # a fault or the network could have failed the last tip
 
@@ -106,9 +107,7 @@ class Promises:
     def _check_push_choices(self, step_number, command, screen):
         """What a settled Push screen shows is what the service holds; the first one after a
         launch must show what the last one before it showed."""
-        if command == "token":
-            self.push_choices.clear()  # maybe another device: its first registration switches everything on
-        if command in ("switch", "token"):
+        if command == "switch":
             self.push_pending = True
         switches = [row for row in screen.rows if row.has_switch]
         if not switches or screen.alerts or any(row.has_spinner for row in screen.rows):
@@ -122,6 +121,13 @@ class Promises:
                         key[1], "on" if on else "off", "on" if self.push_choices[key] else "off"))
         self.push_choices = shown
         self.push_pending = False
+
+    def token_delivered(self, token):
+        """Another device's token: its first registration switches everything on."""
+        if token != self.push_token:
+            self.push_token = token
+            self.push_choices.clear()
+            self.push_pending = True
 
     def _check_ages(self, step_number, screen, clock):
         for row in screen.rows:

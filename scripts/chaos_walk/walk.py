@@ -56,6 +56,7 @@ class Walk:
         self._offset = 0.0          # time passed by journeys since the launch, on top of real time
         self._screen = None
         self._text = ""
+        self._token = None          # the device token the phone gave the application
         self.promises = Promises(settings.stall_limit, settings.report_only)
         self.steps = []
 
@@ -78,6 +79,9 @@ class Walk:
         self._text = self._app.launch_text
         self._look("launch")
         self.promises.after_launch(len(self.steps), self._screen)
+        if self._token:
+            # The phone's system gives the application its device token again at every launch.
+            self._reader("token " + self._token)
 
     def _check_alive(self, step):
         report = self._app.sanitizer_report()
@@ -138,6 +142,9 @@ class Walk:
         if answer.message is None:
             if name in ("wait", "background"):
                 self._offset += float(argument)
+            if name == "token":
+                self._token = argument
+                self.promises.token_delivered(argument)
             if name == "tap" and argument == "Send tip":
                 self.promises.tip_sent(tips_before, self._tips_could_fail())
         self._look(step)
@@ -178,7 +185,7 @@ class Walk:
             moves.append("cancel-video")
         if "Done" in screen.bar_titles:
             moves.append("done")
-        if "Cancel" in screen.bar_titles:
+        if "Cancel" in screen.bar_titles or "Cancel" in screen.buttons:
             moves.append("cancel")
         if screen.has_back():
             moves.append("back")
