@@ -144,16 +144,18 @@ TEST_F(StatisticsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
 
 class FavouritesFaults : public FaultMatrixTest {};
 
-// The favourite's own address (with "fromFav=true") was never shown: nothing of it is stored.
+// A favourite opens the page the reader visited when making it: its stored
+// copy stands in when the site fails, though the favourite's address carries
+// its mark ("fromFav=true").
 TEST_F(FavouritesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
+    const std::string stored = "no alert; the stored copy of \"FC Morvik\", its time as the heading";
     checkScreen(alsoUnder({"A favourite opened in the statistics",
                            "fotball.stats.test/*",
                            stockStatistics,
                            "tab Favourites; segment 1; row 0 0; dump",
                            webPageShown,
-                           {couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad, couldNotLoad,
-                            "no alert; the page \"FC Morvik\"", couldNotLoad},
+                           {stored, stored, stored, stored, stored, "no alert; the page \"FC Morvik\"", stored},
                            0,
                            withStatisticsTabs},
-                          couldNotLoad, couldNotLoad));
+                          stored, stored));
 }

@@ -517,6 +517,8 @@ TEST_F(ArticleViewControllerTest, ATweetCarriesTheStorysPictureFetchedBeforeTheS
     settle();
 
     page->twitterIOS5();
+    EXPECT_FALSE(page->modalViewController()) << "the picture is on its way; nobody waits for it";
+    settle();
     auto composer = std::dynamic_pointer_cast<TweetComposeViewController>(page->modalViewController());
     ASSERT_TRUE(composer);
     ASSERT_EQ(composer->images().size(), 1u);

@@ -615,6 +615,7 @@ TEST_F(PushProductListScreenTest, AReadersChoiceIsNotUndoneByAnUnfinishedRegistr
 
     // The first registration now runs (its token arrived late).
     registration->registerForPushProducts(VelaPushProductList{screen->productList()});
+    settle();
     auto on = push.store().switchedOnNotifications(device);
     EXPECT_EQ(on.count({1, 102}), 0u) << "the reader switched it off";
     EXPECT_EQ(on.count({1, 101}), 1u) << "the others are switched on as usual";
