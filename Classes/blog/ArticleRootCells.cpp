@@ -16,19 +16,34 @@ std::shared_ptr<ArticleTableViewCell> ArticleRootCells::headlineCell(
     if (cellTemplate.empty()) {
         cellTemplate = defaultTemplate;
     }
+    std::string identifier = headlineIdentifierForTemplate(cellTemplate);
     auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(headlineIdentifier));
+        tableView.dequeueReusableCellWithIdentifier(identifier));
     if (cell) {
         cell->removeImage();
         cell->setTemplate(cellTemplate);
         return cell;
     }
-    cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, headlineIdentifier, cellTemplate,
+    cell = std::make_shared<ArticleTableViewCell>(TableViewCell::Style::Subtitle, identifier, cellTemplate,
                                                   articleDefines);
     cell->setInputDateFormatter(inputDateFormatter);
     cell->setOutputDateFormatter(outputDateFormatter);
     cell->setBackgroundView(ArticleScreenSupport::cellBackgroundView());
     return cell;
+}
+
+// A cell keeps the layout it was made with: it is reused only for a row of a
+// template with that same layout.
+std::string ArticleRootCells::headlineIdentifierForTemplate(const std::string& cellTemplate) {
+    switch (ArticleTableViewCell::layoutForTemplate(cellTemplate)) {
+        case ArticleTableViewCell::Layout::Blog:
+            return std::string(headlineIdentifier) + "-blogg";
+        case ArticleTableViewCell::Layout::BlogList:
+            return std::string(headlineIdentifier) + "-blog-list";
+        case ArticleTableViewCell::Layout::Wide:
+            break;
+    }
+    return headlineIdentifier;
 }
 
 std::shared_ptr<TableViewCell> ArticleRootCells::categoryCell(

@@ -18,7 +18,8 @@ struct Story;
 
 // The two kinds of rows of the front page: headlines, laid out by their
 // template like the article lists' rows, and categories, an icon and a name.
-// Cells are reused by the table under their kind's identifier.
+// Cells are reused by the table under their kind's identifier; headline cells
+// under one identifier per layout of their templates.
 class ArticleRootCells {
 public:
     static constexpr const char* headlineIdentifier = "headlineIdentifier";
@@ -27,6 +28,8 @@ public:
     static constexpr int categoryLabelTag = 1;
     static constexpr int categoryIconTag = 3;
 
+    // The identifier headline cells of `cellTemplate`'s layout are reused under.
+    static std::string headlineIdentifierForTemplate(const std::string& cellTemplate);
     // A headline cell for `headline` (its template, else "default"),
     // reused without its picture or made with the screen's date formatters.
     static std::shared_ptr<ArticleTableViewCell> headlineCell(

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "helpers/GXStringAdditions.h"
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/XMLAttributes.h"
 
 namespace {
@@ -31,10 +32,17 @@ void ArticleFrontPageParser::didStartElement(platform::XMLParser&, const std::st
     }
     _currentElement = elementName;
     _readingHeader = false;
+    // Past the limit, categories and headlines are read past, not kept.
     if (elementName == "category") {
-        _category = Buffers{};
+        _category.reset();
+        if (_categories.count() < platform::FetchLimits::frontPageEntries) {
+            _category = Buffers{};
+        }
     } else if (elementName == "item") {
-        _headline = Buffers{};
+        _headline.reset();
+        if (_headlines.count() < platform::FetchLimits::frontPageEntries) {
+            _headline = Buffers{};
+        }
     } else if (elementName == imageField) {
         if (_headline) {
             (*_headline)[imageField] += attributes.value("url");

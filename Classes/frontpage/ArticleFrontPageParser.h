@@ -31,7 +31,8 @@
 // "cat_template"}, a headline {"link", "title", "image", "date", "guid",
 // "summary", "category", "template"}, every key present. The header keeps its
 // text as it stands; a document without one leaves the header given at the
-// start in place.
+// start in place. Only the first `FetchLimits::frontPageEntries` categories
+// and as many headlines are kept; the rest are read past.
 class ArticleFrontPageParser : public platform::XMLParserDelegate {
 public:
     explicit ArticleFrontPageParser(std::optional<std::string> itemHeader = std::nullopt);

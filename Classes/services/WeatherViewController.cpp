@@ -138,7 +138,17 @@ void WeatherViewController::webViewDidFinishLoad(WebView& webView) {
 }
 
 // A page that does not load is not reported; the load has ended all the same.
+// When the stored copy (or the page saying it could not be loaded) stands in
+// for it, that page is the screen's first page: its links open pushed
+// screens as the loaded page's would.
 void WeatherViewController::didFailLoadWithError(WebView& webView, const Error& error) {
     setNetworkActivityIndicatorVisible(false);
     _isRefreshing = false;
+    if (_storedPages && !_storedPages->replacedAddress().empty()) {
+        if (_firstLoadDidFinish) {
+            updateToolbar();
+        } else {
+            _firstLoadDidFinish = true;
+        }
+    }
 }

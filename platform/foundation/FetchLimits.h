@@ -42,6 +42,9 @@ struct FetchLimits {
     // its feed, in the feed's order (clip lists, article lists, More Apps).
     // Far more than a reader scrolls through; the rest are read past.
     static constexpr std::size_t listItems = 2000;
+    // Headlines, and categories, a front page keeps (Blog, Video, Programs):
+    // the first this many of each, in the document's order.
+    static constexpr std::size_t frontPageEntries = listItems;
 
     enum class Kind { Document, Feed, Picture, Page, Stream };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -63,6 +64,24 @@ std::string subfolder(const std::string& relativePath) {
     return folder;
 }
 
+// A relative home is taken from the folder the program started in, once:
+// addresses made from it (file:// links of stored pages) need the whole path.
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return path;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) {
+        return path;
+    }
+    std::string made = absolute.lexically_normal().string();
+    while (made.size() > 1 && made.back() == '/') {
+        made.pop_back();
+    }
+    return made;
+}
+
 }  // namespace
 
 std::string Home::path() {
@@ -75,7 +94,7 @@ std::string Home::path() {
 
 void Home::setPath(const std::string& path) {
     std::lock_guard lock(homeMutex);
-    chosenPath = path;
+    chosenPath = absolutePath(path);
     clearedPath.reset();
 }
 
@@ -88,7 +107,7 @@ void Home::usePathFromEnvironment() {
 std::string Home::pathFromEnvironment() {
     std::string explicitHome = environmentValue("VELA_HOME");
     if (!explicitHome.empty()) {
-        return explicitHome;
+        return absolutePath(explicitHome);
     }
     std::string dataHome = environmentValue("XDG_DATA_HOME");
     if (dataHome.empty() || dataHome.front() != '/') {

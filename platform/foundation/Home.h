@@ -13,7 +13,8 @@ namespace platform {
 //
 // The home is the folder given by the program's --home option (setPath), else
 // the environment variable VELA_HOME, else $XDG_DATA_HOME/vela-morvik, else
-// ~/.local/share/vela-morvik. Tests point it at a temporary folder.
+// ~/.local/share/vela-morvik. A relative folder is made absolute from the
+// working folder when it is chosen. Tests point it at a temporary folder.
 class Home {
 public:
     static std::string path();

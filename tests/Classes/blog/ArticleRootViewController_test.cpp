@@ -230,6 +230,35 @@ TEST_F(ArticleRootViewControllerTest, RefreshFetchesOnceAtATime) {
     EXPECT_THAT(root->timeLabel()->text(), HasSubstr("Last Refreshed"));
 }
 
+// A reload hands the rows the cells of the rows before; each row must still
+// be drawn in the layout of its own template.
+TEST_F(ArticleRootViewControllerTest, ReloadsKeepEachHeadlineInItsTemplatesLayout) {
+    publish(frontPage("Siste",
+                      {{"Med bilde", "1", "blogg"},
+                       {"Uten bilde", "2", "blog-list"},
+                       {"Bred", "3", ""},
+                       {"Med bilde igjen", "4", "blogg-list"}},
+                      twoCategories));
+    auto root = showFrontPage();
+    const std::vector<ArticleTableViewCell::Layout> expected = {
+        ArticleTableViewCell::Layout::Blog, ArticleTableViewCell::Layout::BlogList, ArticleTableViewCell::Layout::Wide,
+        ArticleTableViewCell::Layout::Blog};
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        if (reload > 0) {
+            Interaction::dragDown(root->tableView(), 80);
+            settle();
+        }
+        for (int row = 0; row < 4; ++row) {
+            auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+                root->tableView()->cellForRowAtIndexPath({0, row}));
+            ASSERT_TRUE(cell) << row;
+            EXPECT_EQ(cell->layout(), expected[row]) << row;
+            EXPECT_EQ(cell->imgView() != nullptr, expected[row] != ArticleTableViewCell::Layout::BlogList) << row;
+        }
+    }
+}
+
 TEST_F(ArticleRootViewControllerTest, PullingReloadsAndPutsTheHeaderBack) {
     publish(frontPage("Siste", twoHeadlines, twoCategories));
     auto root = showFrontPage();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/foundation/FetchLimits.h"
 #include "platform/foundation/XMLParser.h"
 
 using platform::Value;
@@ -102,6 +103,34 @@ TEST(ArticleFrontPageParserTest, ABrokenDocumentKeepsWhatWasReadBeforeTheBreak) 
     EXPECT_FALSE(page.complete);
     ASSERT_EQ(page.headlines.count(), 1u);
     EXPECT_EQ(page.headlines[0]["title"], Value("Én"));
+}
+
+// A front page is capped as a list is: a server's 140,000 headlines would
+// otherwise all be kept, stored and made into rows.
+TEST(ArticleFrontPageParserTest, KeepsTheFirstHeadlinesAndCategoriesUpToTheLimit) {
+    const std::size_t limit = platform::FetchLimits::frontPageEntries;
+    struct Case {
+        std::size_t sent;
+        std::size_t kept;
+    };
+    const Case cases[] = {{limit, limit}, {limit + 1, limit}, {3 * limit, limit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        std::string document = "<forside>";
+        for (std::size_t index = 0; index < c.sent; ++index) {
+            std::string number = std::to_string(index);
+            document += "<item><item_title>Sak " + number + "</item_title></item><category><name>Kategori " + number +
+                        "</name></category>";
+        }
+        document += "<item_title>after</item_title></forside>";
+        Parsed page = parse(document);
+        ASSERT_TRUE(page.complete);
+        ASSERT_EQ(page.headlines.count(), c.kept);
+        ASSERT_EQ(page.categories.count(), c.kept);
+        EXPECT_EQ(page.headlines[0]["title"].string(), "Sak 0");
+        EXPECT_EQ(page.headlines[c.kept - 1]["title"].string(), "Sak " + std::to_string(c.kept - 1));
+        EXPECT_EQ(page.categories[c.kept - 1]["cat_name"].string(), "Kategori " + std::to_string(c.kept - 1));
+    }
 }
 
 }  // namespace

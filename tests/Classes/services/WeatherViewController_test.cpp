@@ -75,6 +75,32 @@ TEST_F(WeatherViewControllerTest, TheFirstPageLoadsInPlaceAndTheNextLinkPushesAS
     EXPECT_EQ(share->delegate().get(), static_cast<ShareViewControllerDelegate*>(oslo.get()));
 }
 
+// Offline the stored copy of the start page stands in for it, and is the
+// first page all the same: a link followed from it opens a pushed screen.
+TEST_F(WeatherViewControllerTest, ALinkOnTheStoredStartPagePushesAScreen) {
+    show(std::make_shared<WeatherViewController>(weatherDefines(), false));
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"no answer", newsroom::Fault::down()}, {"an error page", newsroom::Fault::serverError()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->newsroom().setFault(newsroom::Route{"weather.vela.test", "/*"}, c.fault);
+        auto root = std::make_shared<WeatherViewController>(weatherDefines(), false);
+        show(root);
+        ASSERT_EQ(root->webView()->URL(), rootURL);
+        ASSERT_TRUE(root->webView()->tapLink("Oslo"));
+        settle();
+        auto oslo = pushed();
+        ASSERT_TRUE(oslo && oslo != root) << "the link opened in the root screen";
+        EXPECT_EQ(oslo->url(), "http://weather.vela.test/mobil/oslo.html");
+        EXPECT_TRUE(oslo->toolbar());
+        EXPECT_EQ(root->webView()->URL(), rootURL);
+        server->newsroom().clearFaults();
+    }
+}
+
 TEST_F(WeatherViewControllerTest, RefreshReloadsTheRootPageInPlace) {
     auto root = std::make_shared<WeatherViewController>(weatherDefines(), false);
     show(root);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,32 @@ TEST(HomeTest, TheEnvironmentChoosesTheHome) {
         environment.set("HOME", c.home);
         EXPECT_EQ(Home::pathFromEnvironment(), c.expected);
     }
+}
+
+// Stored pages are opened by file:// addresses made from the home: a
+// relative home would make "file://g1/...", an address of another host.
+TEST(HomeTest, ARelativeHomeIsMadeAbsoluteOnce) {
+    const std::string workingFolder = std::filesystem::current_path().string();
+    struct Case {
+        const char* given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"g1", workingFolder + "/g1"},
+        {"./g1/", workingFolder + "/g1"},
+        {"a/../g2", workingFolder + "/g2"},
+        {"/srv/vela", "/srv/vela"},
+    };
+    std::string before = Home::path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        Home::setPath(c.given);
+        EXPECT_EQ(Home::path(), c.expected);
+        Environment environment;
+        environment.set("VELA_HOME", c.given);
+        EXPECT_EQ(Home::pathFromEnvironment(), c.expected);
+    }
+    Home::setPath(before);
 }
 
 TEST(HomeTest, AChosenHomeHoldsDocumentsAndPreferences) {
