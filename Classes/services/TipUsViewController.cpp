@@ -8,6 +8,7 @@
 #include "Classes/services/TipUsPost.h"
 #include "Classes/services/TipUsTableView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
@@ -132,7 +133,9 @@ std::shared_ptr<View> fieldRow(const std::string& title, const std::shared_ptr<T
 }  // namespace
 
 TipUsViewController::TipUsViewController(const Value& defines)
-    : _defines(defines), _events(std::make_shared<Events>(*this)) {
+    : _defines(defines),
+      _events(std::make_shared<Events>(*this)),
+      _tipSalt(platform::Crypto::hexString(platform::Crypto::randomBytes(16))) {
     setTitle(localizedString("Tip Vela"));
     makeForm();
     _locationManager = std::make_shared<LocationManager>();
@@ -422,6 +425,7 @@ Value TipUsViewController::fieldsForPost() const {
                    TipUsPost::imageField(_imageView->image()->JPEGRepresentation(jpegQuality), pictureFileName));
     }
     fields.set("app", _defines["tipUs"]["app"].string());
+    fields.set(TipUsPost::tipIdField, TipUsPost::tipIdFor(fields, _tipSalt));
     return fields;
 }
 
@@ -455,10 +459,9 @@ void TipUsViewController::sendHTTPPost(const URLRequest& request) {
         defaults->removeObjectForKey("tipMessage");
         defaults->synchronize();
         EventRecorder::record("tip", request.URL());
-        showAlert("Your message has been sent");
-    } else {
-        showAlert("Message sending failed");
+        _tipSalt = platform::Crypto::hexString(platform::Crypto::randomBytes(16));
     }
+    showAlert(TipUsPost::alertTitleFor(status, result.error));
     removeOverlay();
 }
 
