@@ -6,7 +6,7 @@
 
 namespace newsroom {
 
-// The tokens a social service issued, kept in a file of the newsroom's data
+// The tokens a social service gave out, kept in a file of the newsroom's data
 // folder as a real service keeps them: a newsroom started again honours the
 // tokens the application still holds. Each token has a few words with it (its
 // secret, its application, its user). Without a file, nothing is kept.

@@ -38,7 +38,7 @@ class Newsroom;
 // ("name password") from "twitter.test/.accounts" in the content folder;
 // tests may add more. The posted statuses are kept, written to the
 // log, and shown at /_newsroom/twitter (JSON; POST /_newsroom/twitter/clear).
-// With a data folder, the access tokens it issues are kept there
+// With a data folder, the access tokens it gives out are kept there
 // ("twitter-tokens.plist") and honoured again after a restart.
 //
 // Thread-safe.

@@ -1,4 +1,4 @@
-// The social stand-ins keep the tokens they issue in the newsroom's data
+// The social stand-ins keep the tokens they give out in the newsroom's data
 // folder, as a real service does: a newsroom started again (the program's
 // next launch) honours the login the application kept.
 

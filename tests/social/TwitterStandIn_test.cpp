@@ -155,7 +155,7 @@ std::string formValue(const std::string& form, const std::string& name) {
 }
 
 // The newsroom inside the program starts again at every launch; a token it
-// issued through the sign-in before must still post, as the application
+// given out through the sign-in before must still post, as the application
 // keeps its login.
 TEST(TwitterStandInRestartTest, ATokenIssuedBeforeARestartStillPosts) {
     TestEnvironment environment;
