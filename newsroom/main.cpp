@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!server.start(port, address)) {
-        std::cerr << "vela-newsroom: cannot listen on " << address << ":" << port << "\n";
+        std::cerr << "vela-newsroom: cannot listen on " << address << ":" << port
+                  << " (is another server using that port?)\n";
         return 1;
     }
     std::cout << "vela-newsroom: serving " << content << " on http://" << address << ":" << server.port() << " for";

@@ -8,6 +8,7 @@
 #include "Classes/services/TipUsPost.h"
 #include "Classes/services/TipUsTableView.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/EventRecorder.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
@@ -133,7 +134,9 @@ std::shared_ptr<View> fieldRow(const std::string& title, const std::shared_ptr<T
 }  // namespace
 
 TipUsViewController::TipUsViewController(const Value& defines)
-    : _defines(defines), _events(std::make_shared<Events>(*this)) {
+    : _defines(defines),
+      _events(std::make_shared<Events>(*this)),
+      _tipSalt(platform::Crypto::hexString(platform::Crypto::randomBytes(16))) {
     setTitle(localizedString("Tip Vela"));
     makeForm();
     _locationManager = std::make_shared<LocationManager>();
@@ -423,6 +426,7 @@ Value TipUsViewController::fieldsForPost() const {
                    TipUsPost::imageField(_imageView->image()->JPEGRepresentation(jpegQuality), pictureFileName));
     }
     fields.set("app", _defines["tipUs"]["app"].string());
+    fields.set(TipUsPost::tipIdField, TipUsPost::tipIdFor(fields, _tipSalt));
     return fields;
 }
 
@@ -461,10 +465,9 @@ void TipUsViewController::postDidEnd(const std::string& address, URLConnection::
         defaults->removeObjectForKey("tipMessage");
         defaults->synchronize();
         EventRecorder::record("tip", address);
-        showAlert("Your message has been sent");
-    } else {
-        showAlert("Message sending failed");
+        _tipSalt = platform::Crypto::hexString(platform::Crypto::randomBytes(16));
     }
+    showAlert(TipUsPost::alertTitleFor(status, result.error));
     removeOverlay();
 }
 

@@ -115,4 +115,6 @@ private:
     double _longitude = 0;
     int _animatedDistance = 0;
     bool _sending = false;
+    // Makes the tip's id: the same tip sent again after a lost answer is kept once.
+    std::string _tipSalt;
 };

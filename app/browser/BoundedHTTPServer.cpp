@@ -66,7 +66,14 @@ public:
     void startRequest() {
         _deadline = Clock::now() + std::chrono::milliseconds(milliseconds(_limits.requestSeconds));
         _bytesRead = 0;
+        _headBytes = 0;
+        _inHead = true;
     }
+    // Its head has been read; what follows is its body.
+    void startBody() { _inHead = false; }
+    // Whether the request's head went past its limit: the rest of it cannot
+    // be told from a next request.
+    bool headTooLong() const { return _inHead && _headBytes >= _limits.largestHead; }
 
     // Whether bytes of a next request have arrived with the last one.
     bool hasBuffered() const { return _buffered < _received.size(); }
@@ -81,10 +88,17 @@ public:
     // httplib reads a request's head a byte at a time: the bytes come from a
     // buffer filled a few kilobytes at a time.
     ssize_t read(char* bytes, size_t size) override {
+        if (_inHead && _headBytes >= _limits.largestHead) {
+            return -1;
+        }
         if (_buffered == _received.size() && !fill()) {
             return -1;
         }
         size = std::min(size, _received.size() - _buffered);
+        if (_inHead) {
+            size = std::min(size, _limits.largestHead - _headBytes);
+            _headBytes += size;
+        }
         std::copy_n(_received.data() + _buffered, size, bytes);
         _buffered += size;
         return static_cast<ssize_t>(size);
@@ -146,6 +160,8 @@ private:
     const std::atomic<bool>& _stopping;
     Clock::time_point _deadline = Clock::now();
     std::size_t _bytesRead = 0;
+    std::size_t _headBytes = 0;  // of the request's head, handed to the parser
+    bool _inHead = false;
     std::string _received;
     std::size_t _buffered = 0;  // how much of `_received` has been read
 };
@@ -193,6 +209,24 @@ BoundedHTTPServer::BoundedHTTPServer(ConnectionLimits limits) : _limits(limits) 
 
 BoundedHTTPServer::~BoundedHTTPServer() = default;
 
+int BoundedHTTPServer::bindTo(const std::string& address, int port) {
+    // httplib also sets SO_REUSEPORT, which lets a second server take some of
+    // the first one's connections on the same port.
+    set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    int bound = port == 0 ? bind_to_any_port(address) : (bind_to_port(address, port) ? port : -1);
+    if (bound <= 0) {
+        return -1;
+    }
+    // httplib's backlog of 5 drops connections the page opens at once; their
+    // browsers try again a second later.
+    socket_t listening = svr_sock_;
+    ::listen(listening, SOMAXCONN);
+    return bound;
+}
+
 void BoundedHTTPServer::stopServing() {
     _stopping = true;
     stop();
@@ -210,6 +244,22 @@ bool BoundedHTTPServer::process_and_close_socket(socket_t socket) {
     return true;
 }
 
+// The client still sending what was refused would lose the answer if the
+// connection closed on bytes it has not read: the answer is let go first, and
+// what arrives for a moment is read and dropped.
+void BoundedHTTPServer::lingerAfterRefusal(socket_t socket) {
+    ::shutdown(socket, SHUT_WR);
+    char discarded[16 * 1024];
+    std::size_t left = _limits.largestHead + _limits.largestBody;
+    while (left > 0 && pollFor(socket, POLLIN, milliseconds(std::min(_limits.readSeconds, 1.0)), _stopping)) {
+        ssize_t count = ::recv(socket, discarded, sizeof discarded, 0);
+        if (count <= 0) {
+            break;
+        }
+        left -= std::min(left, static_cast<std::size_t>(count));
+    }
+}
+
 void BoundedHTTPServer::serve(socket_t socket) {
     BoundedStream stream(socket, _limits, _stopping);
     // Each request begins with a wait for its first byte, as long as the connection may stay open without one.
@@ -219,7 +269,12 @@ void BoundedHTTPServer::serve(socket_t socket) {
         stream.startRequest();
         answerClosesConnection = false;
         bool closed = false;
-        if (!process_request(stream, left == 1, closed, nullptr) || closed || answerClosesConnection) {
+        if (!process_request(stream, left == 1, closed, [&stream](httplib::Request&) { stream.startBody(); }) ||
+            closed || answerClosesConnection) {
+            break;
+        }
+        if (stream.headTooLong()) {
+            lingerAfterRefusal(socket);
             break;
         }
     }

@@ -18,6 +18,10 @@ public:
     ~BoundedHTTPServer() override;
 
     const ConnectionLimits& limits() const { return _limits; }
+    // Listens on `port` (0: any free one) of `address` with the system's full
+    // backlog; a port another server listens on is refused, never shared.
+    // The port, or -1.
+    int bindTo(const std::string& address, int port);
     // Stops listening and lets every connection go (httplib's own stop waits
     // for the connections to end by themselves). For good: it does not start again.
     void stopServing();
@@ -27,6 +31,7 @@ public:
 private:
     bool process_and_close_socket(socket_t socket) override;
     void serve(socket_t socket);
+    void lingerAfterRefusal(socket_t socket);
 
     ConnectionLimits _limits;
     std::atomic<int> _open{0};

@@ -182,7 +182,7 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     bool widened = !isLoopbackAddress(address);
     if (!server.start(address, context.settings.port, widened ? newToken() : "")) {
         context.errors << "vela-morvik: the simulator cannot listen on " << address << " port " << context.settings.port
-                       << "\n";
+                       << " (is another program using that port?)\n";
         platform::ScreenJSON::setPictureAddress({});
         platform::EventRecorder::setListener({});
         return 1;
@@ -192,6 +192,11 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
                        << ": only a browser given its address with the token can use the phone\n";
     }
     context.output << "The phone is at " << server.address() << " (open it in a browser; Ctrl-C leaves)" << std::endl;
+    if (widened) {
+        for (const auto& reachable : server.addresses()) {
+            context.output << "  from another device: " << reachable << std::endl;
+        }
+    }
 
     auto& loop = platform::RunLoop::main();
     {

@@ -8,6 +8,7 @@
 
 #include "app/browser/BoundedHTTPServer.h"
 #include "app/browser/MainThreadHandOver.h"
+#include "app/browser/NetworkAddresses.h"
 #include "app/browser/PictureShelf.h"
 #include "app/browser/WebResourceRelay.h"
 
@@ -360,8 +361,7 @@ bool SimulatorServer::start(const std::string& address, int port, const std::str
     auto& implementation = *_implementation;
     implementation.listenAddress = address;
     implementation.token = token;
-    implementation.port = port == 0 ? implementation.server.bind_to_any_port(address)
-                                    : (implementation.server.bind_to_port(address, port) ? port : -1);
+    implementation.port = implementation.server.bindTo(address, port);
     if (implementation.port <= 0) {
         return false;
     }
@@ -389,6 +389,19 @@ void SimulatorServer::stop() {
 int SimulatorServer::port() const { return _implementation->port; }
 
 int SimulatorServer::openConnections() const { return _implementation->server.openConnections(); }
+
+std::vector<std::string> SimulatorServer::addresses() const {
+    const std::string& host = _implementation->listenAddress;
+    if (host != "0.0.0.0" && host != "::") {
+        return {address()};
+    }
+    std::string tokenQuery = _implementation->token.empty() ? "" : "?token=" + _implementation->token;
+    std::vector<std::string> found;
+    for (const auto& interfaceAddress : NetworkAddresses::ofInterfaces(host == "::")) {
+        found.push_back("http://" + interfaceAddress + ":" + std::to_string(_implementation->port) + "/" + tokenQuery);
+    }
+    return found.empty() ? std::vector<std::string>{address()} : found;
+}
 
 std::string SimulatorServer::address() const {
     std::string host = _implementation->listenAddress;

@@ -56,6 +56,9 @@ public:
     void stop();
     int port() const;
     std::string address() const;  // "http://127.0.0.1:PORT/", with "?token=..." when it has one
+    // The addresses other devices open it at: listening on every interface,
+    // one for each of the machine's interface addresses; else address().
+    std::vector<std::string> addresses() const;
     // Connections being served now.
     int openConnections() const;
 

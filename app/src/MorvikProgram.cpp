@@ -172,17 +172,28 @@ std::optional<std::string> MorvikProgram::setFault(const std::string& route, con
     return std::nullopt;
 }
 
+// Every fault goes, those given on the command line too.
 bool MorvikProgram::clearAddedFaults() {
     if (!_newsroom) {
         return false;
     }
     _addedFaults.clear();
+    _settings.faults.clear();
     return setNetworkReachable(_networkReachable);
 }
 
+// What the newsroom holds, however the fault came there (the command line, the
+// panel, its own control address); with the network off, what comes back with it.
 std::vector<std::string> MorvikProgram::faultsInForce() const {
-    std::vector<std::string> faults = _settings.faults;
-    faults.insert(faults.end(), _addedFaults.begin(), _addedFaults.end());
+    std::vector<std::string> faults;
+    if (!_newsroom || !_networkReachable) {
+        faults = _settings.faults;
+        faults.insert(faults.end(), _addedFaults.begin(), _addedFaults.end());
+        return faults;
+    }
+    for (const auto& [route, fault] : _newsroom->newsroom().faults()) {
+        faults.push_back(route.text() + "=" + fault.name());
+    }
     return faults;
 }
 

@@ -8,6 +8,7 @@
 
 #include "newsroom/src/Request.h"
 #include "newsroom/src/Response.h"
+#include "newsroom/src/TokenStore.h"
 
 namespace newsroom {
 
@@ -36,7 +37,8 @@ class Newsroom;
 // accounts ("e-mail password full name") from "m.facebook.test/.accounts".
 // The posts are kept, written to the log and shown at /_newsroom/facebook
 // (JSON; /_newsroom/facebook/clear; /_newsroom/facebook/revoke ends every
-// session). Thread-safe.
+// session). With a data folder the sessions are kept there
+// ("facebook-sessions.plist") and go on after a restart. Thread-safe.
 class FacebookService {
 public:
     static constexpr const char* mobileHost = "m.facebook.test";
@@ -55,9 +57,9 @@ public:
         std::string description;
     };
 
-    static std::shared_ptr<FacebookService> installIn(Newsroom& newsroom);
+    static std::shared_ptr<FacebookService> installIn(Newsroom& newsroom, const std::string& dataDirectory = {});
 
-    explicit FacebookService(std::string contentDirectory);
+    explicit FacebookService(std::string contentDirectory, const std::string& dataDirectory = {});
 
     void addApplication(const std::string& appId, const std::string& name);
     void addAccount(const std::string& email, const std::string& password, const std::string& fullName);
@@ -88,6 +90,7 @@ private:
 
     bool isAuthorizeAddress(const std::string& appId, const std::string& redirect) const;
     const Session* session(const std::string& token) const;  // under the lock
+    void keepSessionsLocked() const;
     Response page(const std::string& path, const std::map<std::string, std::string>& values, int status = 200) const;
 
     std::string _contentDirectory;
@@ -95,6 +98,7 @@ private:
     std::map<std::string, std::string> _applications;  // id → name
     std::map<std::string, Account> _accounts;          // e-mail → account
     std::map<std::string, Session> _sessions;          // token → session
+    TokenStore _sessionStore;
     std::vector<Post> _posts;
     long long _nextPostId = 10150000000000001;
 };

@@ -96,11 +96,20 @@ IncomingRequest::Body readBody(const httplib::ContentReader& reader, std::size_t
     return whole ? IncomingRequest::Body::Whole : IncomingRequest::Body::Unfinished;
 }
 
+// A request with neither a length nor chunks has no body (httplib would read
+// one until the client hangs up, as for an answer).
+bool hasBody(const httplib::Request& incoming) {
+    return incoming.has_header("Content-Length") || incoming.has_header("Transfer-Encoding");
+}
+
 }  // namespace
 
 Request IncomingRequest::read(const httplib::Request& incoming, const httplib::ContentReader* reader,
                               const std::string& uploadFolder, std::size_t longestBody, Body& outcome) {
     Request request = headOf(incoming);
+    if (reader && !hasBody(incoming)) {
+        reader = nullptr;
+    }
     outcome = Body::Whole;
     std::optional<std::string> boundary = MultipartParser::boundaryOf(request.headers.value("Content-Type"));
     std::size_t size = 0;

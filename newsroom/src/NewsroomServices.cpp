@@ -26,8 +26,8 @@ NewsroomServices installServices(Newsroom& newsroom, const std::string& dataDire
     services.streamResolver = StreamResolverService::installIn(newsroom);
     services.streams = StreamService::installIn(newsroom);
     services.push = PushSubscriptionService::installIn(newsroom, dataDirectory);
-    services.twitter = TwitterService::installIn(newsroom);
-    services.facebook = FacebookService::installIn(newsroom);
+    services.twitter = TwitterService::installIn(newsroom, dataDirectory);
+    services.facebook = FacebookService::installIn(newsroom, dataDirectory);
     services.tips = TipReceiverService::installIn(newsroom, dataDirectory);
     ArticleSearchService::installIn(newsroom);
     MobileNewsService::installIn(newsroom);

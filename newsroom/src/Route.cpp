@@ -18,6 +18,13 @@ Route Route::parse(const std::string& text) {
     return Route{slash == 0 ? "*" : text.substr(0, slash), text.substr(slash)};
 }
 
+std::string Route::text() const {
+    if (isAny(host) && isAny(path)) {
+        return "*";
+    }
+    return (isAny(host) ? std::string("*") : host) + (isAny(path) ? std::string("/*") : path);
+}
+
 bool Route::matches(const std::string& requestHost, const std::string& requestPath) const {
     if (!isAny(host) && ::strcasecmp(host.c_str(), requestHost.c_str()) != 0) {
         return false;

@@ -13,6 +13,8 @@ struct Route {
 
     // "host/path" ("m.vela.test/rss/news.xml", "m.vela.test/*"), or "*" for everything.
     static Route parse(const std::string& text);
+    // As parse() reads it: "m.vela.test/rss/news.xml", "m.vela.test/*", "*".
+    std::string text() const;
 
     bool matches(const std::string& requestHost, const std::string& requestPath) const;
     // More specific routes win: an exact path over a prefix, a longer prefix

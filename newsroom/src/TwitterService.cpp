@@ -47,8 +47,8 @@ std::string withQuery(const std::string& callback, const std::string& query) {
 
 }  // namespace
 
-std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom) {
-    auto service = std::make_shared<TwitterService>(newsroom.contentDirectory());
+std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom, const std::string& dataDirectory) {
+    auto service = std::make_shared<TwitterService>(newsroom.contentDirectory(), dataDirectory);
     auto route = [&](const char* method, const char* host, const char* path,
                      Response (TwitterService::*operation)(const Request&)) {
         newsroom.handle(method, {host, path},
@@ -70,7 +70,14 @@ std::shared_ptr<TwitterService> TwitterService::installIn(Newsroom& newsroom) {
     return service;
 }
 
-TwitterService::TwitterService(std::string contentDirectory) : _contentDirectory(std::move(contentDirectory)) {
+TwitterService::TwitterService(std::string contentDirectory, const std::string& dataDirectory)
+    : _contentDirectory(std::move(contentDirectory)), _tokenStore(dataDirectory, "twitter-tokens.plist") {
+    for (const auto& [token, words] : _tokenStore.load()) {
+        if (words.size() == 3) {
+            _issuedTokens[token] = AccessToken{words[0], words[1], words[2]};
+        }
+    }
+    _accessTokens = _issuedTokens;
     for (const auto& consumer : AccountList::read(_contentDirectory + "/" + apiHost + "/.consumers")) {
         addConsumer(consumer.name, consumer.secret);
         _consumerNames[consumer.name] = consumer.description;
@@ -93,6 +100,14 @@ void TwitterService::addAccessToken(const std::string& token, const std::string&
                                     const std::string& screenName) {
     std::lock_guard lock(_mutex);
     _accessTokens[token] = AccessToken{secret, consumerKey, screenName};
+}
+
+void TwitterService::keepIssuedTokensLocked() const {
+    TokenStore::Tokens tokens;
+    for (const auto& [token, access] : _issuedTokens) {
+        tokens[token] = {access.secret, access.consumerKey, access.screenName};
+    }
+    _tokenStore.save(tokens);
 }
 
 void TwitterService::addConsumer(const std::string& key, const std::string& secret) {
@@ -251,6 +266,8 @@ Response TwitterService::accessToken(const Request& request) {
     std::string token = newSecret();
     std::string secret = newSecret();
     _accessTokens[token] = AccessToken{secret, verified.consumerKey, screenName};
+    _issuedTokens[token] = _accessTokens[token];
+    keepIssuedTokensLocked();
     return formResponse("oauth_token=" + token + "&oauth_token_secret=" + secret +
                         "&user_id=" + std::to_string(std::hash<std::string>{}(screenName) % 1000000000) +
                         "&screen_name=" + screenName);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "newsroom/src/OAuthVerifier.h"
+#include "newsroom/src/TokenStore.h"
 #include "newsroom/src/Request.h"
 #include "newsroom/src/Response.h"
 
@@ -36,7 +37,9 @@ class Newsroom;
 // the phone's own account) from "api.twitter.test/.tokens", and accounts
 // ("name password") from "twitter.test/.accounts" in the content folder;
 // tests may add more. The posted statuses are kept, written to the
-// log, and shown at /_newsroom/twitter (JSON; /_newsroom/twitter/clear).
+// log, and shown at /_newsroom/twitter (JSON; POST /_newsroom/twitter/clear).
+// With a data folder, the access tokens it gives out are kept there
+// ("twitter-tokens.plist") and honoured again after a restart.
 //
 // Thread-safe.
 class TwitterService {
@@ -53,9 +56,9 @@ public:
         std::string consumerKey;
     };
 
-    static std::shared_ptr<TwitterService> installIn(Newsroom& newsroom);
+    static std::shared_ptr<TwitterService> installIn(Newsroom& newsroom, const std::string& dataDirectory = {});
 
-    explicit TwitterService(std::string contentDirectory);
+    explicit TwitterService(std::string contentDirectory, const std::string& dataDirectory = {});
 
     void addConsumer(const std::string& key, const std::string& secret);
     void addAccount(const std::string& screenName, const std::string& password);
@@ -96,6 +99,7 @@ private:
     Response refuse(const OAuthVerifier::Verified& verified);
     Response signInPage(const std::string& token, const std::string& message, int status = 200) const;
     static std::string newSecret();
+    void keepIssuedTokensLocked() const;
 
     std::string _contentDirectory;
     OAuthVerifier _verifier;
@@ -104,6 +108,8 @@ private:
     std::map<std::string, std::string> _consumerNames;
     std::map<std::string, RequestToken> _requestTokens;
     std::map<std::string, AccessToken> _accessTokens;
+    std::map<std::string, AccessToken> _issuedTokens;  // by the sign-in, kept in the data folder
+    TokenStore _tokenStore;
     std::vector<Status> _statuses;
     std::vector<std::string> _refusals;
     long long _nextStatusId = 240000000000000001;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/foundation/FetchLimits.h"
+#include "platform/foundation/HTTPBodyStream.h"
 #include "platform/foundation/HTTPHeaderFields.h"
 #include "platform/foundation/Value.h"
 
@@ -38,6 +39,9 @@ public:
 
     const Data& HTTPBody() const { return _HTTPBody; }
     void setHTTPBody(Data body) { _HTTPBody = std::move(body); }
+    // A body read as it is sent, in place of HTTPBody when it is not empty.
+    const platform::HTTPBodyStream& HTTPBodyStream() const { return _HTTPBodyStream; }
+    void setHTTPBodyStream(platform::HTTPBodyStream stream) { _HTTPBodyStream = std::move(stream); }
 
     // The address of the page this request belongs to (a web view sets it to
     // the page's own address for the page and for its resources).
@@ -52,6 +56,7 @@ private:
     double _timeoutInterval = defaultTimeoutInterval;
     HTTPHeaderFields _headers;
     Data _HTTPBody;
+    platform::HTTPBodyStream _HTTPBodyStream;
     std::string _mainDocumentURL;
 };
 

@@ -137,15 +137,39 @@ void URLTransfer::configureMethodAndBody() {
     }
     if (method != "POST") {
         Libcurl::get().easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, method.c_str());
-        if (body.empty()) {
+        if (body.empty() && _request.HTTPBodyStream().empty()) {
             return;
         }
+    }
+    if (!_request.HTTPBodyStream().empty()) {
+        configureStreamedBody();
+        return;
     }
     // The body lives in _request as long as the handle does.
     static const char nothing[] = "";
     Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDS,
                                body.empty() ? nothing : reinterpret_cast<const char*>(body.data()));
+}
+
+// The body is read as libcurl sends it. A file that cannot be read stops
+// the request (sendBody aborts it) rather than sending less than declared.
+void URLTransfer::configureStreamedBody() {
+    _bodyReader = std::make_unique<HTTPBodyStream::Reader>(_request.HTTPBodyStream());
+    Libcurl::get().easy_setopt(_handle, CURLOPT_POST, 1L);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(_request.HTTPBodyStream().length().value_or(0)));
+    Libcurl::get().easy_setopt(_handle, CURLOPT_READFUNCTION, &URLTransfer::sendBody);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_READDATA, this);
+}
+
+std::size_t URLTransfer::sendBody(char* bytes, std::size_t size, std::size_t count, void* transfer) {
+    auto& self = *static_cast<URLTransfer*>(transfer);
+    std::size_t read = self._bodyReader ? self._bodyReader->read(bytes, size * count) : 0;
+    if (self._bodyReader && self._bodyReader->failed()) {
+        return CURL_READFUNC_ABORT;
+    }
+    return read;
 }
 
 void URLTransfer::configureHeaders() {
@@ -259,6 +283,7 @@ std::optional<URLRequest> URLTransfer::redirectRequest() const {
     if (becomesGet) {
         next.setHTTPMethod("GET");
         next.setHTTPBody({});
+        next.setHTTPBodyStream({});
         HTTPHeaderFields headers = next.allHTTPHeaderFields();
         headers.remove("Content-Type");
         headers.remove("Content-Length");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,7 @@ public:
 private:
     static std::size_t receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t sendBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
     static int reportProgress(void* transfer, long long downloadTotal, long long downloaded, long long uploadTotal,
                               long long uploaded);
 
@@ -81,12 +83,14 @@ private:
     }
     void madeProgress() { _lastProgress = Clock::now().time_since_epoch().count(); }
     void configureMethodAndBody();
+    void configureStreamedBody();
     void configureHeaders();
 
     URLRequest _request;
     std::string _host;
     void* _handle = nullptr;
     curl_slist* _headerList = nullptr;
+    std::unique_ptr<HTTPBodyStream::Reader> _bodyReader;  // a streamed body as it is sent
     curl_slist* _connectRules = nullptr;
 
     int _statusCode = 0;

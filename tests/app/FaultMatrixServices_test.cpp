@@ -42,6 +42,8 @@ const std::string choiceTaken = "no alert; row \"Fotball\" switch:on, row \"Vint
 const std::string noApps = "no alert; 0 rows listed";
 const std::string tipFailed = "alert \"Message sending failed\" [OK]";
 const std::string tipSent = "alert \"Your message has been sent\" [OK]";
+// The tip went but its answer did not come back whole: the desk may have kept it.
+const std::string tipMaybeSent = "alert \"Your message may have been sent\" [OK]";
 
 }  // namespace
 
@@ -123,8 +125,8 @@ TEST_F(TipUsFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                            stockTip,
                            "tab Tip us; tip name Kari; tap Send tip; wait 1; dump",
                            listShown,
-                           {tipFailed, tipFailed, tipFailed, tipFailed, tipSent, tipSent, tipFailed}},
-                          tipSent, tipFailed));
+                           {tipMaybeSent, tipMaybeSent, tipFailed, tipMaybeSent, tipSent, tipSent, tipFailed}},
+                          tipSent, tipMaybeSent));
 }
 
 class StatisticsFaults : public FaultMatrixTest {};

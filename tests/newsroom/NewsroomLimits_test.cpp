@@ -129,6 +129,14 @@ TEST_F(NewsroomLimitsTest, SixtyFourTricklingClientsLeaveANewGetAnswered) {
     EXPECT_EQ(text(result.data), "from a");
 }
 
+// A POST with neither a length nor chunks (as `curl -X POST` sends it) has no
+// body: it is not read until the client falls silent, and it is answered.
+TEST_F(NewsroomLimitsTest, APostWithoutLengthOrChunksHasNoBody) {
+    RawConnection client(server.port());
+    ASSERT_TRUE(client.send("POST /_newsroom/faults/clear HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(statusLine(client.receiveAll()), "HTTP/1.1 200 OK");
+}
+
 TEST_F(NewsroomLimitsTest, ASecondNewsroomOnAPortInUseIsRefused) {
     newsroom::Newsroom second(server.contentDirectory());
     EXPECT_FALSE(second.start(server.port()));

@@ -313,7 +313,7 @@ TEST_F(NewsroomTest, ControlAddressesAnswerOnlyTheNewsroomsOwnToolsAndChangeNoth
     }
     std::vector<std::string> routes;
     for (const auto& [route, fault] : server->faults()) {
-        routes.push_back(route.host + route.path + "=" + fault.name());
+        routes.push_back(route.text() + "=" + fault.name());
     }
     EXPECT_EQ(routes, (std::vector<std::string>{"a.vela.test/x=500", "b.vela.test/x=500"}));
     EXPECT_EQ(fetch("http://a.vela.test/doc.txt").response->statusCode(), 200) << "the newsroom is not down";

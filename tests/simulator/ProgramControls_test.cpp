@@ -7,7 +7,9 @@
 
 #include "app/src/JourneyInterpreter.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/HostMap.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/URLConnection.h"
 #include "platform/ui/ScreenText.h"
 #include "support/TemporaryHome.h"
 #include "tracker/GANTracker.h"
@@ -36,6 +38,12 @@ protected:
         return program.run();
     }
 };
+
+// The status a GET there is answered with; 0 when none came.
+int statusOfNewsroom(const std::string& url) {
+    auto result = platform::URLConnection::sendSynchronousRequest(platform::URLRequest(url, 30));
+    return result.response ? result.response->statusCode() : 0;
+}
 
 struct RefusedFault {
     std::string route;
@@ -68,7 +76,8 @@ TEST_F(SimulatorProgramControlsTest, FaultsAreRefusedWithTheirReasonOrAddedToTho
                   EXPECT_TRUE(context.setNetworkReachable(true));
                   EXPECT_EQ(context.faults().size(), 2u);
                   EXPECT_TRUE(context.clearFaults());
-                  EXPECT_EQ(context.faults(), std::vector<std::string>{"tips.vela.test/*=down"});
+                  EXPECT_EQ(context.faults(), std::vector<std::string>{}) << "those it started with go too";
+                  EXPECT_EQ(statusOfNewsroom("http://tips.vela.test/tips/upload"), 404) << "tips are up again";
                   for (int count = 0; count < 100; ++count) {
                       EXPECT_EQ(context.setFault("m.vela.test/" + std::to_string(count), "500"), std::nullopt);
                   }
@@ -77,6 +86,28 @@ TEST_F(SimulatorProgramControlsTest, FaultsAreRefusedWithTheirReasonOrAddedToTho
                   return 0;
               }),
               0)
+        << errors.str();
+}
+
+// The panel lists what the newsroom does, also a fault set at its own
+// control address rather than through the program.
+TEST_F(SimulatorProgramControlsTest, ThePanelListsEveryFaultTheNewsroomHolds) {
+    settings.faults = {"tips.vela.test/*=down"};
+    ASSERT_EQ(
+        runWith([&](MorvikProgram::FrontEndContext& context) {
+            std::string control = "http://127.0.0.1:" + std::to_string(platform::HostMap::current().targetPort()) +
+                                  "/_newsroom/fault?route=m.vela.test/rss/news.xml&fault=slow:100";
+            platform::URLRequest request(control, 30);
+            request.setHTTPMethod("POST");
+            auto set = platform::URLConnection::sendSynchronousRequest(request);
+            EXPECT_TRUE(set.succeeded());
+            EXPECT_EQ(context.faults(),
+                      (std::vector<std::string>{"tips.vela.test/*=down", "m.vela.test/rss/news.xml=slow:100"}));
+            EXPECT_TRUE(context.clearFaults());
+            EXPECT_TRUE(context.faults().empty());
+            return 0;
+        }),
+        0)
         << errors.str();
 }
 

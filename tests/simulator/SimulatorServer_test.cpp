@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "support/ListeningBacklog.h"
 #include "support/RawConnection.h"
 
 #include "app/browser/MainThreadHandOver.h"
@@ -485,3 +486,67 @@ TEST_F(SimulatorServerTest, TheBodyOfARefusedRequestIsNeverTakenForTheNextReques
     EXPECT_EQ(answers.find("HTTP/1.1", 12), std::string::npos) << "one answer, then the connection closes: " << answers;
     EXPECT_EQ(askedOnMainThread + askedElsewhere, 0);
 }
+
+namespace {
+
+// A second program on the same port would take some of the first one's
+// connections; a burst of connections the page opens at once would overflow
+// a backlog of a handful.
+TEST_F(SimulatorServerTest, APortInUseIsRefusedAndTheBacklogIsTheSystems) {
+    EXPECT_GE(listeningBacklog(server->port()), 128);
+    MainThreadHandOver otherHandOver;
+    SimulatorServer second(otherHandOver, pictures, SimulatorServer::Application{});
+    EXPECT_FALSE(second.start("127.0.0.1", server->port()));
+}
+
+// Listening on every interface, the server names an address a phone on the
+// network can open for each of the machine's addresses, and each is answered.
+TEST_F(SimulatorServerTest, ListeningOnEveryInterfaceItNamesEachInterfacesAddressWithTheToken) {
+    server->stop();
+    server = std::make_unique<SimulatorServer>(*handOver, pictures, SimulatorServer::Application{});
+    ASSERT_TRUE(server->start("0.0.0.0", 0, "5ecret70ken"));
+    auto addresses = server->addresses();
+    ASSERT_FALSE(addresses.empty());
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(),
+                        "http://127.0.0.1:" + std::to_string(server->port()) + "/?token=5ecret70ken"),
+              addresses.end());
+    for (const auto& address : addresses) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(address.find("0.0.0.0"), std::string::npos);
+        std::string host = address.substr(7, address.rfind(':') - 7);
+        auto answer = send([&](httplib::Client&) {
+            httplib::Client client(host, server->port());
+            return client.Get("/?token=5ecret70ken");
+        });
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A request's head (line and header fields) may take 64 KB, whatever room
+// its body would have had.
+TEST_F(SimulatorServerTest, ARequestsHeadIsReadUpToTheLongestItMayBe) {
+    const std::pair<std::size_t, std::string> cases[] = {
+        {ConnectionLimits().largestHead - 512, "HTTP/1.1 200 OK"},
+        {ConnectionLimits().largestHead + 512, "HTTP/1.1 400 Bad Request"},
+        {8 * ConnectionLimits().largestHead, "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& [headBytes, status] : cases) {
+        SCOPED_TRACE(headBytes);
+        std::string head = "GET / HTTP/1.1\r\nHost: " + ownHost() + "\r\nConnection: close\r\n";
+        for (int line = 0; head.size() + 4100 < headBytes; ++line) {
+            head += "X-Filler-" + std::to_string(line) + ": " + std::string(4000, 'f') + "\r\n";
+        }
+        head += "X-Last: " + std::string(headBytes - head.size() - 12, 'l') + "\r\n\r\n";
+        RawConnection client(server->port());
+        client.send(head);
+        std::string answer = client.receiveAll();
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), status);
+    }
+}
+
+}  // namespace

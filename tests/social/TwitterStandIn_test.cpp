@@ -2,6 +2,9 @@
 // application's own OAuth signer, as a real OAuth 1.0a service would check them.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,12 @@
 #include "newsroom/src/TwitterService.h"
 #include "platform/foundation/URLConnection.h"
 #include "social/OAuthRequest.h"
+#include "social/FormEncoding.h"
+#include "newsroom/src/Newsroom.h"
+#include "newsroom/src/NewsroomServices.h"
+#include "platform/foundation/HostMap.h"
+#include "support/RawConnection.h"
+#include "support/TestEnvironment.h"
 
 using namespace platform;
 
@@ -138,3 +147,68 @@ TEST_F(TwitterStandInTest, TheStatusIsTakenOnlyFromParametersTheSignatureCovers)
 
     EXPECT_EQ(postedTexts(), std::vector<std::string>{"Fra adressen"});
 }
+
+namespace {
+
+std::string formValue(const std::string& form, const std::string& name) {
+    return FormEncoding::value(FormEncoding::decode(form), name);
+}
+
+// The newsroom inside the program starts again at every launch; a token it
+// given out through the sign-in before must still post, as the application
+// keeps its login.
+TEST(TwitterStandInRestartTest, ATokenIssuedBeforeARestartStillPosts) {
+    TestEnvironment environment;
+    HostMap previous = HostMap::current();
+    std::string data = (std::filesystem::temp_directory_path() / "vela-twitter-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(data.data()));
+    auto startNewsroom = [&](newsroom::Newsroom& room) {
+        newsroom::installServices(room, data);
+        ASSERT_TRUE(room.start());
+        HostMap::setCurrent(HostMap(room.hostNames(), "127.0.0.1", room.port()));
+    };
+    auto send = [](const OAuthRequest& request) {
+        auto result = URLConnection::sendSynchronousRequest(request.signedRequest());
+        return std::make_pair(statusCodeOf(result), standInBodyOf(result));
+    };
+    OAuthToken access;
+    {
+        newsroom::Newsroom first;
+        startNewsroom(first);
+        OAuthRequest ask("POST", "http://api.twitter.test/oauth/request_token", standInConsumer);
+        ask.addProtocolParameter("oauth_callback", "velamorvik://twitter");
+        auto [askStatus, askBody] = send(ask);
+        ASSERT_EQ(askStatus, 200) << askBody;
+        std::string requestToken = formValue(askBody, "oauth_token");
+        // The sign-in page's form, sent as the browser sends it; its answer sends the browser on.
+        std::string form = "oauth_token=" + requestToken + "&username=morvikleser&password=hemmelig";
+        RawConnection web(first.port());
+        web.send(
+            "POST /oauth/authorize HTTP/1.1\r\nHost: twitter.test\r\nConnection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(form.size()) + "\r\n\r\n" + form);
+        std::string answer = web.receiveAll();
+        std::size_t field = answer.find("Location: ");
+        ASSERT_NE(field, std::string::npos) << answer;
+        std::string location = answer.substr(field + 10, answer.find("\r\n", field) - field - 10);
+        std::string verifier = formValue(location.substr(location.find('?') + 1), "oauth_verifier");
+        ASSERT_FALSE(verifier.empty()) << location;
+        OAuthRequest exchange("POST", "http://api.twitter.test/oauth/access_token", standInConsumer,
+                              OAuthToken{requestToken, formValue(askBody, "oauth_token_secret")});
+        exchange.addProtocolParameter("oauth_verifier", verifier);
+        auto [status, body] = send(exchange);
+        ASSERT_EQ(status, 200) << body;
+        access = OAuthToken{formValue(body, "oauth_token"), formValue(body, "oauth_token_secret")};
+    }
+    newsroom::Newsroom second;
+    startNewsroom(second);
+    OAuthRequest update("POST", statusAddress, standInConsumer, access);
+    update.addParameter("status", "Ferja er innstilt");
+    auto [status, body] = send(update);
+    EXPECT_EQ(status, 200) << body;
+    second.stop();
+    HostMap::setCurrent(previous);
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace

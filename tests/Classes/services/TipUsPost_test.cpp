@@ -15,6 +15,19 @@ using platform::Value;
 
 namespace {
 
+// The body as the request sends it, read from its stream.
+std::string streamed(const platform::URLRequest& request) {
+    platform::HTTPBodyStream::Reader reader(request.HTTPBodyStream());
+    std::string body;
+    char piece[1000];
+    while (std::size_t count = reader.read(piece, sizeof piece)) {
+        body.append(piece, count);
+    }
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(request.HTTPBodyStream().length(), body.size());
+    return body;
+}
+
 std::string text(const Data& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class TipUsPostTest : public ::testing::Test {
@@ -77,7 +90,10 @@ TEST_F(TipUsPostTest, ValuesAndFilesHoldingTheBoundaryLeaveTheBodySound) {
     EXPECT_EQ(request.HTTPMethod(), "POST");
     EXPECT_EQ(request.valueForHTTPHeaderField("Content-Type"), "multipart/form-data; boundary=" + boundary);
 
-    auto read = newsroom::MultipartParser::parse(text(request.HTTPBody()), boundary);
+    EXPECT_TRUE(request.HTTPBody().empty()) << "the body is sent from its stream";
+    std::string sent = streamed(request);
+    EXPECT_EQ(sent, text(TipUsPost::dataForPOSTWithDictionary(fields, boundary)));
+    auto read = newsroom::MultipartParser::parse(sent, boundary);
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.parts.size(), 5u);
     for (const auto& part : read.parts) {
@@ -88,6 +104,51 @@ TEST_F(TipUsPostTest, ValuesAndFilesHoldingTheBoundaryLeaveTheBodySound) {
             EXPECT_EQ(part.content, fields[part.name].string()) << part.name;
         }
     }
+}
+
+// The video is searched for the boundary a piece at a time: one lying
+// across two pieces is found all the same.
+TEST_F(TipUsPostTest, ABoundaryAcrossTwoPiecesOfAVideoIsFound) {
+    for (std::size_t at : {std::size_t(0), std::size_t(256 * 1024 - 7), std::size_t(256 * 1024), std::size_t(600000)}) {
+        SCOPED_TRACE(at);
+        std::string bytes(700000, 'v');
+        bytes.replace(at, 16, TipUsPost::boundary);
+        Value fields{{"name", "Kari"}, {"video", TipUsPost::fileField("file://" + writeFile("long.mp4", bytes))}};
+        EXPECT_EQ(TipUsPost::boundaryForFields(fields), std::string(TipUsPost::boundary) + "-1");
+    }
+}
+
+// What the reader is told follows what is known of the tip: never "failed"
+// for one the desk may have kept, never "sent" for one it did not answer.
+TEST_F(TipUsPostTest, TheAlertSaysWhatIsKnownOfTheTip) {
+    using platform::URLError;
+    struct Case {
+        int status;
+        std::optional<URLError> error;
+        std::string title;
+    };
+    const Case cases[] = {
+        {200, std::nullopt, "Your message has been sent"},
+        {413, std::nullopt, "The attachment is too large"},
+        {400, std::nullopt, "Message sending failed"},
+        {500, std::nullopt, "Message sending failed"},
+        {0, URLError(URLError::TimedOut, "u"), "Your message may have been sent"},
+        {0, URLError(URLError::NetworkConnectionLost, "u"), "Your message may have been sent"},
+        {0, URLError(URLError::CannotConnectToHost, "u"), "Message sending failed"},
+        {0, URLError(URLError::CannotFindHost, "u"), "Message sending failed"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.status);
+        EXPECT_EQ(TipUsPost::alertTitleFor(example.status, example.error), example.title);
+    }
+}
+
+TEST_F(TipUsPostTest, ATipsIdIsTheSameForTheSameFieldsAndSaltOnly) {
+    Value fields{{"name", "Kari"}, {"text", "Ferry"}};
+    Value other{{"name", "Kari"}, {"text", "Ferry aground"}};
+    EXPECT_EQ(TipUsPost::tipIdFor(fields, "s1"), TipUsPost::tipIdFor(fields, "s1"));
+    EXPECT_NE(TipUsPost::tipIdFor(fields, "s1"), TipUsPost::tipIdFor(fields, "s2"));
+    EXPECT_NE(TipUsPost::tipIdFor(fields, "s1"), TipUsPost::tipIdFor(other, "s1"));
 }
 
 TEST_F(TipUsPostTest, AMissingVideoFileMakesNoRequest) {

@@ -126,6 +126,34 @@ TEST_F(TipUsViewControllerTest, AnEmptyNameSendsNothingAndAFailureKeepsTheForm) 
     EXPECT_TRUE(tips().empty());
 }
 
+// The desk kept the tip, but its answer broke off: the reader is told it may
+// have been sent, and sending the same tip again keeps it once. A tip that
+// never reached the desk has failed.
+TEST_F(TipUsViewControllerTest, ATipWhoseAnswerWasLostMayHaveBeenSentAndIsKeptOnceWhenSentAgain) {
+    open();
+    ASSERT_TRUE(Interaction::type(screen->nameField(), "Kari"));
+    ASSERT_TRUE(Interaction::type(screen->messageField(), "Ferry aground"));
+    server->setFault(newsroom::Route::parse("tips.vela.test/tips/upload"), newsroom::Fault::cutOff());
+    sendTip();
+    EXPECT_EQ(alertTitle(), "Your message may have been sent");
+    ASSERT_EQ(tips().size(), 1u);
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+
+    server->clearFaults();
+    sendTip();
+    EXPECT_EQ(alertTitle(), "Your message has been sent");
+    EXPECT_EQ(tips().size(), 1u) << "the same tip again is kept once";
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+
+    server->setFault(newsroom::Route::parse("tips.vela.test/tips/upload"), newsroom::Fault::down());
+    sendTip();
+    EXPECT_EQ(alertTitle(), "Your message may have been sent") << "the connection closed with the tip sent";
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    server->clearFaults();
+    sendTip();
+    EXPECT_EQ(tips().size(), 2u) << "a tip sent after one went through is a new one";
+}
+
 TEST_F(TipUsViewControllerTest, APhotoPickedAfterAVideoIsSentInsteadOfIt) {
     LocationManager::setAuthorizationStatus(LocationManager::AuthorizationStatus::Denied);
     open();

@@ -23,6 +23,32 @@ TEST(HTTPHeaderFieldsTest, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(headers.value("Content-Type"), "");
 }
 
+// Fields are found by name through an index: taking one out of the middle
+// leaves every other found where it is, and one added later after them.
+TEST(HTTPHeaderFieldsTest, FieldsStayFoundByNameAfterOthersAreTakenOut) {
+    HTTPHeaderFields headers;
+    for (int field = 0; field < 5; ++field) {
+        headers.add("X-Field-" + std::to_string(field), std::to_string(field));
+    }
+    headers.remove("x-field-1");
+    headers.remove("X-FIELD-3");
+    headers.remove("X-Absent");
+    headers.add("x-field-1", "again");
+    headers.add("X-Field-4", "more");
+    const std::pair<std::string, std::string> expected[] = {
+        {"X-Field-0", "0"}, {"X-Field-2", "2"}, {"X-Field-4", "4, more"}, {"x-field-1", "again"}};
+    ASSERT_EQ(headers.size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        EXPECT_EQ(headers.fields()[index], expected[index]);
+        EXPECT_EQ(headers.value(expected[index].first), expected[index].second);
+    }
+    HTTPHeaderFields copy = headers;
+    copy.remove("X-Field-0");
+    EXPECT_EQ(copy.value("X-Field-4"), "4, more") << "a copy has an index of its own";
+    EXPECT_EQ(headers.value("X-Field-0"), "0");
+    EXPECT_NE(copy, headers);
+}
+
 struct ContentTypeCase {
     std::string contentType;
     std::string MIMEType;

@@ -557,12 +557,12 @@ TEST_F(URLConnectionTest, AMultipartPostOfSeveralMegabytesArrivesWhole) {
     ASSERT_NE(tip.part("image"), nullptr);
     EXPECT_EQ(tip.part("image")->filename, "tip.jpg");
     EXPECT_EQ(tip.part("image")->contentType, "image/jpeg");
-    EXPECT_TRUE(tip.part("image")->content == picture) << "the picture arrived changed";
+    EXPECT_TRUE(tip.part("image")->bytes() == picture) << "the picture arrived changed";
 
     auto result = URLConnection::sendSynchronousRequest(request);
     ASSERT_FALSE(result.error);
     ASSERT_EQ(received->size(), 2u);
-    EXPECT_TRUE(received->back().part("image")->content == picture);
+    EXPECT_TRUE(received->back().part("image")->bytes() == picture);
 }
 
 TEST_F(URLConnectionTest, RequestHeadersAndMethodsReachTheServer) {
