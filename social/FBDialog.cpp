@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/URLError.h"
+#include "platform/foundation/URLResponse.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -146,7 +148,16 @@ void FBDialog::callbackArrived(const std::string& URL) {
     }
 }
 
-void FBDialog::webViewDidFinishLoad(WebView&) { _spinner->stopAnimating(); }
+// An error page in place of the dialog's page (the service failed on the
+// post) ends the dialog as a failed load does: it never closes as after a post.
+void FBDialog::webViewDidFinishLoad(WebView& webView) {
+    _spinner->stopAnimating();
+    const auto& response = webView.response();
+    if (_ended || !response || URLResponse::isSuccessStatusCode(response->statusCode())) {
+        return;
+    }
+    didFailLoadWithError(webView, Error::fromURLError(URLError(URLError::BadServerResponse, webView.URL())));
+}
 
 void FBDialog::didFailLoadWithError(WebView&, const Error& error) {
     _spinner->stopAnimating();

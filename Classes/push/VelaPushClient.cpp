@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/URLConnection.h"
 
@@ -51,7 +52,13 @@ std::optional<platform::URLConnection::Result> sendToService(const platform::URL
 }  // namespace
 
 std::shared_ptr<VelaPushClient> VelaPushClient::defaultClient() {
-    static const std::shared_ptr<VelaPushClient> client = std::make_shared<VelaPushClient>();
+    static const std::shared_ptr<VelaPushClient> client = [] {
+        auto made = std::make_shared<VelaPushClient>();
+        // Put back as made (a test's next launch): no token has arrived yet.
+        platform::SharedInstances::registerReset("VelaPushClient", platform::SharedInstances::Stage::shared,
+                                                 [made] { made->setDeviceId(placeholderDeviceId); });
+        return made;
+    }();
     return client;
 }
 

@@ -41,8 +41,8 @@ std::shared_ptr<platform::UserDefaults> VelaPushPendingChoices::userDefaults() c
 }
 
 std::optional<bool> VelaPushPendingChoices::choiceFor(const VelaPushSubscription& subscription) const {
-    const platform::Value& choice = userDefaults()->dictionaryForKey(
-        pendingChoicesKey)[entryName(subscription.productId, subscription.subscriptionId)];
+    platform::Value choices = userDefaults()->dictionaryForKey(pendingChoicesKey);
+    const platform::Value& choice = choices[entryName(subscription.productId, subscription.subscriptionId)];
     if (!choice.isBool()) {
         return std::nullopt;
     }
@@ -69,7 +69,8 @@ void VelaPushPendingChoices::forget(const VelaPushSubscription& subscription) {
 
 std::map<std::pair<std::uint32_t, std::uint32_t>, bool> VelaPushPendingChoices::all() const {
     std::map<std::pair<std::uint32_t, std::uint32_t>, bool> choices;
-    for (const auto& [name, choice] : userDefaults()->dictionaryForKey(pendingChoicesKey).dictionaryRef()) {
+    platform::Value kept = userDefaults()->dictionaryForKey(pendingChoicesKey);
+    for (const auto& [name, choice] : kept.dictionaryRef()) {
         auto key = entryKey(std::string(name));
         if (key && choice.isBool()) {
             choices[*key] = choice.flag();

@@ -126,7 +126,9 @@ void VelaPushProductListViewController::productsUnanswered() {
         _activityIndicatorView->stopAnimating();
     }
     updateStatus();
-    showAlert(productsFailedMessage);
+    if (!_productsFailureTold) {
+        _productsFailureTold = showAlert(productsFailedMessage);
+    }
 }
 
 void VelaPushProductListViewController::viewDidUnload() {
@@ -145,6 +147,7 @@ void VelaPushProductListViewController::didReceiveProductList(const VelaPushProd
     _productsReceived = true;
     _productsRequestPending = false;
     _productsFailed = false;
+    _productsFailureTold = false;
     askForDeviceChoices();
     reloadTable();
 }
@@ -155,6 +158,7 @@ void VelaPushProductListViewController::didReceiveUserProductList(const VelaPush
     _hasReceivedUserProductList = true;
     _awaitingToken = false;
     _choicesFailed = false;
+    _choicesFailureTold = false;
     const std::vector<VelaPushProduct> none;
     const std::vector<VelaPushProduct>& chosen = userProducts ? *userProducts : none;
     for (VelaPushProduct& product : _productList) {
@@ -223,7 +227,13 @@ void VelaPushProductListViewController::deviceChoicesUnanswered(unsigned request
     }
     _choicesRequestPending = false;
     _choicesFailed = true;
-    showAlert(_unconfirmed.empty() ? choicesFailedMessage : stateUnknownMessage);
+    // A lost change is told each time; a failure to check, once until the
+    // choices are known again (the text under the introduction stays).
+    if (!_unconfirmed.empty()) {
+        showAlert(stateUnknownMessage);
+    } else if (!_choicesFailureTold) {
+        _choicesFailureTold = showAlert(choicesFailedMessage);
+    }
     reloadTable();
 }
 
@@ -331,17 +341,18 @@ void VelaPushProductListViewController::deviceChoicesMayHaveChanged() {
     askForDeviceChoices();
 }
 
-void VelaPushProductListViewController::showAlert(const char* message) {
+bool VelaPushProductListViewController::showAlert(const char* message) {
     if (!isShowing()) {
-        return;  // the text under the introduction says it when the reader comes
+        return false;  // the text under the introduction says it when the reader comes
     }
     if (auto shown = _alert.lock(); shown && shown->isVisible()) {
-        return;
+        return true;
     }
     auto alert = std::make_shared<AlertView>(localizedString(changeFailedTitle), localizedString(message), nullptr,
                                              localizedString("OK"));
     _alert = alert;
     alert->show();
+    return true;
 }
 
 // Table

@@ -157,8 +157,9 @@ private:
     void didReceiveDeviceChoices(unsigned request, const VelaPushProductList& userProducts);
     void deviceChoicesUnanswered(unsigned request);
     void deviceChoicesMayHaveChanged();
-    // One alert at a time; none while the screen is not shown.
-    void showAlert(const char* message);
+    // One alert at a time; none while the screen is not shown. Answers
+    // whether the reader is told (by it, or by the alert already up).
+    bool showAlert(const char* message);
     VelaPushSubscription* findSubscription(const VelaPushSubscription& wanted);
     static NotificationKey keyOf(const VelaPushSubscription& subscription);
 
@@ -178,7 +179,11 @@ private:
     bool _productsReceived = false;
     bool _productsRequestPending = false;
     bool _productsFailed = false;
-    bool _choicesFailed = false;   // the latest request for the choices went unanswered
+    bool _choicesFailed = false;  // the latest request for the choices went unanswered
+    // The reader has been alerted to the failure; it is not repeated until
+    // the answer has come once.
+    bool _productsFailureTold = false;
+    bool _choicesFailureTold = false;
     bool _awaitingToken = false;   // the switches show the choices kept on the phone
     unsigned _choicesRequest = 0;  // the latest request; earlier answers are dropped
     bool _choicesRequestPending = false;

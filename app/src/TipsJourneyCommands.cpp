@@ -2,6 +2,8 @@
 // a picture or movie in the platform's picker) and for deleting a row of an
 // edited list such as the favourites.
 
+#include <algorithm>
+
 #include "Classes/services/TipUsViewController.h"
 #include "Classes/shell/velaMorvikAppDelegate.h"
 #include "app/src/JourneyArguments.h"
@@ -74,10 +76,12 @@ JourneyInterpreter::Outcome JourneyInterpreter::pickMedia(const std::string& fil
     if (fileName == "camera") {
         return picker->takePicture() ? Outcome{} : Outcome::failure("the picker shows no camera that can take one");
     }
-    if (!picker->pickMedia(fileName)) {
-        return Outcome::failure("the picker has no \"" + fileName + "\" (it has " + listOf(picker->availableMedia()) +
-                                ")");
+    auto media = picker->availableMedia();
+    if (std::find(media.begin(), media.end(), fileName) == media.end()) {
+        return Outcome::failure("the picker has no \"" + fileName + "\" (it has " + listOf(media) + ")");
     }
+    // A picture the picker refuses is answered with its alert, as the reader sees it.
+    picker->pickMedia(fileName);
     return {};
 }
 

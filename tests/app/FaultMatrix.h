@@ -97,6 +97,9 @@ inline const std::string notResponding =
     "alert \"Error loading content\": \"The server is not responding. Please try again later.\" [OK]";
 inline const std::string notRespondingComma =
     "alert \"Error loading content\": \"The server is not responding, Please try again later\" [OK]";
+// A list's answer that is well-formed but no feed: the server did answer.
+inline const std::string answerUnreadable =
+    "alert \"Error loading content\": \"The answer from the server could not be read. Please try again later.\" [OK]";
 inline const std::string errorOccured = "alert \"Error\": \"An error has occured. \\nPlease try again later\" [OK]";
 
 // Reading a visit's dumps.

@@ -34,9 +34,12 @@ void withStatisticsTabs(ProgramSettings& settings) { settings.statisticsTabs = t
 const std::string choiceUnknown =
     "alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications could not be "
     "checked. Please try again later.\" [OK]";
-const std::string productsLoading = "no alert; the screen's spinner turns, no products";
-const std::string noProducts = "no alert; no products, no spinner";
-const std::string choicesLoading = "no alert; row \"Fotball\" (spinner), row \"Vintersport\" (spinner)";
+// What could not be loaded is said, never left spinning (an error page for
+// the products is read as no products, and the choices then fail too).
+const std::string productsFailed =
+    "alert \"Push-notifications\": \"The notifications could not be loaded. Please try again later.\" [OK]";
+const std::string choicesFailed =
+    "alert \"Push-notifications\": \"Your notifications could not be checked. Please try again later.\" [OK]";
 const std::string choicesAsStored = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:off";
 const std::string choiceTaken = "no alert; row \"Fotball\" switch:on, row \"Vintersport\" switch:on";
 const std::string noApps = "no alert; 0 rows listed";
@@ -50,28 +53,28 @@ const std::string tipMaybeSent = "alert \"Your message may have been sent\" [OK]
 class PushProductListFaults : public FaultMatrixTest {};
 
 TEST_F(PushProductListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder(
-        {"Push-notifications: the products",
-         "push.vela.test/*",
-         stockPush,
-         pushToken + "tab Push-notifications; dump",
-         pushChoicesShown,
-         {productsLoading, productsLoading, noProducts, productsLoading, noProducts, choicesAsStored, productsLoading}},
-        noProducts, productsLoading));
+    checkScreen(alsoUnder({"Push-notifications: the products",
+                           "push.vela.test/*",
+                           stockPush,
+                           pushToken + "tab Push-notifications; dump",
+                           pushChoicesShown,
+                           {productsFailed, productsFailed, choicesFailed, productsFailed, choicesFailed,
+                            choicesAsStored, productsFailed}},
+                          choicesFailed, productsFailed));
 }
 
 class PushDeviceChoicesFaults : public FaultMatrixTest {};
 
 TEST_F(PushDeviceChoicesFaults, TakeTheErrorPathAndKeepWhatWasStored) {
-    checkScreen(alsoUnder({"Push-notifications: this device's choices",
-                           "push.vela.test/*",
-                           stockPush,
-                           pushToken + "tab Push-notifications; dump",
-                           pushChoicesShown,
-                           {choicesLoading, choicesLoading, choicesLoading, choicesLoading, choicesLoading,
-                            choicesAsStored, choicesLoading},
-                           1},
-                          choicesLoading, choicesLoading));
+    checkScreen(alsoUnder(
+        {"Push-notifications: this device's choices",
+         "push.vela.test/*",
+         stockPush,
+         pushToken + "tab Push-notifications; dump",
+         pushChoicesShown,
+         {choicesFailed, choicesFailed, choicesFailed, choicesFailed, choicesFailed, choicesAsStored, choicesFailed},
+         1},
+        choicesFailed, choicesFailed));
 }
 
 class PushSwitchFaults : public FaultMatrixTest {};

@@ -28,7 +28,7 @@ TEST_F(VideoClipListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                            listShown,
                            {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
                             notRespondingComma, "no alert; 5 rows listed", notRespondingComma}},
-                          notRespondingComma, notRespondingComma));
+                          answerUnreadable, notRespondingComma));
 }
 
 class VideoPlayingFaults : public FaultMatrixTest {};

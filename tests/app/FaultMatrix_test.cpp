@@ -32,7 +32,7 @@ TEST_F(ArticleListFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                            listShown,
                            {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
                             notRespondingComma, "no alert; 5 rows listed", notRespondingComma}},
-                          notRespondingComma, notRespondingComma));
+                          answerUnreadable, notRespondingComma));
 }
 
 class ArticlePageFaults : public FaultMatrixTest {};
@@ -59,7 +59,7 @@ TEST_F(SearchFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                            listShown,
                            {notRespondingComma, notRespondingComma, notRespondingComma, notRespondingComma,
                             notRespondingComma, "no alert; 2 rows listed", notRespondingComma}},
-                          notRespondingComma, notRespondingComma));
+                          answerUnreadable, notRespondingComma));
 }
 
 class LiveFaults : public FaultMatrixTest {};

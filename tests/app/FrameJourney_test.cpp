@@ -13,19 +13,38 @@
 
 #include "ProgramJourneyTest.h"
 #include "newsroom/src/PushSubscriptionStore.h"
+#include "platform/foundation/SharedInstances.h"
 
 namespace {
 
 class FrameJourneyTest : public ProgramJourneyTest {};
 
+// The device token arrives at every launch.
+const std::string token = "token <a1b2c3d4 e5f60718>; ";
+
 TEST_F(FrameJourneyTest, ASwitchTurnedOnIsStillOnAtTheNextLaunch) {
-    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; switch 1 0; dump"), 0) << errors.str();
     EXPECT_TRUE(shows("  section \"Sport\"\n    row \"Fotball\" switch:off\n")) << output.str();
-    ASSERT_EQ(run("tab Push-notifications; switch 1 0; dump"), 0) << errors.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; switch 1 0; dump"), 0) << errors.str();
     EXPECT_TRUE(shows("row \"Fotball\" switch:on\n")) << output.str();
-    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; dump"), 0) << errors.str();
     EXPECT_TRUE(shows("row \"Fotball\" switch:on\n")) << "the service kept it: " << output.str();
-    EXPECT_TRUE(shows("row \"Vintersport\" switch:off\n"));
+    EXPECT_TRUE(shows("row \"Vintersport\" switch:on\n"));
+}
+
+// A choice made before the token arrived is this device's: the first
+// registration does not undo it, and it is kept under the token's id.
+TEST_F(FrameJourneyTest, AChoiceMadeBeforeTheTokenIsKeptUnderItsId) {
+    platform::SharedInstances::resetAll();  // a new process: no token from an earlier launch
+    ASSERT_EQ(run("tab Push-notifications; dump; switch 1 0; " + token + "wait 2; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("Your choices are kept and saved when they are.")) << output.str();
+    EXPECT_TRUE(shows("    row \"Fotball\" switch:off\n    row \"Vintersport\" switch:on\n")) << output.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; dump"), 0) << errors.str();
+    EXPECT_TRUE(shows("    row \"Fotball\" switch:off\n    row \"Vintersport\" switch:on\n")) << output.str();
+    newsroom::PushSubscriptionStore store(home.path() + "/newsroom/push-subscriptions.sqlite");
+    EXPECT_EQ(store.switchedOnNotifications("a1b2c3d4e5f60718").count({2, 201}), 0u);
+    EXPECT_TRUE(store.switchedOnNotifications("4048734877DCEBDC4245821212BAABBA").empty())
+        << "nothing under the id every device shares";
 }
 
 // The switch's answer, and every answer after it, is lost: whether the
@@ -38,22 +57,23 @@ struct LostAnswer {
 class LostAnswerJourneyTest : public ProgramJourneyTest, public ::testing::WithParamInterface<LostAnswer> {};
 
 TEST_P(LostAnswerJourneyTest, TheChoiceIsShownAsUnknownUntilTheServiceTells) {
-    ASSERT_EQ(run("tab Push-notifications; switch 0 0; dump; alert OK", {GetParam().fault}), 0) << errors.str();
-    EXPECT_TRUE(shows("row \"Siste nytt\" (spinner)\n")) << output.str();
+    ASSERT_EQ(run(token), 0) << "the device registers: " << errors.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; switch 0 0; dump; alert OK", {GetParam().fault}), 0) << errors.str();
+    EXPECT_TRUE(shows("row \"Siste nytt\"\n")) << "neither a switch nor a spinner: " << output.str();
     EXPECT_TRUE(
         shows("alert \"Push-notifications\": \"Your choice may not have been saved, and your notifications "
               "could not be checked. Please try again later.\" [OK]"));
     EXPECT_EQ(output.str().find("Siste nytt\" switch"), std::string::npos) << "no guess";
-    ASSERT_EQ(run("tab Push-notifications; dump"), 0) << errors.str();
+    ASSERT_EQ(run(token + "tab Push-notifications; dump"), 0) << errors.str();
     EXPECT_TRUE(shows(GetParam().atTheNextLaunch)) << output.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LostAnswerJourneyTest,
                          ::testing::Values(
-                             // The service acted before the answer broke off.
-                             LostAnswer{"push.vela.test/*=cut-off:after:3", "row \"Siste nytt\" switch:on\n"},
+                             // Switched off: the service acted before the answer broke off.
+                             LostAnswer{"push.vela.test/*=cut-off:after:2", "row \"Siste nytt\" switch:off\n"},
                              // It refused.
-                             LostAnswer{"push.vela.test/*=500:after:2", "row \"Siste nytt\" switch:off\n"}));
+                             LostAnswer{"push.vela.test/*=500:after:2", "row \"Siste nytt\" switch:on\n"}));
 
 // The device token arrives while the push screen is loaded: the first
 // registration switches on every running product's notifications, and the

@@ -218,18 +218,25 @@ TEST_F(WebArticleScreensTest, ThePagesOwnLinksAndTheReadersTapsGoWhereTheyBelong
     EXPECT_FALSE(outside->shareButton()->isEnabled());
     EXPECT_TRUE(outside->overlay()->isHidden()) << "a page that did not load ends the waiting too";
 
+    Interaction::tapBackButton();
+    settle();
+    root->goToStartPage();
+    settle();
+    ASSERT_TRUE(root->theWebView()->tapLink("Valg"));
+    settle();
     root->theWebView()->tapLink("Bloggen");
     settle();
     EXPECT_EQ(navigation->viewControllers().size(), 2u)
         << "nothing loads in the front page while an article screen is on top";
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->startURL(), "http://politikk.vela.test/valg/");
+    EXPECT_EQ(top()->parent(), root);
     Interaction::tapBackButton();
     settle();
     ASSERT_TRUE(root->theWebView()->tapLink("Bloggen"));
     settle();
-    ASSERT_TRUE(top());
-    EXPECT_EQ(top()->startURL(), "http://m.vela.test/blogg/morvik/");
-    EXPECT_EQ(top()->parent(), root);
-    EXPECT_EQ(top()->theWebView()->title(), "Vela Morvik blogg") << "the newsroom serves it";
+    EXPECT_EQ(root->theWebView()->URL(), "http://m.vela.test/blogg/morvik/?wf=iphoneApp") << "the site's own page";
+    EXPECT_EQ(root->theWebView()->title(), "Vela Morvik blogg") << "the newsroom serves it";
 }
 
 TEST_F(WebArticleScreensTest, PullingSixtyPointsReloadsTheFrontPage) {

@@ -9,6 +9,7 @@
 #include "Classes/push/VelaPushClient.h"
 #include "Classes/push/VelaPushProductListParser.h"
 #include "Classes/push/VelaPushRegistration.h"
+#include "Classes/push/VelaPushTableHeader.h"
 #include "PushServiceFixture.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/RunLoop.h"
@@ -224,8 +225,10 @@ TEST_F(PushProductListScreenTest, WhatCouldNotBeLoadedIsSaidAndAskedForAgainWhen
             EXPECT_TRUE(switchAt(1, 1)->isHidden()) << "no switch shows a state it does not know";
         }
         EXPECT_EQ(screen->statusText(), c.status);
-        std::string shown = ScreenText::describe(window);
-        EXPECT_NE(shown.find(c.status), std::string::npos) << shown;
+        auto header = std::dynamic_pointer_cast<VelaPushTableHeader>(screen->theTableView()->tableHeaderView());
+        ASSERT_TRUE(header);
+        EXPECT_FALSE(header->statusLabel()->isHidden());
+        EXPECT_EQ(header->statusLabel()->text(), c.status) << "said under the introduction";
         auto alert = visibleAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->message(), c.alert);
