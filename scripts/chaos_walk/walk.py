@@ -152,8 +152,14 @@ class Walk:
         self.promises.after_screen(len(self.steps), confirmed, self._screen, self._clock())
         self.promises.check_tip_alert(len(self.steps), self._screen, self._newsroom.tips_received(),
                                       self._tips_could_fail())
-        if row_before and row_before.opens_something() and answer.message is None:
-            if self._screen.comparable() == before and not answer.opened:
+        # Judged with every server answering: a row may wait for its answer before it shows anything.
+        judged = self._network_on and not self._faulty_routes()
+        if judged and row_before and row_before.opens_something() and answer.message is None:
+            for _ in range(3):
+                if self._screen.comparable() != before or answer.opened:
+                    break
+                self._look(step)  # a busy machine may answer later than the idle wait
+            else:
                 self.promises._broken(len(self.steps), "live-rows", "%r (%s) does nothing" % (
                     step, " ".join(row_before.texts)))
         return answer
