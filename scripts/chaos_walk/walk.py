@@ -207,8 +207,11 @@ class Walk:
     def _reach_the_tab_bar(self):
         """Answers alerts, closes what covers, backs out, until a tab is chosen."""
         refused = set()
+        tried = []
         for _ in range(MOST_MOVES_TO_THE_TAB_BAR):
-            move = next(m for m in self._ways_out() if m not in refused or m == "wait 5")
+            # A move done twice to no avail gives way to the next one.
+            move = next(m for m in self._ways_out() if m == "wait 5" or (m not in refused and tried.count(m) < 2))
+            tried.append(move)
             answer = self._reader(move)
             if move == "tab News" and answer.message is None:
                 return
