@@ -210,7 +210,8 @@ class Walk:
         tried = []
         for _ in range(MOST_MOVES_TO_THE_TAB_BAR):
             # A move done twice to no avail gives way to the next one.
-            move = next(m for m in self._ways_out() if m == "wait 5" or (m not in refused and tried.count(m) < 2))
+            move = next(m for m in self._ways_out() if m == "wait 5" or m.startswith(("alert ", "sheet ")) or (
+                m not in refused and tried.count(m) < 2))
             tried.append(move)
             answer = self._reader(move)
             if move == "tab News" and answer.message is None:
