@@ -196,7 +196,7 @@ class Walk:
         if "Done" in screen.bar_titles:
             moves.append("done")
         if "Cancel" in screen.bar_titles or "Cancel" in screen.buttons:
-            moves.append("cancel")
+            moves += ["cancel", "tap Cancel"]  # the composers and dialogs; the picture picker
         if screen.has_back():
             moves.append("back")
         if screen.snapshot.get("interfaceOrientation") == "landscape":
