@@ -50,7 +50,7 @@ class Promises:
         self.reported = []          # (step number, promise, detail) of report-only promises
         self.longest_stall = (0.0, None)
         self.tab_order = None       # the titles of the tab bar as last confirmed
-        self.customizing = False    # tabs being moved: the order is confirmed by "done"
+        self.customizing = False    # the tabs being arranged: the order is confirmed when the sheet closes
         self.publication = {}       # row key -> (earliest, latest) publication time on the program's clock
         self.push_choices = {}      # (section, title) -> on, as a settled Push screen last showed
         self.push_pending = False   # a switch or token since: what the service holds may have changed
@@ -93,11 +93,12 @@ class Promises:
 
     def _check_tab_order(self, step_number, command, screen):
         titles = screen.tab_titles()
-        if command == "customize":
-            self.customizing = True
-        if not titles or (self.customizing and command != "done"):
+        if any(bar.get("title") == "Configure" for bar in screen.navigation_bars):
+            self.customizing = True  # the sheet for arranging the tabs: confirmed when it closes
             return
-        if self.tab_order is None or command == "done":
+        if not titles:
+            return
+        if self.tab_order is None or self.customizing:
             self.customizing = False
             self.tab_order = titles
         elif titles != self.tab_order:
