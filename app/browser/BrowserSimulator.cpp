@@ -38,35 +38,12 @@ double secondsUntilNextTimer(platform::RunLoop& loop) {
     return std::clamp(next.timeIntervalSinceDate(platform::Clock::now()), 0.0, turnSeconds);
 }
 
-// Tells the page's held request when what the page draws has changed: after
-// a turn that ran work, the screen as the page reads it is compared with the
-// last one compared. A turn that only read the screen for the page changes
-// nothing, so the page is not woken by its own reading.
-class ScreenWatch {
-public:
-    ScreenWatch(ScreenChanges& changes, const SimulatorActions& actions) : _changes(changes), _actions(actions) {}
-
-    void afterTurn(bool ranWork) {
-        if (!ranWork) {
-            return;
-        }
-        std::string now = fingerprint();
-        if (now != _last) {
-            _last = std::move(now);
-            _changes.changed();
-        }
-    }
-
-private:
-    std::string fingerprint() const {
-        return std::string(_actions.isNetworkOn() ? "n" : "-") +
-               (platform::RunLoop::main().outstandingActivities() > 0 ? "b" : "-") + platform::ScreenJSON::describe();
-    }
-
-    ScreenChanges& _changes;
-    const SimulatorActions& _actions;
-    std::string _last;
-};
+// What the page draws, as it would read it: the screen, the network switch
+// and whether work is under way.
+std::string shownOnPage(const SimulatorActions& actions) {
+    return std::string(actions.isNetworkOn() ? "n" : "-") +
+           (platform::RunLoop::main().outstandingActivities() > 0 ? "b" : "-") + platform::ScreenJSON::describe();
+}
 
 bool isLoopbackAddress(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "localhost";
@@ -201,12 +178,12 @@ int BrowserSimulator::run(MorvikProgram::FrontEndContext& context) {
     auto& loop = platform::RunLoop::main();
     {
         Interruption interruption;
-        ScreenWatch watch(changes, actions);
         while (!interruption.isRequested()) {
             bool ranWork = handOver.runHandedWork();
             context.clock.catchUp();
-            ranWork = loop.runOnce(secondsUntilNextTimer(loop)) || ranWork;
-            watch.afterTurn(ranWork);
+            if (loop.runOnce(secondsUntilNextTimer(loop)) || ranWork) {
+                changes.compare(shownOnPage(actions));
+            }
         }
     }
     changes.close();

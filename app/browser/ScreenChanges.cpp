@@ -10,6 +10,13 @@ void ScreenChanges::changed() {
     _changed.notify_all();
 }
 
+void ScreenChanges::compare(std::string shown) {
+    if (shown != _lastShown) {
+        _lastShown = std::move(shown);
+        changed();
+    }
+}
+
 long ScreenChanges::waitBeyond(long seen, double maxSeconds) {
     std::unique_lock lock(_mutex);
     ++_waiting;

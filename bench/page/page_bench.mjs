@@ -55,6 +55,7 @@ try {
   await sleep(2000);  // the launch's own fetches settle
   const alone = await percentOfACore(child.pid);
   const page = await browser.newPage({ viewport: { width: 900, height: 760 } });
+  page.setDefaultTimeout(120_000);
   await page.goto(address);
   await page.locator("#screen .tab-bar").waitFor();
   await sleep(2000);
@@ -62,7 +63,7 @@ try {
   console.log(`idle over ${seconds} s: program alone ${alone.toFixed(2)} % of a core, with the page open ${withPage.toFixed(2)} %`);
 
   const titles = (await page.locator("#screen .tab").evaluateAll((tabs) => tabs.map((tab) => tab.dataset.title)))
-    .filter((title) => title && title !== "More");
+    .filter((title) => title && title !== "More" && title !== "Live");  // Live plays full screen over the tab bar
   const times = [];
   for (let click = 0; click < clicks; click++) {
     const title = titles[(click + 1) % titles.length];
@@ -70,7 +71,7 @@ try {
     await page.locator(`#screen .tab[data-title="${title}"]`).click();
     await page.locator(`#screen .tab.selected[data-title="${title}"]`).waitFor();
     times.push(performance.now() - started);
-    await page.waitForFunction(() => !document.body.dataset.acting);
+    await page.waitForFunction(() => !document.body.dataset.acting, null, { timeout: 120_000 });
   }
   console.log(`click to drawn over ${clicks} tab clicks (${titles.join(", ")}): median ${percentile(times, 0.5).toFixed(1)} ms, ` +
               `90th percentile ${percentile(times, 0.9).toFixed(1)} ms, slowest ${Math.max(...times).toFixed(1)} ms`);

@@ -111,6 +111,8 @@ test("a link clicked in the News tab's web page is tapped in the application, wh
     return frame && frame.dataset.url !== before;
   }, frontURL);
   const article = page.frameLocator("#web-layer iframe.web").locator("body");
+  // The page may draw the web view once while its document is still coming.
+  await article.filter({ hasText: /bussen/i }).waitFor();
   assert.match(await article.innerText(), /bussen/i, "the article's page is shown");
   assert.equal(page.url(), simulator.address, "the browser itself never navigated");
 });

@@ -30,7 +30,8 @@ export function act(action) {
     document.body.dataset.acting = "true";
     // The program tells of changes between actions; while one is under way
     // (a tap waiting for a slow answer), the page reads the screen as it goes.
-    const whileActing = setInterval(() => refresh().catch(() => {}), pollMilliseconds);
+    const acting = { now: true };
+    readWhileActing(acting);
     try {
       const response = await fetch("/api/action", {
         method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(action),
@@ -43,13 +44,22 @@ export function act(action) {
     } catch (failure) {
       message.textContent = "The program does not answer: " + failure;
     } finally {
-      clearInterval(whileActing);
+      acting.now = false;
       delete document.body.dataset.acting;
     }
   });
   return actionChain;
 }
 window.simulatorAct = act;
+
+// One reading at a time, so that a slow program is not sent more.
+async function readWhileActing(acting) {
+  for (;;) {
+    await new Promise((resolve) => setTimeout(resolve, pollMilliseconds));
+    if (!acting.now) return;
+    try { await refresh(); } catch (failure) { /* the action's own answer tells */ }
+  }
+}
 
 // The screen last drawn (the application's snapshot), or null before the first.
 export function currentSnapshot() { return snapshot; }
