@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "screens/ChangeNotSavedAlert.h"
 
 VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
                                            std::shared_ptr<platform::UserDefaults> userDefaults)
@@ -93,7 +94,9 @@ void VelaPushRegistration::registerForPushProducts(const VelaPushProductList& pr
 
 void VelaPushRegistration::rememberReaderChoice(const VelaPushSubscription& subscription) {
     if (!isRegisteredForPush() && !isNotificationSettled(subscription)) {
-        rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)));
+        if (!rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)))) {
+            ChangeNotSavedAlert::show();
+        }
     }
 }
 
@@ -122,7 +125,7 @@ bool VelaPushRegistration::isNotificationSettled(const VelaPushSubscription& sub
                      platform::Value(notificationEntry(subscription)));
 }
 
-void VelaPushRegistration::rememberInList(const char* key, const platform::Value& entry) {
+bool VelaPushRegistration::rememberInList(const char* key, const platform::Value& entry) {
     auto defaults = userDefaults();
     platform::Value list = defaults->arrayForKey(key);
     if (!list.isArray()) {
@@ -130,6 +133,7 @@ void VelaPushRegistration::rememberInList(const char* key, const platform::Value
     }
     list.append(entry);
     defaults->setObject(list, key);
+    return defaults->synchronize();
 }
 
 bool VelaPushRegistration::isRegisteredForPush() const {
