@@ -1,6 +1,7 @@
 #include "Classes/blog/ArticleListViewController.h"
 
 #include "Classes/blog/ArticlePageOpening.h"
+#include "Classes/frontpage/AgeRefresh.h"
 #include "Classes/frontpage/ArticleScreenSupport.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
+#include "screens/TableWithRefreshView.h"
 
 using namespace platform;
 
@@ -35,6 +37,8 @@ ArticleListViewController::ArticleListViewController(Private, const std::string&
                                                      std::optional<std::string> listTemplate)
     : _url(url),
       _localTitle(title),
+      _objectName(ArticleListLoader::objectNameForTitle(title)),
+      _shownDocument({_objectName}),
       _articleDefines(articleDefines),
       _listTemplate(std::move(listTemplate)),
       _defines(ArticleScreenSupport::articleModuleDefines()),
@@ -62,6 +66,18 @@ void ArticleListViewController::viewWillAppear(bool animated) {
         showLoadingIndicators();
         startLoadingXML();
     }
+    if (!_ageRefresh) {
+        _ageRefresh = AgeRefresh::create(
+            bindWeak(sharedAs<ArticleListViewController>(), &ArticleListViewController::rewriteAges));
+    }
+    _ageRefresh->start();
+}
+
+void ArticleListViewController::viewDidDisappear(bool animated) {
+    VelaBaseTableViewController::viewDidDisappear(animated);
+    if (_ageRefresh) {
+        _ageRefresh->stop();
+    }
 }
 
 void ArticleListViewController::viewDidAppear(bool animated) {
@@ -81,24 +97,78 @@ std::string ArticleListViewController::cellTemplate() const {
 
 // MARK: Loading
 
-void ArticleListViewController::startLoadingXML() {
+ArticleListLoad ArticleListViewController::currentLoad() {
     ArticleListLoad load;
     load.url = _url;
     load.title = _localTitle;
     load.replaceStoredList = _updateList;
     load.nodeObjectMaxAge = _defines["nodeObjectMaxAge"].integer();
     load.parent = std::static_pointer_cast<RssObjectParent>(sharedAs<ArticleListViewController>());
+    return load;
+}
+
+// The first load looks at the stored list before the server: an old one is
+// shown while the feed is read.
+void ArticleListViewController::startLoadingXML() {
+    if (_updateList || _hasList) {
+        startReadingFeed();
+        return;
+    }
+    _loading = true;
+    _updateLocked = true;  // Refresh waits until the stored list is read
+    ArticleListLoad load = currentLoad();
+    _operationQueue->addOperation(
+        [load] { return ArticleListLoader::loadStoredList(load); },
+        bindWeak(sharedAs<ArticleListViewController>(), &ArticleListViewController::didReadStoredList));
+}
+
+void ArticleListViewController::startReadingFeed() {
+    ArticleListLoad load = currentLoad();
     _updateList = false;
     _loading = true;
-
     // A result that finds the list gone is dropped.
     _operationQueue->addOperation(
         [load] { return ArticleListLoader::loadXMLData(load); },
         bindWeak(sharedAs<ArticleListViewController>(), &ArticleListViewController::didFinishLoadingXML));
 }
 
+void ArticleListViewController::didReadStoredList(ArticleListLoadResult result) {
+    if (!result.hasStoredList) {
+        startReadingFeed();
+        return;
+    }
+    bool old = result.storedListIsOld;
+    Date storedAt(static_cast<double>(result.storedAt));
+    showResult(std::move(result));
+    if (!old) {
+        _loading = false;
+        _updateLocked = false;
+        return;
+    }
+    _updateLocked = true;
+    showRefreshHeader(storedAt);
+    setNetworkActivityIndicatorVisible(true);
+    startReadingFeed();
+}
+
 void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result) {
+    bool keepShownList = isRefreshingStoredList() && result.feedFailed;
+    hideRefreshHeader();
+    if (keepShownList) {
+        // The feed reader has said that the feed could not be read; the
+        // stored list stays.
+        _loading = false;
+        _waitingDisplays.hideReloadingIndicators();
+        setNetworkActivityIndicatorVisible(false);
+        _updateLocked = false;
+        return;
+    }
+    showResult(std::move(result));
     _loading = false;
+    _updateLocked = false;
+}
+
+void ArticleListViewController::showResult(ArticleListLoadResult result) {
     _cache = std::move(result.cache);
     _articles = std::move(result.articles);
     _hasList = true;
@@ -108,7 +178,21 @@ void ArticleListViewController::didFinishLoadingXML(ArticleListLoadResult result
     _waitingDisplays.hideReloadingIndicators();
     setNetworkActivityIndicatorVisible(false);
     tableView()->reloadData();
-    _updateLocked = false;
+}
+
+void ArticleListViewController::showRefreshHeader(Date storedAt) {
+    _refreshHeader = std::make_shared<TableWithRefreshView>(Rect(0, 0, 320, TableRefreshView::defaultHeight));
+    _refreshHeader->setLastUpdatedDate(storedAt);
+    _refreshHeader->toggleActivityView(true);
+    tableView()->setTableHeaderView(_refreshHeader);
+}
+
+void ArticleListViewController::hideRefreshHeader() {
+    if (!_refreshHeader) {
+        return;
+    }
+    _refreshHeader.reset();
+    tableView()->setTableHeaderView(nullptr);
 }
 
 void ArticleListViewController::updateList() {
@@ -204,8 +288,17 @@ void ArticleListViewController::didSelectRowAtIndexPath(TableView& tableView, co
 
 void ArticleListViewController::startImageDownload(const std::shared_ptr<Article>& article,
                                                    const IndexPath& indexPath) {
-    _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _localTitle,
+    _imageDownloadsInProgress.startDownload(article, indexPath, _cache, _objectName,
                                             sharedAs<ArticleListViewController>());
+}
+
+void ArticleListViewController::rewriteAges() {
+    for (const IndexPath& indexPath : tableView()->indexPathsForVisibleRows()) {
+        auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(tableView()->cellForRowAtIndexPath(indexPath));
+        if (cell && indexPath.row < static_cast<int>(_articleItems.size())) {
+            cell->setArticle(*_articleItems[indexPath.row]);
+        }
+    }
 }
 
 void ArticleListViewController::appImageDidLoad(const IndexPath& indexPath) {

@@ -11,6 +11,8 @@
 #include "Classes/frontpage/ImageDownloadsInProgress.h"
 #include "Classes/feeds/IconDownloaderDelegate.h"
 #include "Classes/feeds/RssObjectParent.h"
+#include "Classes/frontpage/ShownDocuments.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "screens/VelaBaseTableViewController.h"
 
@@ -18,8 +20,10 @@ namespace platform {
 class DateFormatter;
 class OperationQueue;
 }  // namespace platform
+class AgeRefresh;
 class ArticleTableViewCell;
 class Cache;
+class TableWithRefreshView;
 class RssObject;
 
 // The articles of one feed: a category of the front page, or the answer to a
@@ -27,8 +31,10 @@ class RssObject;
 // its Refresh button (one reload at a time).
 //
 // Loading runs on the list's own queue (ArticleListLoader): the stored copy
-// of the list (kept under the list's title) while it is fresh or unchanged on
-// the server, the feed otherwise. The result comes back to the main thread,
+// of the list while it is fresh or unchanged on the server, the feed
+// otherwise. An old stored list is shown at once, under a refresh header,
+// while the feed is read; the new list replaces it, and a feed that fails
+// leaves it shown (the feed reader says so). The result comes back to the main thread,
 // where the rows, the thumbnails (one download per row shown) and the taps
 // live. A tap opens the article page with the story's link rewritten for the
 // application.
@@ -52,11 +58,13 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void didReceiveMemoryWarning() override;
     bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation) override { return true; }
 
     // Loading.
     void startLoadingXML();
+    void didReadStoredList(ArticleListLoadResult result);
     void didFinishLoadingXML(ArticleListLoadResult result);
     // The Refresh button: reads the feed again, unless a reload is running.
     void updateList();
@@ -82,6 +90,9 @@ public:
     void startImageDownload(const std::shared_ptr<Article>& article, const platform::IndexPath& indexPath);
     void appImageDidLoad(const platform::IndexPath& indexPath) override;
 
+    // The ages of the rows shown, written again by the clock's now.
+    void rewriteAges();
+
     // State, for the program and tests.
     const std::string& url() const { return _url; }
     const std::string& localTitle() const { return _localTitle; }
@@ -98,15 +109,27 @@ public:
     const ImageDownloadsInProgress& imageDownloadsInProgress() const { return _imageDownloadsInProgress; }
     const ArticleWaitingDisplays& waitingDisplays() const { return _waitingDisplays; }
     bool isFromCache() const { return _fromCache; }
+    // The stored list is shown while the feed is read.
+    bool isRefreshingStoredList() const { return static_cast<bool>(_refreshHeader); }
+    const std::shared_ptr<TableWithRefreshView>& refreshHeader() const { return _refreshHeader; }
+    // The name its stories and pictures are stored under.
+    const std::string& objectName() const { return _objectName; }
 
     static constexpr double rowHeight = 74;
     static constexpr const char* cellIdentifier = "ArticleCell";
 
 private:
     void setNetworkActivityIndicatorVisible(bool visible);
+    ArticleListLoad currentLoad();
+    void startReadingFeed();
+    void showResult(ArticleListLoadResult result);
+    void showRefreshHeader(platform::Date storedAt);
+    void hideRefreshHeader();
 
     std::string _url;
     std::string _localTitle;
+    std::string _objectName;
+    ShownDocuments::Hold _shownDocument;
     platform::Value _articleDefines;
     std::optional<std::string> _listTemplate;
     platform::Value _defines;
@@ -126,4 +149,6 @@ private:
     std::shared_ptr<platform::DateFormatter> _inputDateFormatter;
     std::shared_ptr<platform::DateFormatter> _outputDateFormatter;
     ArticleWaitingDisplays _waitingDisplays;
+    std::shared_ptr<TableWithRefreshView> _refreshHeader;
+    std::shared_ptr<AgeRefresh> _ageRefresh;
 };

@@ -5,6 +5,7 @@
 #include "Classes/blog/ArticleListViewController.h"
 #include "Classes/blog/ArticleRootCells.h"
 #include "Classes/blog/ArticlePageOpening.h"
+#include "Classes/frontpage/AgeRefresh.h"
 #include "Classes/frontpage/ArticleScreenSupport.h"
 #include "Classes/blog/ArticleSearch.h"
 #include "Classes/frontpage/ArticleTableViewCell.h"
@@ -82,6 +83,11 @@ FrontPagePipeline::Settings ArticleRootViewController::frontPageSettings() const
 void ArticleRootViewController::viewWillAppear(bool animated) {
     TableRefreshViewController::viewWillAppear(animated);
     _life.willAppear();
+    if (!_ageRefresh) {
+        _ageRefresh = AgeRefresh::create(
+            bindWeak(sharedAs<ArticleRootViewController>(), &ArticleRootViewController::rewriteAges));
+    }
+    _ageRefresh->start();
 }
 
 void ArticleRootViewController::viewDidAppear(bool animated) {
@@ -93,6 +99,21 @@ void ArticleRootViewController::viewDidAppear(bool animated) {
 void ArticleRootViewController::viewDidDisappear(bool animated) {
     TableRefreshViewController::viewDidDisappear(animated);
     _life.didDisappear(sharedAs<ArticleRootViewController>());
+    if (_ageRefresh) {
+        _ageRefresh->stop();
+    }
+}
+
+void ArticleRootViewController::rewriteAges() {
+    for (const IndexPath& indexPath : tableView()->indexPathsForVisibleRows()) {
+        if (!isHeadlineSection(indexPath.section) || indexPath.row >= static_cast<int>(_headlineItems.size())) {
+            continue;
+        }
+        if (auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+                tableView()->cellForRowAtIndexPath(indexPath))) {
+            cell->setArticle(*_headlineItems[indexPath.row]);
+        }
+    }
 }
 
 void ArticleRootViewController::didReceiveMemoryWarning() {

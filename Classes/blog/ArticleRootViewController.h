@@ -25,6 +25,7 @@ class DateFormatter;
 class Image;
 class TextField;
 }  // namespace platform
+class AgeRefresh;
 class ArticleTableViewCell;
 class Cache;
 
@@ -65,6 +66,8 @@ public:
 
     // Thumbnails of the headlines.
     void startImageDownload(const std::shared_ptr<Article>& article, const platform::IndexPath& indexPath);
+    // The ages of the headlines shown, written again by the clock's now.
+    void rewriteAges();
     void appImageDidLoad(const platform::IndexPath& indexPath) override;
 
     // The search field.
@@ -131,4 +134,5 @@ private:
     RootScreenLife _life{[this] { _frontPage->chooseStoredOrFetch(); }, [this] { updateList(); }};
 
     ArticleRootSearchBar _searchBar;
+    std::shared_ptr<AgeRefresh> _ageRefresh;
 };

@@ -184,6 +184,10 @@ void ArticleViewController::prepareSharing() {
 
 void ArticleViewController::updateSharingToolbar() {
     _shareViewController->updateToolbarWithCanGoBack(_articleView->canGoBack(), _articleView->canGoForward());
+    // The page saying that the article could not be loaded is nothing to share.
+    if (const auto& share = _shareViewController->shareButton()) {
+        share->setEnabled(!(_storedPages && _storedPages->showsCouldNotLoad()));
+    }
 }
 
 void ArticleViewController::setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) {

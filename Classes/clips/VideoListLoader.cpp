@@ -3,6 +3,7 @@
 #include "Classes/feeds/VideoRssObject.h"
 #include "Classes/frontpage/StoredOrFetch.h"
 #include "Classes/feeds/Story.h"
+#include "Classes/frontpage/ShownDocuments.h"
 #include "cacheModule/Cache.h"
 
 VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
@@ -22,8 +23,12 @@ VideoListLoadResult VideoListLoader::loadXMLData(const VideoListLoad& load) {
     }
     result.videoItems = VideoScreenSupport::videosWithStories(Story::listOf(*stories), load.imagePostfix,
                                                               result.cache.get(), load.objectName, false);
-    if (result.cache) {
-        result.cache->cleanCacheWithType("xmlobject");
+    // Only a feed read whole shows that the server is there to give back
+    // what the clean-up takes; offline for weeks, everything stored stays.
+    if (result.cache && result.videos && !result.feedFailed) {
+        std::set<std::string> kept = ShownDocuments::names();
+        kept.insert(load.objectName);
+        result.cache->cleanCacheWithType("xmlobject", kept);
     }
     return result;
 }
@@ -51,6 +56,7 @@ platform::Value VideoListLoader::readFeed(const VideoListLoad& load, bool replac
     result.videos = std::make_shared<VideoRssObject>(load.url, load.parent);
     platform::Value stories(result.videos->stories());
     if (result.videos->reportedError()) {
+        result.feedFailed = true;
         // The reader has shown its alert; a part of the feed is never stored.
         if (stories.empty()) {
             return takeStoredList(load, result).value_or(std::move(stories));

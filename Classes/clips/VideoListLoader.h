@@ -29,13 +29,16 @@ struct VideoListLoadResult {
     std::shared_ptr<VideoRssObject> videos;  // the reader, when the feed was read
     VideoScreenSupport::Videos videoItems;   // the list's clips, in order
     bool fromCache = false;
+    bool feedFailed = false;  // the feed was asked for and could not be read whole
 };
 
 // One load of a clip list, run on the list's own queue: the stored copy or
 // the feed as `StoredOrFetch` decides with "nodeObjectMaxAge" (Refresh
 // always reads the feed); the feed is stored when it has any clip
 // and was read whole. A feed that fails never replaces the stored list: with
-// nothing read, the stored list is shown however old. Touches nothing of the
+// nothing read, the stored list is shown however old. Old stored documents
+// are cleaned out only after the feed was read whole, and never those a
+// screen shows (`ShownDocuments`). Touches nothing of the
 // screen: the result goes back to the main thread whole.
 class VideoListLoader {
 public:

@@ -41,6 +41,7 @@ VideoListViewController::VideoListViewController(Private, const std::string& url
     : _url(url),
       _localTitle(title),
       _objectName(stringWithFormat("video_%@", {title})),
+      _shownDocument({_objectName}),
       _defines(VideoScreenSupport::videoModuleDefines()),
       _articleDefines(articleDefines),
       // A load still reading its feed when the list goes would hold the main

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/frontpage/ArticleWaitingDisplays.h"
+#include "Classes/frontpage/ShownDocuments.h"
 #include "Classes/feeds/RssObjectParent.h"
 #include "Classes/feeds/VideoIconDownloaderDelegate.h"
 #include "Classes/shared/MoviePlayBackDidFinishReceiver.h"
@@ -116,6 +117,7 @@ private:
     std::string _url;
     std::string _localTitle;
     std::string _objectName;
+    ShownDocuments::Hold _shownDocument;
     platform::Value _defines;
     platform::Value _articleDefines;
 

@@ -36,6 +36,8 @@ void FrontPagePipeline::open(Settings settings) {
         _cache->cleanImages(_settings.objectName, _settings.maximumImages);
     }
     _documentCache.emplace(_cache, _settings.objectName);
+    _shownDocuments = ShownDocuments::Hold(
+        {_documentCache->objectName(), _documentCache->headlinesObjectName(), _documentCache->headerObjectName()});
 }
 
 void FrontPagePipeline::cancel() {

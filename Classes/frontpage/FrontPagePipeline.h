@@ -11,6 +11,7 @@
 #include "Classes/frontpage/FrontPageCategory.h"
 #include "Classes/frontpage/RootDocumentCache.h"
 #include "Classes/frontpage/RootDocumentConnection.h"
+#include "Classes/frontpage/ShownDocuments.h"
 #include "Classes/feeds/Story.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/foundation/Value.h"
@@ -127,6 +128,7 @@ private:
     Settings _settings;
     std::shared_ptr<Cache> _cache;
     std::optional<RootDocumentCache> _documentCache;
+    ShownDocuments::Hold _shownDocuments;
     std::shared_ptr<RootDocumentConnection> _connection;
 
     platform::Value _categories = platform::Value::array();

@@ -252,7 +252,10 @@ void WebArticleViewController::endOfLoad() {
     _overlay->setHidden(true);
     _prevBarButton->setEnabled(_theWebView->canGoBack());
     _nextBarButton->setEnabled(_theWebView->canGoForward());
-    _shareButton->setEnabled(parent() && _theWebView->URL().find(_linkPolicy.hosts().domain) != std::string::npos);
+    // The page saying that the article could not be loaded is nothing to share.
+    bool couldNotLoad = _storedPages && _storedPages->showsCouldNotLoad();
+    _shareButton->setEnabled(parent() && !couldNotLoad &&
+                             _theWebView->URL().find(_linkPolicy.hosts().domain) != std::string::npos);
     updateNextPreviousSegmentedControl();
 }
 

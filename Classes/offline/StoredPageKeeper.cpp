@@ -94,7 +94,7 @@ void StoredPageKeeper::webViewDidFinishLoad(WebView& webView) {
         if (!LoadedPageCheck::isPage(response->statusCode(), response->MIMEType(), webView.pageSource())) {
             std::string address = _askedAddress.empty() ? webView.URL() : _askedAddress;
             showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)),
-                            StoredPageNotice::isNotFoundStatus(response->statusCode()));
+                            true, StoredPageNotice::isNotFoundStatus(response->statusCode()));
             return;
         }
         _replacedAddress.clear();
@@ -111,7 +111,7 @@ void StoredPageKeeper::didFailLoadWithError(WebView& webView, const Error& error
         return;
     }
     if (!wasInterrupted(error) && isWebAddress(_askedAddress)) {
-        showReplacement(webView, _askedAddress, error);
+        showReplacement(webView, _askedAddress, error, false);
         return;
     }
     if (auto screen = _screen.lock()) {
@@ -139,21 +139,22 @@ void StoredPageKeeper::keepShownPage(WebView& webView) {
     });
 }
 
-void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address, const Error& error,
+void StoredPageKeeper::showReplacement(WebView& webView, const std::string& address, const Error& error, bool inPlace,
                                        bool notFound) {
     int attempt = _attempt;
     std::weak_ptr<WebView> weakView = webView.sharedAs<WebView>();
     std::weak_ptr<StoredPageKeeper> weak = weak_from_this();
     _queue->addOperation([address] { return StoredPageShelf::find(address); },
-                         [weak, weakView, attempt, address, error, notFound](std::optional<StoredPage> page) {
+                         [weak, weakView, attempt, address, error, inPlace, notFound](std::optional<StoredPage> page) {
                              if (auto keeper = weak.lock()) {
-                                 keeper->replacementFound(weakView, attempt, address, error, notFound, page);
+                                 keeper->replacementFound(weakView, attempt, address, error, notFound, page, inPlace);
                              }
                          });
 }
 
 void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, int attempt, const std::string& address,
-                                        const Error& error, bool notFound, const std::optional<StoredPage>& page) {
+                                        const Error& error, bool notFound, const std::optional<StoredPage>& page,
+                                        bool inPlace) {
     auto webView = weakView.lock();
     if (!webView || attempt != _attempt || webView->isLoading()) {
         return;  // the reader or the screen went on meanwhile
@@ -161,9 +162,14 @@ void StoredPageKeeper::replacementFound(const std::weak_ptr<WebView>& weakView, 
     std::string html = page ? StoredPageNotice::storedCopy(*page, _emphasis)
                             : StoredPageNotice::couldNotLoad(address, notFound);
     _replacedAddress = address;
+    _replacedWithStoredCopy = page.has_value();
     _ownLoad = address;
     _failure = error;
-    webView->loadHTMLString(html, address);
+    if (inPlace) {
+        webView->replaceWithHTMLString(html, address);
+    } else {
+        webView->loadHTMLString(html, address);
+    }
 }
 
 void StoredPageKeeper::tryAgain(WebView& webView) {

@@ -51,6 +51,9 @@ public:
     // The address whose stored copy or could-not-load page is shown; empty
     // while the web view shows what it loaded.
     const std::string& replacedAddress() const { return _replacedAddress; }
+    // The page saying that the address could not be loaded stands in for it
+    // (no stored copy was found): there is no page to share.
+    bool showsCouldNotLoad() const { return !_replacedAddress.empty() && !_replacedWithStoredCopy; }
 
     bool shouldStartLoadWithRequest(platform::WebView& webView, const platform::URLRequest& request,
                                     platform::WebViewNavigationType navigationType) override;
@@ -63,10 +66,13 @@ public:
 
 private:
     void keepShownPage(platform::WebView& webView);
+    // `inPlace`: the answer that was no page is in the history already; the
+    // replacement takes its entry, so that back leads to the page before.
     void showReplacement(platform::WebView& webView, const std::string& address, const platform::Error& error,
-                         bool notFound = false);
+                         bool inPlace, bool notFound = false);
     void replacementFound(const std::weak_ptr<platform::WebView>& webView, int attempt, const std::string& address,
-                          const platform::Error& error, bool notFound, const std::optional<StoredPage>& page);
+                          const platform::Error& error, bool notFound, const std::optional<StoredPage>& page,
+                          bool inPlace);
     void tellScreenOfFailure(platform::WebView& webView);
     void tryAgain(platform::WebView& webView);
 
@@ -76,7 +82,8 @@ private:
     std::string _askedAddress;     // the page being loaded, as asked for before its redirects
     std::string _ownLoad;          // the next navigation the keeper started itself
     std::string _replacedAddress;  // see replacedAddress()
-    int _attempt = 0;              // loads started; a late look-up for an earlier one is dropped
+    bool _replacedWithStoredCopy = false;
+    int _attempt = 0;  // loads started; a late look-up for an earlier one is dropped
     // While the keeper's page stands in for a failed load: the failure the
     // screen hears once that page is up.
     std::optional<platform::Error> _failure;

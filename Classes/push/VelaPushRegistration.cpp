@@ -10,6 +10,7 @@
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakBind.h"
+#include "screens/ChangeNotSavedAlert.h"
 
 VelaPushRegistration::VelaPushRegistration(std::shared_ptr<VelaPushClient> client,
                                            std::shared_ptr<platform::UserDefaults> userDefaults)
@@ -133,7 +134,9 @@ void VelaPushRegistration::finish() {
 
 void VelaPushRegistration::rememberReaderChoice(const VelaPushSubscription& subscription) {
     if (!isRegisteredForPush() && !isNotificationSettled(subscription)) {
-        rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)));
+        if (!rememberInList(settledNotificationsKey, platform::Value(notificationEntry(subscription)))) {
+            ChangeNotSavedAlert::show();
+        }
     }
 }
 
@@ -162,7 +165,7 @@ bool VelaPushRegistration::isNotificationSettled(const VelaPushSubscription& sub
                      platform::Value(notificationEntry(subscription)));
 }
 
-void VelaPushRegistration::rememberInList(const char* key, const platform::Value& entry) {
+bool VelaPushRegistration::rememberInList(const char* key, const platform::Value& entry) {
     auto defaults = userDefaults();
     platform::Value list = defaults->arrayForKey(key);
     if (!list.isArray()) {
@@ -170,6 +173,7 @@ void VelaPushRegistration::rememberInList(const char* key, const platform::Value
     }
     list.append(entry);
     defaults->setObject(list, key);
+    return defaults->synchronize();
 }
 
 bool VelaPushRegistration::isRegisteredForPush() const {

@@ -97,7 +97,8 @@ private:
     std::shared_ptr<platform::UserDefaults> userDefaults() const;
     bool isProductSubscribed(const VelaPushProduct& product) const;
     bool isNotificationSettled(const VelaPushSubscription& subscription) const;
-    void rememberInList(const char* key, const platform::Value& entry);
+    // False when the list could not be written to disk.
+    bool rememberInList(const char* key, const platform::Value& entry);
     static std::string notificationEntry(const VelaPushSubscription& subscription);
 
     std::shared_ptr<VelaPushClient> _client;

@@ -61,8 +61,8 @@ void FavouriteTableViewController::commitEditingStyle(TableView& tableView, Tabl
         return;
     }
     auto row = _data.begin() + indexPath.row;
-    if (auto parent = _parent.lock()) {
-        parent->deleteFavourite(*row);
+    if (auto parent = _parent.lock(); parent && !parent->deleteFavourite(*row)) {
+        return;  // still stored: the row stays, as it will at the next start
     }
     _data.erase(row);
     tableView.deleteRowsAtIndexPaths({indexPath}, TableView::RowAnimation::Fade);

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
+#include "screens/ChangeNotSavedAlert.h"
 #include "tracker/GANTracker.h"
 
 using namespace platform;
@@ -35,7 +36,7 @@ FavouriteViewController::FavouriteViewController(const Value& applicationDefines
     setTitle(localizedString("Favourites"));
     _defines = favouritesPlist();
     _db = std::make_unique<Database>(_defines["databaseName"].string());
-    if (!_db->createDatabaseIfNeeded() || !_db->open()) {
+    if (!_db->openSettingDamageAside()) {
         Log::line("Could not open db.");
     }
     const Value& stats = applicationDefines["stats"];
@@ -124,11 +125,14 @@ void FavouriteViewController::showFavourites(const std::string& kind) {
     }
 }
 
-void FavouriteViewController::deleteFavourite(const Value& row) {
+bool FavouriteViewController::deleteFavourite(const Value& row) {
     trackPageview("/splash/favoritter/delete/" + row["name"].string());
-    if (_db->isOpen()) {
-        _db->queryWithSql("DELETE FROM favourite WHERE id=?", {GXDatabase::textEntry(1, row["id"].string())});
+    bool deleted = _db->isOpen() && _db->queryWithSql("DELETE FROM favourite WHERE id=?",
+                                                      {GXDatabase::textEntry(1, row["id"].string())});
+    if (!deleted) {
+        ChangeNotSavedAlert::show();
     }
+    return deleted;
 }
 
 void FavouriteViewController::favouriteQuestion() {
@@ -166,6 +170,8 @@ void FavouriteViewController::didDismissWithButtonIndex(AlertView&, int buttonIn
                            GXDatabase::textEntry(4, _favouriteCandidate["uniqueId"].string())});
         if (stored) {
             trackPageview("/splash/favoritter/add/" + favText);
+        } else {
+            ChangeNotSavedAlert::show();
         }
     } else {
         trackPageview("/splash/favoritter/noadd/" + favText);

@@ -31,7 +31,8 @@ public:
 
     void showFavourites(const std::string& kind);
     void changeFavourites();
-    void deleteFavourite(const platform::Value& row);
+    // False (and the reader told) when the favourite could not be deleted.
+    bool deleteFavourite(const platform::Value& row);
     void setFavouriteCandidate(const platform::Value& candidate) { _favouriteCandidate = candidate; }
     void favouriteQuestion();
     void didDismissWithButtonIndex(platform::AlertView& alertView, int buttonIndex) override;

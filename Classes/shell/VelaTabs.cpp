@@ -9,6 +9,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "screens/ChangeNotSavedAlert.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -118,7 +119,9 @@ void VelaTabs::willEndCustomizing(TabBarController& tabBar,
             SettingsModel::setSettingsValueForKey(SettingsKeys::activeTab, static_cast<int>(position));
         }
     }
-    UserDefaults::standardUserDefaults()->synchronize();
+    if (!UserDefaults::standardUserDefaults()->synchronize()) {
+        ChangeNotSavedAlert::show();
+    }
     tabBar.moreNavigationController()->popToRootViewControllerAnimated(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
 
 using platform::Array;
@@ -122,6 +123,20 @@ bool GXContentCache::writeItemsWithFileNames(Value& items, const std::string& na
 
 void GXContentCache::deleteObject(const std::string& name) { _documents.remove(name); }
 
+bool GXContentCache::renameObject(const std::string& from, const std::string& to) {
+    if (!_documents.rename(from, to)) {
+        return false;
+    }
+    std::string folder = folderPathForName(from);
+    std::string target = folderPathForName(to);
+    if (platform::FileManager::isDirectory(folder) && !platform::FileManager::fileExists(target)) {
+        if (!platform::FileManager::moveItem(folder, target)) {
+            log("Could not move the pictures of " + from);
+        }
+    }
+    return true;
+}
+
 // MARK: Pages
 
 bool GXContentCache::hasDataWithInt(int pageId) { return _pages.hasData(pageId); }
@@ -148,11 +163,13 @@ std::string GXContentCache::findImagesScriptsAndCssFilesInHTML(const std::string
 
 // MARK: Clean-up
 
-void GXContentCache::cleanCacheWithType(const std::string& type) {
+void GXContentCache::cleanCacheWithType(const std::string& type) { cleanCacheWithType(type, {}); }
+
+void GXContentCache::cleanCacheWithType(const std::string& type, const std::set<std::string>& kept) {
     if (type == "xmlobject") {
         std::int64_t oldest = nowInSeconds() - _defines["maxAgeObjects"].integer();
         // A clean-up refused by a busy file deletes nothing, pictures neither.
-        if (auto removed = _documents.removeWrittenBefore(oldest)) {
+        if (auto removed = _documents.removeWrittenBefore(oldest, kept)) {
             for (const std::string& name : *removed) {
                 CacheFiles::removeFolderIfPresent(folderPathForName(name));
             }

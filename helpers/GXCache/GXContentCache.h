@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,15 @@ public:
     bool addToCacheWithArray(platform::Value& items, const std::string& objectName, const Images& images);
     bool updateCacheWithArray(platform::Value& items, const std::string& objectName, const Images& images);
     void deleteObject(const std::string& name);
+    // The document stored as `from` is stored as `to` from now on, as old as
+    // it was, and its pictures move with it unless `to` has a folder already.
+    // False when there is nothing to move or `to` holds a document.
+    bool renameObject(const std::string& from, const std::string& to);
     // "xmlobject" or "html"; anything else does nothing.
     void cleanCacheWithType(const std::string& type);
+    // The same, but the documents named in `kept` (and their pictures) stay
+    // however old they are.
+    void cleanCacheWithType(const std::string& type, const std::set<std::string>& kept);
 
     // Pages.
     bool hasDataWithInt(int pageId);

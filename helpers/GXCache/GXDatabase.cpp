@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Home.h"
 #include "platform/foundation/Log.h"
@@ -106,6 +107,47 @@ bool GXDatabase::open() {
         return false;
     }
     sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
+    return true;
+}
+
+bool GXDatabase::openSettingDamageAside() {
+    if (!createDatabaseIfNeeded() || !open()) {
+        return false;
+    }
+    if (readsAsDatabase()) {
+        return true;
+    }
+    sqlite3_close(_db);
+    _db = nullptr;
+    if (!moveDamagedFileAside()) {
+        return false;
+    }
+    return createDatabaseIfNeeded() && open();
+}
+
+// SQLite opens any file and finds out what it holds at the first statement.
+bool GXDatabase::readsAsDatabase() const {
+    int code = sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    int primary = code == SQLITE_OK ? SQLITE_OK : (sqlite3_extended_errcode(_db) & 0xFF);
+    return primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT;
+}
+
+bool GXDatabase::moveDamagedFileAside() {
+    std::string aside = _databasePath + ".damaged-" +
+                        std::to_string(static_cast<long long>(platform::Clock::now().timeIntervalSince1970()));
+    std::string error;
+    if (!FileManager::moveItem(_databasePath, aside, &error)) {
+        log(platform::stringWithFormat("The damaged database could not be moved aside: %@", {error}));
+        return false;
+    }
+    // The journals belong to the damaged file; the new one must not read them.
+    for (const char* journal : {"-wal", "-journal"}) {
+        if (isRegularFile(_databasePath + journal)) {
+            FileManager::moveItem(_databasePath + journal, aside + journal);
+        }
+    }
+    FileManager::removeItem(_databasePath + "-shm");
+    platform::Log::line("The damaged database was moved to " + aside);
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     // when that copy was needed and failed (no connection will be opened then).
     bool createDatabaseIfNeeded();
     bool open();
+    // createDatabaseIfNeeded and open, but a file that is no database (or a
+    // damaged one) is moved aside as "<name>.damaged-<seconds>" and the
+    // packaged database copied afresh in its place, with a line in the log.
+    bool openSettingDamageAside();
     bool isOpen() const { return _db != nullptr; }
     // How long a statement waits for another connection's lock before it
     // fails as busy.
@@ -101,6 +105,8 @@ private:
     std::string collectRows(sqlite3_stmt* statement);
     std::string errorMessage() const;
     bool copyPackagedDatabase(std::string* error) const;
+    bool readsAsDatabase() const;
+    bool moveDamagedFileAside();
 
     std::string _databaseName;
     std::string _databasePath;

@@ -125,8 +125,10 @@ void StoredDocuments::remove(const std::string& name) {
     _table.run("DELETE FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, name)});
 }
 
-std::optional<std::vector<std::string>> StoredDocuments::removeWrittenBefore(std::int64_t oldest) {
+std::optional<std::vector<std::string>> StoredDocuments::removeWrittenBefore(std::int64_t oldest,
+                                                                             const std::set<std::string>& kept) {
     Array rows = _table.rows("SELECT id, name FROM xmlobject WHERE secondsSinceEpoch<" + std::to_string(oldest));
+    std::erase_if(rows, [&](const Value& row) { return kept.contains(row["name"].string()); });
     std::vector<std::string> names;
     if (rows.empty()) {
         return names;
@@ -146,4 +148,21 @@ std::optional<std::vector<std::string>> StoredDocuments::removeWrittenBefore(std
         names.push_back(row["name"].string());
     }
     return names;
+}
+
+bool StoredDocuments::rename(const std::string& from, const std::string& to) {
+    if (!_table.db() || from == to) {
+        return false;
+    }
+    bool renamed = false;
+    bool committed = _table.inTransaction([&] {
+        Value taken = _table.firstRow("SELECT id FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, to)});
+        Value found = _table.firstRow("SELECT id FROM xmlobject WHERE name=?", {GXDatabase::textEntry(1, from)});
+        if (taken || !found) {
+            return;
+        }
+        renamed = _table.run("UPDATE xmlobject SET name=? WHERE id=" + std::to_string(found["id"].integer()),
+                             {GXDatabase::textEntry(1, to)});
+    });
+    return committed && renamed;
 }

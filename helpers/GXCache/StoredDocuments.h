@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,15 @@ public:
     // that holds no row stores it.
     bool write(const platform::Value& document, const std::string& name, bool update);
     void remove(const std::string& name);
+    // Gives the row named `from` the name `to`, keeping its document and the
+    // time it was written; false (nothing changed) when there is no such row
+    // or `to` is taken.
+    bool rename(const std::string& from, const std::string& to);
     // Deletes, in one transaction, every document last written before
-    // `oldest`; the names deleted, or none when the file was busy and
-    // nothing was deleted.
-    std::optional<std::vector<std::string>> removeWrittenBefore(std::int64_t oldest);
+    // `oldest` but those named in `kept`; the names deleted, or none when the
+    // file was busy and nothing was deleted.
+    std::optional<std::vector<std::string>> removeWrittenBefore(std::int64_t oldest,
+                                                                const std::set<std::string>& kept = {});
 
 private:
     platform::Value storedDocument(const platform::Value& row) const;

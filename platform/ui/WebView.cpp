@@ -134,6 +134,12 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     navigate(Navigation{URLRequest(baseURL.empty() ? blankAddress : baseURL), WebViewNavigationType::Other, html, -1});
 }
 
+void WebView::replaceWithHTMLString(const std::string& html, const std::string& baseURL) {
+    MainThread::check("WebView::replaceWithHTMLString");
+    navigate(
+        Navigation{URLRequest(baseURL.empty() ? blankAddress : baseURL), WebViewNavigationType::Other, html, -1, true});
+}
+
 void WebView::reload() {
     MainThread::check("WebView::reload");
     if (_currentRequest.URL().empty()) {

@@ -62,6 +62,9 @@ public:
     void loadRequest(const URLRequest& request);
     // The page from text; its address is `baseURL` ("about:blank" when empty).
     void loadHTMLString(const std::string& html, const std::string& baseURL);
+    // The same, but the page takes the place of the current history entry
+    // (a page shown in place of an answer that was no page).
+    void replaceWithHTMLString(const std::string& html, const std::string& baseURL);
     void reload();
     void stopLoading();
     bool isLoading() const { return _loading; }

@@ -42,10 +42,10 @@ TEST_F(BlogThumbnailFaults, TakeTheErrorPathAndKeepWhatWasStored) {
                                "tab Blog; row 1 1; dump",
                                listShown,
                                {}};
-    thumbnails.filesFolder = "Kultur";
-    const std::string noPictures = "no alert; 5 rows listed; 0 new files in Kultur";
+    thumbnails.filesFolder = "articles_Kultur";
+    const std::string noPictures = "no alert; 5 rows listed; 0 new files in articles_Kultur";
     thumbnails.expected = {noPictures, noPictures, noPictures,
-                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in Kultur",
+                           noPictures, noPictures, "no alert; 5 rows listed; 5 new files in articles_Kultur",
                            noPictures};
     checkScreen(alsoUnder(thumbnails, noPictures, noPictures));
 }

@@ -8,6 +8,7 @@
 #include "Classes/frontpage/ArticleTableViewCell.h"
 #include "Classes/feeds/Article.h"
 #include "Classes/feeds/RssObject.h"
+#include "Classes/frontpage/ShownDocuments.h"
 #include "cacheModule/Cache.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Image.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
+#include "screens/TableWithRefreshView.h"
 
 using namespace platform;
 using namespace article_test;
@@ -32,6 +34,7 @@ const std::string blogHost = "blogg.vela.test";
 const std::string feedPath = "/morvik/kategori/politikk.rss";
 const std::string feedURL = "http://" + blogHost + feedPath;
 const std::string listTitle = "Politikk";
+const std::string listObjectName = "articles_Politikk";
 
 std::string pictureAddress(const std::string& guid) { return "http://static.vela.test/bilder/" + guid + ".png"; }
 
@@ -64,9 +67,26 @@ protected:
     }
 
     // The stories the cache holds for the list.
-    static Value storedList() {
+    static Value storedList() { return storedDocument(listObjectName); }
+    static Value storedDocument(const std::string& name) {
         auto cache = Cache::withString(feedURL);
-        return cache && cache->hasDataWithString(listTitle) ? cache->getValue("object", listTitle) : Value();
+        return cache && cache->hasDataWithString(name) ? cache->getValue("object", name) : Value();
+    }
+    static void forgetStoredList() {
+        auto cache = Cache::withString(feedURL);
+        ASSERT_TRUE(cache);
+        cache->deleteObject(listObjectName);
+    }
+    static void storeDocument(const Value& document, const std::string& name) {
+        auto cache = Cache::withString(feedURL);
+        ASSERT_TRUE(cache && cache->addToCacheWithArray(document, name));
+    }
+    static Value storiesTitled(const std::vector<std::string>& titles) {
+        Value stories = Value::array();
+        for (const std::string& title : titles) {
+            stories.append(Value{{"title", title}, {"link", "http://blogg.vela.test/morvik/" + title + ".html"}});
+        }
+        return stories;
     }
 
     static std::vector<std::string> titles(const Value& stories) {
@@ -344,7 +364,7 @@ TEST_F(ArticleListViewControllerTest, ThumbnailsComeForTheRowsShownAndStayForThe
         list->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(1, 0)));
     ASSERT_TRUE(withoutPicture && withoutPicture->imgView()->image());
     EXPECT_EQ(withoutPicture->imgView()->image()->name(), "placeholder.png");
-    EXPECT_TRUE(FileManager::fileExists(home.documentsDirectory() + "/Politikk/77100.png"));
+    EXPECT_TRUE(FileManager::fileExists(home.documentsDirectory() + "/articles_Politikk/77100.png"));
 
     // A second list of the same feed finds the stored list and its pictures.
     auto again = ArticleListViewController::create(feedURL, listTitle, blogDefines(), "default");
@@ -413,6 +433,170 @@ TEST_F(ArticleListViewControllerTest, AListGoneBeforeItsLoadEndsIsForgotten) {
     EXPECT_EQ(titles(storedList()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}))
         << "what the load read is stored for the next list";
     EXPECT_EQ(feedGets(), 1);
+}
+
+// Two weeks offline must not cost the reader what was stored: the clean-up
+// of old documents follows only a feed read whole, and spares the documents
+// the screens alive show.
+TEST_F(ArticleListViewControllerTest, OldDocumentsGoOnlyAfterAFeedReadWholeAndNeverThoseShown) {
+    const std::int64_t twoWeeksAndADay = 15 * 24 * 3600;  // past cache.plist's "maxAgeObjects"
+    struct Case {
+        const char* name;
+        std::optional<newsroom::Fault> fault;
+        bool othersCleanedOut;
+    };
+    const Case cases[] = {
+        {"no answer", newsroom::Fault::down(), false},
+        {"an error page", newsroom::Fault::serverError(), false},
+        {"a feed broken off", newsroom::Fault::cutOff(), false},
+        {"the feed read whole", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->clearFaults();
+        publishFeed(twoStories);
+        showList();
+        navigation->popViewControllerAnimated(false);
+        settle();
+        storeDocument(storiesTitled({"Gammel sak"}), "articles_Kultur");
+        storeDocument(storiesTitled({"Forside"}), "Blog_headlines");
+        ShownDocuments::Hold frontPage({"Blog_headlines"});
+
+        Clock::advance(twoWeeksAndADay);
+        if (c.fault) {
+            server->setFault(newsroom::Route{blogHost, feedPath}, *c.fault);
+        } else {
+            publishFeed({{"Ny sak", "77200"}}, Clock::now().timeIntervalSince1970());
+        }
+        auto list = ArticleListViewController::create(feedURL, listTitle, blogDefines(), "blogg");
+        navigation->pushViewController(list, false);
+        settle();
+
+        EXPECT_EQ(list->articleItems().size(), c.fault ? 2u : 1u);
+        EXPECT_FALSE(storedList().empty()) << "the list's own document stays";
+        EXPECT_FALSE(storedDocument("Blog_headlines").empty()) << "a document a screen shows stays";
+        EXPECT_EQ(storedDocument("articles_Kultur").empty(), c.othersCleanedOut);
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// A list once stored under its bare title is read from there once and kept
+// under its own name from then on; a front page's document of the same
+// name is neither read as the list nor replaced by it.
+TEST_F(ArticleListViewControllerTest, AListHasANameNoFrontPageTakes) {
+    server->setFault(newsroom::Route{blogHost, feedPath}, newsroom::Fault::down());
+    storeDocument(storiesTitled({"Lagret før", "Også lagret"}), listTitle);
+    auto list = showList();
+    EXPECT_EQ(titles(list->articleItems()), (std::vector<std::string>{"Lagret før", "Også lagret"}));
+    EXPECT_EQ(titles(storedList()), titles(list->articleItems())) << "kept under the list's own name";
+    EXPECT_TRUE(storedDocument(listTitle).empty()) << "the bare title is free again";
+
+    Value frontPage = Value::array();
+    frontPage.append(Value{{"cat_name", "Politikk"}, {"cat_url", feedURL}});
+    storeDocument(frontPage, "Blog");
+    server->clearFaults();
+    publishFeed(twoStories);
+    auto titledLikeTheFrontPage = ArticleListViewController::create(feedURL, "Blog", blogDefines(), "blogg");
+    navigation->pushViewController(titledLikeTheFrontPage, false);
+    settle();
+    titledLikeTheFrontPage->navigationItem()->rightBarButtonItem()->tap();
+    settle();
+    EXPECT_EQ(titles(titledLikeTheFrontPage->articleItems()),
+              (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
+    EXPECT_EQ(storedDocument("Blog"), frontPage) << "the front page's document is untouched";
+    EXPECT_EQ(titles(storedDocument("articles_Blog")), titles(titledLikeTheFrontPage->articleItems()));
+}
+
+// An old stored list shows at once under a refreshing header while its feed
+// is read; the new list replaces it, a failure keeps it and says so once.
+TEST_F(ArticleListViewControllerTest, AnOldStoredListShowsAtOnceWhileTheFeedIsRead) {
+    struct Case {
+        const char* name;
+        std::optional<newsroom::Fault> failure;  // once the held answer is let go
+        std::vector<std::string> shownAfter;
+    };
+    const Case cases[] = {
+        {"the new list arrives", std::nullopt, {"Tre", "Fire", "Fem"}},
+        {"the server is away", newsroom::Fault::down(), {"Bystyret sa ja", "Ny skole i Morvik"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        server->clearFaults();
+        forgetStoredList();
+        publishFeed(twoStories);
+        showList();
+        navigation->popViewControllerAnimated(false);
+        settle();
+
+        Clock::advance(3600);  // past "nodeObjectMaxAge"
+        publishFeed({{"Tre", "77102"}, {"Fire", "77103"}, {"Fem", "77104"}}, Clock::now().timeIntervalSince1970());
+        server->setFault(newsroom::Route{blogHost, feedPath}, newsroom::Fault::held());
+        auto list = ArticleListViewController::create(feedURL, listTitle, blogDefines(), "blogg");
+        navigation->pushViewController(list, false);
+        Interaction::settle();
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return list->isRefreshingStoredList(); }, 30));
+        EXPECT_EQ(titles(list->articleItems()), (std::vector<std::string>{"Bystyret sa ja", "Ny skole i Morvik"}));
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+        EXPECT_FALSE(list->waitingDisplays().isLoadingShown()) << "no \"Loading...\" over stored stories";
+        EXPECT_TRUE(list->refreshHeader()->activityView()->isAnimating());
+        EXPECT_EQ(list->tableView()->tableHeaderView(), list->refreshHeader());
+
+        if (c.failure) {
+            server->setFault(newsroom::Route{blogHost, feedPath}, *c.failure);
+        } else {
+            server->clearFaults();
+        }
+        settle();
+        EXPECT_FALSE(list->isRefreshingStoredList());
+        EXPECT_FALSE(list->tableView()->tableHeaderView());
+        EXPECT_FALSE(list->updateLocked());
+        EXPECT_EQ(titles(list->articleItems()), c.shownAfter);
+        EXPECT_EQ(alerts().size(), c.failure ? 1u : 0u);
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// An open list tells the ages as they are now, not as they were when it was
+// filled: again when it appears, when the application comes back, and once a
+// minute while shown.
+TEST_F(ArticleListViewControllerTest, AgesAreWrittenAgainWhileTheListIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> timePasses;
+    };
+    const Case cases[] = {
+        {"shown while the clock runs", [] { Clock::advance(150 * 60); }},
+        {"back from the home screen", [] { Interaction::sendToBackground(150 * 60); }},
+        {"shown again after another screen",
+         [this] {
+             navigation->pushViewController(std::make_shared<ViewController>(), false);
+             settle();
+             Clock::advance(150 * 60);
+             settle();
+             navigation->popViewControllerAnimated(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetStoredList();
+        publishFeed({{"Bystyret sa ja", "77100", "", 1}});
+        auto list = showList();
+        auto ageShown = [&] {
+            auto cell = std::dynamic_pointer_cast<ArticleTableViewCell>(
+                list->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+            return cell ? cell->dateLabel()->text() : std::string("no row");
+        };
+        ASSERT_EQ(ageShown(), "1 minute ago");
+        c.timePasses();
+        settle();
+        EXPECT_EQ(ageShown(), "2 hours ago");
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 }  // namespace

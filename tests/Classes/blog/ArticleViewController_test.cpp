@@ -431,6 +431,32 @@ TEST_F(ArticleViewControllerTest, AFailedLoadEndsTheWaitAndUnlocksPaging) {
     EXPECT_EQ(page->articleView()->URL(), articleAddress(2));
 }
 
+// The page saying that the article could not be loaded is nothing to share,
+// and back has nothing before it; the next article that loads is shared again.
+TEST_F(ArticleViewControllerTest, AnArticleThatCouldNotBeLoadedIsNotShared) {
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"an error page", newsroom::Fault::serverError()}, {"no answer", newsroom::Fault::down()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setFault({"m.vela.test", articlePath + "sak-0.html*"}, c.fault);
+        showPage(stories(2), 0);
+        settle();
+        auto share = ShareViewController::sharedShareViewController();
+        ASSERT_EQ(page->articleView()->title(), "The page could not be loaded");
+        EXPECT_FALSE(share->shareButton()->isEnabled());
+        EXPECT_FALSE(share->leftButton()->isEnabled()) << "nothing to go back to";
+
+        ASSERT_TRUE(pressNext());
+        settle();
+        EXPECT_EQ(page->articleView()->URL(), articleAddress(1));
+        EXPECT_TRUE(share->shareButton()->isEnabled());
+        server->setFault({"m.vela.test", articlePath + "sak-0.html*"}, newsroom::Fault());
+    }
+}
+
 TEST_F(ArticleViewControllerTest, TheToolbarMovesThroughThePagesHistory) {
     showPage(stories(2), 0);
     settle();

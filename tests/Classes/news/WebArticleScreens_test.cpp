@@ -381,6 +381,49 @@ TEST_F(WebArticleScreensTest, SharingAnArticleHandsOverItsPageTitleLeadAndShortL
     platform::NotificationCenter::defaultCenter().removeObserver(counter.get());
 }
 
+// The page saying that an article could not be loaded is no article: it
+// cannot be shared, and back is off with nothing before it. Loaded after a
+// page that worked, back leads to that page.
+TEST_F(WebArticleScreensTest, AnArticleThatCouldNotBeLoadedIsNotSharedAndBackLeadsWhereItCan) {
+    struct Case {
+        const char* name;
+        newsroom::Fault fault;
+    };
+    const Case cases[] = {{"an error page", newsroom::Fault::serverError()}, {"no answer", newsroom::Fault::down()}};
+    showRoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->newsroom().setFault(newsroom::Route{"m.vela.test", "/nyheter/*"}, c.fault);
+        auto article = openFirstArticle();
+        ASSERT_TRUE(article);
+        ASSERT_EQ(article->theWebView()->title(), "The page could not be loaded");
+        EXPECT_FALSE(article->shareButton()->isEnabled());
+        EXPECT_FALSE(article->prevBarButton()->isEnabled()) << "nothing to go back to";
+        EXPECT_FALSE(article->theWebView()->canGoBack());
+        server->newsroom().clearFaults();
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
+
+    auto article = openFirstArticle();
+    ASSERT_TRUE(article);
+    EXPECT_TRUE(article->shareButton()->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->newsroom().setFault(newsroom::Route{"m.vela.test", "/nyheter/arkiv.html"}, c.fault);
+        article->theWebView()->loadRequest(platform::URLRequest("http://m.vela.test/nyheter/arkiv.html"));
+        settle();
+        ASSERT_EQ(article->theWebView()->title(), "The page could not be loaded");
+        EXPECT_FALSE(article->shareButton()->isEnabled());
+        ASSERT_TRUE(article->prevBarButton()->isEnabled());
+        ASSERT_TRUE(Interaction::tapBarButtonItem(article->prevBarButton()));
+        settle();
+        EXPECT_EQ(article->theWebView()->URL().rfind(firstArticle, 0), 0u) << "back at the article";
+        EXPECT_TRUE(article->shareButton()->isEnabled());
+        server->newsroom().clearFaults();
+    }
+}
+
 class OddCategoriesTest : public WebArticleScreensTest {
 protected:
     OddCategoriesTest() : WebArticleScreensTest(false) {}

@@ -11,7 +11,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/PresentedAlerts.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/SegmentedControl.h"
+#include "screens/ChangeNotSavedAlert.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowedScreenTest.h"
 
@@ -210,6 +212,82 @@ TEST_F(FavouritesTest, TheQuestionStandsOverTheListOfTheCandidatesKind) {
     EXPECT_EQ(alertMessage(), "Do you want to add FC Morvik to your favourites?");
     EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
     EXPECT_TRUE(screen->favouriteTableViewController()->data().empty()) << "the teams: none yet";
+}
+
+Value teamCandidate() {
+    return Value{{"favText", "FC Morvik"},
+                 {"type", "2"},
+                 {"url", "?page=Team&teamId=42&fromFav=true"},
+                 {"uniqueId", "teamId=42"}};
+}
+
+// A favourites file that is no database is set aside and the favourites
+// start afresh, as the tracker store and the preferences do.
+TEST_F(FavouritesTest, ADamagedDatabaseIsSetAsideAndFavouritesStartAfresh) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text", "garbage\n"},
+        {"zeros", std::string(8192, '\0')},
+        {"a header and nothing after", std::string("SQLite format 3") + std::string(1, '\0') + std::string(84, 'x')},
+    };
+    const std::string path = home.documentsDirectory() + "/favourites.sqlite";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentedAlerts::clear();
+        for (const std::string& name : FileManager::contentsOfDirectory(home.documentsDirectory())) {
+            FileManager::removeItem(home.documentsDirectory() + "/" + name);
+        }
+        ASSERT_TRUE(FileManager::writeAtomically(path, c.bytes));
+        auto screen = std::make_shared<FavouriteViewController>(defines());
+        show(screen);
+        screen->setFavouriteCandidate(teamCandidate());
+        screen->favouriteQuestion();
+        ASSERT_TRUE(pressAlert("Yes"));
+        ASSERT_EQ(screen->favourites().size(), 1u);
+        EXPECT_EQ(screen->favourites()[0]["name"].string(), "FC Morvik");
+        int setAside = 0;
+        for (const std::string& name : FileManager::contentsOfDirectory(home.documentsDirectory())) {
+            setAside += name.rfind("favourites.sqlite.damaged-", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(setAside, 1) << "the damaged file is kept aside";
+    }
+}
+
+// A home that cannot be written loses the change; the reader is told so
+// once, and the list shows what is stored.
+TEST_F(FavouritesTest, AChangeThatCannotBeStoredIsToldOnce) {
+    auto screen = std::make_shared<FavouriteViewController>(defines());
+    show(screen);
+    screen->setFavouriteCandidate(teamCandidate());
+    screen->favouriteQuestion();
+    ASSERT_TRUE(pressAlert("Yes"));
+    ASSERT_EQ(screen->favourites().size(), 1u);
+
+    // SQLite cannot make its journal: nothing can be written to the file.
+    ASSERT_TRUE(FileManager::createDirectory(home.documentsDirectory() + "/favourites.sqlite-journal"));
+    auto table = screen->favouriteTableViewController()->tableView();
+    screen->setEditing(true, false);
+    ASSERT_TRUE(Interaction::deleteRow(table, IndexPath{0, 0}));
+    EXPECT_EQ(screen->favouriteTableViewController()->data().size(), 1u) << "the favourite is still stored";
+    ASSERT_TRUE(Interaction::deleteRow(table, IndexPath{0, 0}));
+    ASSERT_EQ(PresentedAlerts::all().size(), 1u) << "told once";
+    EXPECT_EQ(alertMessage(), ChangeNotSavedAlert::message);
+    ASSERT_TRUE(pressAlert("OK"));
+    screen->setEditing(false, false);
+
+    screen->setFavouriteCandidate(
+        Value{{"favText", "Morvik IL"}, {"type", "2"}, {"url", "?page=Team&teamId=43"}, {"uniqueId", "teamId=43"}});
+    screen->favouriteQuestion();
+    ASSERT_TRUE(pressAlert("Yes"));
+    EXPECT_EQ(alertMessage(), ChangeNotSavedAlert::message);
+
+    ASSERT_TRUE(FileManager::removeItem(home.documentsDirectory() + "/favourites.sqlite-journal"));
+    screen->showFavourites("2");
+    ASSERT_EQ(screen->favourites().size(), 1u) << "the first favourite, and nothing of the second";
+    EXPECT_EQ(screen->favourites()[0]["name"].string(), "FC Morvik");
 }
 
 }  // namespace

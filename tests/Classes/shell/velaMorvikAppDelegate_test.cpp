@@ -17,6 +17,8 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Home.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/MailComposeViewController.h"
@@ -24,8 +26,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PlatformStrings.h"
+#include "platform/ui/PresentedAlerts.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "screens/ChangeNotSavedAlert.h"
 #include "shareModule/ShareViewController.h"
 
 using namespace platform;
@@ -568,6 +572,25 @@ TEST_F(AppDelegateTest, RearrangingTheTabsIsSavedWithTheActiveTabsNewPlace) {
 
     relaunch();
     EXPECT_EQ(tabBarLine(), "tab bar: [News] | Programs | Live | Video | More");
+}
+
+// A home whose preferences cannot be written keeps the new order for this
+// run only; the reader is told so, once for the change.
+TEST_F(AppDelegateTest, ATabOrderThatCannotBeSavedIsToldOnce) {
+    launch();
+    std::string preferences = platform::Home::preferencesDirectory();
+    ASSERT_TRUE(FileManager::removeItem(preferences));
+    ASSERT_TRUE(FileManager::writeAtomically(preferences, std::string_view("not a folder")));
+    ASSERT_TRUE(Interaction::selectTab("More"));
+    storeValue("activeTab", 1);  // the order and the active tab's place: two writes that fail
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Edit"));
+    ASSERT_TRUE(app->tabBarController()->moveViewController(1, 3));
+    ASSERT_TRUE(Interaction::tapNavigationBarButton("Done"));
+    auto alerts = PresentedAlerts::all();
+    ASSERT_EQ(alerts.size(), 1u) << screen();
+    auto alert = std::dynamic_pointer_cast<AlertView>(alerts[0]);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), ChangeNotSavedAlert::message);
 }
 
 TEST_F(AppDelegateTest, CustomisingWithoutAChangeStoresNothing) {
