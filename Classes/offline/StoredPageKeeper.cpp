@@ -93,8 +93,8 @@ void StoredPageKeeper::webViewDidFinishLoad(WebView& webView) {
     if (response && isWebAddress(webView.URL())) {
         if (!LoadedPageCheck::isPage(response->statusCode(), response->MIMEType(), webView.pageSource())) {
             std::string address = _askedAddress.empty() ? webView.URL() : _askedAddress;
-            showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)),
-                            true, StoredPageNotice::isNotFoundStatus(response->statusCode()));
+            showReplacement(webView, address, Error::fromURLError(URLError(URLError::BadServerResponse, address)), true,
+                            StoredPageNotice::isNotFoundStatus(response->statusCode()));
             return;
         }
         _replacedAddress.clear();

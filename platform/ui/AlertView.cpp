@@ -39,12 +39,45 @@ int AlertView::firstOtherButtonIndex() const {
     return -1;
 }
 
+namespace {
+
+bool saysTheSame(const AlertView& one, const AlertView& other) {
+    return one.title() == other.title() && one.message() == other.message() &&
+           one.buttonTitles() == other.buttonTitles() && !one.delegate() && !other.delegate();
+}
+
+const AlertView* alertOnScreen() {
+    for (const auto& shown : PresentedAlerts::all()) {
+        if (auto alert = dynamic_cast<const AlertView*>(shown.get())) {
+            return alert;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void AlertView::show() {
     MainThread::check("AlertView::show");
     if (isVisible()) {
         return;
     }
     auto self = sharedAs<AlertView>();
+    // Alerts asked for while another is on screen wait their turn, so the
+    // reader meets one alert at a time, as the phone shows them; the same
+    // words with nobody waiting for the answer say nothing new.
+    if (const AlertView* onScreen = alertOnScreen()) {
+        const auto& waiting = PresentedAlerts::waiting();
+        bool repeated = saysTheSame(*this, *onScreen) ||
+                        std::any_of(waiting.begin(), waiting.end(), [&](const std::shared_ptr<View>& view) {
+                            auto alert = dynamic_cast<const AlertView*>(view.get());
+                            return alert && saysTheSame(*this, *alert);
+                        });
+        if (!repeated) {
+            PresentedAlerts::addWaiting(self);
+        }
+        return;
+    }
     auto listener = delegate();
     if (listener) {
         listener->willPresentAlertView(*this);
@@ -79,6 +112,7 @@ bool AlertView::pressButtonWithTitle(const std::string& title) {
 void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     MainThread::check("AlertView::dismissWithClickedButtonIndex");
     if (!isVisible()) {
+        PresentedAlerts::remove(this);  // one still waiting its turn never shows
         return;
     }
     auto keep = sharedAs<AlertView>();
@@ -88,6 +122,16 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     PresentedAlerts::remove(this);
     if (auto listener = delegate()) {
         listener->didDismissWithButtonIndex(*this, index);
+    }
+    showNextWaitingAlert();
+}
+
+void AlertView::showNextWaitingAlert() {
+    if (alertOnScreen()) {
+        return;
+    }
+    if (auto next = std::dynamic_pointer_cast<AlertView>(PresentedAlerts::takeFirstWaiting())) {
+        next->show();
     }
 }
 

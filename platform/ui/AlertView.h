@@ -44,6 +44,8 @@ public:
     std::string kindName() const override { return "alert"; }
 
 private:
+    static void showNextWaitingAlert();
+
     std::string _title;
     std::string _message;
     std::weak_ptr<AlertViewDelegate> _delegate;

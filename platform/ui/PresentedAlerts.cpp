@@ -12,6 +12,10 @@ std::vector<std::shared_ptr<View>>& shown() {
     static std::vector<std::shared_ptr<View>> views;
     return views;
 }
+std::vector<std::shared_ptr<View>>& waitingViews() {
+    static std::vector<std::shared_ptr<View>> views;
+    return views;
+}
 }  // namespace
 
 std::vector<std::shared_ptr<View>> PresentedAlerts::all() { return shown(); }
@@ -30,6 +34,13 @@ void PresentedAlerts::remove(const View* alertOrSheet) {
         auto keep = *position;  // released after the list no longer names it
         views.erase(position);
     }
+    auto& waitingOnes = waitingViews();
+    auto waitingPosition = std::find_if(waitingOnes.begin(), waitingOnes.end(),
+                                        [&](const std::shared_ptr<View>& view) { return view.get() == alertOrSheet; });
+    if (waitingPosition != waitingOnes.end()) {
+        auto keep = *waitingPosition;
+        waitingOnes.erase(waitingPosition);
+    }
 }
 
 bool PresentedAlerts::contains(const View* alertOrSheet) {
@@ -38,9 +49,30 @@ bool PresentedAlerts::contains(const View* alertOrSheet) {
                        [&](const std::shared_ptr<View>& view) { return view.get() == alertOrSheet; });
 }
 
+void PresentedAlerts::addWaiting(const std::shared_ptr<View>& alert) {
+    auto& views = waitingViews();
+    if (alert && std::find(views.begin(), views.end(), alert) == views.end()) {
+        views.push_back(alert);
+    }
+}
+
+const std::vector<std::shared_ptr<View>>& PresentedAlerts::waiting() { return waitingViews(); }
+
+std::shared_ptr<View> PresentedAlerts::takeFirstWaiting() {
+    auto& views = waitingViews();
+    if (views.empty()) {
+        return nullptr;
+    }
+    auto first = views.front();
+    views.erase(views.begin());
+    return first;
+}
+
 void PresentedAlerts::clear() {
     auto views = std::move(shown());
     shown().clear();
+    auto waitingOnes = std::move(waitingViews());
+    waitingViews().clear();
 }
 
 namespace {

@@ -52,6 +52,34 @@ TEST_F(AlertsTest, ButtonsAreNumberedAsThePlatformDoes) {
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
 }
 
+// Two screens failing at once meet the reader one alert at a time: the later
+// waits its turn, the same words said again with nobody waiting for the
+// answer are dropped, and one taken back before its turn never shows.
+TEST_F(AlertsTest, AlertsAskedForTogetherShowOneAtATime) {
+    auto answers = std::make_shared<Answers>();
+    std::make_shared<AlertView>("Error loading content", "The server is not responding.", nullptr, "OK")->show();
+    std::make_shared<AlertView>("Error", "", answers, "OK")->show();
+    std::make_shared<AlertView>("Error loading content", "The server is not responding.", nullptr, "OK")->show();
+    auto withdrawn = std::make_shared<AlertView>("Withdrawn", "", nullptr, "OK");
+    withdrawn->show();
+    std::make_shared<AlertView>("Error", "", nullptr, "OK")->show();
+
+    EXPECT_EQ(ScreenText::describe(), "alert \"Error loading content\": \"The server is not responding.\" [OK]\n");
+    EXPECT_FALSE(withdrawn->isVisible());
+    withdrawn->dismissWithClickedButtonIndex(0, false);
+
+    std::vector<std::string> seen;
+    while (!PresentedAlerts::all().empty()) {
+        ASSERT_EQ(PresentedAlerts::all().size(), 1u) << "one alert at a time";
+        seen.push_back(std::static_pointer_cast<AlertView>(PresentedAlerts::all().front())->title());
+        ASSERT_TRUE(Interaction::pressAlertButton("OK"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Error loading content", "Error", "Error"}))
+        << "the second Error has a delegate of its own waiting for its answer";
+    EXPECT_EQ(answers->events,
+              (std::vector<std::string>{"alert clicked OK", "alert will dismiss 0", "alert did dismiss 0"}));
+}
+
 TEST_F(AlertsTest, ShownAlertsAreListedInOrderAndLiveUntilAnswered) {
     auto answers = std::make_shared<Answers>();
     std::weak_ptr<AlertView> watched;
