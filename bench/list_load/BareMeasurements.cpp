@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchFeed.h"
+#include "Classes/blog/ArticleListLoader.h"
 #include "Measurements.h"
 #include "platform/foundation/FetchLimits.h"
 
@@ -160,7 +161,8 @@ Loaded readListBackBare(const MeasurementSetting& setting) {
     sqlite3* db = openDatabase(setting.home + "/Documents/cache.sqlite", SQLITE_OPEN_READONLY);
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT object FROM xmlobject WHERE name=?", -1, &select, nullptr);
-    std::string title = benchListTitle(setting.items);
+    // The list as the application stored it, under its own kind of name.
+    std::string title = std::string(ArticleListLoader::objectNamePrefix) + benchListTitle(setting.items);
     sqlite3_bind_text(select, 1, title.c_str(), -1, SQLITE_STATIC);
     Loaded loaded;
     if (sqlite3_step(select) == SQLITE_ROW) {

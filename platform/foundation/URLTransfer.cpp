@@ -161,6 +161,19 @@ void URLTransfer::configureStreamedBody() {
                                static_cast<curl_off_t>(_request.HTTPBodyStream().length().value_or(0)));
     Libcurl::get().easy_setopt(_handle, CURLOPT_READFUNCTION, &URLTransfer::sendBody);
     Libcurl::get().easy_setopt(_handle, CURLOPT_READDATA, this);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_SEEKFUNCTION, &URLTransfer::rewindBody);
+    Libcurl::get().easy_setopt(_handle, CURLOPT_SEEKDATA, this);
+}
+
+// libcurl sends a request again on a fresh connection when the kept one was
+// found closed under it; the body then starts over.
+int URLTransfer::rewindBody(void* transfer, std::int64_t offset, int origin) {
+    auto& self = *static_cast<URLTransfer*>(transfer);
+    if (offset != 0 || origin != SEEK_SET || !self._bodyReader) {
+        return CURL_SEEKFUNC_CANTSEEK;
+    }
+    self._bodyReader = std::make_unique<HTTPBodyStream::Reader>(self._request.HTTPBodyStream());
+    return CURL_SEEKFUNC_OK;
 }
 
 std::size_t URLTransfer::sendBody(char* bytes, std::size_t size, std::size_t count, void* transfer) {
@@ -326,6 +339,7 @@ std::optional<URLError> URLTransfer::errorForResult(int resultCode) const {
         case CURLE_PARTIAL_FILE:
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
+        case CURLE_SEND_FAIL_REWIND:
         case CURLE_RECV_ERROR:
             return error(URLError::NetworkConnectionLost);
         case CURLE_UNSUPPORTED_PROTOCOL:  // the address was checked: this is a reply that is not HTTP

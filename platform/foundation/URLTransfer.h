@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ private:
     static std::size_t receiveHeader(char* bytes, std::size_t size, std::size_t count, void* transfer);
     static std::size_t receiveBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
     static std::size_t sendBody(char* bytes, std::size_t size, std::size_t count, void* transfer);
+    static int rewindBody(void* transfer, std::int64_t offset, int origin);
     static int reportProgress(void* transfer, long long downloadTotal, long long downloaded, long long uploadTotal,
                               long long uploaded);
 

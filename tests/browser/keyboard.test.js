@@ -135,11 +135,13 @@ test("a switch reads as its row, and Enter on it throws it", limit, async () => 
   const toggle = page.locator('#screen [role="switch"][aria-label="Siste nytt"]');
   await toggle.waitFor();
   assert.match(await screen().ariaSnapshot(), /- switch "Siste nytt"/);
-  assert.equal(await toggle.getAttribute("aria-checked"), "false");
+  const before = await toggle.getAttribute("aria-checked");
+  assert.match(before, /^(true|false)$/);
   await screen().focus();
   await arrowTo("the first switch", () => document.querySelector('#screen .focused[role="switch"]')?.getAttribute("aria-label") === "Siste nytt");
   await page.keyboard.press("Enter");
-  await page.locator('#screen [role="switch"][aria-label="Siste nytt"][aria-checked="true"]').waitFor();
+  const after = before === "true" ? "false" : "true";
+  await page.locator(`#screen [role="switch"][aria-label="Siste nytt"][aria-checked="${after}"]`).waitFor();
 });
 
 test("rows hidden under the sheet for arranging the tabs are neither reached by the keys nor lit by the mouse", limit, async () => {

@@ -202,7 +202,8 @@ TEST_F(ApplicationTest, OpenedAddressesAndShownAlertsAreToldToTheEventListener) 
     auto alert = std::make_shared<AlertView>("Error loading content", "The server is not responding.", nullptr, "OK",
                                              std::vector<std::string>{});
     alert->show();
-    alert->show();  // already shown: once
+    alert->show();                                     // already shown: once
+    ASSERT_TRUE(Interaction::pressAlertButton("OK"));  // the next waits until this one is answered
     std::make_shared<AlertView>("", "No title", nullptr, "OK", std::vector<std::string>{})->show();
     EventRecorder::setListener({});
     std::make_shared<AlertView>("Unheard", "", nullptr, "OK", std::vector<std::string>{})->show();
