@@ -30,6 +30,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchBlocker.h"
 #include "platform/ui/ViewFinder.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 
@@ -137,6 +138,13 @@ std::optional<std::string> JourneyInterpreter::coveredByAlert() {
 std::optional<std::string> JourneyInterpreter::coveredBySheet(const std::string& command) {
     auto tabs = Interaction::tabBarController();
     if (!tabs || !tabs->isCustomizing() || command == "move-tab" || command == "done" || command == "customize") {
+        return std::nullopt;
+    }
+    // A screen over the tabs (the player a notification opens) lies over the
+    // sheet and takes the touches itself.
+    auto window = Application::sharedApplication()->keyWindow();
+    if (tabs->presentedViewController() ||
+        (window && !window->subviews().empty() && window->subviews().back() != tabs->view())) {
         return std::nullopt;
     }
     return "the sheet for arranging the tabs takes the touch (done closes it)";

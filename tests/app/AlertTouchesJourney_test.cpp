@@ -60,4 +60,13 @@ TEST_F(AlertTouchesJourneyTest, TheSheetForArrangingTheTabsTakesTouchesUntilDone
     EXPECT_TRUE(shows("navigation bar \"Tip Vela\"")) << output.str();
 }
 
+// A programme a notification plays lies over the sheet: its own controls
+// answer, and the sheet is met again once the player has gone.
+TEST_F(AlertTouchesJourneyTest, APlayerOverTheArrangingSheetTakesItsOwnTouches) {
+    ASSERT_EQ(run("customize; push {\"d\": \"s\", \"progid\": 200011}; cancel-video; dump"), 0) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_FALSE(shows("movie player")) << output.str();
+    EXPECT_TRUE(shows("navigation bar \"Configure\"\n  right \"Done\"\n")) << output.str();
+}
+
 }  // namespace
