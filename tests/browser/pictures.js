@@ -55,6 +55,18 @@ async function act(page, action) {
 export async function showScreen(page, screen) {
   await act(page, { action: "reset" });
   for (const command of screen.commands) await act(page, { action: "command", text: command });
+  await settleScreen(page);
+}
+
+// Once the program is idle, the page reads the screen again and draws it:
+// pictures that a drawing asked for (a page of the landscape clips laid out)
+// may have come after the last reading.
+export async function readScreenAgain(page) {
+  await act(page, { action: "command", text: "wait 0" });
+  await settleScreen(page);
+}
+
+async function settleScreen(page) {
   await page.waitForFunction(() => !document.body.dataset.acting && document.querySelector("#phone").dataset.busy === "false");
   await page.waitForFunction(() => [...document.querySelectorAll("#web-layer iframe")].every((frame) => frame.dataset.loaded));
   await page.evaluate(() => Promise.all([...document.images].map((image) => image.decode().catch(() => {}))));

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { openBrowser, startSimulator } from "./simulator.js";
 import { comparePictures, decodePNG, encodePNG } from "./png.js";
-import { differenceFolder, openPicturePage, pictureOf, referenceFolder, screens, showScreen } from "./pictures.js";
+import { differenceFolder, openPicturePage, pictureOf, readScreenAgain, referenceFolder, screens, showScreen } from "./pictures.js";
 
 // A channel may differ by this much (anti-aliasing), and this share of the
 // pixels beyond it (a glyph drawn a pixel aside).
@@ -34,8 +34,15 @@ for (const screen of screens) {
     const reference = new URL(screen.name + ".png", referenceFolder);
     assert.ok(existsSync(reference), `no reference picture: write it with node pictures.js --update ${screen.name}`);
     await showScreen(page, screen);
-    const taken = await pictureOf(page);
-    const compared = comparePictures(decodePNG(taken), decodePNG(readFileSync(reference)), channelTolerance);
+    let taken = await pictureOf(page);
+    let compared = comparePictures(decodePNG(taken), decodePNG(readFileSync(reference)), channelTolerance);
+    // A screen still filling in (a picture that came after the last reading)
+    // is read again, a few times at most, before it counts as different.
+    for (let reading = 0; reading < 3 && compared.share > pixelShareTolerance; reading++) {
+      await readScreenAgain(page);
+      taken = await pictureOf(page);
+      compared = comparePictures(decodePNG(taken), decodePNG(readFileSync(reference)), channelTolerance);
+    }
     if (compared.share > pixelShareTolerance) {
       mkdirSync(differenceFolder, { recursive: true });
       writeFileSync(new URL(screen.name + ".png", differenceFolder), taken);

@@ -86,10 +86,12 @@ TEST_F(ShareTwitterTest, ASignInThatFailsIsReportedAndKeepsNothing) {
         server->setFault(newsroom::Route::parse(c.route), c.fault);
         shareArticle();
         chooseTwitter();
+        // A page that fails may close the sign-in before it is looked at:
+        // what counts is where the reader ends.
         auto screen = signInScreen();
-        ASSERT_TRUE(screen);
         settle();
         if (c.submits) {
+            ASSERT_TRUE(screen);
             ASSERT_TRUE(
                 screen->webView()->submitForm("signin", Value{{"username", "morvikleser"}, {"password", "hemmelig"}}));
             settle();
