@@ -131,6 +131,13 @@ TEST_F(StatsScreenTest, APageOpenedFromAFavouriteIsKeptUnderThePagesOwnName) {
     EXPECT_NE(StatsViewController::storedPageAddress(page), StatsViewController::storedPageAddress(page + "1"));
 }
 
+Value teamCandidate() {
+    return Value{{"favText", "FC Morvik"},
+                 {"type", "2"},
+                 {"url", "?page=Team&teamId=42&fromFav=true"},
+                 {"uniqueId", "teamId=42"}};
+}
+
 class FavouritesTest : public WindowedScreenTest {
 protected:
     TemporaryHome home;
@@ -181,10 +188,7 @@ TEST_F(FavouritesTest, AFavouriteRoundTripsThroughThePreparedDatabase) {
 TEST_F(FavouritesTest, AnsweringNoStoresNothing) {
     auto screen = std::make_shared<FavouriteViewController>(defines());
     show(screen);
-    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"},
-                                        {"type", "2"},
-                                        {"url", "?page=Team&teamId=42&fromFav=true"},
-                                        {"uniqueId", "teamId=42"}});
+    screen->setFavouriteCandidate(teamCandidate());
     screen->favouriteQuestion();
     ASSERT_TRUE(pressAlert("No"));
     EXPECT_TRUE(screen->favourites().empty());
@@ -204,21 +208,11 @@ TEST_F(FavouritesTest, TheQuestionStandsOverTheListOfTheCandidatesKind) {
     ASSERT_TRUE(pressAlert("Yes"));
     ASSERT_EQ(screen->favouriteTableViewController()->data().size(), 1u);
 
-    screen->setFavouriteCandidate(Value{{"favText", "FC Morvik"},
-                                        {"type", "2"},
-                                        {"url", "?page=Team&teamId=42&fromFav=true"},
-                                        {"uniqueId", "teamId=42"}});
+    screen->setFavouriteCandidate(teamCandidate());
     screen->favouriteQuestion();
     EXPECT_EQ(alertMessage(), "Do you want to add FC Morvik to your favourites?");
     EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
     EXPECT_TRUE(screen->favouriteTableViewController()->data().empty()) << "the teams: none yet";
-}
-
-Value teamCandidate() {
-    return Value{{"favText", "FC Morvik"},
-                 {"type", "2"},
-                 {"url", "?page=Team&teamId=42&fromFav=true"},
-                 {"uniqueId", "teamId=42"}};
 }
 
 // A favourites file that is no database is set aside and the favourites
